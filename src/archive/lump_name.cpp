@@ -1,0 +1,23 @@
+#include "archive/lump_name.h"
+
+#include <cstring>
+
+namespace zuk {
+
+int extension_matches(const char* name, const char* ending) {
+    const std::size_t n = std::strlen(name);
+    if (n < 3) return 0;
+    // Last character first, stopping at the first difference.
+    return name[n - 1] == ending[2] && name[n - 2] == ending[1] && name[n - 3] == ending[0];
+}
+
+lump_kind kind_of(const char* upper_name) {
+    if (extension_matches(upper_name, "MAS")) return lump_kind::master_palette;
+    if (extension_matches(upper_name, "MXS") || extension_matches(upper_name, "TIL")) {
+        return lump_kind::colour_index;
+    }
+    if (extension_matches(upper_name, "PAL")) return lump_kind::palette_index;
+    return lump_kind::other;
+}
+
+}  // namespace zuk

@@ -1,0 +1,27 @@
+// Lump names and the kind of lump a name gives.
+#pragma once
+
+namespace zuk {
+
+// 49 characters and the terminating NUL.
+inline constexpr int max_name_bytes = 50;
+
+// ASCII a-z to A-Z; every other byte unchanged.
+constexpr unsigned char upper_case(unsigned char byte) {
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
+// Nonzero when the upper-cased, NUL-terminated name ends in the three
+// characters of `ending`. A name shorter than three characters matches none.
+int extension_matches(const char* name, const char* ending);
+
+enum class lump_kind {
+    master_palette,  // ...MAS: a palette block and a tail
+    colour_index,    // ...MXS, ...TIL: every byte a colour index
+    palette_index,   // ...PAL: a 7-byte header, then colour indices
+    other,           // copied unchanged
+};
+
+lump_kind kind_of(const char* upper_name);
+
+}  // namespace zuk

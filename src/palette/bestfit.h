@@ -1,0 +1,26 @@
+// Nearest-colour search and the remap table built from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "palette/palette.h"
+
+namespace zuk {
+
+// Weighted squared component differences, indexed by a difference modulo 128:
+// green at 0-127 (weight 4), red at 128-255 (weight 3), blue at 256-383
+// (weight 2). Filled by the first search of the run.
+extern std::array<std::int32_t, 384> col_diff;
+
+// For each old colour index, the index of the nearest colour of new_palette.
+extern std::array<std::int32_t, palette_colours> maptable;
+
+// The index of the colour of `colours` nearest to (red, green, blue) by the
+// distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
+int bestfit_color(const palette& colours, int red, int green, int blue);
+
+// maptable[i] = the colour of new_palette nearest to old_palette[i].
+void build_maptable();
+
+}  // namespace zuk

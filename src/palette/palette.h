@@ -1,0 +1,26 @@
+// A master palette: 256 colours, each component by convention in 0-63.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zuk {
+
+struct colour {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+
+    friend bool operator==(const colour&, const colour&) = default;
+};
+
+inline constexpr int palette_colours = 256;
+
+using palette = std::array<colour, palette_colours>;
+
+// The palette the archive is moved onto, read from the palette file.
+extern palette new_palette;
+// The palette the archive's indices stand for now, read from its first MAS lump.
+extern palette old_palette;
+
+}  // namespace zuk

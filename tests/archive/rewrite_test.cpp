@@ -1,0 +1,127 @@
+#include "archive/rewrite.h"
+
+#include <gtest/gtest.h>
+
+#include "archive_builder.h"
+#include "io/byte_reader.h"
+#include "io/byte_writer.h"
+#include "palette/bestfit.h"
+#include "palette/palette_block.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+
+using walk_run = testing::stream_run;
+
+walk_run walk(const bytes& archive) { return testing::run_streams(archive, remap_zuk_file_pixels); }
+
+class Rewrite : public ::testing::Test {
+protected:
+    // The old colours reversed: index i becomes 255 - i.
+    void SetUp() override {
+        old_palette = testing::distinct_palette();
+        new_palette = testing::reversed(old_palette);
+    }
+};
+
+TEST_F(Rewrite, EachKindGoesToItsHandlerAndEverythingElseIsCopied) {
+    const bytes old_block = testing::palette_block_bytes(old_palette, 0x42);
+    const bytes new_block = testing::palette_block_bytes(new_palette, 0x42);
+    const bytes pal_data = {1, 2, 3, 4, 5, 6, 7, 0, 1, 255};
+    const walk_run run = walk(archive_builder()
+                                  .lump("Palette.mas", old_block)
+                                  .lump("notes.txt", {0, 1, 2})
+                                  .lump("hero.mxs", {0, 1, 2})
+                                  .lump("floor.til", {10, 20})
+                                  .lump("sky.pal", pal_data)
+                                  .lump("empty", {})
+                                  .lump("xmas", old_block)
+                                  .build());
+    EXPECT_EQ(run.result, status::ok);
+    EXPECT_EQ(run.console,
+              "translating mas 1543\n"
+              "copying NOTES.TXT (3 bytes) \n"
+              "translating mxs/til 3\n"
+              "translating mxs/til 2\n"
+              "translating pal 10\n"
+              "copying EMPTY (0 bytes) \n"
+              "translating mas 1543\n");
+    const bytes expected = archive_builder()
+                               .lump("Palette.mas", new_block)
+                               .lump("notes.txt", {0, 1, 2})
+                               .lump("hero.mxs", {255, 254, 253})
+                               .lump("floor.til", {245, 235})
+                               .lump("sky.pal", {1, 2, 3, 4, 5, 6, 7, 255, 254, 0})
+                               .lump("empty", {})
+                               .lump("xmas", new_block)
+                               .build();
+    EXPECT_EQ(run.output, expected);
+}
+
+TEST_F(Rewrite, AnEmptyArchiveGivesAnEmptyOutputAndStillBuildsTheTable) {
+    maptable.fill(-1);
+    const walk_run run = walk({});
+    EXPECT_EQ(run.result, status::ok);
+    EXPECT_EQ(run.console, "");
+    EXPECT_TRUE(run.output.empty());
+    EXPECT_EQ(maptable[0], 255);
+}
+
+TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
+    const bytes good = archive_builder().lump("a.txt", {1, 2}).build();
+    const struct {
+        const char* what;
+        bytes archive;
+        status result;
+        std::string console;
+        bytes output;
+    } cases[] = {
+        {"name too long", archive_builder(good).raw(bytes(60, 'n')).build(), status::name_too_long,
+         "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump name too long)\n",
+         archive_builder(good).raw(bytes(50, 'n')).build()},
+        {"cut short in a name", archive_builder(good).raw({'b', 'c'}).build(), status::cut_short,
+         "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump BC is cut short)\n",
+         archive_builder(good).raw({'b', 'c'}).build()},
+        {"cut short in a size field", archive_builder(good).raw({'b', 0, 0, 0, 0}).build(),
+         status::cut_short, "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump B is cut short)\n",
+         archive_builder(good).raw({'b', 0, 0, 0, 0}).build()},
+        {"other lump longer than the rest", archive_builder().lump("a.txt", 9, {1, 2}).build(),
+         status::cut_short, "copying A.TXT (9 bytes) \nERROR: bad ZUK file (lump A.TXT is cut short)\n",
+         archive_builder().lump("a.txt", 9, {1, 2}).build()},
+        {"negative size copies nothing", archive_builder().lump("a", -2, {}).build(), status::ok,
+         "copying A (-2 bytes) \n", archive_builder().lump("a", -2, {}).build()},
+        {"MAS lump too small", archive_builder(good).lump("b.mas", bytes(100)).build(),
+         status::too_small, "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump B.MAS is too small)\n",
+         archive_builder(good).lump("b.mas", 100, {}).build()},
+        {"PAL lump too small", archive_builder().lump("b.pal", bytes(6)).build(), status::too_small,
+         "ERROR: bad ZUK file (lump B.PAL is too small)\n", archive_builder().lump("b.pal", 6, {}).build()},
+        {"MXS lump cut short", archive_builder().lump("b.mxs", 5, {0, 1}).build(), status::cut_short,
+         "translating mxs/til 5\nERROR: bad ZUK file (lump B.MXS is cut short)\n",
+         archive_builder().lump("b.mxs", 5, {255, 254}).build()},
+    };
+    for (const auto& c : cases) {
+        const walk_run run = walk(c.archive);
+        EXPECT_EQ(run.result, c.result) << c.what;
+        EXPECT_EQ(run.console, c.console) << c.what;
+        EXPECT_EQ(run.output, c.output) << c.what;
+    }
+}
+
+TEST_F(Rewrite, AFailedWriteEndsTheWalk) {
+    const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).lump("b", {}).build());
+    const testing::file_ptr full(std::fopen("/dev/full", "wb"));
+    testing::console_capture console;
+    byte_reader in(input.get());
+    byte_writer out(full.get());
+    out.put(0);
+    out.flush();  // the device refuses the first byte
+    EXPECT_EQ(remap_zuk_file_pixels(in, out), status::write_error);
+    EXPECT_EQ(console.text(), "translating mxs/til 1000\n");
+}
+
+}  // namespace
+}  // namespace zuk

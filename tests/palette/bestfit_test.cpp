@@ -1,0 +1,117 @@
+#include "palette/bestfit.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "archive_builder.h"
+
+namespace zuk {
+namespace {
+
+// The plain definition: the lowest index among those at the smallest distance.
+int brute_force_nearest(const palette& colours, int red, int green, int blue) {
+    int best = 0;
+    long lowest = -1;
+    for (int i = 0; i < palette_colours; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        const long dr = c.red - red, dg = c.green - green, db = c.blue - blue;
+        const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (lowest < 0 || d < lowest) {
+            lowest = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+TEST(Bestfit, AgreesWithBruteForceIncludingTiesAndExactMatches) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 200; ++round) {
+        // Few distinct levels, so that ties and duplicates are common.
+        const int levels = round % 2 == 0 ? 4 : 64;
+        std::uniform_int_distribution<int> component(0, levels - 1);
+        const int scale = 63 / (levels - 1);
+        palette colours{};
+        for (colour& c : colours) {
+            c = {static_cast<std::uint8_t>(component(random) * scale),
+                 static_cast<std::uint8_t>(component(random) * scale),
+                 static_cast<std::uint8_t>(component(random) * scale)};
+        }
+        std::uniform_int_distribution<int> any(0, 63);
+        for (int target = 0; target < 64; ++target) {
+            const int r = any(random), g = any(random), b = any(random);
+            ASSERT_EQ(bestfit_color(colours, r, g, b), brute_force_nearest(colours, r, g, b))
+                << "round " << round << ", target (" << r << ", " << g << ", " << b << ")";
+        }
+        // Every candidate's own colour: an exact match, found at its first index.
+        for (const colour& c : colours) {
+            ASSERT_EQ(bestfit_color(colours, c.red, c.green, c.blue),
+                      brute_force_nearest(colours, c.red, c.green, c.blue))
+                << "round " << round << ", exact (" << int{c.red} << ", " << int{c.green} << ", "
+                << int{c.blue} << ")";
+        }
+    }
+}
+
+TEST(Bestfit, WeightsRedThreeGreenFourBlueTwo) {
+    palette colours{};
+    colours.fill({63, 63, 63});
+    colours[20] = {10, 10, 13};  // blue off by 3: 18
+    colours[30] = {10, 12, 10};  // green off by 2: 16
+    colours[40] = {12, 10, 10};  // red off by 2: 12
+    EXPECT_EQ(bestfit_color(colours, 10, 10, 10), 40);
+}
+
+TEST(Bestfit, TiesGoToTheLowerIndex) {
+    palette colours{};
+    colours.fill({63, 0, 63});
+    colours[7] = colours[3] = {20, 30, 40};
+    EXPECT_EQ(bestfit_color(colours, 20, 30, 40), 3);
+    EXPECT_EQ(bestfit_color(colours, 20, 31, 40), 3);
+    // Index 0 competes like any other and stops the search on an exact match.
+    colours[0] = {20, 30, 40};
+    EXPECT_EQ(bestfit_color(colours, 20, 30, 40), 0);
+}
+
+TEST(Bestfit, DifferencesWrapModulo128OutsideTheSixBitRange) {
+    palette colours{};
+    colours.fill({63, 63, 63});
+    colours[1] = {60, 0, 0};
+    colours[2] = {0, 0, 0};
+    // Red 64 against 0 is a difference of 64, which the table counts as none.
+    EXPECT_EQ(bestfit_color(colours, 64, 0, 0), 2);
+}
+
+TEST(Bestfit, FillsTheDifferenceTableOnce) {
+    bestfit_color(testing::grey_ramp(), 0, 0, 0);
+    EXPECT_EQ(col_diff[1], 4);          // green, weight 4
+    EXPECT_EQ(col_diff[127], 4);        // green, a difference of -1
+    EXPECT_EQ(col_diff[128 + 63], 3 * 63 * 63);
+    EXPECT_EQ(col_diff[256 + 65], 2 * 63 * 63);
+    EXPECT_EQ(col_diff[64], 0);
+    const auto before = col_diff;
+    bestfit_color(testing::grey_ramp(), 5, 5, 5);
+    EXPECT_EQ(col_diff, before);
+}
+
+TEST(BuildMaptable, MapsEachOldColourToItsNearestNewColour) {
+    new_palette = testing::distinct_palette();
+    old_palette = new_palette;
+    build_maptable();
+    for (int i = 0; i < palette_colours; ++i) EXPECT_EQ(maptable[static_cast<std::size_t>(i)], i);
+
+    old_palette = testing::reversed(new_palette);
+    build_maptable();
+    for (int i = 0; i < palette_colours; ++i) {
+        EXPECT_EQ(maptable[static_cast<std::size_t>(i)], 255 - i);
+    }
+
+    old_palette = {};
+    new_palette = testing::grey_ramp();  // black at 0-3
+    build_maptable();
+    for (const std::int32_t entry : maptable) EXPECT_EQ(entry, 0);
+}
+
+}  // namespace
+}  // namespace zuk

@@ -1,0 +1,115 @@
+#include "scratch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "io/byte_reader.h"
+#include "io/byte_writer.h"
+#include "io/messages.h"
+#include "zukremap.h"
+
+namespace zuk::testing {
+
+scratch_dir::scratch_dir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zuk-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    root_ = pattern;
+}
+
+scratch_dir::~scratch_dir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::string scratch_dir::path(const std::string& name) const { return (root_ / name).string(); }
+
+std::string scratch_dir::write(const std::string& name, const bytes& data) const {
+    const std::string file = path(name);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    return file;
+}
+
+bytes read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+console_capture::console_capture() : stream_(open_memstream(&buffer_, &size_)) {
+    set_console(stream_);
+}
+
+console_capture::~console_capture() {
+    set_console(nullptr);
+    std::fclose(stream_);
+    std::free(buffer_);
+}
+
+std::string console_capture::text() {
+    std::fflush(stream_);
+    return std::string(buffer_, size_);
+}
+
+run_result run_zukremap(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"zukremap"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    console_capture console;
+    const int status = zuk::run_zukremap(static_cast<int>(words.size()), argv.data());
+    return {status, console.text()};
+}
+
+}  // namespace zuk::testing
+
+namespace zuk::testing {
+
+file_ptr memory_input(const bytes& data) {
+    file_ptr file(std::tmpfile());
+    if (!file) std::abort();
+    std::fwrite(data.data(), 1, data.size(), file.get());
+    std::rewind(file.get());
+    return file;
+}
+
+file_ptr memory_output() {
+    file_ptr file(std::tmpfile());
+    if (!file) std::abort();
+    return file;
+}
+
+bytes contents(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    bytes data;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        data.push_back(static_cast<unsigned char>(c));
+    }
+    return data;
+}
+
+}  // namespace zuk::testing
+
+namespace zuk::testing {
+
+stream_run run_streams(const bytes& input,
+                       const std::function<status(byte_reader&, byte_writer&)>& work) {
+    const file_ptr in_file = memory_input(input);
+    const file_ptr out_file = memory_output();
+    console_capture console;
+    status result;
+    {
+        byte_reader in(in_file.get());
+        byte_writer out(out_file.get());
+        result = work(in, out);
+        out.flush();
+    }
+    return {result, console.text(), contents(out_file.get())};
+}
+
+}  // namespace zuk::testing
