@@ -2,13 +2,13 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
-#define ZUK_HAVE_VBMI_PATH 1
+#define ZUK_HAVE_X86_PATHS 1
 #endif
 
 namespace zuk {
 namespace {
 
-#ifdef ZUK_HAVE_VBMI_PATH
+#ifdef ZUK_HAVE_X86_PATHS
 #define ZUK_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
 
 // With AVX-512 VBMI the whole table sits in four registers: a two-source byte
@@ -38,26 +38,92 @@ ZUK_VBMI void translate_span_vbmi(const unsigned char* source, unsigned char* de
     }
 }
 
+#define ZUK_AVX2 __attribute__((target("avx2")))
+
+// With AVX2 a byte shuffle looks up sixteen entries at a time, so the table is
+// split into sixteen rows of sixteen. Row k holds the entries whose index has
+// the high nibble k. A shuffle yields zero for an index with its top bit set,
+// which picks the rows: subtracting 16 with signed saturation once per row
+// leaves the top bit clear exactly while k <= high nibble, for indices below
+// 128. Storing each row XORed with the one before makes the XOR of the rows
+// that answer telescope to the row wanted. Indices of 128 and more take a
+// second pass over rows 8-15, with their top bit flipped.
+struct avx2_rows {
+    __m256i row[16];
+};
+
+// 32 indices through the sixteen rows; four accumulators keep the shuffles
+// independent of each other.
+ZUK_AVX2 inline __m256i lookup32(const avx2_rows& rows, __m256i indices) {
+    const __m256i sixteen = _mm256_set1_epi8(16);
+    __m256i low = indices;
+    __m256i high = _mm256_xor_si256(indices, _mm256_set1_epi8(static_cast<char>(0x80)));
+    __m256i a = _mm256_shuffle_epi8(rows.row[0], low);
+    __m256i b = _mm256_shuffle_epi8(rows.row[8], high);
+    low = _mm256_subs_epi8(low, sixteen);
+    high = _mm256_subs_epi8(high, sixteen);
+    __m256i c = _mm256_shuffle_epi8(rows.row[1], low);
+    __m256i d = _mm256_shuffle_epi8(rows.row[9], high);
+    for (int k = 2; k < 8; k += 2) {
+        low = _mm256_subs_epi8(low, sixteen);
+        high = _mm256_subs_epi8(high, sixteen);
+        a = _mm256_xor_si256(a, _mm256_shuffle_epi8(rows.row[k], low));
+        b = _mm256_xor_si256(b, _mm256_shuffle_epi8(rows.row[k + 8], high));
+        low = _mm256_subs_epi8(low, sixteen);
+        high = _mm256_subs_epi8(high, sixteen);
+        c = _mm256_xor_si256(c, _mm256_shuffle_epi8(rows.row[k + 1], low));
+        d = _mm256_xor_si256(d, _mm256_shuffle_epi8(rows.row[k + 9], high));
+    }
+    return _mm256_xor_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(c, d));
+}
+
+ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* destination,
+                                  std::size_t count, const index_table& table) {
+    avx2_rows rows;
+    for (int k = 0; k < 16; ++k) {
+        const auto* row = reinterpret_cast<const __m128i*>(table.data() + 16 * k);
+        const __m128i before = k % 8 == 0 ? _mm_setzero_si128() : _mm_loadu_si128(row - 1);
+        rows.row[k] = _mm256_broadcastsi128_si256(_mm_xor_si128(_mm_loadu_si128(row), before));
+    }
+    std::size_t i = 0;
+    for (; i + 64 <= count; i += 64) {
+        const auto* in = reinterpret_cast<const __m256i*>(source + i);
+        auto* out = reinterpret_cast<__m256i*>(destination + i);
+        const __m256i first = _mm256_loadu_si256(in);
+        const __m256i second = _mm256_loadu_si256(in + 1);
+        _mm256_storeu_si256(out, lookup32(rows, first));
+        _mm256_storeu_si256(out + 1, lookup32(rows, second));
+    }
+    for (; i < count; ++i) destination[i] = table[source[i]];
+}
+
+bool cpu_has_avx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 bool cpu_has_vbmi() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") &&
            __builtin_cpu_supports("bmi2");
 }
-#else
-bool cpu_has_vbmi() { return false; }
 #endif
 
-using translate_function = void (*)(const unsigned char*, unsigned char*, std::size_t,
-                                    const index_table&);
+// Filled once, before main, from what the processor reports.
+struct kernel_list {
+    translation_kernel kernels[3];
+    std::size_t count = 0;
 
-translate_function choose() {
-#ifdef ZUK_HAVE_VBMI_PATH
-    if (cpu_has_vbmi()) return translate_span_vbmi;
+    kernel_list() {
+#ifdef ZUK_HAVE_X86_PATHS
+        if (cpu_has_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
+        if (cpu_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
 #endif
-    return translate_span_plain;
-}
+        kernels[count++] = {"plain", translate_span_plain};
+    }
+};
 
-const translate_function chosen = choose();
+const kernel_list available;
 
 }  // namespace
 
@@ -66,11 +132,13 @@ void translate_span_plain(const unsigned char* source, unsigned char* destinatio
     for (std::size_t i = 0; i < count; ++i) destination[i] = table[source[i]];
 }
 
-bool fast_translation_available() { return chosen != translate_span_plain; }
+std::span<const translation_kernel> translation_kernels() {
+    return {available.kernels, available.count};
+}
 
 void translate_span(const unsigned char* source, unsigned char* destination, std::size_t count,
                     const index_table& table) {
-    chosen(source, destination, count, table);
+    available.kernels[0].translate(source, destination, count, table);
 }
 
 }  // namespace zuk

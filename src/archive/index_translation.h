@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 
 namespace zuk {
 
@@ -13,9 +14,18 @@ using index_table = std::array<unsigned char, 256>;
 void translate_span(const unsigned char* source, unsigned char* destination, std::size_t count,
                     const index_table& table);
 
-// The portable loop, and whether a faster one is in use on this processor.
+using translate_function = void (*)(const unsigned char* source, unsigned char* destination,
+                                    std::size_t count, const index_table& table);
+
+struct translation_kernel {
+    const char* name;
+    translate_function translate;
+};
+
+// The portable loop, and every kernel that this processor can run, fastest
+// first; translate_span uses the first.
 void translate_span_plain(const unsigned char* source, unsigned char* destination,
                           std::size_t count, const index_table& table);
-bool fast_translation_available();
+std::span<const translation_kernel> translation_kernels();
 
 }  // namespace zuk

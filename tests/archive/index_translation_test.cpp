@@ -8,8 +8,8 @@
 namespace zuk {
 namespace {
 
-TEST(IndexTranslation, FastPathMatchesThePlainLoopOnEveryByteValueLengthAndOffset) {
-    if (!fast_translation_available()) GTEST_SKIP() << "no faster translation on this processor";
+TEST(IndexTranslation, EveryKernelMatchesThePlainLoopOnEveryByteValueLengthAndOffset) {
+    if (translation_kernels().size() == 1) GTEST_SKIP() << "only the plain loop on this processor";
     std::mt19937 random(99);
     std::vector<unsigned char> source(1024 + 64);
     for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<unsigned char>(i);
@@ -18,23 +18,29 @@ TEST(IndexTranslation, FastPathMatchesThePlainLoopOnEveryByteValueLengthAndOffse
         for (auto& entry : table) entry = static_cast<unsigned char>(random());
         for (std::size_t offset = 0; offset < 64; offset += 7) {
             for (std::size_t count = 0; count <= 1024; count += count < 130 ? 1 : 61) {
-                std::vector<unsigned char> plain(count + 1, 0xEE), fast(count + 1, 0xEE);
+                std::vector<unsigned char> plain(count + 1, 0xEE);
                 translate_span_plain(source.data() + offset, plain.data(), count, table);
-                translate_span(source.data() + offset, fast.data(), count, table);
-                ASSERT_EQ(plain, fast) << "offset " << offset << ", count " << count;
+                for (const translation_kernel& kernel : translation_kernels()) {
+                    std::vector<unsigned char> fast(count + 1, 0xEE);
+                    kernel.translate(source.data() + offset, fast.data(), count, table);
+                    ASSERT_EQ(plain, fast)
+                        << kernel.name << ", offset " << offset << ", count " << count;
+                }
             }
         }
     }
 }
 
-TEST(IndexTranslation, TranslatesInPlace) {
+TEST(IndexTranslation, EveryKernelTranslatesInPlace) {
     index_table table;
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<unsigned char>(255 - i);
-    std::vector<unsigned char> data(300);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i);
-    translate_span(data.data(), data.data(), data.size(), table);
-    for (std::size_t i = 0; i < data.size(); ++i) {
-        ASSERT_EQ(data[i], static_cast<unsigned char>(255 - (i & 255))) << i;
+    for (const translation_kernel& kernel : translation_kernels()) {
+        std::vector<unsigned char> data(300);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i);
+        kernel.translate(data.data(), data.data(), data.size(), table);
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            ASSERT_EQ(data[i], static_cast<unsigned char>(255 - (i & 255))) << kernel.name << ' ' << i;
+        }
     }
 }
 
