@@ -6,17 +6,17 @@ namespace zuk {
 namespace {
 
 // Offsets of the three sub-tables of col_diff.
-constexpr int green_table = 0;
-constexpr int red_table = 128;
-constexpr int blue_table = 256;
+constexpr std::size_t green_table = 0;
+constexpr std::size_t red_table = 128;
+constexpr std::size_t blue_table = 256;
 
 // A component difference taken modulo 128 (its low seven bits), so that -5
 // and +5 select entries holding the same value.
-constexpr int wrap(int difference) { return difference & 127; }
+constexpr std::size_t wrap(int difference) { return static_cast<std::size_t>(difference & 127); }
 
 void fill_col_diff() {
-    for (int k = 1; k < 64; ++k) {
-        const int square = k * k;
+    for (std::size_t k = 1; k < 64; ++k) {
+        const auto square = static_cast<std::int32_t>(k * k);
         col_diff[green_table + k] = col_diff[green_table + 128 - k] = 4 * square;
         col_diff[red_table + k] = col_diff[red_table + 128 - k] = 3 * square;
         col_diff[blue_table + k] = col_diff[blue_table + 128 - k] = 2 * square;

@@ -74,6 +74,8 @@ TEST(PaletteSearch, FaultsEndTheSearchWithTheirMessages) {
          "ERROR: bad ZUK file (lump name too long)\n"},
         {"cut short in a name", {'a', 'b', 'c'}, status::cut_short,
          "ERROR: bad ZUK file (lump ABC is cut short)\n"},
+        {"a name holding a line end", {'a', '\n', 'b'}, status::cut_short,
+         "ERROR: bad ZUK file (lump A\nB is cut short)\n"},
         {"cut short in a size field", {'a', 0, 0}, status::cut_short,
          "ERROR: bad ZUK file (lump A is cut short)\n"},
         {"cut short in a skipped lump", archive_builder().lump("a.txt", 10, bytes(4)).build(),

@@ -72,7 +72,7 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(std::tmpfile());
     if (!file) std::abort();
-    std::fwrite(data.data(), 1, data.size(), file.get());
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), file.get());
     std::rewind(file.get());
     return file;
 }
