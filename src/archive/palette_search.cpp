@@ -1,6 +1,7 @@
 #include "archive/palette_search.h"
 
 #include "archive/lump_header.h"
+#include "archive/lump_walk.h"
 #include "io/byte_reader.h"
 #include "io/messages.h"
 #include "io/transfer.h"
@@ -15,7 +16,9 @@ status search(byte_reader& in, lump_header& lump) {
             return s == status::archive_end ? status::no_master_palette : s;
         }
         if (kind_of(lump.name) == lump_kind::master_palette) {
-            if (byte_count(lump.size) < palette_block_bytes) return status::too_small;
+            if (byte_count(lump.size) < minimum_data_bytes(lump_kind::master_palette)) {
+                return status::too_small;
+            }
             say::reading_old_palette();
             return read_mas(in, lump.size, old_palette);
         }

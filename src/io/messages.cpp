@@ -1,5 +1,9 @@
 #include "io/messages.h"
 
+#include "archive/lump_name.h"
+#include "palette/palette_formats.h"
+#include "palette/remap_report.h"
+
 namespace zuk {
 namespace {
 
@@ -70,6 +74,135 @@ void translating_mxs_til(std::int32_t size) {
 void translating_pal(std::int32_t size) { std::fprintf(console(), "translating pal %d\n", size); }
 void copying(const char* name, std::int32_t size) {
     std::fprintf(console(), "copying %s (%d bytes) \n", name, size);
+}
+
+void zukpal_usage() {
+    std::fputs(
+        "usage: zukpal import SOURCE OUT.mas\n"
+        "       zukpal export SOURCE OUT.gpl\n"
+        "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
+        "       zukpal list ARCHIVE\n"
+        "\n"
+        "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
+        "          PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+        "  export  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
+        "          from the first MAS lump of an archive\n"
+        "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
+        "          with a summary; --png also draws it as a picture\n"
+        "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n",
+        console());
+}
+
+void cannot_open_palette_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't open palette file %s\n", path);
+}
+void cannot_read_palette_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't read palette file %s\n", path);
+}
+
+void import_failed(const char* path, import_fault fault, int line, long value) {
+    std::FILE* out = console();
+    if (line > 0) {
+        std::fprintf(out, "ERROR: %s line %d: ", path, line);
+    } else {
+        std::fprintf(out, "ERROR: %s: ", path);
+    }
+    switch (fault) {
+        case import_fault::none:
+        case import_fault::unknown_format:
+            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n", out);
+            break;
+        case import_fault::bad_colour_line:
+            std::fputs("expected red, green and blue from 0 to 255\n", out);
+            break;
+        case import_fault::value_out_of_range:
+            std::fprintf(out, "%ld is out of the range 0-255\n", value);
+            break;
+        case import_fault::too_many_colours:
+            std::fputs("more than 256 colours\n", out);
+            break;
+        case import_fault::bad_version:
+            std::fputs("expected the JASC-PAL version 0100\n", out);
+            break;
+        case import_fault::bad_count:
+            std::fprintf(out, "a colour count of %ld, not 1 to 256\n", value);
+            break;
+        case import_fault::missing_colours:
+            std::fprintf(out, "only %ld colours where its count says more\n", value);
+            break;
+        case import_fault::above_six_bits:
+            std::fprintf(out, "colour %ld has a component above 63\n", value);
+            break;
+        case import_fault::no_png_palette:
+            std::fputs("a PNG file without a palette (PLTE chunk)\n", out);
+            break;
+        case import_fault::bad_png:
+            std::fputs("not a readable PNG file\n", out);
+            break;
+    }
+}
+
+void imported(int count, const char* path, const char* format) {
+    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, path, format);
+}
+void padded_with_black(int entries) {
+    std::fprintf(console(), "padded the other %d entries with black\n", entries);
+}
+void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", path); }
+void exported(const char* source, const char* path) {
+    std::fprintf(console(), "exported the palette of %s to %s\n", source, path);
+}
+void above_six_bits(const char* path, int entry) {
+    std::fprintf(console(), "ERROR: %s: colour %d has a component above 63\n", path, entry);
+}
+
+void report_header() {
+    std::fputs("old   R  G  B     new   R  G  B  distance\n", console());
+}
+void report_row(int old_index, const remap_entry& entry) {
+    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d\n", old_index,
+                 entry.old_colour.red, entry.old_colour.green, entry.old_colour.blue, entry.new_index,
+                 entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance);
+}
+void report_summary(const remap_report& report) {
+    std::FILE* out = console();
+    std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
+    std::fprintf(out, "largest distance: %d\n", report.largest_distance);
+    std::fputs("worst matched old colours:", out);
+    for (std::size_t i = 0; i < report.worst.size(); ++i) {
+        const int index = report.worst[i];
+        std::fprintf(out, "%s %d (%d)", i == 0 ? "" : ",", index,
+                     report.entries[static_cast<std::size_t>(index)].distance);
+    }
+    std::fputs("\n", out);
+    std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
+    std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
+}
+
+void list_header() {
+    std::fputs("    offset       size  kind            name\n", console());
+}
+void list_row(std::uint64_t offset, std::int32_t size, lump_kind kind, const char* stored_name) {
+    const char* label = "other";
+    switch (kind) {
+        case lump_kind::master_palette:
+            label = "master palette";
+            break;
+        case lump_kind::colour_index:
+            label = "colour-index";
+            break;
+        case lump_kind::palette_index:
+            label = "palette-index";
+            break;
+        case lump_kind::other:
+            break;
+    }
+    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, label,
+                 stored_name);
+}
+void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
+    std::fprintf(console(), "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",
+                 lumps, master_palette, colour_index, palette_index, other);
 }
 
 }  // namespace say

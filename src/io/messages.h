@@ -7,6 +7,11 @@
 
 namespace zuk {
 
+enum class import_fault;
+enum class lump_kind;
+struct remap_entry;
+struct remap_report;
+
 void set_console(std::FILE* stream);
 std::FILE* console();
 
@@ -36,6 +41,26 @@ void translating_mas(std::int32_t size);
 void translating_mxs_til(std::int32_t size);
 void translating_pal(std::int32_t size);
 void copying(const char* name, std::int32_t size);
+
+// zukpal
+void zukpal_usage();
+void cannot_open_palette_file(const char* path);
+void cannot_read_palette_file(const char* path);
+// A palette file that import could not take; line is 0 for a binary format.
+void import_failed(const char* path, import_fault fault, int line, long value);
+void imported(int count, const char* path, const char* format);
+void padded_with_black(int entries);
+void wrote(const char* path);
+void exported(const char* source, const char* path);
+void above_six_bits(const char* path, int entry);
+
+void report_header();
+void report_row(int old_index, const remap_entry& entry);
+void report_summary(const remap_report& report);
+
+void list_header();
+void list_row(std::uint64_t offset, std::int32_t size, lump_kind kind, const char* stored_name);
+void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other);
 
 }  // namespace say
 }  // namespace zuk

@@ -49,6 +49,13 @@ int bestfit_color(const palette& colours, int red, int green, int blue) {
     return best;
 }
 
+std::int32_t weighted_distance(const colour& candidate, const colour& target) {
+    if (col_diff[green_table + 1] == 0) fill_col_diff();
+    return col_diff[green_table + wrap(candidate.green - target.green)] +
+           col_diff[red_table + wrap(candidate.red - target.red)] +
+           col_diff[blue_table + wrap(candidate.blue - target.blue)];
+}
+
 void build_maptable() {
     for (std::size_t i = 0; i < maptable.size(); ++i) {
         const colour& old = old_palette[i];

@@ -20,6 +20,9 @@ extern std::array<std::int32_t, palette_colours> maptable;
 // distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
 int bestfit_color(const palette& colours, int red, int green, int blue);
 
+// The distance that bestfit_color weighs a candidate by, from the same table.
+std::int32_t weighted_distance(const colour& candidate, const colour& target);
+
 // maptable[i] = the colour of new_palette nearest to old_palette[i].
 void build_maptable();
 

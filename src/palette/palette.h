@@ -18,6 +18,11 @@ inline constexpr int palette_colours = 256;
 
 using palette = std::array<colour, palette_colours>;
 
+// A 6-bit component as 8 bits, by bit replication: 0 stays 0, 63 becomes 255.
+constexpr std::uint8_t eight_bit(std::uint8_t six_bit) {
+    return static_cast<std::uint8_t>(six_bit << 2 | six_bit >> 4);
+}
+
 // The palette the archive is moved onto, read from the palette file.
 extern palette new_palette;
 // The palette the archive's indices stand for now, read from its first MAS lump.

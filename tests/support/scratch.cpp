@@ -8,6 +8,7 @@
 #include "io/byte_reader.h"
 #include "io/byte_writer.h"
 #include "io/messages.h"
+#include "zukpal/zukpal.h"
 #include "zukremap.h"
 
 namespace zuk::testing {
@@ -54,15 +55,27 @@ std::string console_capture::text() {
     return std::string(buffer_, size_);
 }
 
-run_result run_zukremap(const std::vector<std::string>& arguments) {
-    std::vector<std::string> words{"zukremap"};
+namespace {
+
+run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     console_capture console;
-    const int status = zuk::run_zukremap(static_cast<int>(words.size()), argv.data());
+    const int status = tool(static_cast<int>(words.size()), argv.data());
     return {status, console.text()};
+}
+
+}  // namespace
+
+run_result run_zukremap(const std::vector<std::string>& arguments) {
+    return run_tool(zuk::run_zukremap, "zukremap", arguments);
+}
+
+run_result run_zukpal(const std::vector<std::string>& arguments) {
+    return run_tool(zuk::run_zukpal, "zukpal", arguments);
 }
 
 }  // namespace zuk::testing

@@ -53,8 +53,9 @@ struct run_result {
     std::string console;
 };
 
-// Runs zukremap in this process with argument 0 "zukremap".
+// Runs zukremap or zukpal in this process, with its name as argument 0.
 run_result run_zukremap(const std::vector<std::string>& arguments);
+run_result run_zukpal(const std::vector<std::string>& arguments);
 
 }  // namespace zuk::testing
 

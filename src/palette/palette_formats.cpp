@@ -1,0 +1,245 @@
+// Palette formats, recognised by content:
+//
+//   format      recognised by                 colours
+//   GIMP        first line "GIMP Palette"     lines "R G B [name]", 0-255; "Name:",
+//                                             "Columns:" and "#" lines skipped
+//   JASC-PAL    first line "JASC-PAL"         "0100", a count, then count lines "R G B"
+//   MAS         exactly 1543 bytes            a palette block, values 0-63
+//   ACT         exactly 772 bytes             768 bytes of RGB, then a 16-bit
+//                                             big-endian count and transparent index
+//   raw RGB     exactly 768 bytes             256 RGB triples (also a plain ACT file)
+#include "palette/palette_formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "palette/palette_block.h"
+
+namespace zuk {
+namespace {
+
+constexpr std::size_t rgb_bytes = palette_colours * 3;
+constexpr std::size_t act_bytes = rgb_bytes + 4;  // count and transparent index
+
+std::string_view trim(std::string_view text) {
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Reads a whole decimal number from the front of `text`.
+bool take_number(std::string_view& text, long& value) {
+    text = trim(text);
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || (rest != end && *rest != ' ' && *rest != '\t')) return false;
+    text.remove_prefix(static_cast<std::size_t>(rest - text.data()));
+    return true;
+}
+
+// "R G B" and, where `names` allows it, a colour name after them.
+bool read_colour_line(import_result& result, std::string_view line, int number, bool names) {
+    long rgb[3];
+    for (long& value : rgb) {
+        if (!take_number(line, value)) {
+            result.fault = import_fault::bad_colour_line;
+            result.line = number;
+            return false;
+        }
+    }
+    if (!names && !trim(line).empty()) {
+        result.fault = import_fault::bad_colour_line;
+        result.line = number;
+        return false;
+    }
+    add_colour(result, rgb[0], rgb[1], rgb[2]);
+    if (result.fault != import_fault::none) result.line = number;
+    return result.fault == import_fault::none;
+}
+
+import_result read_gimp(const std::vector<std::string_view>& lines) {
+    import_result result;
+    result.format = palette_format::gimp;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = trim(lines[i]);
+        if (line.empty() || line.front() == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:")) {
+            continue;
+        }
+        if (!read_colour_line(result, line, static_cast<int>(i + 1), true)) break;
+    }
+    return result;
+}
+
+import_result read_jasc(const std::vector<std::string_view>& lines) {
+    import_result result;
+    result.format = palette_format::jasc;
+    if (lines.size() < 2 || trim(lines[1]) != "0100") {
+        result.fault = import_fault::bad_version;
+        result.line = 2;
+        return result;
+    }
+    std::string_view count_text = lines.size() > 2 ? lines[2] : std::string_view();
+    long count = 0;
+    if (!take_number(count_text, count) || !trim(count_text).empty() || count < 1 ||
+        count > palette_colours) {
+        result.fault = import_fault::bad_count;
+        result.line = 3;
+        result.value = count;
+        return result;
+    }
+    std::size_t i = 3;
+    for (; i < lines.size() && result.count < count; ++i) {
+        if (!read_colour_line(result, lines[i], static_cast<int>(i + 1), false)) return result;
+    }
+    for (; i < lines.size(); ++i) {
+        if (!trim(lines[i]).empty()) {
+            result.fault = import_fault::too_many_colours;
+            result.line = static_cast<int>(i + 1);
+            return result;
+        }
+    }
+    if (result.count < count) {
+        result.fault = import_fault::missing_colours;
+        result.value = result.count;
+    }
+    return result;
+}
+
+import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, palette_format format) {
+    import_result result;
+    result.format = format;
+    for (std::size_t i = 0; i < count; ++i) add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+    return result;
+}
+
+import_result read_act(std::span<const std::uint8_t> data) {
+    const long count = data[rgb_bytes] << 8 | data[rgb_bytes + 1];
+    if (count > palette_colours) {
+        import_result result;
+        result.format = palette_format::act;
+        result.fault = import_fault::bad_count;
+        result.value = count;
+        return result;
+    }
+    return read_rgb(data, static_cast<std::size_t>(count), palette_format::act);
+}
+
+import_result read_mas_file(std::span<const std::uint8_t> data) {
+    import_result result;
+    result.format = palette_format::mas;
+    palette_block block;
+    std::copy_n(data.begin(), block.size(), block.begin());
+    result.colours = decode_palette(block);
+    result.count = palette_colours;
+    if (const int entry = first_entry_above_six_bits(result.colours); entry >= 0) {
+        result.fault = import_fault::above_six_bits;
+        result.value = entry;
+    }
+    return result;
+}
+
+std::string_view first_line(std::span<const std::uint8_t> data) {
+    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+    return trim(text.substr(0, text.find('\n')));
+}
+
+}  // namespace
+
+const char* format_name(palette_format format) {
+    switch (format) {
+        case palette_format::gimp:
+            return "GIMP palette";
+        case palette_format::jasc:
+            return "JASC-PAL palette";
+        case palette_format::act:
+            return "Adobe colour table";
+        case palette_format::raw_rgb:
+            return "raw RGB palette";
+        case palette_format::mas:
+            return "MAS palette";
+        case palette_format::png:
+            return "PNG palette";
+    }
+    return "palette";
+}
+
+bool looks_like_png(std::span<const std::uint8_t> data) {
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
+}
+
+void add_colour(import_result& result, long red, long green, long blue) {
+    if (result.count == palette_colours) {
+        result.fault = import_fault::too_many_colours;
+        return;
+    }
+    for (const long value : {red, green, blue}) {
+        if (value < 0 || value > 255) {
+            result.fault = import_fault::value_out_of_range;
+            result.value = value;
+            return;
+        }
+    }
+    // 8 bits to 6: exact for values saved as v*4, by bit replication or by rounding.
+    result.colours[static_cast<std::size_t>(result.count++)] = {static_cast<std::uint8_t>(red >> 2),
+                                                               static_cast<std::uint8_t>(green >> 2),
+                                                               static_cast<std::uint8_t>(blue >> 2)};
+}
+
+import_result import_palette(std::span<const std::uint8_t> data) {
+    const std::string_view header = first_line(data);
+    if (header == "GIMP Palette" || header == "JASC-PAL") {
+        const std::vector<std::string_view> lines =
+            split_lines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        return header == "JASC-PAL" ? read_jasc(lines) : read_gimp(lines);
+    }
+    switch (data.size()) {
+        case palette_block_bytes:
+            return read_mas_file(data);
+        case act_bytes:
+            return read_act(data);
+        case rgb_bytes:
+            return read_rgb(data, palette_colours, palette_format::raw_rgb);
+        default:
+            break;
+    }
+    import_result unknown;
+    unknown.fault = import_fault::unknown_format;
+    return unknown;
+}
+
+std::string gimp_palette_text(const palette& colours, const std::string& name) {
+    std::string text = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
+    char line[64];
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tindex %zu\n", eight_bit(colours[i].red),
+                      eight_bit(colours[i].green), eight_bit(colours[i].blue), i);
+        text += line;
+    }
+    return text;
+}
+
+int first_entry_above_six_bits(const palette& colours) {
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace zuk

@@ -1,0 +1,59 @@
+// Palette files of other programs, read into a master palette and written
+// from one. PNG files are read by png_io.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "palette/palette.h"
+
+namespace zuk {
+
+enum class palette_format { gimp, jasc, act, raw_rgb, mas, png };
+
+const char* format_name(palette_format format);
+
+enum class import_fault {
+    none,
+    unknown_format,      // no format recognised
+    bad_colour_line,     // a colour line is not three numbers
+    value_out_of_range,  // an 8-bit value above 255 (value)
+    too_many_colours,    // more than 256 colours
+    bad_version,         // JASC-PAL: the version line is not 0100
+    bad_count,           // JASC-PAL: the count is not 1 to 256; ACT: above 256
+    missing_colours,     // JASC-PAL: fewer colour lines than the count (value: lines found)
+    above_six_bits,      // MAS: a component above 63 (entry)
+    no_png_palette,      // PNG: no PLTE chunk
+    bad_png,             // PNG: not a readable PNG file
+};
+
+struct import_result {
+    import_fault fault = import_fault::none;
+    palette_format format = palette_format::raw_rgb;
+    palette colours{};  // padded with black after `count` colours
+    int count = 0;
+    int line = 0;       // the line of a fault in a text format, else 0
+    long value = 0;     // the value, entry or count that a fault names
+};
+
+// The file starts with the PNG signature.
+bool looks_like_png(std::span<const std::uint8_t> data);
+
+// Reads any format but PNG, recognised by content: a GIMP or JASC-PAL text
+// header, or the exact length of a MAS palette file (1543), an Adobe colour
+// table with its count (772) or raw RGB triples (768, also a plain ACT file).
+// 8-bit values become 6-bit ones by v >> 2.
+import_result import_palette(std::span<const std::uint8_t> data);
+
+// Collects 8-bit RGB triples into a result, as every 8-bit format does.
+void add_colour(import_result& result, long red, long green, long blue);
+
+// A GIMP palette of the 256 colours, 6-bit values widened to 8 bits by bit
+// replication, so that 63 becomes 255 and importing it gives them back.
+std::string gimp_palette_text(const palette& colours, const std::string& name);
+
+// The entry with a component above 63, or -1 when there is none.
+int first_entry_above_six_bits(const palette& colours);
+
+}  // namespace zuk

@@ -1,0 +1,159 @@
+#include "zukpal/zukpal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "archive/lump_walk.h"
+#include "archive/palette_sources.h"
+#include "io/byte_reader.h"
+#include "io/messages.h"
+#include "io/whole_file.h"
+#include "palette/palette_block.h"
+#include "palette/palette_formats.h"
+#include "palette/png_io.h"
+#include "palette/remap_report.h"
+#include "palette/report_picture.h"
+#include "zukremap.h"
+
+namespace zuk {
+namespace {
+
+// Larger than any palette file, PNG images with a palette included.
+constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
+
+bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
+
+int import_command(const char* source, const char* output) {
+    std::vector<std::uint8_t> data;
+    switch (read_whole_file(source, largest_palette_file, data)) {
+        case whole_read::cannot_open:
+            say::cannot_open_palette_file(source);
+            return exit_failure;
+        case whole_read::cannot_read:
+            say::cannot_read_palette_file(source);
+            return exit_failure;
+        case whole_read::too_large:
+            say::import_failed(source, import_fault::unknown_format, 0, 0);
+            return exit_failure;
+        case whole_read::ok:
+            break;
+    }
+    const import_result result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
+    if (result.fault != import_fault::none) {
+        say::import_failed(source, result.fault, result.line, result.value);
+        return exit_failure;
+    }
+    say::imported(result.count, source, format_name(result.format));
+    if (result.count < palette_colours) say::padded_with_black(palette_colours - result.count);
+    if (refuse_same_file(source, output)) return exit_failure;
+    // The header is seven zero bytes.
+    std::vector<std::uint8_t> block(palette_header_bytes, 0);
+    const palette_colour_area colours = encode_colours(result.colours);
+    block.insert(block.end(), colours.begin(), colours.end());
+    if (!write_whole_file(output, block)) {
+        say::cannot_write_output_file(output);
+        return exit_failure;
+    }
+    say::wrote(output);
+    return exit_success;
+}
+
+// A file of exactly one palette block is a palette file; anything else is
+// read as an archive, whose first MAS lump holds the palette.
+bool load_export_source(const char* source, palette& colours) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(source, error);
+    if (!error && size == palette_block_bytes) {
+        if (!load_new_palette(source)) return false;
+        colours = new_palette;
+        return true;
+    }
+    if (!load_old_palette(source)) return false;
+    colours = old_palette;
+    return true;
+}
+
+int export_command(const char* source, const char* output) {
+    palette colours{};
+    if (!load_export_source(source, colours)) return exit_failure;
+    if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
+        say::above_six_bits(source, entry);
+        return exit_failure;
+    }
+    if (refuse_same_file(source, output)) return exit_failure;
+    const std::string text = gimp_palette_text(colours, std::filesystem::path(source).stem().string());
+    if (!write_whole_file(output, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+        say::cannot_write_output_file(output);
+        return exit_failure;
+    }
+    say::exported(source, output);
+    return exit_success;
+}
+
+int report_command(const char* archive, const char* new_mas, const char* picture_path) {
+    if (!load_new_palette(new_mas) || !load_old_palette(archive)) return exit_failure;
+    const remap_report report = build_remap_report();
+    say::report_header();
+    for (std::size_t i = 0; i < report.entries.size(); ++i) say::report_row(static_cast<int>(i), report.entries[i]);
+    say::report_summary(report);
+    if (picture_path == nullptr) return exit_success;
+    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_mas, picture_path)) return exit_failure;
+    if (!write_png(picture_path, remap_picture(report))) {
+        say::cannot_write_output_file(picture_path);
+        return exit_failure;
+    }
+    say::wrote(picture_path);
+    return exit_success;
+}
+
+int list_command(const char* archive) {
+    std::FILE* file = std::fopen(archive, "rb");
+    if (file == nullptr) {
+        say::cannot_open_input_file(archive);
+        return exit_failure;
+    }
+    int counts[4] = {};
+    int lumps = 0;
+    say::list_header();
+    status result;
+    {
+        byte_reader in(file);
+        result = walk_lumps(in, [&](std::uint64_t offset, const lump_header& lump) {
+            const lump_kind kind = kind_of(lump.name);
+            ++counts[static_cast<int>(kind)];
+            ++lumps;
+            // The name as stored: the bytes before its NUL.
+            say::list_row(offset, lump.size, kind, reinterpret_cast<const char*>(lump.stored));
+        });
+    }
+    std::fclose(file);
+    if (!walk_succeeded(result, archive, nullptr)) return exit_failure;
+    say::list_summary(lumps, counts[static_cast<int>(lump_kind::master_palette)],
+                      counts[static_cast<int>(lump_kind::colour_index)],
+                      counts[static_cast<int>(lump_kind::palette_index)], counts[static_cast<int>(lump_kind::other)]);
+    return exit_success;
+}
+
+}  // namespace
+
+int run_zukpal(int argc, char** argv) {
+    if (argc == 2 && (is(argv[1], "--help") || is(argv[1], "-h"))) {
+        say::zukpal_usage();
+        return exit_success;
+    }
+    if (argc == 4 && is(argv[1], "import")) return import_command(argv[2], argv[3]);
+    if (argc == 4 && is(argv[1], "export")) return export_command(argv[2], argv[3]);
+    if (argc == 4 && is(argv[1], "report")) return report_command(argv[2], argv[3], nullptr);
+    if (argc == 6 && is(argv[1], "report") && is(argv[4], "--png")) {
+        return report_command(argv[2], argv[3], argv[5]);
+    }
+    if (argc == 3 && is(argv[1], "list")) return list_command(argv[2]);
+    say::zukpal_usage();
+    return exit_failure;
+}
+
+}  // namespace zuk

@@ -1,0 +1,124 @@
+#include "palette/palette_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive_builder.h"
+
+namespace zuk {
+namespace {
+
+using testing::bytes;
+
+bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
+
+// 256 "R G B" lines of the 8-bit values of a 6-bit palette, saved as v * 4.
+std::string rgb_lines(const palette& colours, int count, const char* suffix = "") {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        lines += std::to_string(c.red * 4) + " " + std::to_string(c.green * 4) + " " +
+                 std::to_string(c.blue * 4) + suffix + "\n";
+    }
+    return lines;
+}
+
+bytes rgb_bytes(const palette& colours, int count) {
+    bytes data;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        // Bit replication: the low two bits are not zero, and are dropped.
+        data.insert(data.end(), {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)});
+    }
+    return data;
+}
+
+palette first(const palette& colours, int count) {
+    palette padded{};
+    std::copy_n(colours.begin(), count, padded.begin());
+    return padded;
+}
+
+TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
+    const palette p = testing::distinct_palette();
+    bytes act = rgb_bytes(p, 256);
+    act.insert(act.end(), {0x00, 0x10, 0xFF, 0xFF});  // 16 colours, no transparent index
+    const struct {
+        const char* what;
+        bytes data;
+        palette_format format;
+        int count;
+    } cases[] = {
+        {"GIMP", text("GIMP Palette\nName: test\nColumns: 16\n#\n" + rgb_lines(p, 256, "\tUntitled")),
+         palette_format::gimp, 256},
+        {"GIMP with CRLF and few colours", text("GIMP Palette\r\n# made by hand\r\n" + rgb_lines(p, 3)),
+         palette_format::gimp, 3},
+        {"JASC-PAL", text("JASC-PAL\n0100\n256\n" + rgb_lines(p, 256)), palette_format::jasc, 256},
+        {"JASC-PAL short", text("JASC-PAL\r\n0100\r\n2\r\n" + rgb_lines(p, 2) + "\r\n"), palette_format::jasc, 2},
+        {"ACT with count", act, palette_format::act, 16},
+        {"raw RGB", rgb_bytes(p, 256), palette_format::raw_rgb, 256},
+        {"MAS", testing::palette_block_bytes(p, 0x12, 0x34), palette_format::mas, 256},
+    };
+    for (const auto& c : cases) {
+        const import_result result = import_palette(c.data);
+        EXPECT_EQ(result.fault, import_fault::none) << c.what << ", line " << result.line;
+        EXPECT_EQ(result.format, c.format) << c.what;
+        EXPECT_EQ(result.count, c.count) << c.what;
+        EXPECT_EQ(result.colours, first(p, c.count)) << c.what;
+    }
+}
+
+TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
+    bytes act = rgb_bytes(testing::grey_ramp(), 256);
+    act.insert(act.end(), {0x01, 0x01, 0xFF, 0xFF});  // a count of 257
+    bytes mas = testing::palette_block_bytes(testing::grey_ramp());
+    mas[7 + 6 * 9 + 2] = 64;  // green of entry 9
+    const struct {
+        const char* what;
+        bytes data;
+        import_fault fault;
+        int line;
+        long value;
+    } cases[] = {
+        {"GIMP, 257 colours", text("GIMP Palette\n" + rgb_lines(testing::grey_ramp(), 256) + "0 0 0\n"),
+         import_fault::too_many_colours, 258, 0},
+        {"GIMP, two values", text("GIMP Palette\n1 2 3\n4 5\n"), import_fault::bad_colour_line, 3, 0},
+        {"GIMP, not a number", text("GIMP Palette\n1 2 x3\n"), import_fault::bad_colour_line, 2, 0},
+        {"GIMP, 256", text("GIMP Palette\n1 256 3\n"), import_fault::value_out_of_range, 2, 256},
+        {"GIMP, negative", text("GIMP Palette\n1 2 -3\n"), import_fault::value_out_of_range, 2, -3},
+        {"JASC-PAL, version", text("JASC-PAL\n0200\n1\n0 0 0\n"), import_fault::bad_version, 2, 0},
+        {"JASC-PAL, count 0", text("JASC-PAL\n0100\n0\n"), import_fault::bad_count, 3, 0},
+        {"JASC-PAL, count 300", text("JASC-PAL\n0100\n300\n"), import_fault::bad_count, 3, 300},
+        {"JASC-PAL, fewer lines", text("JASC-PAL\n0100\n3\n0 0 0\n4 4 4\n"), import_fault::missing_colours, 0, 2},
+        {"JASC-PAL, more lines", text("JASC-PAL\n0100\n1\n0 0 0\n4 4 4\n"), import_fault::too_many_colours, 5, 0},
+        {"JASC-PAL, a name after a colour", text("JASC-PAL\n0100\n1\n0 0 0 black\n"),
+         import_fault::bad_colour_line, 4, 0},
+        {"ACT, count 257", act, import_fault::bad_count, 0, 257},
+        {"MAS, value 64", mas, import_fault::above_six_bits, 0, 9},
+        {"767 bytes", bytes(767, 1), import_fault::unknown_format, 0, 0},
+        {"empty", {}, import_fault::unknown_format, 0, 0},
+        {"other text", text("hello\n"), import_fault::unknown_format, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const import_result result = import_palette(c.data);
+        EXPECT_EQ(result.fault, c.fault) << c.what;
+        EXPECT_EQ(result.line, c.line) << c.what;
+        EXPECT_EQ(result.value, c.value) << c.what;
+    }
+}
+
+TEST(PaletteFormats, ExportWidensByBitReplicationAndImportGivesItBack) {
+    palette p = testing::distinct_palette();
+    p[0] = {63, 0, 1};
+    const std::string exported = gimp_palette_text(p, "round");
+    EXPECT_EQ(exported.substr(0, exported.find("index 1\n")),
+              "GIMP Palette\nName: round\nColumns: 16\n#\n255   0   4\tindex 0\n  0   0  36\t");
+    const import_result back = import_palette(text(exported));
+    EXPECT_EQ(back.fault, import_fault::none);
+    EXPECT_EQ(back.count, 256);
+    EXPECT_EQ(back.colours, p);
+}
+
+}  // namespace
+}  // namespace zuk

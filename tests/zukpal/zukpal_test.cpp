@@ -1,0 +1,242 @@
+#include "zukpal/zukpal.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "archive_builder.h"
+#include "palette/palette_block.h"
+#include "palette/palette_formats.h"
+#include "palette/png_io.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+using testing::run_zukpal;
+
+bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
+std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
+
+// What import writes: seven zero header bytes, then the colours.
+bytes mas_file(const palette& colours) { return testing::palette_block_bytes(colours, 0, 0); }
+
+class Zukpal : public ::testing::Test {
+protected:
+    testing::scratch_dir dir;
+    std::string out = dir.path("out");
+};
+
+TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {{"--help"}, 0},
+        {{"-h"}, 0},
+        {{}, -1},
+        {{"convert", "a", "b"}, -1},
+        {{"import", "a"}, -1},
+        {{"report", "a", "b", "--pgn", "c"}, -1},
+        {{"list"}, -1},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console.rfind("usage: zukpal import SOURCE OUT.mas\n"
+                                    "       zukpal export SOURCE OUT.gpl\n"
+                                    "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
+                                    "       zukpal list ARCHIVE\n\n",
+                                    0),
+                  0u)
+            << ::testing::PrintToString(c.arguments);
+    }
+}
+
+TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
+    const std::string source = dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
+    const auto run = run_zukpal({"import", source, out});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "imported 3 colours from " + source +
+                               " (GIMP palette)\npadded the other 253 entries with black\nwrote " + out + "\n");
+    palette expected{};
+    expected[0] = {63, 0, 1};
+    expected[1] = {0, 32, 63};
+    expected[2] = {2, 2, 2};
+    EXPECT_EQ(testing::read_file(out), mas_file(expected));
+
+    const std::string mas = dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
+    const auto whole = run_zukpal({"import", mas, out});
+    EXPECT_EQ(whole.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
+    EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
+}
+
+TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
+    const std::string bad = dir.write("bad.pal", text("JASC-PAL\n0100\n2\n1 2 3\n4 5\n"));
+    const std::string unknown = dir.write("notes.txt", text("hello\n"));
+    testing::scratch_dir other;
+    const std::string picture = other.path("rgb.png");
+    ASSERT_TRUE(write_png(picture, {1, 1, {1, 2, 3}}));
+    const std::string good = dir.write("good.gpl", text("GIMP Palette\n0 0 0\n"));
+    const std::string missing = dir.path("missing.gpl");
+    const std::string directory = dir.path("");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console;
+    } cases[] = {
+        {{"import", bad, out}, "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
+        {{"import", unknown, out},
+         "ERROR: " + unknown + ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n"},
+        {{"import", picture, out}, "ERROR: " + picture + ": a PNG file without a palette (PLTE chunk)\n"},
+        {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
+        {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
+        {{"import", good, good},
+         "imported 1 colours from " + good + " (GIMP palette)\npadded the other 255 entries with black\n"
+         "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, -1) << c.console;
+        EXPECT_EQ(run.console, c.console);
+    }
+    EXPECT_FALSE(testing::file_exists(out));
+    EXPECT_EQ(testing::read_file(good), text("GIMP Palette\n0 0 0\n"));
+
+    const auto full = run_zukpal({"import", good, "/dev/full"});
+    EXPECT_EQ(full.status, -1);
+    EXPECT_EQ(full.console.substr(full.console.find("ERROR")), "ERROR: couldn't write output file /dev/full\n");
+}
+
+TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
+    const palette colours = testing::distinct_palette();
+    const std::string mas = dir.write("colours.mas", mas_file(colours));
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
+
+    const auto from_file = run_zukpal({"export", mas, out});
+    EXPECT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_file.console, "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
+    EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "colours"));
+
+    const auto from_archive = run_zukpal({"export", archive, out});
+    EXPECT_EQ(from_archive.status, 0);
+    EXPECT_EQ(from_archive.console, "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
+                                    "exported the palette of " + archive + " to " + out + "\n");
+    EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "game"));
+
+    const std::string back = dir.path("back.mas");
+    EXPECT_EQ(run_zukpal({"import", out, back}).status, 0);
+    EXPECT_EQ(testing::read_file(back), testing::read_file(mas));
+
+    const std::string no_mas = dir.write("none.zuk", archive_builder().lump("a.txt", {1}).build());
+    const auto failed = run_zukpal({"export", no_mas, dir.path("none.gpl")});
+    EXPECT_EQ(failed.status, -1);
+    EXPECT_EQ(failed.console, "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
+    EXPECT_FALSE(testing::file_exists(dir.path("none.gpl")));
+}
+
+// The report's table is the one zukremap applies: remapping a lump holding
+// every index gives, byte for byte, the report's new indices.
+TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
+    bytes every_index(256);
+    for (std::size_t i = 0; i < every_index.size(); ++i) every_index[i] = static_cast<unsigned char>(i);
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder()
+                        .lump("palette.mas", mas_file(testing::distinct_palette()))
+                        .lump("all.mxs", every_index)
+                        .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string remapped = dir.path("remapped.zuk");
+    ASSERT_EQ(testing::run_zukremap({archive, mas, remapped}).status, 0);
+    const bytes output = testing::read_file(remapped);
+    const bytes new_indices(output.end() - 256, output.end());
+
+    const auto run = run_zukpal({"report", archive, mas});
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.console);
+    std::string line;
+    for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
+                                 "old   R  G  B     new   R  G  B  distance"}) {
+        std::getline(lines, line);
+        EXPECT_EQ(line, expected);
+    }
+    for (int i = 0; i < 256; ++i) {
+        std::getline(lines, line);
+        std::istringstream row(line);
+        int old_index, r, g, b, new_index;
+        std::string arrow;
+        row >> old_index >> r >> g >> b >> arrow >> new_index;
+        EXPECT_EQ(old_index, i);
+        EXPECT_EQ(new_index, new_indices[static_cast<std::size_t>(i)]) << line;
+    }
+}
+
+TEST_F(Zukpal, ReportLinesAndPicture) {
+    // Old and new palettes the same grey ramp: index i lands on the first of its four copies.
+    const std::string archive =
+        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string picture = dir.path("report.png");
+    const auto run = run_zukpal({"report", archive, mas, "--png", picture});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.console.find("\n  5   1  1  1  ->   4   1  1  1         0\n"), std::string::npos);
+    EXPECT_NE(run.console.find("\n255  63 63 63  -> 252  63 63 63         0\n"), std::string::npos);
+    const std::string summary =
+        "mean distance: 0.00\n"
+        "largest distance: 0\n"
+        "worst matched old colours: 0 (0), 1 (0), 2 (0), 3 (0), 4 (0), 5 (0), 6 (0), 7 (0), 8 (0), 9 (0)\n"
+        "new colours that several old colours land on: 64\n"
+        "new colours that no old colour lands on: 192\n"
+        "wrote " + picture + "\n";
+    ASSERT_GE(run.console.size(), summary.size());
+    EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
+    rgb_picture back;
+    EXPECT_TRUE(read_png(picture, back));
+
+    const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_NE(refused.console.find("ERROR: input file " + archive + " and output file " + archive +
+                                   " are the same file\n"),
+              std::string::npos);
+    EXPECT_EQ(testing::read_file(archive), archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+}
+
+TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
+    const bytes lumps = archive_builder()
+                            .lump("ReadMe.txt", {1, 2})
+                            .lump("palette.mas", bytes(1543))
+                            .lump("hero.mxs", bytes(4))
+                            .lump("floor.til", {})
+                            .lump("sky.pal", bytes(7))
+                            .build();
+    const std::string archive = dir.write("game.zuk", lumps);
+    const auto run = run_zukpal({"list", archive});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console,
+              "    offset       size  kind            name\n"
+              "         0          2  other           ReadMe.txt\n"
+              "        17       1543  master palette  palette.mas\n"
+              "      1576          4  colour-index    hero.mxs\n"
+              "      1593          0  colour-index    floor.til\n"
+              "      1607          7  palette-index   sky.pal\n"
+              "5 lumps: 1 master palette, 2 colour-index, 1 palette-index, 1 other\n");
+
+    const std::string damaged = dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
+    const auto cut = run_zukpal({"list", damaged});
+    EXPECT_EQ(cut.status, -1);
+    EXPECT_EQ(cut.console.substr(cut.console.find("      1607")),
+              "      1607          7  palette-index   sky.pal\n"
+              "ERROR: bad ZUK file (lump END.MXS is cut short)\n");
+
+    const std::string missing = dir.path("missing.zuk");
+    EXPECT_EQ(run_zukpal({"list", missing}).console, "ERROR: couldn't open input file " + missing + "\n");
+    const auto directory = run_zukpal({"list", dir.path("")});
+    EXPECT_EQ(directory.status, -1);
+    EXPECT_EQ(directory.console, "    offset       size  kind            name\n"
+                                 "ERROR: couldn't read input file " + dir.path("") + "\n");
+}
+
+}  // namespace
+}  // namespace zuk
