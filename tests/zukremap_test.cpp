@@ -201,51 +201,83 @@ TEST_F(Zukremap, AnArchiveWithoutMasLumpIsAFailureAndLeavesTheOutputAlone) {
     EXPECT_EQ(testing::read_file(out), (bytes{'k', 'e', 'e', 'p'}));
 }
 
-// Every cut of a valid archive fails with the cut-short line, except at the
-// boundaries between lumps after the MAS lump, where it is a shorter valid archive.
+// One damaged archive per message: the whole console and the status. Damage
+// that the palette search meets ends the run before the output is opened.
+TEST_F(Zukremap, DamagedArchivesFailWithTheirMessage) {
+    dir.write("new.mas", new_file);
+    const std::string before_rewrite = "reading mas 1543\nreading old palette\nreading mas 1543\n";
+    const bytes with_palette = archive_builder().lump("p.mas", old_block).build();
+    const struct {
+        const char* what;
+        bytes archive;
+        std::string console;
+        bool output_opened;
+    } cases[] = {
+        {"name too long before the MAS lump", bytes(50, 'n'),
+         "reading mas 1543\nERROR: bad ZUK file (lump name too long)\n", false},
+        {"name too long after it", archive_builder(with_palette).raw(bytes(50, 'n')).build(),
+         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump name too long)\n", true},
+        {"MAS lump too small", archive_builder().lump("p.mas", bytes(1000)).build(),
+         "reading mas 1543\nERROR: bad ZUK file (lump P.MAS is too small)\n", false},
+        {"a second MAS lump too small", archive_builder(with_palette).lump("q.mas", -7, {}).build(),
+         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.MAS is too small)\n", true},
+        {"PAL lump too small", archive_builder(with_palette).lump("q.pal", bytes(6)).build(),
+         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.PAL is too small)\n", true},
+        {"MAS lump cut short", archive_builder().lump("p.mas", 1600, old_block).build(),
+         "reading mas 1543\nreading old palette\nreading mas 1600\n"
+         "ERROR: bad ZUK file (lump P.MAS is cut short)\n", false},
+        {"skipped lump cut short", archive_builder().lump("a.txt", 5, {1}).build(),
+         "reading mas 1543\nskipping A.TXT (5 bytes)\nERROR: bad ZUK file (lump A.TXT is cut short)\n", false},
+        {"TIL lump cut short", archive_builder(with_palette).lump("q.til", 5, {1}).build(),
+         before_rewrite + "translating mas 1543\ntranslating mxs/til 5\n"
+                          "ERROR: bad ZUK file (lump Q.TIL is cut short)\n", true},
+        {"no MAS lump", archive_builder().lump("a.txt", {1}).build(),
+         "reading mas 1543\nskipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + in + "\n", false},
+    };
+    for (const auto& c : cases) {
+        dir.write("in.zuk", c.archive);
+        const auto run = run_zukremap({in, mas, out});
+        EXPECT_EQ(run.status, -1) << c.what;
+        EXPECT_EQ(run.console, c.console) << c.what;
+        EXPECT_EQ(testing::file_exists(out), c.output_opened) << c.what;
+        std::filesystem::remove(out);
+    }
+}
+
+// Every cut of a valid archive fails, except at the ends of the lumps after
+// the MAS lump, where it is a shorter valid archive. Cuts before the end of
+// the MAS lump fail in the palette search, before the output is opened.
 TEST_F(Zukremap, EveryTruncationOfAValidArchive) {
     const bytes whole = every_kind();
-    dir.write("new.mas", old_block);
-    std::vector<std::size_t> boundaries;
-    {
-        archive_builder built;
-        const bytes lumps[] = {archive_builder().lump("readme.txt", {'h', 'i'}).build(),
-                               archive_builder().lump("palette.mas", old_block).build(),
-                               archive_builder().lump("hero.mxs", {0, 1, 2, 3}).build(),
-                               archive_builder().lump("floor.til", {200}).build(),
-                               archive_builder().lump("sky.pal", {9, 9, 9, 9, 9, 9, 9, 9, 10}).build()};
-        std::size_t at = 0;
-        for (const bytes& lump : lumps) boundaries.push_back(at += lump.size());
-    }
+    dir.write("new.mas", old_block);  // the same colours: the output is a copy
+    const std::size_t readme_end = archive_builder().lump("readme.txt", {'h', 'i'}).build().size();
+    const std::size_t mas_end = readme_end + archive_builder().lump("palette.mas", old_block).build().size();
+    // hero.mxs: 9 name bytes, 4 size bytes, 4 data bytes; floor.til 10 + 4 + 1; sky.pal 8 + 4 + 9.
+    const std::size_t lump_ends[] = {mas_end, mas_end + 17, mas_end + 32, mas_end + 53};
+    ASSERT_EQ(lump_ends[3], whole.size());
     for (std::size_t length = 0; length < whole.size(); ++length) {
         const bytes cut(whole.begin(), whole.begin() + static_cast<long>(length));
         dir.write("in.zuk", cut);
+        std::filesystem::remove(out);
         const auto run = run_zukremap({in, mas, out});
-        const bool boundary =
-            length >= boundaries[1] && std::count(boundaries.begin(), boundaries.end(), length) > 0;
-        if (boundary) {
+        if (std::find(std::begin(lump_ends), std::end(lump_ends), length) != std::end(lump_ends)) {
             EXPECT_EQ(run.status, 0) << length;
             EXPECT_EQ(testing::read_file(out), cut) << length;
             continue;
         }
         EXPECT_EQ(run.status, -1) << length;
         const std::string last = run.console.substr(run.console.rfind('\n', run.console.size() - 2) + 1);
-        if (length < boundaries[0] || (length > boundaries[0] && length < boundaries[1]) ||
-            length == boundaries[0]) {
-            // Before the palette is read, the output is never opened.
+        if (length == 0 || length == readme_end) {
+            EXPECT_EQ(last, "ERROR: no MAS lump in input file " + in + "\n") << length;
+        } else {
+            EXPECT_EQ(last.rfind("ERROR: bad ZUK file (lump ", 0), 0u) << length << ": " << last;
+            EXPECT_TRUE(last.ends_with(" is cut short)\n")) << length << ": " << last;
+        }
+        if (length < mas_end) {
             EXPECT_FALSE(testing::file_exists(out)) << length;
-            if (length == 0 || length == boundaries[0]) {
-                EXPECT_EQ(last, "ERROR: no MAS lump in input file " + in + "\n") << length;
-                continue;
-            }
+        } else {
+            EXPECT_EQ(testing::read_file(out), cut) << length;
         }
-        EXPECT_EQ(last.rfind("ERROR: bad ZUK file (lump ", 0), 0u) << length << ": " << last;
-        EXPECT_NE(last.find(" is cut short)\n"), std::string::npos) << length << ": " << last;
-        if (testing::file_exists(out)) {
-            const bytes written = testing::read_file(out);
-            EXPECT_EQ(written, cut) << length;  // an identical palette: a prefix of the input
-        }
-        std::filesystem::remove(out);
     }
 }
 
