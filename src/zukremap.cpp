@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "archive/palette_sources.h"
 #include "archive/rewrite.h"
 #include "io/byte_reader.h"
 #include "io/byte_writer.h"
+#include "io/input_file.h"
 #include "io/messages.h"
 
 namespace zuk {
@@ -18,19 +18,18 @@ bool asks_for_help(int argc, char** argv) {
 }
 
 bool rewrite(const char* input_path, const char* output_path) {
-    std::FILE* input = std::fopen(input_path, "rb");
-    if (input == nullptr) {
+    const file_handle input = open_input(input_path);
+    if (!input) {
         say::cannot_open_input_file(input_path);
         return false;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> input_closer(input, std::fclose);
     if (refuse_same_file(input_path, output_path)) return false;
     std::FILE* output = std::fopen(output_path, "wb");
     if (output == nullptr) {
         say::cannot_open_output_file(output_path);
         return false;
     }
-    byte_reader in(input);
+    byte_reader in(input.get());
     byte_writer out(output);
     status result = remap_zuk_file_pixels(in, out);
     // A close can succeed after an earlier flush failed, so both are checked.

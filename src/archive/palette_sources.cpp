@@ -2,26 +2,18 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "archive/palette_search.h"
 #include "io/byte_reader.h"
+#include "io/input_file.h"
 #include "io/messages.h"
 #include "palette/palette_block.h"
 
 namespace zuk {
-namespace {
-
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using input_file = std::unique_ptr<std::FILE, file_closer>;
-
-}  // namespace
 
 bool load_new_palette(const char* path) {
-    const input_file file(std::fopen(path, "rb"));
+    const file_handle file = open_input(path);
     if (!file) {
         say::cannot_open_mas_file(path);
         return false;
@@ -41,7 +33,7 @@ bool load_new_palette(const char* path) {
 }
 
 bool load_old_palette(const char* archive_path) {
-    const input_file file(std::fopen(archive_path, "rb"));
+    const file_handle file = open_input(archive_path);
     if (!file) {
         say::cannot_open_input_file(archive_path);
         return false;

@@ -10,6 +10,7 @@
 #include "archive/lump_walk.h"
 #include "archive/palette_sources.h"
 #include "io/byte_reader.h"
+#include "io/input_file.h"
 #include "io/messages.h"
 #include "io/whole_file.h"
 #include "palette/palette_block.h"
@@ -111,26 +112,22 @@ int report_command(const char* archive, const char* new_mas, const char* picture
 }
 
 int list_command(const char* archive) {
-    std::FILE* file = std::fopen(archive, "rb");
-    if (file == nullptr) {
+    const file_handle file = open_input(archive);
+    if (!file) {
         say::cannot_open_input_file(archive);
         return exit_failure;
     }
     int counts[4] = {};
     int lumps = 0;
     say::list_header();
-    status result;
-    {
-        byte_reader in(file);
-        result = walk_lumps(in, [&](std::uint64_t offset, const lump_header& lump) {
-            const lump_kind kind = kind_of(lump.name);
-            ++counts[static_cast<int>(kind)];
-            ++lumps;
-            // The name as stored: the bytes before its NUL.
-            say::list_row(offset, lump.size, kind, reinterpret_cast<const char*>(lump.stored));
-        });
-    }
-    std::fclose(file);
+    byte_reader in(file.get());
+    const status result = walk_lumps(in, [&](std::uint64_t offset, const lump_header& lump) {
+        const lump_kind kind = kind_of(lump.name);
+        ++counts[static_cast<int>(kind)];
+        ++lumps;
+        // The name as stored: the bytes before its NUL.
+        say::list_row(offset, lump.size, kind, reinterpret_cast<const char*>(lump.stored));
+    });
     if (!walk_succeeded(result, archive, nullptr)) return exit_failure;
     say::list_summary(lumps, counts[static_cast<int>(lump_kind::master_palette)],
                       counts[static_cast<int>(lump_kind::colour_index)],

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_builder.h"
+#include "io/input_file.h"
 #include "io/status.h"
 
 namespace zuk::testing {
@@ -61,10 +62,7 @@ run_result run_zukpal(const std::vector<std::string>& arguments);
 
 namespace zuk::testing {
 
-struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+using file_ptr = file_handle;
 
 // An anonymous temporary file holding `data`, positioned at its start.
 file_ptr memory_input(const bytes& data);
