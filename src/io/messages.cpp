@@ -100,7 +100,7 @@ void cannot_read_palette_file(const char* path) {
     std::fprintf(console(), "ERROR: couldn't read palette file %s\n", path);
 }
 
-void import_failed(const char* path, import_fault fault, int line, long value) {
+void palette_fault(const char* path, import_fault fault, int line, long value) {
     std::FILE* out = console();
     if (line > 0) {
         std::fprintf(out, "ERROR: %s line %d: ", path, line);
@@ -128,7 +128,10 @@ void import_failed(const char* path, import_fault fault, int line, long value) {
             std::fprintf(out, "a colour count of %ld, not 1 to 256\n", value);
             break;
         case import_fault::missing_colours:
-            std::fprintf(out, "only %ld colours where its count says more\n", value);
+            std::fprintf(out, "fewer colours than its count of %ld\n", value);
+            break;
+        case import_fault::extra_colours:
+            std::fputs("more colours than its count says\n", out);
             break;
         case import_fault::above_six_bits:
             std::fprintf(out, "colour %ld has a component above 63\n", value);
@@ -151,9 +154,6 @@ void padded_with_black(int entries) {
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", path); }
 void exported(const char* source, const char* path) {
     std::fprintf(console(), "exported the palette of %s to %s\n", source, path);
-}
-void above_six_bits(const char* path, int entry) {
-    std::fprintf(console(), "ERROR: %s: colour %d has a component above 63\n", path, entry);
 }
 
 void report_header() {

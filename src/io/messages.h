@@ -46,13 +46,12 @@ void copying(const char* name, std::int32_t size);
 void zukpal_usage();
 void cannot_open_palette_file(const char* path);
 void cannot_read_palette_file(const char* path);
-// A palette file that import could not take; line is 0 for a binary format.
-void import_failed(const char* path, import_fault fault, int line, long value);
+// A palette file that cannot be taken as it is; line is 0 for a binary format.
+void palette_fault(const char* path, import_fault fault, int line, long value);
 void imported(int count, const char* path, const char* format);
 void padded_with_black(int entries);
 void wrote(const char* path);
 void exported(const char* source, const char* path);
-void above_six_bits(const char* path, int entry);
 
 void report_header();
 void report_row(int old_index, const remap_entry& entry);

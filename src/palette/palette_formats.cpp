@@ -109,14 +109,14 @@ import_result read_jasc(const std::vector<std::string_view>& lines) {
     }
     for (; i < lines.size(); ++i) {
         if (!trim(lines[i]).empty()) {
-            result.fault = import_fault::too_many_colours;
+            result.fault = import_fault::extra_colours;
             result.line = static_cast<int>(i + 1);
             return result;
         }
     }
     if (result.count < count) {
         result.fault = import_fault::missing_colours;
-        result.value = result.count;
+        result.value = count;
     }
     return result;
 }

@@ -22,7 +22,8 @@ enum class import_fault {
     too_many_colours,    // more than 256 colours
     bad_version,         // JASC-PAL: the version line is not 0100
     bad_count,           // JASC-PAL: the count is not 1 to 256; ACT: above 256
-    missing_colours,     // JASC-PAL: fewer colour lines than the count (value: lines found)
+    missing_colours,     // JASC-PAL: fewer colour lines than the count (value)
+    extra_colours,       // JASC-PAL: more colour lines than the count
     above_six_bits,      // MAS: a component above 63 (entry)
     no_png_palette,      // PNG: no PLTE chunk
     bad_png,             // PNG: not a readable PNG file

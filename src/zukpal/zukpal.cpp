@@ -38,14 +38,14 @@ int import_command(const char* source, const char* output) {
             say::cannot_read_palette_file(source);
             return exit_failure;
         case whole_read::too_large:
-            say::import_failed(source, import_fault::unknown_format, 0, 0);
+            say::palette_fault(source, import_fault::unknown_format, 0, 0);
             return exit_failure;
         case whole_read::ok:
             break;
     }
     const import_result result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
     if (result.fault != import_fault::none) {
-        say::import_failed(source, result.fault, result.line, result.value);
+        say::palette_fault(source, result.fault, result.line, result.value);
         return exit_failure;
     }
     say::imported(result.count, source, format_name(result.format));
@@ -82,7 +82,7 @@ int export_command(const char* source, const char* output) {
     palette colours{};
     if (!load_export_source(source, colours)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
-        say::above_six_bits(source, entry);
+        say::palette_fault(source, import_fault::above_six_bits, 0, entry);
         return exit_failure;
     }
     if (refuse_same_file(source, output)) return exit_failure;

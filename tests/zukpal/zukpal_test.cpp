@@ -29,6 +29,20 @@ protected:
     std::string out = dir.path("out");
 };
 
+const std::string usage_text =
+    "usage: zukpal import SOURCE OUT.mas\n"
+    "       zukpal export SOURCE OUT.gpl\n"
+    "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
+    "       zukpal list ARCHIVE\n"
+    "\n"
+    "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
+    "          PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+    "  export  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
+    "          from the first MAS lump of an archive\n"
+    "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
+    "          with a summary; --png also draws it as a picture\n"
+    "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n";
+
 TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
     const struct {
         std::vector<std::string> arguments;
@@ -45,13 +59,7 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
-        EXPECT_EQ(run.console.rfind("usage: zukpal import SOURCE OUT.mas\n"
-                                    "       zukpal export SOURCE OUT.gpl\n"
-                                    "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
-                                    "       zukpal list ARCHIVE\n\n",
-                                    0),
-                  0u)
-            << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, usage_text) << ::testing::PrintToString(c.arguments);
     }
 }
 
@@ -107,6 +115,51 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     const auto full = run_zukpal({"import", good, "/dev/full"});
     EXPECT_EQ(full.status, -1);
     EXPECT_EQ(full.console.substr(full.console.find("ERROR")), "ERROR: couldn't write output file /dev/full\n");
+}
+
+// Each way a palette file can be wrong, with its whole message.
+TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
+    bytes act(768, 0);
+    act.insert(act.end(), {0x01, 0x2C, 0xFF, 0xFF});  // a count of 300
+    bytes high = testing::palette_block_bytes(testing::grey_ramp());
+    high[7 + 6 * 5] = 70;  // red of entry 5
+    bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
+    const struct {
+        const char* name;
+        bytes data;
+        std::string message;
+    } cases[] = {
+        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"), "line 3: 300 is out of the range 0-255"},
+        {"many.gpl", text("GIMP Palette\n" + [] {
+             std::string lines;
+             for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
+             return lines;
+         }()),
+         "line 258: more than 256 colours"},
+        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"), "line 2: expected the JASC-PAL version 0100"},
+        {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
+        {"missing.pal", text("JASC-PAL\n0100\n4\n0 0 0\n"), ": fewer colours than its count of 4"},
+        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"), "line 5: more colours than its count says"},
+        {"big.act", act, ": a colour count of 300, not 1 to 256"},
+        {"high.mas", high, ": colour 5 has a component above 63"},
+        {"broken.png", png, ": not a readable PNG file"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = dir.write(c.name, c.data);
+        const auto run = run_zukpal({"import", source, out});
+        EXPECT_EQ(run.status, -1) << c.name;
+        const std::string where = c.message.front() == ':' ? source : source + " ";
+        EXPECT_EQ(run.console, "ERROR: " + where + c.message + "\n") << c.name;
+    }
+    EXPECT_FALSE(testing::file_exists(out));
+
+    // The same check on export, of an archive's palette.
+    const std::string archive = dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
+    const auto exported = run_zukpal({"export", archive, out});
+    EXPECT_EQ(exported.status, -1);
+    EXPECT_EQ(exported.console, "reading old palette\nreading mas 1543\nERROR: " + archive +
+                                    ": colour 5 has a component above 63\n");
+    EXPECT_FALSE(testing::file_exists(out));
 }
 
 TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
@@ -194,6 +247,11 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
     rgb_picture back;
     EXPECT_TRUE(read_png(picture, back));
+
+    const std::string nowhere = dir.path("missing/report.png");
+    const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
+    EXPECT_EQ(unwritable.status, -1);
+    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
