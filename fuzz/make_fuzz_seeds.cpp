@@ -1,11 +1,17 @@
-// Writes the seed corpus: small valid runs in the fuzz target's input layout
-// (palette length, palette file, archive), one file each.
+// Writes the seed corpora: small valid runs of zukremap in its fuzz target's
+// input layout (palette length, palette file, archive), and one palette file
+// of each format that import reads.
 //
-//   make_fuzz_seeds DIR
+//   make_fuzz_seeds RUN_DIR PALETTE_DIR
+#include <png.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "archive_builder.h"
+#include "palette/palette_formats.h"
 
 namespace {
 
@@ -20,11 +26,52 @@ bytes seed(const bytes& palette_file, const bytes& archive) {
     return data;
 }
 
+bool write(const std::string& path, const bytes& data) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// A 4 x 1 image with a palette of four colours.
+bool write_indexed_png(const std::string& path) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 4;
+    image.height = 1;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = 4;
+    const std::uint8_t colour_map[] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const std::uint8_t pixels[] = {0, 1, 2, 3};
+    return png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colour_map) != 0;
+}
+
+bool write_palette_seeds(const std::string& dir) {
+    const zuk::palette colours = zuk::testing::distinct_palette();
+    const std::string gpl = zuk::gimp_palette_text(colours, "seed");
+    std::string jasc = "JASC-PAL\r\n0100\r\n3\r\n";
+    bytes rgb;
+    for (const zuk::colour& c : colours) rgb.insert(rgb.end(), {zuk::eight_bit(c.red), zuk::eight_bit(c.green), zuk::eight_bit(c.blue)});
+    for (int i = 0; i < 3; ++i) jasc += std::to_string(rgb[3 * i]) + " 16 255\r\n";
+    bytes act = rgb;
+    act.insert(act.end(), {0x00, 0x20, 0xFF, 0xFF});
+    return write(dir + "/seed.gpl", bytes(gpl.begin(), gpl.end())) &&
+           write(dir + "/seed.pal", bytes(jasc.begin(), jasc.end())) && write(dir + "/seed.act", act) &&
+           write(dir + "/seed.raw", rgb) &&
+           write(dir + "/seed.mas", zuk::testing::palette_block_bytes(colours)) &&
+           write_indexed_png(dir + "/seed.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::printf("usage: make_fuzz_seeds DIR\n");
+    if (argc != 3) {
+        std::printf("usage: make_fuzz_seeds RUN_DIR PALETTE_DIR\n");
+        return -1;
+    }
+    if (!write_palette_seeds(argv[2])) {
+        std::printf("make_fuzz_seeds: couldn't write to %s\n", argv[2]);
         return -1;
     }
     const bytes old_block = zuk::testing::palette_block_bytes(zuk::testing::distinct_palette());
@@ -46,9 +93,7 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const bytes& data : seeds) {
         const std::string path = std::string(argv[1]) + "/seed" + std::to_string(n++);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr || std::fwrite(data.data(), 1, data.size(), file) != data.size() ||
-            std::fclose(file) != 0) {
+        if (!write(path, data)) {
             std::printf("make_fuzz_seeds: couldn't write %s\n", path.c_str());
             return -1;
         }
