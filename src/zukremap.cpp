@@ -17,13 +17,17 @@ bool asks_for_help(int argc, char** argv) {
     return argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
 }
 
-bool rewrite(const char* input_path, const char* output_path) {
+bool rewrite(const char* input_path, const char* palette_path, const char* output_path) {
     const file_handle input = open_input(input_path);
     if (!input) {
         say::cannot_open_input_file(input_path);
         return false;
     }
-    if (refuse_same_file(input_path, output_path)) return false;
+    // Truncating the output must not destroy either input: the archive, or
+    // the palette file it has just been read from.
+    if (refuse_same_file(input_path, output_path) || refuse_same_file(palette_path, output_path)) {
+        return false;
+    }
     std::FILE* output = std::fopen(output_path, "wb");
     if (output == nullptr) {
         say::cannot_open_output_file(output_path);
@@ -54,7 +58,7 @@ int run_zukremap(int argc, char** argv) {
     const char* palette_path = argv[2];
     const char* output_path = argv[3];
     const bool done = load_new_palette(palette_path) && load_old_palette(input_path) &&
-                      rewrite(input_path, output_path);
+                      rewrite(input_path, palette_path, output_path);
     return done ? exit_success : exit_failure;
 }
 

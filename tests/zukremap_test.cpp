@@ -182,6 +182,12 @@ TEST_F(Zukremap, RefusesTheSameFileUnderAnotherName) {
             << other;
     }
     EXPECT_EQ(testing::read_file(in), every_kind());
+
+    const auto palette_as_output = run_zukremap({in, mas, mas});
+    EXPECT_EQ(palette_as_output.status, -1);
+    EXPECT_EQ(palette_as_output.console,
+              lines + "ERROR: input file " + mas + " and output file " + mas + " are the same file\n");
+    EXPECT_EQ(testing::read_file(mas), new_file);
 }
 
 TEST_F(Zukremap, AShortPaletteFileIsAFailureBeforeTheArchiveIsOpened) {
