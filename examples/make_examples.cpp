@@ -6,6 +6,7 @@
 #include <string>
 
 #include "archive_builder.h"
+#include "io/whole_file.h"
 
 namespace {
 
@@ -67,12 +68,7 @@ bytes tile() {
     return pixels;
 }
 
-bool write(const std::string& path, const bytes& data) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    return std::fclose(file) == 0 && written;
-}
+bool write(const std::string& path, const bytes& data) { return zuk::write_whole_file(path.c_str(), data); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive_builder.h"
+#include "io/whole_file.h"
 #include "palette/palette_formats.h"
 
 namespace {
@@ -26,12 +27,7 @@ bytes seed(const bytes& palette_file, const bytes& archive) {
     return data;
 }
 
-bool write(const std::string& path, const bytes& data) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    return std::fclose(file) == 0 && written;
-}
+bool write(const std::string& path, const bytes& data) { return zuk::write_whole_file(path.c_str(), data); }
 
 // A 4 x 1 image with a palette of four colours.
 bool write_indexed_png(const std::string& path) {
