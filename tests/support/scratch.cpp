@@ -99,9 +99,11 @@ file_ptr memory_output() {
 bytes contents(std::FILE* file) {
     std::fflush(file);
     std::rewind(file);
+    // The writers leave the stream unbuffered, so read it a block at a time.
     bytes data;
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
-        data.push_back(static_cast<unsigned char>(c));
+    unsigned char block[64 * 1024];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) {
+        data.insert(data.end(), block, block + got);
     }
     return data;
 }
