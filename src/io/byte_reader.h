@@ -1,10 +1,18 @@
 // Buffered byte input with stdio's meaning of "at the end": the end state is
 // set only by a read that found no byte, never by reading the last byte.
+//
+// From the second full block on, the next block is read on a thread of its
+// own while the caller works through the current one. Blocks, the end and
+// read errors still arrive in the stream's order.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <span>
+
+#include "io/block_mover.h"
+#include "io/stream_block.h"
 
 namespace zuk {
 
@@ -13,7 +21,8 @@ inline constexpr int end_of_input = -1;
 
 class byte_reader {
 public:
-    // Takes over the stream's buffering; the stream stays owned by the caller.
+    // Takes over the stream's buffering; the stream stays owned by the caller
+    // and must stay open while the reader lives.
     explicit byte_reader(std::FILE* file);
     byte_reader(const byte_reader&) = delete;
     byte_reader& operator=(const byte_reader&) = delete;
@@ -40,15 +49,21 @@ public:
 
 private:
     bool refill();
-
-    static constexpr std::size_t buffer_size = 256 * 1024;
+    // The bytes of the next block: read ahead, or read now.
+    block_mover::moved next_block();
+    void read_ahead();
+    unsigned char* block(std::size_t which) const { return blocks_[which].bytes; }
 
     std::FILE* file_;
+    std::unique_ptr<stream_block[]> blocks_;  // two: one being read from, one being filled
+    std::size_t current_ = 0;
+    std::size_t full_blocks_ = 0;
+    bool reading_ahead_ = false;
     const unsigned char* next_;
     const unsigned char* end_;
     bool at_end_ = false;
     bool failed_ = false;
-    unsigned char buffer_[buffer_size];
+    std::unique_ptr<block_mover> mover_;  // last: stops before the blocks go
 };
 
 }  // namespace zuk

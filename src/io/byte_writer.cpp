@@ -6,18 +6,32 @@
 namespace zuk {
 
 byte_writer::byte_writer(std::FILE* file)
-    : file_(file), next_(buffer_), end_(buffer_ + buffer_size) {
-    // Our own buffer does the buffering; stdio then writes straight from it.
+    : file_(file),
+      blocks_(std::make_unique_for_overwrite<stream_block[]>(2)),
+      next_(filling()),
+      end_(filling() + stream_block::size) {
+    // Our own blocks do the buffering; stdio then writes straight from them.
     std::setvbuf(file_, nullptr, _IONBF, 0);
 }
 
-void byte_writer::drain() {
-    const auto pending = static_cast<std::size_t>(next_ - buffer_);
-    if (!failed_ && pending > 0 && std::fwrite(buffer_, 1, pending, file_) != pending) {
-        failed_ = true;
+void byte_writer::drain(bool last) {
+    const auto pending = static_cast<std::size_t>(next_ - filling());
+    if (!failed_ && pending > 0) {
+        if (!last && !mover_) mover_ = std::make_unique<block_mover>(file_, block_mover::direction::write);
+        if (mover_ && mover_->running()) {
+            if (mover_->wait().error) {
+                failed_ = true;  // the block before this one
+            } else {
+                mover_->start({filling(), pending});
+                filling_ ^= 1;
+            }
+        } else if (std::fwrite(filling(), 1, pending, file_) != pending) {
+            failed_ = true;
+        }
     }
     drained_ += pending;
-    next_ = buffer_;
+    next_ = filling();
+    end_ = next_ + stream_block::size;
 }
 
 void byte_writer::put(std::span<const unsigned char> bytes) {
@@ -31,7 +45,8 @@ void byte_writer::put(std::span<const unsigned char> bytes) {
 }
 
 bool byte_writer::flush() {
-    drain();
+    drain(true);
+    if (mover_ && mover_->running() && mover_->wait().error) failed_ = true;
     if (!failed_ && (std::fflush(file_) != 0 || std::ferror(file_))) failed_ = true;
     return !failed_;
 }

@@ -1,24 +1,33 @@
 // Buffered byte output. The first failed write puts the writer into its failed
 // state; everything after it is dropped, so a caller checks failed() at its
 // own pace and stops there.
+//
+// Once a first block is full, blocks are written from a thread of their own
+// while the next one fills. A failed write then shows in failed() when the
+// block after it is handed over, or at flush().
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
+
+#include "io/stream_block.h"
+#include "io/block_mover.h"
 
 namespace zuk {
 
 class byte_writer {
 public:
-    // Takes over the stream's buffering; the stream stays owned by the caller.
+    // Takes over the stream's buffering; the stream stays owned by the caller
+    // and must stay open while the writer lives.
     explicit byte_writer(std::FILE* file);
     byte_writer(const byte_writer&) = delete;
     byte_writer& operator=(const byte_writer&) = delete;
 
     void put(unsigned char byte) {
-        if (next_ == end_) [[unlikely]] drain();
+        if (next_ == end_) [[unlikely]] drain(false);
         *next_++ = byte;
     }
     void put(std::span<const unsigned char> bytes);
@@ -26,7 +35,7 @@ public:
     // Free space in the buffer, drained first when it is full; write into it,
     // then commit() what was written.
     std::span<unsigned char> reserve() {
-        if (next_ == end_) drain();
+        if (next_ == end_) drain(false);
         return {next_, end_};
     }
     void commit(std::size_t count) { next_ += count; }
@@ -35,19 +44,22 @@ public:
     bool flush();
     bool failed() const { return failed_; }
     // Bytes accepted so far, whether or not they have reached the stream.
-    std::uint64_t count() const { return drained_ + static_cast<std::uint64_t>(next_ - buffer_); }
+    std::uint64_t count() const { return drained_ + static_cast<std::uint64_t>(next_ - filling()); }
 
 private:
-    void drain();
-
-    static constexpr std::size_t buffer_size = 256 * 1024;
+    unsigned char* filling() const { return blocks_[filling_].bytes; }
+    // Writes the filled part of the block; `last` when no more bytes follow,
+    // so that a short output never starts a thread.
+    void drain(bool last);
 
     std::FILE* file_;
+    std::unique_ptr<stream_block[]> blocks_;  // two: one filling, one being written
+    std::size_t filling_ = 0;
     unsigned char* next_;
     unsigned char* end_;
     std::uint64_t drained_ = 0;
     bool failed_ = false;
-    unsigned char buffer_[buffer_size];
+    std::unique_ptr<block_mover> mover_;  // last: stops before the blocks go
 };
 
 }  // namespace zuk

@@ -123,5 +123,20 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalk) {
     EXPECT_EQ(console.text(), "translating mxs/til 1000\n");
 }
 
+TEST_F(Rewrite, AWriteFailingBehindEndsTheWalkAtTheNextBlock) {
+    // 200 KiB lumps: the first block fills in the second lump and is written
+    // behind; its failure shows when the second block fills, in the third.
+    const bytes pixels(200 * 1024, 3);
+    const auto input = testing::memory_input(
+        archive_builder().lump("a.mxs", pixels).lump("b.mxs", pixels).lump("c.mxs", pixels).lump("d.mxs", pixels).build());
+    const testing::file_ptr full(std::fopen("/dev/full", "wb"));
+    testing::console_capture console;
+    byte_reader in(input.get());
+    byte_writer out(full.get());
+    EXPECT_EQ(remap_zuk_file_pixels(in, out), status::write_error);
+    EXPECT_EQ(console.text(),
+              "translating mxs/til 204800\ntranslating mxs/til 204800\ntranslating mxs/til 204800\n");
+}
+
 }  // namespace
 }  // namespace zuk
