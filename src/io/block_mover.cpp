@@ -5,6 +5,8 @@
 namespace zuk {
 
 block_mover::block_mover(std::FILE* file, direction way) : file_(file), way_(way) {
+    // With one processor the thread could only take turns with the caller.
+    if (std::thread::hardware_concurrency() == 1) return;
     try {
         thread_ = std::thread(&block_mover::run, this);
     } catch (const std::system_error&) {

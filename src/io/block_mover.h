@@ -27,8 +27,8 @@ public:
     block_mover(const block_mover&) = delete;
     block_mover& operator=(const block_mover&) = delete;
 
-    // False when no thread could be started; the caller then moves its
-    // blocks itself.
+    // False on a single processor, or when no thread could be started; the
+    // caller then moves its blocks itself.
     bool running() const { return thread_.joinable(); }
 
     // Waits for the block in hand, then starts on this one: fills it from the
