@@ -2,11 +2,7 @@
 
 namespace zuk {
 
-byte_reader::byte_reader(std::FILE* file)
-    : file_(file),
-      blocks_(std::make_unique_for_overwrite<stream_block[]>(2)),
-      next_(block(0)),
-      end_(block(0)) {
+byte_reader::byte_reader(std::FILE* file) : file_(file), next_(block(0)), end_(block(0)) {
     // Our own blocks do the buffering; stdio then reads straight into them.
     std::setvbuf(file_, nullptr, _IONBF, 0);
 }

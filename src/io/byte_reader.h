@@ -52,10 +52,12 @@ private:
     // The bytes of the next block: read ahead, or read now.
     block_mover::moved next_block();
     void read_ahead();
-    unsigned char* block(std::size_t which) const { return blocks_[which].bytes; }
+    unsigned char* block(std::size_t which) { return blocks_[which].bytes; }
 
+    // Held in the object, so that a stream costs no allocation: two, one for
+    // the caller and one for the thread.
+    stream_block blocks_[2];
     std::FILE* file_;
-    std::unique_ptr<stream_block[]> blocks_;  // two: one being read from, one being filled
     std::size_t current_ = 0;
     std::size_t full_blocks_ = 0;
     bool reading_ahead_ = false;
@@ -63,7 +65,7 @@ private:
     const unsigned char* end_;
     bool at_end_ = false;
     bool failed_ = false;
-    std::unique_ptr<block_mover> mover_;  // last: stops before the blocks go
+    std::unique_ptr<block_mover> mover_;  // after the blocks: stops before they go
 };
 
 }  // namespace zuk

@@ -6,10 +6,7 @@
 namespace zuk {
 
 byte_writer::byte_writer(std::FILE* file)
-    : file_(file),
-      blocks_(std::make_unique_for_overwrite<stream_block[]>(2)),
-      next_(filling()),
-      end_(filling() + stream_block::size) {
+    : file_(file), next_(filling()), end_(filling() + stream_block::size) {
     // Our own blocks do the buffering; stdio then writes straight from them.
     std::setvbuf(file_, nullptr, _IONBF, 0);
 }
@@ -17,7 +14,9 @@ byte_writer::byte_writer(std::FILE* file)
 void byte_writer::drain(bool last) {
     const auto pending = static_cast<std::size_t>(next_ - filling());
     if (!failed_ && pending > 0) {
-        if (!last && !mover_) mover_ = std::make_unique<block_mover>(file_, block_mover::direction::write);
+        if (!last && !mover_) {
+            mover_ = std::make_unique<block_mover>(file_, block_mover::direction::write);
+        }
         if (mover_ && mover_->running()) {
             if (mover_->wait().error) {
                 failed_ = true;  // the block before this one

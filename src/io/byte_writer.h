@@ -13,8 +13,8 @@
 #include <memory>
 #include <span>
 
-#include "io/stream_block.h"
 #include "io/block_mover.h"
+#include "io/stream_block.h"
 
 namespace zuk {
 
@@ -44,22 +44,26 @@ public:
     bool flush();
     bool failed() const { return failed_; }
     // Bytes accepted so far, whether or not they have reached the stream.
-    std::uint64_t count() const { return drained_ + static_cast<std::uint64_t>(next_ - filling()); }
+    std::uint64_t count() const {
+        return drained_ + static_cast<std::uint64_t>(next_ - blocks_[filling_].bytes);
+    }
 
 private:
-    unsigned char* filling() const { return blocks_[filling_].bytes; }
+    unsigned char* filling() { return blocks_[filling_].bytes; }
     // Writes the filled part of the block; `last` when no more bytes follow,
     // so that a short output never starts a thread.
     void drain(bool last);
 
+    // Held in the object, so that a stream costs no allocation: two, one for
+    // the caller and one for the thread.
+    stream_block blocks_[2];
     std::FILE* file_;
-    std::unique_ptr<stream_block[]> blocks_;  // two: one filling, one being written
     std::size_t filling_ = 0;
     unsigned char* next_;
     unsigned char* end_;
     std::uint64_t drained_ = 0;
     bool failed_ = false;
-    std::unique_ptr<block_mover> mover_;  // last: stops before the blocks go
+    std::unique_ptr<block_mover> mover_;  // after the blocks: stops before they go
 };
 
 }  // namespace zuk

@@ -127,15 +127,16 @@ TEST_F(Rewrite, AWriteFailingBehindEndsTheWalkAtTheNextBlock) {
     // 200 KiB lumps: the first block fills in the second lump and is written
     // behind; its failure shows when the second block fills, in the third.
     const bytes pixels(200 * 1024, 3);
-    const auto input = testing::memory_input(
-        archive_builder().lump("a.mxs", pixels).lump("b.mxs", pixels).lump("c.mxs", pixels).lump("d.mxs", pixels).build());
+    archive_builder archive;
+    for (const char* name : {"a.mxs", "b.mxs", "c.mxs", "d.mxs"}) archive.lump(name, pixels);
+    const auto input = testing::memory_input(archive.build());
     const testing::file_ptr full(std::fopen("/dev/full", "wb"));
     testing::console_capture console;
     byte_reader in(input.get());
     byte_writer out(full.get());
     EXPECT_EQ(remap_zuk_file_pixels(in, out), status::write_error);
-    EXPECT_EQ(console.text(),
-              "translating mxs/til 204800\ntranslating mxs/til 204800\ntranslating mxs/til 204800\n");
+    const std::string line = "translating mxs/til 204800\n";
+    EXPECT_EQ(console.text(), line + line + line);
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ bytes numbered(std::size_t size) {
 
 TEST(ByteReader, BlocksReadAheadArriveInOrderThenTheEnd) {
     constexpr std::size_t block = stream_block::size;
-    for (const std::size_t size : {block - 1, block, 2 * block, 3 * block, 3 * block + 5, 5 * block + 123}) {
+    for (const std::size_t size :
+         {block - 1, block, 2 * block, 3 * block, 3 * block + 5, 5 * block + 123}) {
         const bytes data = numbered(size);
         const auto file = testing::memory_input(data);
         byte_reader in(file.get());
@@ -96,7 +97,8 @@ TEST(ByteReader, AReadErrorBehindBlocksReadAheadIsAnErrorNotAnEnd) {
     // Failing at a block's end, the error comes from the read ahead.
     for (const std::size_t good : {3 * stream_block::size, 3 * stream_block::size + 100}) {
         failing_source source{0, good};
-        const testing::file_ptr file(fopencookie(&source, "rb", {read_then_fail, nullptr, nullptr, nullptr}));
+        const testing::file_ptr file(
+            fopencookie(&source, "rb", {read_then_fail, nullptr, nullptr, nullptr}));
         ASSERT_TRUE(file);
         byte_reader in(file.get());
         EXPECT_EQ(read_all(in), numbered(good)) << good;
