@@ -9,6 +9,8 @@
 #include <span>
 #include <thread>
 
+#include "io/stream_block.h"
+
 namespace zuk {
 
 class block_mover {
@@ -31,6 +33,10 @@ public:
     // caller then moves its blocks itself.
     bool running() const { return thread_.joinable(); }
 
+    // A second block for the caller's stream, filled or drained by the caller
+    // while the thread moves the other one.
+    unsigned char* spare() { return spare_.bytes; }
+
     // Waits for the block in hand, then starts on this one: fills it from the
     // stream, or writes it all. Its bytes are the thread's until wait().
     void start(std::span<unsigned char> block);
@@ -41,6 +47,7 @@ public:
 private:
     void run();
 
+    stream_block spare_;
     std::FILE* file_;
     direction way_;
     // The caller owns the fields below while it holds `idle_`; the thread

@@ -21,7 +21,10 @@ block_mover::moved byte_reader::next_block() {
 // a short input, or a caller that stops early, never starts a thread.
 void byte_reader::read_ahead() {
     if (++full_blocks_ < 2) return;
-    if (!mover_) mover_ = std::make_unique<block_mover>(file_, block_mover::direction::read);
+    if (!mover_) {
+        mover_ = std::make_unique<block_mover>(file_, block_mover::direction::read);
+        blocks_[1] = mover_->spare();
+    }
     if (!mover_->running()) return;
     mover_->start({block(current_ ^ 1), stream_block::size});
     reading_ahead_ = true;

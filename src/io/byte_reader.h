@@ -52,11 +52,12 @@ private:
     // The bytes of the next block: read ahead, or read now.
     block_mover::moved next_block();
     void read_ahead();
-    unsigned char* block(std::size_t which) { return blocks_[which].bytes; }
+    unsigned char* block(std::size_t which) { return blocks_[which]; }
 
-    // Held in the object, so that a stream costs no allocation: two, one for
-    // the caller and one for the thread.
-    stream_block blocks_[2];
+    // The first block is held in the object, so that a short stream costs no
+    // allocation; the second comes with the thread.
+    stream_block own_;
+    unsigned char* blocks_[2] = {own_.bytes, nullptr};
     std::FILE* file_;
     std::size_t current_ = 0;
     std::size_t full_blocks_ = 0;

@@ -16,6 +16,7 @@ void byte_writer::drain(bool last) {
     if (!failed_ && pending > 0) {
         if (!last && !mover_) {
             mover_ = std::make_unique<block_mover>(file_, block_mover::direction::write);
+            blocks_[1] = mover_->spare();
         }
         if (mover_ && mover_->running()) {
             if (mover_->wait().error) {

@@ -45,18 +45,19 @@ public:
     bool failed() const { return failed_; }
     // Bytes accepted so far, whether or not they have reached the stream.
     std::uint64_t count() const {
-        return drained_ + static_cast<std::uint64_t>(next_ - blocks_[filling_].bytes);
+        return drained_ + static_cast<std::uint64_t>(next_ - blocks_[filling_]);
     }
 
 private:
-    unsigned char* filling() { return blocks_[filling_].bytes; }
+    unsigned char* filling() { return blocks_[filling_]; }
     // Writes the filled part of the block; `last` when no more bytes follow,
     // so that a short output never starts a thread.
     void drain(bool last);
 
-    // Held in the object, so that a stream costs no allocation: two, one for
-    // the caller and one for the thread.
-    stream_block blocks_[2];
+    // The first block is held in the object, so that a short stream costs no
+    // allocation; the second comes with the thread.
+    stream_block own_;
+    unsigned char* blocks_[2] = {own_.bytes, nullptr};
     std::FILE* file_;
     std::size_t filling_ = 0;
     unsigned char* next_;
