@@ -18,11 +18,8 @@ bool asks_for_help(int argc, char** argv) {
 }
 
 bool rewrite(const char* input_path, const char* palette_path, const char* output_path) {
-    const file_handle input = open_input(input_path);
-    if (!input) {
-        say::cannot_open_input_file(input_path);
-        return false;
-    }
+    const file_handle input = open_archive(input_path);
+    if (!input) return false;
     // Truncating the output must not destroy either input: the archive, or
     // the palette file it has just been read from.
     if (refuse_same_file(input_path, output_path) || refuse_same_file(palette_path, output_path)) {

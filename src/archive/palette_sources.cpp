@@ -32,12 +32,15 @@ bool load_new_palette(const char* path) {
     }
 }
 
+file_handle open_archive(const char* path) {
+    file_handle file = open_input(path);
+    if (!file) say::cannot_open_input_file(path);
+    return file;
+}
+
 bool load_old_palette(const char* archive_path) {
-    const file_handle file = open_input(archive_path);
-    if (!file) {
-        say::cannot_open_input_file(archive_path);
-        return false;
-    }
+    const file_handle file = open_archive(archive_path);
+    if (!file) return false;
     byte_reader in(file.get());
     return walk_succeeded(read_old_palette(in), archive_path, nullptr);
 }

@@ -1,12 +1,16 @@
 // Loading the two palettes from their files, with every message on the way.
 #pragma once
 
+#include "io/input_file.h"
 #include "io/status.h"
 
 namespace zuk {
 
 // Reads the palette file's first block into new_palette.
 bool load_new_palette(const char* path);
+
+// Opens the input archive for reading; prints the message when it can't.
+file_handle open_archive(const char* path);
 
 // Reads the first MAS lump of the archive into old_palette.
 bool load_old_palette(const char* archive_path);

@@ -112,11 +112,8 @@ int report_command(const char* archive, const char* new_mas, const char* picture
 }
 
 int list_command(const char* archive) {
-    const file_handle file = open_input(archive);
-    if (!file) {
-        say::cannot_open_input_file(archive);
-        return exit_failure;
-    }
+    const file_handle file = open_archive(archive);
+    if (!file) return exit_failure;
     int counts[4] = {};
     int lumps = 0;
     say::list_header();
