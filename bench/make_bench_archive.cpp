@@ -3,15 +3,16 @@
 // an other lump every sixteen; and a palette file to move it onto.
 //
 //   make_bench_archive ARCHIVE PALETTE [MIB]   (MIB defaults to 256)
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 
 namespace {
 
-using zuk::testing::bytes;
+using zuk::bytes;
 
 constexpr std::size_t lump_bytes = 64 * 1024;
 
@@ -50,10 +51,17 @@ int main(int argc, char** argv) {
         std::printf("make_bench_archive: couldn't create the output files\n");
         return -1;
     }
-    const zuk::palette old_colours = zuk::testing::distinct_palette();
-    bool ok = put(palette_file, zuk::testing::palette_block_bytes(zuk::testing::reversed(old_colours)));
-    ok = put(archive, zuk::testing::archive_builder()
-                          .lump("palette.mas", zuk::testing::palette_block_bytes(old_colours))
+    zuk::palette old_colours{};
+    for (std::size_t i = 0; i < old_colours.size(); ++i) {
+        // Four levels of red, eight of green, eight of blue: 256 different colours.
+        old_colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21), static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
+                          static_cast<std::uint8_t>((i & 7) * 9)};
+    }
+    zuk::palette new_colours = old_colours;
+    std::reverse(new_colours.begin(), new_colours.end());
+    bool ok = put(palette_file, zuk::palette_block_data(new_colours));
+    ok = put(archive, zuk::archive_builder()
+                          .lump("palette.mas", zuk::palette_block_data(old_colours))
                           .build()) &&
          ok;
     std::uint32_t state = 2463534242u;
@@ -71,7 +79,7 @@ int main(int argc, char** argv) {
             default:
                 name = (n % 2 ? "sprite" : "floor") + number + (n % 2 ? ".mxs" : ".til");
         }
-        const bytes lump = zuk::testing::archive_builder().lump(name, pixels(state, lump_bytes)).build();
+        const bytes lump = zuk::archive_builder().lump(name, pixels(state, lump_bytes)).build();
         ok = put(archive, lump);
         written += lump.size();
     }

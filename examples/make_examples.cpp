@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 #include "io/whole_file.h"
 
 namespace {
 
-using zuk::testing::bytes;
+using zuk::bytes;
 
 // Sixteen ramps of sixteen shades each: greys, then hues around the wheel.
 zuk::palette ramps() {
@@ -82,16 +82,16 @@ int main(int argc, char** argv) {
     bytes shades = {'P', 'A', 'L', '1', 0, 16, 0};
     for (int i = 0; i < 16; ++i) shades.push_back(static_cast<unsigned char>(16 + i));
     const std::string notes = "Example archive for zukremap.\n";
-    const bytes archive = zuk::testing::archive_builder()
+    const bytes archive = zuk::archive_builder()
                               .lump("readme.txt", bytes(notes.begin(), notes.end()))
-                              .lump("palette.mas", zuk::testing::palette_block_bytes(ramps()))
+                              .lump("palette.mas", zuk::palette_block_data(ramps()))
                               .lump("hero.mxs", sprite(1))
                               .lump("ghost.mxs", sprite(9))
                               .lump("floor.til", tile())
                               .lump("fire.pal", shades)
                               .build();
     if (!write(dir + "/example.zuk", archive) ||
-        !write(dir + "/sunset.mas", zuk::testing::palette_block_bytes(sunset()))) {
+        !write(dir + "/sunset.mas", zuk::palette_block_data(sunset()))) {
         std::printf("make_examples: couldn't write to %s\n", dir.c_str());
         return -1;
     }

@@ -5,19 +5,20 @@
 //   make_fuzz_seeds RUN_DIR PALETTE_DIR
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 #include "io/whole_file.h"
 #include "palette/palette_formats.h"
 
 namespace {
 
-using zuk::testing::archive_builder;
-using zuk::testing::bytes;
+using zuk::archive_builder;
+using zuk::bytes;
 
 bytes seed(const bytes& palette_file, const bytes& archive) {
     bytes data = {static_cast<unsigned char>(palette_file.size()),
@@ -43,8 +44,17 @@ bool write_indexed_png(const std::string& path) {
     return png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colour_map) != 0;
 }
 
+// 256 colours with no two alike: a greyish ramp with red and blue set apart.
+zuk::palette seed_colours() {
+    zuk::palette colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4), static_cast<std::uint8_t>(63 - i / 8)};
+    }
+    return colours;
+}
+
 bool write_palette_seeds(const std::string& dir) {
-    const zuk::palette colours = zuk::testing::distinct_palette();
+    const zuk::palette colours = seed_colours();
     const std::string gpl = zuk::gimp_palette_text(colours, "seed");
     std::string jasc = "JASC-PAL\r\n0100\r\n3\r\n";
     bytes rgb;
@@ -55,7 +65,7 @@ bool write_palette_seeds(const std::string& dir) {
     return write(dir + "/seed.gpl", bytes(gpl.begin(), gpl.end())) &&
            write(dir + "/seed.pal", bytes(jasc.begin(), jasc.end())) && write(dir + "/seed.act", act) &&
            write(dir + "/seed.raw", rgb) &&
-           write(dir + "/seed.mas", zuk::testing::palette_block_bytes(colours)) &&
+           write(dir + "/seed.mas", zuk::palette_block_data(colours)) &&
            write_indexed_png(dir + "/seed.png");
 }
 
@@ -70,9 +80,11 @@ int main(int argc, char** argv) {
         std::printf("make_fuzz_seeds: couldn't write to %s\n", argv[2]);
         return -1;
     }
-    const bytes old_block = zuk::testing::palette_block_bytes(zuk::testing::distinct_palette());
-    const bytes new_file =
-        zuk::testing::palette_block_bytes(zuk::testing::reversed(zuk::testing::distinct_palette()));
+    const zuk::palette colours = seed_colours();
+    const bytes old_block = zuk::palette_block_data(colours);
+    zuk::palette reversed = colours;
+    std::reverse(reversed.begin(), reversed.end());
+    const bytes new_file = zuk::palette_block_data(reversed);
     bytes with_tail = old_block;
     with_tail.insert(with_tail.end(), {1, 2, 3});
     const bytes seeds[] = {

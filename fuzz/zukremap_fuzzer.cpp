@@ -18,7 +18,7 @@
 #include <cstring>
 #include <string>
 
-#include "io/messages.h"
+#include "console/console.h"
 #include "zukremap.h"
 
 namespace {

@@ -3,58 +3,64 @@
 #include <cstdio>
 #include <cstring>
 
-#include "archive/palette_sources.h"
+#include "archive/archive_file.h"
+#include "archive/faults.h"
+#include "archive/palette_loading.h"
 #include "archive/rewrite.h"
-#include "io/byte_reader.h"
-#include "io/byte_writer.h"
-#include "io/input_file.h"
-#include "io/messages.h"
+#include "console/messages.h"
+#include "io/block_pass.h"
+#include "io/same_file.h"
+#include "palette/palette.h"
 
 namespace zuk {
 namespace {
 
-bool asks_for_help(int argc, char** argv) {
-    return argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0);
-}
+bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
 
 bool rewrite(const char* input_path, const char* palette_path, const char* output_path) {
+    const fault_site site{.input = input_path, .palette = palette_path, .output = output_path};
     const file_handle input = open_archive(input_path);
     if (!input) return false;
     // Truncating the output must not destroy either input: the archive, or
     // the palette file it has just been read from.
-    if (refuse_same_file(input_path, output_path) || refuse_same_file(palette_path, output_path)) {
-        return false;
-    }
+    if (same_file(input_path, output_path)) return report(status::input_is_output, site);
+    if (same_file(palette_path, output_path)) return report(status::mas_file_is_output, site);
     std::FILE* output = std::fopen(output_path, "wb");
-    if (output == nullptr) {
-        say::cannot_open_output_file(output_path);
-        return false;
+    if (output == nullptr) return report(status::cannot_open_output_file, site);
+    status result;
+    lump_header lump;
+    {
+        block_pass pass(input.get(), output, threads_for_archive(input_path));
+        result = remap_zuk_file_pixels(pass, lump);
+        if (!pass.finish() && result == status::ok) result = status::write_error;
     }
-    byte_reader in(input.get());
-    byte_writer out(output);
-    status result = remap_zuk_file_pixels(in, out);
     // A close can succeed after an earlier flush failed, so both are checked.
-    const bool written = out.flush();
-    const bool closed = std::fclose(output) == 0;
-    if (result == status::ok && !(written && closed)) result = status::write_error;
-    return walk_succeeded(result, input_path, output_path);
+    if (std::fclose(output) != 0 && result == status::ok) result = status::write_error;
+    fault_site at = site;
+    at.lump = lump.name;
+    return report(result, at);
 }
 
 }  // namespace
 
 int run_zukremap(int argc, char** argv) {
-    if (asks_for_help(argc, argv)) {
+    if (argc == 2 && (is(argv[1], "-h") || is(argv[1], "--help"))) {
         say::usage(argv[0]);
         return exit_success;
     }
-    if (argc < 4 || std::strcmp(argv[1], argv[3]) == 0) {
+    if (argc == 2 && is(argv[1], "--version")) {
+        say::version("zukremap");
+        return exit_success;
+    }
+    if (argc < 4 || is(argv[1], argv[3])) {
         say::usage(argc > 0 ? argv[0] : "zukremap");
         return exit_failure;
     }
     const char* input_path = argv[1];
     const char* palette_path = argv[2];
     const char* output_path = argv[3];
-    const bool done = load_new_palette(palette_path) && load_old_palette(input_path) &&
+    const bool done = load_new_palette(palette_path, new_palette) &&
+                      load_old_palette(input_path, old_palette) &&
                       rewrite(input_path, palette_path, output_path);
     return done ? exit_success : exit_failure;
 }

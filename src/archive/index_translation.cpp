@@ -1,5 +1,7 @@
 #include "archive/index_translation.h"
 
+#include "archive/index_kernels.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 #define ZUK_HAVE_X86_PATHS 1
@@ -130,6 +132,12 @@ const kernel_list available;
 void translate_span_plain(const unsigned char* source, unsigned char* destination,
                           std::size_t count, const index_table& table) {
     for (std::size_t i = 0; i < count; ++i) destination[i] = table[source[i]];
+}
+
+index_table index_table_of(const std::array<std::int32_t, 256>& remap) {
+    index_table table;
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<unsigned char>(remap[i] & 0xFF);
+    return table;
 }
 
 std::span<const translation_kernel> translation_kernels() {

@@ -9,60 +9,37 @@
 // no directory, no count, no end marker.
 #include "archive/lump_header.h"
 
-#include <span>
-
-#include "io/byte_reader.h"
-#include "io/byte_writer.h"
-#include "io/messages.h"
+#include "archive/lump_data.h"
+#include "io/block_pass.h"
 
 namespace zuk {
 
-status read_lump_header(byte_reader& in, lump_header& header) {
-    header.stored_length = 0;
+status read_lump_header(block_pass& pass, lump_header& header) {
+    header.offset = pass.position();
+    header.stored[0] = 0;
     header.name[0] = '\0';
     for (int stored = 0;; ++stored) {
         if (stored == max_name_bytes) return status::name_too_long;
-        const int byte = in.get();
+        const int byte = pass.get();
         if (byte == end_of_input) {
-            if (in.failed()) return status::read_error;
+            if (pass.read_failed()) return status::read_error;
             return stored == 0 ? status::archive_end : status::cut_short;
         }
         const auto b = static_cast<unsigned char>(byte);
-        header.stored[header.stored_length++] = b;
+        header.stored[stored] = b;
+        header.stored[stored + 1] = 0;
         header.name[stored] = static_cast<char>(upper_case(b));
         header.name[stored + 1] = '\0';
         if (b == 0) break;
     }
-    unsigned char* field = &header.stored[header.stored_length];
-    for (int i = 0; i < size_field_bytes; ++i) {
-        const int byte = in.get();
-        if (byte == end_of_input) return short_read(in);
-        field[i] = static_cast<unsigned char>(byte);
-        ++header.stored_length;
+    unsigned char field[size_field_bytes];
+    for (unsigned char& b : field) {
+        const int byte = pass.get();
+        if (byte == end_of_input) return short_read(pass);
+        b = static_cast<unsigned char>(byte);
     }
     header.size = read_size(field);
     return status::ok;
-}
-
-void write_header(const lump_header& header, byte_writer& out) {
-    out.put(std::span<const unsigned char>(header.stored,
-                                           static_cast<std::size_t>(header.stored_length)));
-}
-
-void report_lump_fault(status fault, const lump_header& header) {
-    switch (fault) {
-        case status::name_too_long:
-            say::lump_name_too_long();
-            break;
-        case status::cut_short:
-            say::lump_cut_short(header.name);
-            break;
-        case status::too_small:
-            say::lump_too_small(header.name);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace zuk

@@ -1,26 +1,37 @@
-// A walk over an archive that reads every lump's header and skips its data,
-// for listing what the archive holds.
+// The one walk over the lumps of an archive. Each use of it (the rewrite, the
+// old palette search, a listing, a count of colour indices) is a visitor that
+// says what it does with a lump's data.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
 
 #include "archive/lump_header.h"
-#include "io/status.h"
+#include "archive/status.h"
 
 namespace zuk {
 
-class byte_reader;
+class block_pass;
 
-// The fewest data bytes a lump of this kind can have: a palette block for a
-// MAS lump, the header of a PAL lump, none for the others.
+// The fewest data bytes a lump of this kind holds: a palette block for a MAS
+// lump, the header of a PAL lump, none for the others.
 std::size_t minimum_data_bytes(lump_kind kind);
 
-// Calls `visit` with each whole lump and the offset of its first byte. ok at
-// the normal end of the archive; lump faults are reported here, read errors
-// are left to the caller.
-status walk_lumps(byte_reader& in,
-                  const std::function<void(std::uint64_t offset, const lump_header& header)>& visit);
+class lump_visitor {
+public:
+    // Whether the visitor reads into lumps of this kind, so that the walk
+    // first checks they hold that kind's fewest bytes.
+    virtual bool reads_into(lump_kind kind) const = 0;
+    // Takes the lump's data from the pass, or as much of it as it needs:
+    // ok to go on with the next lump, done or a fault to end the walk.
+    virtual status visit(block_pass& pass, const lump_header& lump) = 0;
+
+protected:
+    ~lump_visitor() = default;
+};
+
+// Hands each lump to the visitor, in archive order. archive_end at the normal
+// end of the archive; otherwise what ended the walk, with `lump` holding the
+// header of the lump it ended in.
+status walk_lumps(block_pass& pass, lump_visitor& visitor, lump_header& lump);
 
 }  // namespace zuk

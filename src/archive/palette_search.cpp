@@ -1,39 +1,40 @@
 #include "archive/palette_search.h"
 
-#include "archive/lump_header.h"
+#include "archive/lump_data.h"
+#include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
-#include "io/byte_reader.h"
-#include "io/messages.h"
-#include "io/transfer.h"
-#include "palette/palette_block.h"
+#include "console/messages.h"
 
 namespace zuk {
 namespace {
 
-status search(byte_reader& in, lump_header& lump) {
-    for (;;) {
-        if (const status s = read_lump_header(in, lump); s != status::ok) {
-            return s == status::archive_end ? status::no_master_palette : s;
+class search_visitor final : public lump_visitor {
+public:
+    explicit search_visitor(palette& into) : into_(into) {}
+
+    bool reads_into(lump_kind kind) const override { return kind == lump_kind::master_palette; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        if (kind_of(lump.name) != lump_kind::master_palette) {
+            say::skipping(lump.name, lump.size);
+            return pass_over(pass, byte_count(lump.size));
         }
-        if (kind_of(lump.name) == lump_kind::master_palette) {
-            if (byte_count(lump.size) < minimum_data_bytes(lump_kind::master_palette)) {
-                return status::too_small;
-            }
-            say::reading_old_palette();
-            return read_mas(in, lump.size, old_palette);
-        }
-        say::skipping(lump.name, lump.size);
-        if (const status s = skip_bytes(in, byte_count(lump.size)); s != status::ok) return s;
+        say::reading_old_palette();
+        const status s = read_mas(pass, lump.size, into_);
+        return s == status::ok ? status::done : s;
     }
-}
+
+private:
+    palette& into_;
+};
 
 }  // namespace
 
-status read_old_palette(byte_reader& in) {
-    lump_header lump;
-    const status s = search(in, lump);
-    report_lump_fault(s, lump);
-    return s;
+status read_old_palette(block_pass& pass, palette& into, lump_header& lump) {
+    search_visitor visitor(into);
+    const status s = walk_lumps(pass, visitor, lump);
+    if (s == status::done) return status::ok;
+    return s == status::archive_end ? status::no_master_palette : s;
 }
 
 }  // namespace zuk

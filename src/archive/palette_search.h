@@ -1,15 +1,17 @@
 // The search for the palette that an archive's colour indices stand for.
 #pragma once
 
-#include "io/status.h"
+#include "archive/lump_header.h"
+#include "archive/status.h"
+#include "palette/palette.h"
 
 namespace zuk {
 
-class byte_reader;
+class block_pass;
 
 // Skips lumps until the first MAS lump and reads its palette block into
-// old_palette. no_master_palette when the archive ends without one. Lump
-// faults are reported here; read errors are left to the caller.
-status read_old_palette(byte_reader& in);
+// `into`. no_master_palette when the archive ends without one; on any other
+// fault `lump` holds the header of the lump it happened in.
+status read_old_palette(block_pass& pass, palette& into, lump_header& lump);
 
 }  // namespace zuk

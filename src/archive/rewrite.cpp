@@ -1,48 +1,55 @@
 #include "archive/rewrite.h"
 
-#include "archive/index_lumps.h"
-#include "archive/lump_header.h"
-#include "io/byte_reader.h"
-#include "io/byte_writer.h"
-#include "io/messages.h"
-#include "io/transfer.h"
+#include "archive/lump_handlers.h"
+#include "archive/lump_walk.h"
+#include "io/block_pass.h"
 #include "palette/bestfit.h"
-#include "palette/palette_block.h"
 
 namespace zuk {
 namespace {
 
-status rewrite_data(byte_reader& in, byte_writer& out, const lump_header& lump) {
-    switch (kind_of(lump.name)) {
-        case lump_kind::master_palette:
-            return mas(in, out, lump.size);
-        case lump_kind::colour_index:
-            return mxs_and_til(in, out, lump.size);
-        case lump_kind::palette_index:
-            return pal(in, out, lump.size);
-        case lump_kind::other:
-            break;
+class rewrite_visitor final : public lump_visitor {
+public:
+    rewrite_visitor(const index_table& table, const palette& colours) : table_(table), colours_(colours) {}
+
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        status s = status::ok;
+        switch (kind_of(lump.name)) {
+            case lump_kind::master_palette:
+                s = mas(pass, lump.size, colours_);
+                break;
+            case lump_kind::colour_index:
+                s = mxs_and_til(pass, lump.size, table_);
+                break;
+            case lump_kind::palette_index:
+                s = pal(pass, lump.size, table_);
+                break;
+            case lump_kind::other:
+                s = other(pass, lump);
+                break;
+        }
+        return s == status::ok && pass.write_failed() ? status::write_error : s;
     }
-    say::copying(lump.name, lump.size);
-    return copy_bytes(in, out, byte_count(lump.size));
-}
+
+private:
+    const index_table& table_;
+    const palette& colours_;
+};
 
 }  // namespace
 
-status remap_zuk_file_pixels(byte_reader& in, byte_writer& out) {
+status rewrite_archive(block_pass& pass, const index_table& table, const palette& colours,
+                       lump_header& lump) {
+    rewrite_visitor visitor(table, colours);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
+
+status remap_zuk_file_pixels(block_pass& pass, lump_header& lump) {
     build_maptable();
-    for (;;) {
-        lump_header lump;
-        status s = read_lump_header(in, lump);
-        write_header(lump, out);
-        if (s == status::archive_end) return out.failed() ? status::write_error : status::ok;
-        if (s == status::ok) s = rewrite_data(in, out, lump);
-        if (s == status::ok && out.failed()) s = status::write_error;
-        if (s != status::ok) {
-            report_lump_fault(s, lump);
-            return s;
-        }
-    }
+    return rewrite_archive(pass, index_table_of(maptable), new_palette, lump);
 }
 
 }  // namespace zuk

@@ -1,17 +1,24 @@
 // The rewrite: one forward pass from the input archive to the output archive.
 #pragma once
 
-#include "io/status.h"
+#include "archive/index_translation.h"
+#include "archive/lump_header.h"
+#include "archive/status.h"
+#include "palette/palette.h"
 
 namespace zuk {
 
-class byte_reader;
-class byte_writer;
+class block_pass;
 
-// Builds maptable, then writes every lump through: names and size fields
-// unchanged, MAS lumps with new_palette, colour indices remapped, other lumps
-// copied. ok at the normal end of the archive. Lump faults are reported
-// here; read and write errors are left to the caller, which knows the files.
-status remap_zuk_file_pixels(byte_reader& in, byte_writer& out);
+// Passes every lump through: names and size fields unchanged, MAS lumps
+// with `colours`, colour indices translated through `table`, other lumps
+// unchanged. ok at the normal end of the archive; otherwise the fault, with
+// `lump` holding the header of the lump it happened in.
+status rewrite_archive(block_pass& pass, const index_table& table, const palette& colours,
+                       lump_header& lump);
+
+// Builds maptable from old_palette and new_palette, then rewrites the
+// archive with them.
+status remap_zuk_file_pixels(block_pass& pass, lump_header& lump);
 
 }  // namespace zuk

@@ -14,23 +14,26 @@ constexpr std::size_t blue_table = 256;
 // and +5 select entries holding the same value.
 constexpr std::size_t wrap(int difference) { return static_cast<std::size_t>(difference & 127); }
 
-void fill_col_diff() {
+// Entry k of a sub-table of weight w holds w*k^2 for k = 1-63 and
+// w*(128-k)^2 for k = 65-127, so that a difference from -63 to +63 taken
+// modulo 128 finds w times its square; entries 0 and 64 are 0.
+constexpr std::array<std::int32_t, 384> make_col_diff() {
+    std::array<std::int32_t, 384> table{};
     for (std::size_t k = 1; k < 64; ++k) {
         const auto square = static_cast<std::int32_t>(k * k);
-        col_diff[green_table + k] = col_diff[green_table + 128 - k] = 4 * square;
-        col_diff[red_table + k] = col_diff[red_table + 128 - k] = 3 * square;
-        col_diff[blue_table + k] = col_diff[blue_table + 128 - k] = 2 * square;
+        table[green_table + k] = table[green_table + 128 - k] = 4 * square;
+        table[red_table + k] = table[red_table + 128 - k] = 3 * square;
+        table[blue_table + k] = table[blue_table + 128 - k] = 2 * square;
     }
+    return table;
 }
 
 }  // namespace
 
-std::array<std::int32_t, 384> col_diff{};
-std::array<std::int32_t, palette_colours> maptable{};
+constinit const std::array<std::int32_t, 384> col_diff = make_col_diff();
+remap_table maptable{};
 
 int bestfit_color(const palette& colours, int red, int green, int blue) {
-    if (col_diff[green_table + 1] == 0) fill_col_diff();
-
     int best = 0;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     for (int i = 0; i < palette_colours; ++i) {
@@ -50,17 +53,20 @@ int bestfit_color(const palette& colours, int red, int green, int blue) {
 }
 
 std::int32_t weighted_distance(const colour& candidate, const colour& target) {
-    if (col_diff[green_table + 1] == 0) fill_col_diff();
     return col_diff[green_table + wrap(candidate.green - target.green)] +
            col_diff[red_table + wrap(candidate.red - target.red)] +
            col_diff[blue_table + wrap(candidate.blue - target.blue)];
 }
 
-void build_maptable() {
-    for (std::size_t i = 0; i < maptable.size(); ++i) {
-        const colour& old = old_palette[i];
-        maptable[i] = bestfit_color(new_palette, old.red, old.green, old.blue);
+remap_table nearest_colours(const palette& old_colours, const palette& new_colours) {
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const colour& old = old_colours[i];
+        table[i] = bestfit_color(new_colours, old.red, old.green, old.blue);
     }
+    return table;
 }
+
+void build_maptable() { maptable = nearest_colours(old_palette, new_palette); }
 
 }  // namespace zuk

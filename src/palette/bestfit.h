@@ -10,11 +10,15 @@ namespace zuk {
 
 // Weighted squared component differences, indexed by a difference modulo 128:
 // green at 0-127 (weight 4), red at 128-255 (weight 3), blue at 256-383
-// (weight 2). Filled by the first search of the run.
-extern std::array<std::int32_t, 384> col_diff;
+// (weight 2). Computed when the program is built, so it is filled before
+// any search.
+extern const std::array<std::int32_t, 384> col_diff;
+
+// For each old colour index, the index of a colour of the new palette.
+using remap_table = std::array<std::int32_t, palette_colours>;
 
 // For each old colour index, the index of the nearest colour of new_palette.
-extern std::array<std::int32_t, palette_colours> maptable;
+extern remap_table maptable;
 
 // The index of the colour of `colours` nearest to (red, green, blue) by the
 // distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
@@ -22,6 +26,9 @@ int bestfit_color(const palette& colours, int red, int green, int blue);
 
 // The distance that bestfit_color weighs a candidate by, from the same table.
 std::int32_t weighted_distance(const colour& candidate, const colour& target);
+
+// For each colour of `old_colours`, the index of the nearest of `new_colours`.
+remap_table nearest_colours(const palette& old_colours, const palette& new_colours);
 
 // maptable[i] = the colour of new_palette nearest to old_palette[i].
 void build_maptable();

@@ -16,7 +16,4 @@ import_result import_png_palette(std::span<const std::uint8_t> data);
 // false when the file cannot be written.
 bool write_png(const std::string& path, const rgb_picture& picture);
 
-// Reads a PNG file as 8-bit RGB; false when it is not a readable PNG file.
-bool read_png(const std::string& path, rgb_picture& picture);
-
 }  // namespace zuk

@@ -7,16 +7,16 @@
 
 namespace zuk {
 
-remap_report build_remap_report() {
-    build_maptable();
+remap_report build_remap_report(const palette& old_colours, const palette& new_colours) {
+    const remap_table table = nearest_colours(old_colours, new_colours);
     remap_report report{};
     std::array<int, palette_colours> landed{};
     std::int64_t total = 0;
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
-        const auto new_index = static_cast<std::size_t>(maptable[i] & 0xFF);
+        const auto new_index = static_cast<std::size_t>(table[i] & 0xFF);
         remap_entry& entry = report.entries[i];
-        entry = {old_palette[i], static_cast<int>(new_index), new_palette[new_index],
-                 weighted_distance(new_palette[new_index], old_palette[i])};
+        entry = {old_colours[i], static_cast<int>(new_index), new_colours[new_index],
+                 weighted_distance(new_colours[new_index], old_colours[i])};
         total += entry.distance;
         report.largest_distance = std::max(report.largest_distance, entry.distance);
         ++landed[new_index];

@@ -28,8 +28,8 @@ struct remap_report {
     int unused_new_colours;  // new entries that no old colour lands on
 };
 
-// Builds maptable from old_palette and new_palette, as the rewrite does, and
-// reports on it.
-remap_report build_remap_report();
+// The remap from old_colours to new_colours, as the rewrite builds it, with
+// the distance of every match.
+remap_report build_remap_report(const palette& old_colours, const palette& new_colours);
 
 }  // namespace zuk

@@ -7,18 +7,21 @@
 #include <system_error>
 #include <vector>
 
+#include "archive/archive_file.h"
+#include "archive/faults.h"
+#include "archive/lump_data.h"
 #include "archive/lump_walk.h"
-#include "archive/palette_sources.h"
-#include "io/byte_reader.h"
-#include "io/input_file.h"
-#include "io/messages.h"
+#include "archive/palette_loading.h"
+#include "console/exit_status.h"
+#include "console/messages.h"
+#include "io/block_pass.h"
+#include "io/same_file.h"
 #include "io/whole_file.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "palette/png_io.h"
 #include "palette/remap_report.h"
 #include "palette/report_picture.h"
-#include "zukremap.h"
 
 namespace zuk {
 namespace {
@@ -27,6 +30,11 @@ namespace {
 constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
 
 bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
+
+// Writing `output` would destroy `input`: prints the message.
+bool refuse_same_file(const char* input, const char* output) {
+    return same_file(input, output) && !report(status::input_is_output, {.input = input, .output = output});
+}
 
 int import_command(const char* source, const char* output) {
     std::vector<std::uint8_t> data;
@@ -68,14 +76,8 @@ int import_command(const char* source, const char* output) {
 bool load_export_source(const char* source, palette& colours) {
     std::error_code error;
     const auto size = std::filesystem::file_size(source, error);
-    if (!error && size == palette_block_bytes) {
-        if (!load_new_palette(source)) return false;
-        colours = new_palette;
-        return true;
-    }
-    if (!load_old_palette(source)) return false;
-    colours = old_palette;
-    return true;
+    if (!error && size == palette_block_bytes) return load_new_palette(source, colours);
+    return load_old_palette(source, colours);
 }
 
 int export_command(const char* source, const char* output) {
@@ -96,8 +98,10 @@ int export_command(const char* source, const char* output) {
 }
 
 int report_command(const char* archive, const char* new_mas, const char* picture_path) {
-    if (!load_new_palette(new_mas) || !load_old_palette(archive)) return exit_failure;
-    const remap_report report = build_remap_report();
+    palette new_colours{};
+    palette old_colours{};
+    if (!load_new_palette(new_mas, new_colours) || !load_old_palette(archive, old_colours)) return exit_failure;
+    const remap_report report = build_remap_report(old_colours, new_colours);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) say::report_row(static_cast<int>(i), report.entries[i]);
     say::report_summary(report);
@@ -111,24 +115,54 @@ int report_command(const char* archive, const char* new_mas, const char* picture
     return exit_success;
 }
 
-int list_command(const char* archive) {
-    const file_handle file = open_archive(archive);
-    if (!file) return exit_failure;
-    int counts[4] = {};
-    int lumps = 0;
-    say::list_header();
-    byte_reader in(file.get());
-    const status result = walk_lumps(in, [&](std::uint64_t offset, const lump_header& lump) {
+const char* kind_label(lump_kind kind) {
+    switch (kind) {
+        case lump_kind::master_palette:
+            return "master palette";
+        case lump_kind::colour_index:
+            return "colour-index";
+        case lump_kind::palette_index:
+            return "palette-index";
+        case lump_kind::other:
+            return "other";
+    }
+    return "other";
+}
+
+// A row for each whole lump, and a count of each kind.
+class list_visitor final : public lump_visitor {
+public:
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        if (const status s = pass_over(pass, byte_count(lump.size)); s != status::ok) return s;
         const lump_kind kind = kind_of(lump.name);
         ++counts[static_cast<int>(kind)];
         ++lumps;
-        // The name as stored: the bytes before its NUL.
-        say::list_row(offset, lump.size, kind, reinterpret_cast<const char*>(lump.stored));
-    });
-    if (!walk_succeeded(result, archive, nullptr)) return exit_failure;
-    say::list_summary(lumps, counts[static_cast<int>(lump_kind::master_palette)],
-                      counts[static_cast<int>(lump_kind::colour_index)],
-                      counts[static_cast<int>(lump_kind::palette_index)], counts[static_cast<int>(lump_kind::other)]);
+        say::list_row(lump.offset, lump.size, kind_label(kind), reinterpret_cast<const char*>(lump.stored));
+        return status::ok;
+    }
+
+    int counts[4] = {};
+    int lumps = 0;
+};
+
+int list_command(const char* archive) {
+    const file_handle file = open_archive(archive);
+    if (!file) return exit_failure;
+    say::list_header();
+    list_visitor visitor;
+    lump_header lump;
+    status result;
+    {
+        block_pass pass(file.get(), nullptr, pass_threads::none);
+        result = walk_lumps(pass, visitor, lump);
+    }
+    if (result == status::archive_end) result = status::ok;
+    if (!report(result, {.input = archive, .lump = lump.name})) return exit_failure;
+    const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
+    say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
+                      count(lump_kind::palette_index), count(lump_kind::other));
     return exit_success;
 }
 
@@ -137,6 +171,10 @@ int list_command(const char* archive) {
 int run_zukpal(int argc, char** argv) {
     if (argc == 2 && (is(argv[1], "--help") || is(argv[1], "-h"))) {
         say::zukpal_usage();
+        return exit_success;
+    }
+    if (argc == 2 && is(argv[1], "--version")) {
+        say::version("zukpal");
         return exit_success;
     }
     if (argc == 4 && is(argv[1], "import")) return import_command(argv[2], argv[3]);

@@ -1,4 +1,4 @@
-#include "archive/index_translation.h"
+#include "archive/index_kernels.h"
 
 #include <gtest/gtest.h>
 

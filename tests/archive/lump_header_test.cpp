@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "archive_builder.h"
-#include "io/byte_reader.h"
+#include "io/block_pass.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -48,13 +48,15 @@ TEST(LumpKind, DecidedByTheLastThreeCharactersOfTheUpperCasedName) {
 struct header_read {
     status result;
     lump_header header;
+    std::uint64_t read;  // bytes the header took from the pass
 };
 
 header_read read_header(const bytes& data) {
     const auto input = testing::memory_input(data);
-    byte_reader in(input.get());
+    block_pass pass(input.get(), nullptr, pass_threads::none);
     header_read r{};
-    r.result = read_lump_header(in, r.header);
+    r.result = read_lump_header(pass, r.header);
+    r.read = pass.position();
     return r;
 }
 
@@ -64,8 +66,8 @@ TEST(LumpHeader, UpperCasesTheNameAndKeepsTheBytesAsStored) {
     EXPECT_STREQ(r.header.name, "PALETTE.MAS");
     EXPECT_EQ(kind_of(r.header.name), lump_kind::master_palette);
     EXPECT_EQ(r.header.size, 3);
-    const bytes expected = {'p', 'a', 'l', 'e', 't', 't', 'e', '.', 'm', 'a', 's', 0, 0, 0, 3, 0};
-    EXPECT_EQ(bytes(r.header.stored, r.header.stored + r.header.stored_length), expected);
+    EXPECT_STREQ(reinterpret_cast<const char*>(r.header.stored), "palette.mas");
+    EXPECT_EQ(r.read, 16u);
 }
 
 TEST(LumpHeader, NamesUpToFortyNineCharacters) {
@@ -77,7 +79,7 @@ TEST(LumpHeader, NamesUpToFortyNineCharacters) {
     // Fifty bytes without a NUL: the fault comes before a fifty-first is read.
     const header_read too_long = read_header(bytes(50, 'n'));
     EXPECT_EQ(too_long.result, status::name_too_long);
-    EXPECT_EQ(too_long.header.stored_length, 50);
+    EXPECT_EQ(too_long.read, 50u);
 }
 
 TEST(LumpHeader, TellsTheEndOfTheArchiveFromALumpCutShort) {
@@ -86,12 +88,12 @@ TEST(LumpHeader, TellsTheEndOfTheArchiveFromALumpCutShort) {
     const header_read in_name = read_header({'a', 'b'});
     EXPECT_EQ(in_name.result, status::cut_short);
     EXPECT_STREQ(in_name.header.name, "AB");
-    EXPECT_EQ(in_name.header.stored_length, 2);
+    EXPECT_EQ(in_name.read, 2u);
 
     const header_read in_size = read_header({'a', 0, 0, 0, 1});
     EXPECT_EQ(in_size.result, status::cut_short);
     EXPECT_STREQ(in_size.header.name, "A");
-    EXPECT_EQ(in_size.header.stored_length, 5);
+    EXPECT_EQ(in_size.read, 5u);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "io/byte_reader.h"
+#include "archive/faults.h"
+#include "io/block_pass.h"
 #include "palette/palette_block.h"
 #include "scratch.h"
 
@@ -18,12 +19,17 @@ struct search_run {
     std::string console;
 };
 
+palette found{};
+
+// The search with the message of a fault that ends it.
 search_run search(const bytes& archive) {
-    old_palette = {};
+    found = {};
     const auto input = testing::memory_input(archive);
     testing::console_capture console;
-    byte_reader in(input.get());
-    const status result = read_old_palette(in);
+    block_pass pass(input.get(), nullptr, pass_threads::none);
+    lump_header lump;
+    const status result = read_old_palette(pass, found, lump);
+    report(result, {.input = "in.zuk", .lump = lump.name});
     return {result, console.text()};
 }
 
@@ -37,7 +43,7 @@ TEST(PaletteSearch, ReadsTheFirstMasLumpOnly) {
                                         .build());
     EXPECT_EQ(first.result, status::ok);
     EXPECT_EQ(first.console, "reading old palette\nreading mas 1543\n");
-    EXPECT_EQ(old_palette, testing::grey_ramp());
+    EXPECT_EQ(found, testing::grey_ramp());
 }
 
 TEST(PaletteSearch, SkipsTheLumpsBeforeIt) {
@@ -54,7 +60,7 @@ TEST(PaletteSearch, SkipsTheLumpsBeforeIt) {
               "skipping HERO.MXS (0 bytes)\n"
               "reading old palette\n"
               "reading mas 1553\n");
-    EXPECT_EQ(old_palette, testing::distinct_palette());
+    EXPECT_EQ(found, testing::distinct_palette());
 }
 
 TEST(PaletteSearch, FaultsEndTheSearchWithTheirMessages) {
@@ -65,8 +71,11 @@ TEST(PaletteSearch, FaultsEndTheSearchWithTheirMessages) {
         std::string console;
     } cases[] = {
         {"no MAS lump", archive_builder().lump("a.til", bytes(3)).lump("b", bytes(1)).build(),
-         status::no_master_palette, "skipping A.TIL (3 bytes)\nskipping B (1 bytes)\n"},
-        {"empty archive", {}, status::no_master_palette, ""},
+         status::no_master_palette,
+         "skipping A.TIL (3 bytes)\nskipping B (1 bytes)\nERROR: no MAS lump in input file in.zuk\n"},
+        {"empty archive", {}, status::no_master_palette, "ERROR: no MAS lump in input file in.zuk\n"},
+        {"PAL lumps are only skipped", archive_builder().lump("a.pal", bytes(2)).build(), status::no_master_palette,
+         "skipping A.PAL (2 bytes)\nERROR: no MAS lump in input file in.zuk\n"},
         {"negative size skips nothing",
          archive_builder().lump("a", -5, {}).lump("p.mas", grey_block).build(), status::ok,
          "skipping A (-5 bytes)\nreading old palette\nreading mas 1543\n"},

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "io/byte_reader.h"
-#include "io/byte_writer.h"
+#include "archive/faults.h"
+#include "io/block_pass.h"
 #include "palette/bestfit.h"
 #include "palette/palette_block.h"
 #include "scratch.h"
@@ -15,9 +15,18 @@ namespace {
 using testing::archive_builder;
 using testing::bytes;
 
-using walk_run = testing::stream_run;
+using walk_run = testing::pass_run;
 
-walk_run walk(const bytes& archive) { return testing::run_streams(archive, remap_zuk_file_pixels); }
+// The rewrite with the message of a fault that ends it, under every way of
+// moving the blocks.
+walk_run walk(const bytes& archive) {
+    return testing::run_pass(archive, [](block_pass& pass) {
+        lump_header lump;
+        const status result = remap_zuk_file_pixels(pass, lump);
+        report(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
+        return result;
+    });
+}
 
 class Rewrite : public ::testing::Test {
 protected:
@@ -111,32 +120,36 @@ TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
     }
 }
 
-TEST_F(Rewrite, AFailedWriteEndsTheWalk) {
-    const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).lump("b", {}).build());
-    const testing::file_ptr full(std::fopen("/dev/full", "wb"));
-    testing::console_capture console;
-    byte_reader in(input.get());
-    byte_writer out(full.get());
-    out.put(0);
-    out.flush();  // the device refuses the first byte
-    EXPECT_EQ(remap_zuk_file_pixels(in, out), status::write_error);
-    EXPECT_EQ(console.text(), "translating mxs/til 1000\n");
-}
-
-TEST_F(Rewrite, AWriteFailingBehindEndsTheWalkAtTheNextBlock) {
-    // 200 KiB lumps: the first block fills in the second lump and is written
-    // behind; its failure shows when the second block fills, in the third.
+TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
+    // Lumps of 200 KiB on a full device. The first block's write fails; the
+    // walk knows it four blocks on, whichever thread wrote it: in the sixth
+    // lump, which ends past the fourth block's end at 1 MiB.
     const bytes pixels(200 * 1024, 3);
     archive_builder archive;
-    for (const char* name : {"a.mxs", "b.mxs", "c.mxs", "d.mxs"}) archive.lump(name, pixels);
-    const auto input = testing::memory_input(archive.build());
+    for (const char* name : {"a.mxs", "b.mxs", "c.mxs", "d.mxs", "e.mxs", "f.mxs", "g.mxs", "h.mxs"}) {
+        archive.lump(name, pixels);
+    }
+    std::string line = "translating mxs/til 204800\n";
+    std::string expected;
+    for (int i = 0; i < 6; ++i) expected += line;
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(archive.build());
+        const testing::file_ptr full(std::fopen("/dev/full", "wb"));
+        testing::console_capture console;
+        block_pass pass(input.get(), full.get(), threads);
+        lump_header lump;
+        EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
+        EXPECT_FALSE(pass.finish());
+        EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
+    }
+    // A short archive's only block goes out at the end, and fails there.
+    const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).build());
     const testing::file_ptr full(std::fopen("/dev/full", "wb"));
     testing::console_capture console;
-    byte_reader in(input.get());
-    byte_writer out(full.get());
-    EXPECT_EQ(remap_zuk_file_pixels(in, out), status::write_error);
-    const std::string line = "translating mxs/til 204800\n";
-    EXPECT_EQ(console.text(), line + line + line);
+    block_pass pass(input.get(), full.get(), pass_threads::none);
+    lump_header lump;
+    EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::ok);
+    EXPECT_FALSE(pass.finish());
 }
 
 }  // namespace

@@ -83,16 +83,17 @@ TEST(Bestfit, DifferencesWrapModulo128OutsideTheSixBitRange) {
     EXPECT_EQ(bestfit_color(colours, 64, 0, 0), 2);
 }
 
-TEST(Bestfit, FillsTheDifferenceTableOnce) {
-    bestfit_color(testing::grey_ramp(), 0, 0, 0);
-    EXPECT_EQ(col_diff[1], 4);          // green, weight 4
-    EXPECT_EQ(col_diff[127], 4);        // green, a difference of -1
-    EXPECT_EQ(col_diff[128 + 63], 3 * 63 * 63);
-    EXPECT_EQ(col_diff[256 + 65], 2 * 63 * 63);
-    EXPECT_EQ(col_diff[64], 0);
-    const auto before = col_diff;
-    bestfit_color(testing::grey_ramp(), 5, 5, 5);
-    EXPECT_EQ(col_diff, before);
+TEST(Bestfit, WeighsEveryDifferenceByItsChannelsWeightSquared) {
+    // Each channel alone, both signs, over the whole 6-bit range.
+    for (int d = -63; d <= 63; ++d) {
+        const auto at = [](int v) { return static_cast<std::uint8_t>(v); };
+        const colour target{at(d < 0 ? 63 : 0), at(d < 0 ? 63 : 0), at(d < 0 ? 63 : 0)};
+        const int base = d < 0 ? 63 : 0;
+        EXPECT_EQ(weighted_distance({at(base + d), target.green, target.blue}, target), 3 * d * d) << d;
+        EXPECT_EQ(weighted_distance({target.red, at(base + d), target.blue}, target), 4 * d * d) << d;
+        EXPECT_EQ(weighted_distance({target.red, target.green, at(base + d)}, target), 2 * d * d) << d;
+    }
+    EXPECT_EQ(weighted_distance({63, 63, 63}, {0, 0, 0}), 9 * 63 * 63);
 }
 
 TEST(BuildMaptable, MapsEachOldColourToItsNearestNewColour) {

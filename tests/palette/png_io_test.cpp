@@ -1,4 +1,5 @@
 #include "palette/png_io.h"
+#include "png_reader.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -58,7 +59,7 @@ TEST(PngIo, WritesAndReadsBackAnRgbPicture) {
     const rgb_picture picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
     ASSERT_TRUE(write_png(dir.path("p.png"), picture));
     rgb_picture back;
-    ASSERT_TRUE(read_png(dir.path("p.png"), back));
+    ASSERT_TRUE(testing::read_png(dir.path("p.png"), back));
     EXPECT_EQ(back.width, 2u);
     EXPECT_EQ(back.height, 2u);
     EXPECT_EQ(back.pixels, picture.pixels);

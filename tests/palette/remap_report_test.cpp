@@ -5,6 +5,7 @@
 #include "archive_builder.h"
 #include "palette/bestfit.h"
 #include "palette/png_io.h"
+#include "png_reader.h"
 #include "palette/report_picture.h"
 #include "scratch.h"
 
@@ -25,7 +26,8 @@ void set_palettes() {
 
 TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
     set_palettes();
-    const remap_report report = build_remap_report();
+    const remap_report report = build_remap_report(old_palette, new_palette);
+    build_maptable();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         EXPECT_EQ(report.entries[i].new_index, maptable[i]) << i;
         EXPECT_EQ(report.entries[i].old_colour, old_palette[i]) << i;
@@ -56,11 +58,11 @@ TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
 
 TEST(ReportPicture, ShowsOldNewAndDistanceGridsSideBySide) {
     set_palettes();
-    const remap_report report = build_remap_report();
+    const remap_report report = build_remap_report(old_palette, new_palette);
     testing::scratch_dir dir;
     ASSERT_TRUE(write_png(dir.path("report.png"), remap_picture(report)));
     rgb_picture picture;
-    ASSERT_TRUE(read_png(dir.path("report.png"), picture));
+    ASSERT_TRUE(testing::read_png(dir.path("report.png"), picture));
     EXPECT_EQ(picture.width, 3 * 256u + 4 * 8);
     EXPECT_EQ(picture.height, 256u + 2 * 8);
     auto pixel = [&](std::uint32_t x, std::uint32_t y) {

@@ -1,43 +1,21 @@
-// Builds small archives and palette files in memory for the tests.
+// The tests' fixtures: archives built in code, and palettes with
+// recognisable colours.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "palette/palette.h"
+#include "archive/archive_builder.h"
 
 namespace zuk::testing {
 
-using bytes = std::vector<unsigned char>;
+using zuk::archive_builder;
+using zuk::bytes;
+using zuk::size_field;
 
-// The four bytes of a size field as stored.
-bytes size_field(std::int32_t size);
+inline bytes palette_block_bytes(const palette& colours, unsigned char header = 0,
+                                 unsigned char high_byte = 0) {
+    return palette_block_data(colours, header, high_byte);
+}
 
-class archive_builder {
-public:
-    archive_builder() = default;
-    // Goes on from bytes already built.
-    explicit archive_builder(bytes start) : bytes_(std::move(start)) {}
-
-    // A lump whose size field gives the data's length.
-    archive_builder& lump(const std::string& name, const bytes& data);
-    // A lump whose size field says `declared`, whatever the data holds.
-    archive_builder& lump(const std::string& name, std::int32_t declared, const bytes& data);
-    archive_builder& raw(const bytes& data);
-    const bytes& build() const { return bytes_; }
-
-private:
-    bytes bytes_;
-};
-
-// A palette block with the given header byte value and the colours' high bytes.
-bytes palette_block_bytes(const palette& colours, unsigned char header = 0,
-                          unsigned char high_byte = 0);
-
-// Palettes with recognisable colours.
-palette grey_ramp();      // entry i: (i/4, i/4, i/4)
+palette grey_ramp();         // entry i: (i/4, i/4, i/4)
 palette distinct_palette();  // 256 different colours
 palette reversed(const palette& colours);
 

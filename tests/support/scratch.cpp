@@ -5,9 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "io/byte_reader.h"
-#include "io/byte_writer.h"
-#include "io/messages.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "console/console.h"
 #include "zukpal/zukpal.h"
 #include "zukremap.h"
 
@@ -85,8 +86,15 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(std::tmpfile());
     if (!file) std::abort();
-    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), file.get());
-    std::rewind(file.get());
+    // Written beside stdio, so that the stream has seen no I/O when the
+    // reader sets its buffering.
+    const int fd = fileno(file.get());
+    for (std::size_t at = 0; at < data.size();) {
+        const ssize_t wrote = ::write(fd, data.data() + at, data.size() - at);
+        if (wrote <= 0) std::abort();
+        at += static_cast<std::size_t>(wrote);
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) std::abort();
     return file;
 }
 
@@ -112,19 +120,32 @@ bytes contents(std::FILE* file) {
 
 namespace zuk::testing {
 
-stream_run run_streams(const bytes& input,
-                       const std::function<status(byte_reader&, byte_writer&)>& work) {
+pass_run run_pass_with(pass_threads threads, const bytes& input,
+                       const std::function<status(block_pass&)>& work) {
     const file_ptr in_file = memory_input(input);
     const file_ptr out_file = memory_output();
     console_capture console;
     status result;
+    bool finished;
     {
-        byte_reader in(in_file.get());
-        byte_writer out(out_file.get());
-        result = work(in, out);
-        out.flush();
+        block_pass pass(in_file.get(), out_file.get(), threads);
+        result = work(pass);
+        finished = pass.finish();
     }
-    return {result, console.text(), contents(out_file.get())};
+    return {result, console.text(), contents(out_file.get()), finished};
+}
+
+pass_run run_pass(const bytes& input, const std::function<status(block_pass&)>& work) {
+    const pass_run first = run_pass_with(every_pass_threads[0], input, work);
+    for (const pass_threads threads : every_pass_threads) {
+        const pass_run run = run_pass_with(threads, input, work);
+        const int way = static_cast<int>(threads);
+        EXPECT_EQ(run.result, first.result) << "threads " << way;
+        EXPECT_EQ(run.console, first.console) << "threads " << way;
+        EXPECT_EQ(run.output, first.output) << "threads " << way;
+        EXPECT_EQ(run.finished, first.finished) << "threads " << way;
+    }
+    return first;
 }
 
 }  // namespace zuk::testing

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/status.h"
 #include "archive_builder.h"
+#include "io/block_pass.h"
 #include "io/input_file.h"
-#include "io/status.h"
 
 namespace zuk::testing {
 
@@ -72,21 +73,26 @@ bytes contents(std::FILE* file);
 
 }  // namespace zuk::testing
 
-namespace zuk {
-class byte_reader;
-class byte_writer;
-}  // namespace zuk
-
 namespace zuk::testing {
 
-struct stream_run {
+// Every way a pass can move its blocks.
+inline constexpr pass_threads every_pass_threads[] = {pass_threads::none, pass_threads::write_behind,
+                                                     pass_threads::read_ahead_and_write_behind};
+
+struct pass_run {
     status result;
     std::string console;
-    bytes output;
+    bytes output;  // what the pass wrote, finished
+    bool finished;  // what finish() said
 };
 
-// Runs `work` from a reader over `input` to a writer, capturing the console.
-stream_run run_streams(const bytes& input,
-                       const std::function<status(byte_reader&, byte_writer&)>& work);
+// Runs `work` on a pass over `input` that writes an output, capturing the
+// console; once with each way of moving the blocks, checking that all of
+// them give the same run, which it returns.
+pass_run run_pass(const bytes& input, const std::function<status(block_pass&)>& work);
+
+// The same, once, with these threads.
+pass_run run_pass_with(pass_threads threads, const bytes& input,
+                       const std::function<status(block_pass&)>& work);
 
 }  // namespace zuk::testing

@@ -8,6 +8,7 @@
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "palette/png_io.h"
+#include "png_reader.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -246,7 +247,7 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     ASSERT_GE(run.console.size(), summary.size());
     EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
     rgb_picture back;
-    EXPECT_TRUE(read_png(picture, back));
+    EXPECT_TRUE(testing::read_png(picture, back));
 
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});

@@ -1,20 +1,12 @@
-#include "io/messages.h"
+#include "console/messages.h"
 
-#include "archive/lump_name.h"
+#include <cstdio>
+
+#include "console/console.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
 
 namespace zuk {
-namespace {
-
-std::FILE* console_stream = nullptr;
-
-}  // namespace
-
-void set_console(std::FILE* stream) { console_stream = stream; }
-
-std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
-
 namespace say {
 
 void usage(const char* program) {
@@ -24,6 +16,8 @@ void usage(const char* program) {
         "extension to something like .old or .bak.",
         console());
 }
+
+void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void cannot_open_mas_file(const char* path) {
     std::fprintf(console(), "ERROR: couldn't open MAS file %s\n", path);
@@ -182,22 +176,8 @@ void report_summary(const remap_report& report) {
 void list_header() {
     std::fputs("    offset       size  kind            name\n", console());
 }
-void list_row(std::uint64_t offset, std::int32_t size, lump_kind kind, const char* stored_name) {
-    const char* label = "other";
-    switch (kind) {
-        case lump_kind::master_palette:
-            label = "master palette";
-            break;
-        case lump_kind::colour_index:
-            label = "colour-index";
-            break;
-        case lump_kind::palette_index:
-            label = "palette-index";
-            break;
-        case lump_kind::other:
-            break;
-    }
-    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, label,
+void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
+    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
                  stored_name);
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {

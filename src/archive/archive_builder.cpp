@@ -1,11 +1,11 @@
-#include "archive_builder.h"
+#include "archive/archive_builder.h"
 
 #include <algorithm>
 
 #include "archive/size_field.h"
 #include "palette/palette_block.h"
 
-namespace zuk::testing {
+namespace zuk {
 
 bytes size_field(std::int32_t size) {
     bytes field(size_field_bytes);
@@ -32,8 +32,8 @@ archive_builder& archive_builder::raw(const bytes& data) {
     return *this;
 }
 
-bytes palette_block_bytes(const palette& colours, unsigned char header, unsigned char high_byte) {
-    bytes block(zuk::palette_block_bytes, high_byte);
+bytes palette_block_data(const palette& colours, unsigned char header, unsigned char high_byte) {
+    bytes block(palette_block_bytes, high_byte);
     std::fill_n(block.begin(), palette_header_bytes, header);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const std::size_t at = palette_header_bytes + palette_entry_bytes * i;
@@ -44,29 +44,4 @@ bytes palette_block_bytes(const palette& colours, unsigned char header, unsigned
     return block;
 }
 
-palette grey_ramp() {
-    palette colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const auto v = static_cast<std::uint8_t>(i / 4);
-        colours[i] = {v, v, v};
-    }
-    return colours;
-}
-
-palette distinct_palette() {
-    palette colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        // Four levels of red, eight of green, eight of blue, spread over 0-63.
-        colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21), static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
-                      static_cast<std::uint8_t>((i & 7) * 9)};
-    }
-    return colours;
-}
-
-palette reversed(const palette& colours) {
-    palette result = colours;
-    std::reverse(result.begin(), result.end());
-    return result;
-}
-
-}  // namespace zuk::testing
+}  // namespace zuk

@@ -1,24 +1,20 @@
-// Every line the tools print. All of them go to the console stream, which is
-// standard output unless a caller redirects it.
+// Every line the tools print, all to the console stream.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 
 namespace zuk {
 
 enum class import_fault;
-enum class lump_kind;
 struct remap_entry;
 struct remap_report;
-
-void set_console(std::FILE* stream);
-std::FILE* console();
 
 namespace say {
 
 // zukremap's usage text: two writes, the second without a line end.
 void usage(const char* program);
+// "zukremap 1.1.0": the tool's name and the project's version.
+void version(const char* tool);
 
 void cannot_open_mas_file(const char* path);
 void cannot_open_input_file(const char* path);
@@ -58,7 +54,7 @@ void report_row(int old_index, const remap_entry& entry);
 void report_summary(const remap_report& report);
 
 void list_header();
-void list_row(std::uint64_t offset, std::int32_t size, lump_kind kind, const char* stored_name);
+void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other);
 
 }  // namespace say

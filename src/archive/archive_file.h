@@ -1,0 +1,16 @@
+// Opening an input archive, and how its pass moves its blocks.
+#pragma once
+
+#include "io/block_pass.h"
+#include "io/input_file.h"
+
+namespace zuk {
+
+// Opens the input archive for reading; prints the message when it can't.
+file_handle open_archive(const char* path);
+
+// The threads for a pass over the archive: by its size and by the processors
+// this process may use.
+pass_threads threads_for_archive(const char* path);
+
+}  // namespace zuk

@@ -1,0 +1,69 @@
+// Palette block, offsets from the start of a MAS lump's data:
+//
+//   offset  length       meaning
+//   0       7            header, never interpreted
+//   7       256 * 6      colour entries, see palette/palette_block.cpp
+//   1543    size - 1543  a tail, kept unchanged
+//
+// PAL lump: a 7-byte header, kept unchanged, then colour indices.
+#include "archive/lump_handlers.h"
+
+#include "archive/lump_data.h"
+#include "archive/lump_header.h"
+#include "io/block_pass.h"
+#include "console/messages.h"
+#include "palette/palette_block.h"
+
+namespace zuk {
+namespace {
+
+// The bytes of a MAS lump after its palette block.
+std::size_t tail_bytes(std::int32_t size) {
+    const std::size_t data = byte_count(size);
+    return data > palette_block_bytes ? data - palette_block_bytes : 0;
+}
+
+status translate_indices(block_pass& pass, std::size_t count, const index_table& table) {
+    while (count > 0) {
+        const std::span<unsigned char> bytes = pass.take(count);
+        if (bytes.empty()) return short_read(pass);
+        translate_span(bytes.data(), bytes.data(), bytes.size(), table);
+        count -= bytes.size();
+    }
+    return status::ok;
+}
+
+}  // namespace
+
+status read_mas(block_pass& pass, std::int32_t size, palette& into) {
+    say::reading_mas(size);
+    palette_block block;
+    if (const status s = read_bytes(pass, block); s != status::ok) return s;
+    into = decode_palette(block);
+    return pass_over(pass, tail_bytes(size));
+}
+
+status mas(block_pass& pass, std::int32_t size, const palette& colours) {
+    say::translating_mas(size);
+    if (const status s = pass_over(pass, palette_header_bytes); s != status::ok) return s;
+    if (const status s = replace_bytes(pass, encode_colours(colours)); s != status::ok) return s;
+    return pass_over(pass, tail_bytes(size));
+}
+
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table) {
+    say::translating_mxs_til(size);
+    return translate_indices(pass, byte_count(size), table);
+}
+
+status pal(block_pass& pass, std::int32_t size, const index_table& table) {
+    say::translating_pal(size);
+    if (const status s = pass_over(pass, pal_header_bytes); s != status::ok) return s;
+    return translate_indices(pass, byte_count(size) - pal_header_bytes, table);
+}
+
+status other(block_pass& pass, const lump_header& lump) {
+    say::copying(lump.name, lump.size);
+    return pass_over(pass, byte_count(lump.size));
+}
+
+}  // namespace zuk

@@ -1,0 +1,39 @@
+// What the rewrite does with the data of each kind of lump, and the reader of
+// the palette block that begins a MAS lump. Each starts at the lump's first
+// data byte; the walk has checked that the lump holds its kind's fewest bytes.
+// Bytes are changed in place in the pass, so that each lump keeps its length.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "archive/index_translation.h"
+#include "archive/status.h"
+#include "palette/palette.h"
+
+namespace zuk {
+
+class block_pass;
+struct lump_header;
+
+// Bytes at the start of a PAL lump that are not colour indices.
+inline constexpr std::size_t pal_header_bytes = 7;
+
+// Prints the reading line, reads one palette block into `into` and passes
+// over the rest of the `size` bytes.
+status read_mas(block_pass& pass, std::int32_t size, palette& into);
+
+// A MAS lump: the colours of `colours` in place of its own, its header and
+// its tail kept.
+status mas(block_pass& pass, std::int32_t size, const palette& colours);
+
+// MXS and TIL lumps: every byte a colour index, translated through `table`.
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table);
+
+// PAL lumps: a 7-byte header kept, then colour indices translated.
+status pal(block_pass& pass, std::int32_t size, const index_table& table);
+
+// Any other lump: kept as it is, with its copying line.
+status other(block_pass& pass, const lump_header& lump);
+
+}  // namespace zuk

@@ -1,0 +1,31 @@
+// How a step of a run ended: a read, a lump handler, a walk over an archive,
+// the loading of a file. Every value but the first three is a fault, and
+// archive/faults holds its message.
+#pragma once
+
+namespace zuk {
+
+enum class status {
+    ok,
+    archive_end,        // the input ended exactly where a new lump would begin
+    done,               // a walk has what it came for and ends there
+
+    // Damage in an archive.
+    name_too_long,      // fifty name bytes without a NUL
+    cut_short,          // the input ended inside a lump or a palette block
+    too_small,          // a lump's size field is too small for its kind
+
+    // The files of the run.
+    cannot_open_mas_file,
+    cannot_read_mas_file,
+    mas_file_too_short,
+    cannot_open_input_file,
+    read_error,          // a read of the input archive failed, not at its end
+    no_master_palette,   // the archive holds no MAS lump
+    input_is_output,     // the input archive and the output are one file
+    mas_file_is_output,  // the palette file and the output are one file
+    cannot_open_output_file,
+    write_error,         // a write, flush or close of the output failed
+};
+
+}  // namespace zuk

@@ -1,0 +1,239 @@
+#include "io/block_pass.h"
+
+#include <atomic>
+#include <limits>
+#include <semaphore>
+#include <system_error>
+#include <thread>
+
+namespace zuk {
+namespace {
+
+constexpr std::size_t block_bytes = block_pass::block_bytes;
+
+// With threads, the reader may run this many blocks ahead of the writer: the
+// slack that keeps either from waiting on the other's every system call.
+constexpr std::size_t ring_blocks = block_pass::write_fault_lag;
+
+// Page-aligned, as the file's pages are: on some processors the kernel's copy
+// runs several times slower when its source and destination sit a few bytes
+// apart within a page.
+struct alignas(4096) block {
+    unsigned char bytes[block_bytes];
+};
+
+constexpr std::uint64_t no_block = std::numeric_limits<std::uint64_t>::max();
+
+// Below this a pass runs on the caller's thread alone: starting a thread
+// costs more than it saves on a file this short.
+constexpr std::uint64_t threads_from_bytes = 1024 * 1024;
+
+}  // namespace
+
+pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
+    if (bytes < threads_from_bytes || processors < 2) return pass_threads::none;
+    return processors == 2 ? pass_threads::write_behind : pass_threads::read_ahead_and_write_behind;
+}
+
+// The blocks and the threads that move them. Block i of the file lives in
+// slot i % ring_blocks. A slot goes round: read (by the reader thread or the
+// caller), worked through by the caller, written (by the writer thread or the
+// caller), free again.
+class block_ring {
+public:
+    struct fetched {
+        unsigned char* bytes;
+        std::size_t count;
+    };
+
+    block_ring(std::FILE* input, std::FILE* output, pass_threads threads);
+    ~block_ring();
+
+    // Hands the current block on, whole, and makes the next one current.
+    // False at the end of the input or after a read error, when the current
+    // block stays current.
+    bool advance(fetched& got);
+    bool read_error() const { return current_error_; }
+    std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
+    bool write_failed_before(std::uint64_t block_index) const {
+        const std::uint64_t failed = first_failed_.load(std::memory_order_acquire);
+        return failed != no_block && failed + ring_blocks <= block_index;
+    }
+    // Writes the first `count` bytes of the current block, waits for every
+    // write and flushes the output; false if anything failed.
+    bool finish(std::size_t count);
+
+private:
+    struct slot {
+        std::size_t count = 0;   // bytes read into it
+        bool error = false;      // the read that filled it failed
+        std::size_t write = 0;   // bytes to write from it
+        bool last = false;       // no block follows it
+    };
+
+    slot& slot_of(std::uint64_t index) { return slots_[index % slot_count_]; }
+    unsigned char* bytes_of(std::uint64_t index) { return blocks_[index % slot_count_].bytes; }
+    void read_block(std::uint64_t index);
+    void write_block(std::uint64_t index);
+    void hand_on(std::uint64_t index, std::size_t count, bool last);
+    void reader_loop();
+    void writer_loop();
+    void stop_threads();
+
+    std::FILE* input_;
+    std::FILE* output_;
+    std::size_t slot_count_ = 1;
+    std::unique_ptr<block[]> blocks_;
+    slot slots_[ring_blocks];
+    std::uint64_t current_ = no_block;
+    bool current_error_ = false;
+    bool finished_ = false;
+    std::atomic<std::uint64_t> first_failed_{no_block};
+
+    // Slots free to be read into, blocks read and not yet taken, blocks
+    // handed on and not yet written.
+    std::counting_semaphore<> free_{ring_blocks};
+    std::counting_semaphore<> filled_{0};
+    std::counting_semaphore<> handed_{0};
+    std::atomic<bool> stopping_{false};
+    std::thread reader_;
+    std::thread writer_;
+};
+
+block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads)
+    : input_(input), output_(output) {
+    // The blocks do the buffering; stdio then moves bytes straight to and from them.
+    std::setvbuf(input_, nullptr, _IONBF, 0);
+    if (output_ != nullptr) std::setvbuf(output_, nullptr, _IONBF, 0);
+    const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
+    const bool write_behind = output_ != nullptr && threads != pass_threads::none;
+    if (read_ahead || write_behind) slot_count_ = ring_blocks;
+    blocks_.reset(new block[slot_count_]);
+    try {
+        if (write_behind) writer_ = std::thread(&block_ring::writer_loop, this);
+        if (read_ahead) reader_ = std::thread(&block_ring::reader_loop, this);
+    } catch (const std::system_error&) {
+        // Out of threads: whatever did not start, the caller's thread does.
+    }
+}
+
+block_ring::~block_ring() { stop_threads(); }
+
+void block_ring::read_block(std::uint64_t index) {
+    slot& s = slot_of(index);
+    s.count = std::fread(bytes_of(index), 1, block_bytes, input_);
+    s.error = s.count < block_bytes && std::ferror(input_) != 0;
+}
+
+void block_ring::write_block(std::uint64_t index) {
+    const slot& s = slot_of(index);
+    if (s.write == 0 || first_failed_.load(std::memory_order_relaxed) != no_block) return;
+    if (std::fwrite(bytes_of(index), 1, s.write, output_) != s.write) {
+        first_failed_.store(index, std::memory_order_release);
+    }
+}
+
+void block_ring::reader_loop() {
+    for (std::uint64_t index = 0;; ++index) {
+        free_.acquire();
+        if (stopping_.load()) return;
+        read_block(index);
+        const bool short_block = slot_of(index).count < block_bytes;
+        filled_.release();
+        if (short_block) return;
+    }
+}
+
+void block_ring::writer_loop() {
+    for (std::uint64_t index = 0;; ++index) {
+        handed_.acquire();
+        if (stopping_.load()) return;
+        write_block(index);
+        const bool last = slot_of(index).last;
+        free_.release();
+        if (last) return;
+    }
+}
+
+void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
+    slot& s = slot_of(index);
+    s.write = output_ != nullptr ? count : 0;
+    s.last = last;
+    if (writer_.joinable()) {
+        handed_.release();
+    } else {
+        if (output_ != nullptr) write_block(index);
+        if (reader_.joinable()) free_.release();
+    }
+}
+
+bool block_ring::advance(fetched& got) {
+    if (current_ != no_block) {
+        if (finished_ || slot_of(current_).count < block_bytes) return false;
+        hand_on(current_, block_bytes, false);
+    }
+    current_ = current_ == no_block ? 0 : current_ + 1;
+    if (reader_.joinable()) {
+        filled_.acquire();
+    } else {
+        // The slot comes back from the writer, block current_ - ring_blocks.
+        if (writer_.joinable()) free_.acquire();
+        read_block(current_);
+    }
+    const slot& s = slot_of(current_);
+    current_error_ = s.error;
+    got = {bytes_of(current_), s.count};
+    return true;
+}
+
+bool block_ring::finish(std::size_t count) {
+    if (!finished_ && current_ != no_block) {
+        hand_on(current_, count, true);
+        if (writer_.joinable()) writer_.join();
+    }
+    finished_ = true;
+    stop_threads();
+    if (output_ == nullptr) return true;
+    const bool flushed = std::fflush(output_) == 0 && std::ferror(output_) == 0;
+    return flushed && first_failed_.load() == no_block;
+}
+
+void block_ring::stop_threads() {
+    stopping_.store(true);
+    if (writer_.joinable()) {
+        handed_.release();
+        writer_.join();
+    }
+    if (reader_.joinable()) {
+        free_.release();
+        reader_.join();
+    }
+}
+
+block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads)
+    : ring_(std::make_unique<block_ring>(input, output, threads)) {}
+
+block_pass::~block_pass() = default;
+
+bool block_pass::next_block() {
+    block_ring::fetched got{};
+    if (!ring_->advance(got)) {
+        read_failed_ = ring_->read_error();
+        return false;
+    }
+    begin_ = next_ = got.bytes;
+    end_ = got.bytes + got.count;
+    if (got.count > 0) return true;
+    read_failed_ = ring_->read_error();
+    return false;
+}
+
+std::uint64_t block_pass::position() const {
+    return ring_->current() * block_bytes + static_cast<std::uint64_t>(next_ - begin_);
+}
+
+bool block_pass::write_failed() const { return ring_->write_failed_before(ring_->current()); }
+
+bool block_pass::finish() { return ring_->finish(static_cast<std::size_t>(next_ - begin_)); }
+
+}  // namespace zuk
