@@ -2,7 +2,7 @@
 // benchmark: a MAS lump first, then 64 KiB MXS and TIL lumps, with a PAL and
 // an other lump every sixteen; and a palette file to move it onto.
 //
-//   make_bench_archive ARCHIVE PALETTE [MIB]   (MIB defaults to 256)
+//   make_bench_archive ARCHIVE PALETTE [KIB]   (KIB defaults to 262144, 256 MiB)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -36,15 +36,17 @@ bool put(std::FILE* file, const bytes& data) {
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 4) {
-        std::printf("usage: make_bench_archive ARCHIVE PALETTE [MIB]\n");
+        std::printf("usage: make_bench_archive ARCHIVE PALETTE [KIB]\n");
         return -1;
     }
-    const long mib = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 256;
-    if (mib <= 0) {
-        std::printf("make_bench_archive: the size must be a positive number of MiB\n");
+    const long kib = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 256 * 1024;
+    if (kib <= 0) {
+        std::printf("make_bench_archive: the size must be a positive number of KiB\n");
         return -1;
     }
-    const auto target = static_cast<std::uint64_t>(mib) * 1024 * 1024;
+    // The lumps after the MAS lump fill the archive up to its size, the last
+    // one cut to fit.
+    const auto target = static_cast<std::uint64_t>(kib) * 1024;
     std::FILE* archive = std::fopen(argv[1], "wb");
     std::FILE* palette_file = std::fopen(argv[2], "wb");
     if (archive == nullptr || palette_file == nullptr) {
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
                           .build()) &&
          ok;
     std::uint32_t state = 2463534242u;
-    std::uint64_t written = 0;
+    std::uint64_t written = 1543 + 16;
     for (int n = 0; ok && written < target; ++n) {
         const std::string number = std::to_string(n);
         std::string name;
@@ -79,7 +81,11 @@ int main(int argc, char** argv) {
             default:
                 name = (n % 2 ? "sprite" : "floor") + number + (n % 2 ? ".mxs" : ".til");
         }
-        const bytes lump = zuk::archive_builder().lump(name, pixels(state, lump_bytes)).build();
+        const std::uint64_t header = name.size() + 5;
+        if (written + header >= target) break;
+        const std::uint64_t room = target - written - header;
+        const auto data_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(lump_bytes, room));
+        const bytes lump = zuk::archive_builder().lump(name, pixels(state, data_bytes)).build();
         ok = put(archive, lump);
         written += lump.size();
     }

@@ -132,6 +132,13 @@ TEST_F(Zukremap, UsageErrorsPrintTheUsageAndOpenNothing) {
     EXPECT_FALSE(testing::file_exists(out));
 }
 
+TEST_F(Zukremap, VersionIsTheProjectsAndAloneOnTheCommandLine) {
+    const auto run = run_zukremap({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "zukremap " ZUK_VERSION "\n");
+    EXPECT_EQ(run_zukremap({"--version", mas}).console, usage_text);
+}
+
 TEST_F(Zukremap, FilesThatCannotBeOpenedOrReadAreNamed) {
     const std::string missing = dir.path("missing");
     const std::string directory = dir.path("");

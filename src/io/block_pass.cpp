@@ -24,9 +24,16 @@ struct alignas(4096) block {
 
 constexpr std::uint64_t no_block = std::numeric_limits<std::uint64_t>::max();
 
+// The blocks of one pass at a time: static, so that the passes of a run (the
+// palette file, the search, the rewrite) reuse pages that are mapped already,
+// where each new allocation would fault its pages in again. A second pass
+// alive at the same time allocates its own.
+block shared_blocks[ring_blocks];
+std::atomic<bool> shared_blocks_taken{false};
+
 // Below this a pass runs on the caller's thread alone: starting a thread
 // costs more than it saves on a file this short.
-constexpr std::uint64_t threads_from_bytes = 1024 * 1024;
+constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -83,7 +90,8 @@ private:
     std::FILE* input_;
     std::FILE* output_;
     std::size_t slot_count_ = 1;
-    std::unique_ptr<block[]> blocks_;
+    std::unique_ptr<block[]> own_blocks_;
+    block* blocks_ = nullptr;
     slot slots_[ring_blocks];
     std::uint64_t current_ = no_block;
     bool current_error_ = false;
@@ -108,7 +116,12 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
-    blocks_.reset(new block[slot_count_]);
+    if (shared_blocks_taken.exchange(true)) {
+        own_blocks_.reset(new block[slot_count_]);
+        blocks_ = own_blocks_.get();
+    } else {
+        blocks_ = shared_blocks;
+    }
     try {
         if (write_behind) writer_ = std::thread(&block_ring::writer_loop, this);
         if (read_ahead) reader_ = std::thread(&block_ring::reader_loop, this);
@@ -117,7 +130,10 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     }
 }
 
-block_ring::~block_ring() { stop_threads(); }
+block_ring::~block_ring() {
+    stop_threads();
+    if (blocks_ == shared_blocks) shared_blocks_taken.store(false);
+}
 
 void block_ring::read_block(std::uint64_t index) {
     slot& s = slot_of(index);

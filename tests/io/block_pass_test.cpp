@@ -148,16 +148,17 @@ TEST(BlockPass, AReadErrorIsAnErrorNotAnEndWhoeverReads) {
 }
 
 TEST(BlockPass, ThreadsFollowTheSizeAndTheProcessors) {
+    constexpr std::uint64_t mib16 = 16 * 1024 * 1024;
     const struct {
         std::uint64_t bytes;
         unsigned processors;
         pass_threads threads;
     } cases[] = {
         {0, 16, pass_threads::none},
-        {1024 * 1024 - 1, 16, pass_threads::none},
-        {1024 * 1024, 16, pass_threads::read_ahead_and_write_behind},
-        {1024 * 1024, 3, pass_threads::read_ahead_and_write_behind},
-        {1024 * 1024, 2, pass_threads::write_behind},
+        {mib16 - 1, 16, pass_threads::none},
+        {mib16, 16, pass_threads::read_ahead_and_write_behind},
+        {mib16, 3, pass_threads::read_ahead_and_write_behind},
+        {mib16, 2, pass_threads::write_behind},
         {std::uint64_t{1} << 40, 1, pass_threads::none},
     };
     for (const auto& c : cases) {

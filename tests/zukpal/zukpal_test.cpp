@@ -44,6 +44,12 @@ const std::string usage_text =
     "          with a summary; --png also draws it as a picture\n"
     "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n";
 
+TEST_F(Zukpal, VersionIsTheProjects) {
+    const auto run = run_zukpal({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "zukpal " ZUK_VERSION "\n");
+}
+
 TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
     const struct {
         std::vector<std::string> arguments;
