@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "io/block_pass.h"
-
 namespace zuk {
 
 status short_read(const block_pass& pass) {
@@ -11,32 +9,23 @@ status short_read(const block_pass& pass) {
 }
 
 status pass_over(block_pass& pass, std::size_t count) {
-    while (count > 0) {
-        const std::span<unsigned char> bytes = pass.take(count);
-        if (bytes.empty()) return short_read(pass);
-        count -= bytes.size();
-    }
-    return status::ok;
+    return take_runs(pass, count, [](std::span<unsigned char>) {});
 }
 
 status read_bytes(block_pass& pass, std::span<unsigned char> destination) {
-    while (!destination.empty()) {
-        const std::span<unsigned char> bytes = pass.take(destination.size());
-        if (bytes.empty()) return short_read(pass);
-        std::memcpy(destination.data(), bytes.data(), bytes.size());
-        destination = destination.subspan(bytes.size());
-    }
-    return status::ok;
+    std::size_t at = 0;
+    return take_runs(pass, destination.size(), [&](std::span<unsigned char> run) {
+        std::memcpy(destination.data() + at, run.data(), run.size());
+        at += run.size();
+    });
 }
 
 status replace_bytes(block_pass& pass, std::span<const unsigned char> replacement) {
-    while (!replacement.empty()) {
-        const std::span<unsigned char> bytes = pass.take(replacement.size());
-        if (bytes.empty()) return short_read(pass);
-        std::memcpy(bytes.data(), replacement.data(), bytes.size());
-        replacement = replacement.subspan(bytes.size());
-    }
-    return status::ok;
+    std::size_t at = 0;
+    return take_runs(pass, replacement.size(), [&](std::span<unsigned char> run) {
+        std::memcpy(run.data(), replacement.data() + at, run.size());
+        at += run.size();
+    });
 }
 
 }  // namespace zuk

@@ -7,10 +7,9 @@
 #include <span>
 
 #include "archive/status.h"
+#include "io/block_pass.h"
 
 namespace zuk {
-
-class block_pass;
 
 // A count of data bytes taken from a size field: none for 0 or less.
 inline std::size_t byte_count(std::int32_t size) {
@@ -19,6 +18,19 @@ inline std::size_t byte_count(std::int32_t size) {
 
 // The status of a read that got fewer bytes than it asked for.
 status short_read(const block_pass& pass);
+
+// Hands the next `count` bytes to `use` in runs, as they lie in the pass's
+// blocks; `use` may change them in place.
+template <typename Use>
+status take_runs(block_pass& pass, std::size_t count, Use use) {
+    while (count > 0) {
+        const std::span<unsigned char> run = pass.take(count);
+        if (run.empty()) return short_read(pass);
+        use(run);
+        count -= run.size();
+    }
+    return status::ok;
+}
 
 // Passes over count bytes, leaving them as they are.
 status pass_over(block_pass& pass, std::size_t count);

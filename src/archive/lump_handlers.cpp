@@ -24,13 +24,9 @@ std::size_t tail_bytes(std::int32_t size) {
 }
 
 status translate_indices(block_pass& pass, std::size_t count, const index_table& table) {
-    while (count > 0) {
-        const std::span<unsigned char> bytes = pass.take(count);
-        if (bytes.empty()) return short_read(pass);
-        translate_span(bytes.data(), bytes.data(), bytes.size(), table);
-        count -= bytes.size();
-    }
-    return status::ok;
+    return take_runs(pass, count, [&](std::span<unsigned char> run) {
+        translate_span(run.data(), run.data(), run.size(), table);
+    });
 }
 
 }  // namespace
