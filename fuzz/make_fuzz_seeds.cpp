@@ -3,8 +3,6 @@
 // of each format that import reads.
 //
 //   make_fuzz_seeds RUN_DIR PALETTE_DIR
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "archive/archive_builder.h"
 #include "io/whole_file.h"
 #include "palette/palette_formats.h"
+#include "png_files.h"
 
 namespace {
 
@@ -30,18 +29,10 @@ bytes seed(const bytes& palette_file, const bytes& archive) {
 
 bool write(const std::string& path, const bytes& data) { return zuk::write_whole_file(path.c_str(), data); }
 
-// A 4 x 1 image with a palette of four colours.
+// An indexed image with a palette of four colours.
 bool write_indexed_png(const std::string& path) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = 4;
-    image.height = 1;
-    image.format = PNG_FORMAT_RGB_COLORMAP;
-    image.colormap_entries = 4;
-    const std::uint8_t colour_map[] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
-    const std::uint8_t pixels[] = {0, 1, 2, 3};
-    return png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, colour_map) != 0;
+    const std::vector<std::uint8_t> png = zuk::testing::indexed_png({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    return write(path, bytes(png.begin(), png.end()));
 }
 
 // 256 colours with no two alike: a greyish ramp with red and blue set apart.

@@ -92,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             " is cut short)\n",
             " is too small)\n",
             "ERROR: MAS file " + mas + " is too short\n",
+            " not a MAS palette; convert it with zukpal import\n",
+            " has a value above 63)\n",
             "ERROR: couldn't read MAS file " + mas + "\n",
             "ERROR: couldn't read input file " + in + "\n",
             "ERROR: no MAS lump in input file " + in + "\n",

@@ -1,3 +1,7 @@
+#include "io/process_setup.h"
 #include "zukremap.h"
 
-int main(int argc, char** argv) { return zuk::run_zukremap(argc, argv); }
+int main(int argc, char** argv) {
+    zuk::prepare_process();
+    return zuk::run_zukremap(argc, argv);
+}

@@ -25,6 +25,7 @@ bool rewrite(const char* input_path, const char* palette_path, const char* outpu
     // the palette file it has just been read from.
     if (same_file(input_path, output_path)) return report(status::input_is_output, site);
     if (same_file(palette_path, output_path)) return report(status::mas_file_is_output, site);
+    if (is_standard_output(output_path)) return report(status::output_is_console, site);
     std::FILE* output = std::fopen(output_path, "wb");
     if (output == nullptr) return report(status::cannot_open_output_file, site);
     status result;

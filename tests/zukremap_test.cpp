@@ -158,7 +158,7 @@ TEST_F(Zukremap, FilesThatCannotBeOpenedOrReadAreNamed) {
         {"palette file is a directory", {in, directory, out},
          "reading mas 1543\nERROR: couldn't read MAS file " + directory + "\n"},
         {"input is a directory", {directory, mas, out},
-         "reading mas 1543\nERROR: couldn't read input file " + directory + "\n"},
+         "reading mas 1543\nERROR: input file " + directory + " is not a regular file\n"},
         {"output is a directory", {in, mas, directory},
          "reading mas 1543\nskipping README.TXT (2 bytes)\nreading old palette\nreading mas 1543\n"
          "ERROR: couldn't open output file " + directory + "\n"},
@@ -193,7 +193,7 @@ TEST_F(Zukremap, RefusesTheSameFileUnderAnotherName) {
     const auto palette_as_output = run_zukremap({in, mas, mas});
     EXPECT_EQ(palette_as_output.status, -1);
     EXPECT_EQ(palette_as_output.console,
-              lines + "ERROR: input file " + mas + " and output file " + mas + " are the same file\n");
+              lines + "ERROR: MAS file " + mas + " and output file " + mas + " are the same file\n");
     EXPECT_EQ(testing::read_file(mas), new_file);
 }
 
@@ -202,6 +202,44 @@ TEST_F(Zukremap, AShortPaletteFileIsAFailureBeforeTheArchiveIsOpened) {
     const auto run = run_zukremap({dir.path("missing"), mas, out});
     EXPECT_EQ(run.status, -1);
     EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
+}
+
+// The palette file must be a MAS palette: another program's palette, a
+// short file and a value above 63 end the run before the archive is opened.
+TEST_F(Zukremap, APaletteFileThatIsNoMasPaletteIsRefusedSayingWhatToDo) {
+    const std::string gimp = "GIMP Palette\nName: new\n0 0 0\n";
+    bytes above = new_file;
+    above[7 + 6 * 200 + 4] = 64;   // blue of colour 200
+    above[7 + 6 * 201 + 0] = 255;  // red of colour 201
+    bytes high_bytes_only = new_file;
+    high_bytes_only[7 + 6 * 3 + 1] = 0xFF;  // the high byte of a word is ignored
+    bytes long_gimp(gimp.begin(), gimp.end());
+    long_gimp.resize(4000, '\n');
+    const std::string convert = ", not a MAS palette; convert it with zukpal import\n";
+    const struct {
+        const char* what;
+        bytes file;
+        std::string message;
+    } cases[] = {
+        {"a GIMP palette", bytes(gimp.begin(), gimp.end()), "is a GIMP palette" + convert},
+        {"a long GIMP palette", long_gimp, "is a GIMP palette" + convert},
+        {"a GIMP palette after a byte-order mark", testing::text("\xEF\xBB\xBFGIMP Palette\n"),
+         "is a GIMP palette" + convert},
+        {"a JASC-PAL palette", testing::text("JASC-PAL\r\n0100\r\n1\r\n0 0 0\r\n"), "is a JASC-PAL palette" + convert},
+        {"a PNG image", testing::text("\x89PNG\r\n\x1a\n"), "is a PNG image" + convert},
+        {"too short", bytes(1542, 0), "is too short\n"},
+        {"a value above 63", above, "is not a MAS palette (colour 200 has a value above 63)\n"},
+        {"an archive given as the palette", every_kind(), "is not a MAS palette (colour 0 has a value above 63)\n"},
+    };
+    for (const auto& c : cases) {
+        dir.write("new.mas", c.file);
+        const auto run = run_zukremap({dir.path("missing.zuk"), mas, out});
+        EXPECT_EQ(run.status, -1) << c.what;
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + mas + " " + c.message) << c.what;
+    }
+    dir.write("in.zuk", every_kind());
+    dir.write("new.mas", high_bytes_only);
+    EXPECT_EQ(run_zukremap({in, mas, out}).status, 0);
 }
 
 TEST_F(Zukremap, AnArchiveWithoutMasLumpIsAFailureAndLeavesTheOutputAlone) {

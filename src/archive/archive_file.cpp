@@ -9,8 +9,18 @@
 namespace zuk {
 
 file_handle open_archive(const char* path) {
-    file_handle file = open_input(path);
-    if (!file) report(status::cannot_open_input_file, {.input = path});
+    regular_open result;
+    file_handle file = open_regular_input(path, result);
+    switch (result) {
+        case regular_open::ok:
+            break;
+        case regular_open::cannot_open:
+            report(status::cannot_open_input_file, {.input = path});
+            break;
+        case regular_open::not_regular:
+            report(status::input_not_regular, {.input = path});
+            break;
+    }
     return file;
 }
 

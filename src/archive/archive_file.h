@@ -6,7 +6,8 @@
 
 namespace zuk {
 
-// Opens the input archive for reading; prints the message when it can't.
+// Opens the input archive for reading; prints the message when it can't, or
+// when it is not a regular file, which could not be read twice.
 file_handle open_archive(const char* path);
 
 // The threads for a pass over the archive: by its size and by the processors

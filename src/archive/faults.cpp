@@ -26,11 +26,26 @@ bool report(status result, const fault_site& site) {
         case status::cannot_read_mas_file:
             say::cannot_read_mas_file(site.palette);
             break;
+        case status::mas_file_is_gimp:
+            say::mas_file_is_other_kind(site.palette, "a GIMP palette");
+            break;
+        case status::mas_file_is_jasc:
+            say::mas_file_is_other_kind(site.palette, "a JASC-PAL palette");
+            break;
+        case status::mas_file_is_png:
+            say::mas_file_is_other_kind(site.palette, "a PNG image");
+            break;
         case status::mas_file_too_short:
             say::mas_file_too_short(site.palette);
             break;
+        case status::mas_file_not_six_bit:
+            say::mas_file_above_six_bits(site.palette, site.number);
+            break;
         case status::cannot_open_input_file:
             say::cannot_open_input_file(site.input);
+            break;
+        case status::input_not_regular:
+            say::input_not_regular(site.input);
             break;
         case status::read_error:
             say::cannot_read_input_file(site.input);
@@ -42,7 +57,10 @@ bool report(status result, const fault_site& site) {
             say::same_file(site.input, site.output);
             break;
         case status::mas_file_is_output:
-            say::same_file(site.palette, site.output);
+            say::mas_file_is_output(site.palette, site.output);
+            break;
+        case status::output_is_console:
+            say::output_is_standard_output(site.output);
             break;
         case status::cannot_open_output_file:
             say::cannot_open_output_file(site.output);

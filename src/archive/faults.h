@@ -11,6 +11,7 @@ struct fault_site {
     const char* palette = nullptr;  // the palette file
     const char* output = nullptr;   // the file written
     const char* lump = nullptr;     // the upper-cased name of the lump being read
+    int number = 0;                 // the colour at fault
 };
 
 // Prints the message of a fault; nothing for ok, archive_end and done.

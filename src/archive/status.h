@@ -18,12 +18,18 @@ enum class status {
     // The files of the run.
     cannot_open_mas_file,
     cannot_read_mas_file,
+    mas_file_is_gimp,    // the palette file is a GIMP palette
+    mas_file_is_jasc,    // the palette file is a JASC-PAL palette
+    mas_file_is_png,     // the palette file is a PNG image
     mas_file_too_short,
+    mas_file_not_six_bit,  // a colour of the palette file has a value above 63
     cannot_open_input_file,
+    input_not_regular,   // the input archive is a pipe, a FIFO, a device
     read_error,          // a read of the input archive failed, not at its end
     no_master_palette,   // the archive holds no MAS lump
     input_is_output,     // the input archive and the output are one file
     mas_file_is_output,  // the palette file and the output are one file
+    output_is_console,   // the output is standard output
     cannot_open_output_file,
     write_error,         // a write, flush or close of the output failed
 };

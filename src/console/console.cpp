@@ -1,14 +1,39 @@
 #include "console/console.h"
 
+#include "io/terminal.h"
+
 namespace zuk {
 namespace {
 
 std::FILE* console_stream = nullptr;
+// Whether the console is a terminal: -1 until first asked.
+int console_terminal = -1;
+
+bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
 }  // namespace
 
-void set_console(std::FILE* stream) { console_stream = stream; }
+void set_console(std::FILE* stream) {
+    console_stream = stream;
+    console_terminal = -1;
+}
 
 std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
+
+const char* shown_name(const char* name, std::string& buffer) {
+    if (console_terminal == -1) console_terminal = is_terminal(console()) ? 1 : 0;
+    if (console_terminal == 0) return name;
+    static constexpr char hex[] = "0123456789abcdef";
+    buffer.clear();
+    for (const char* c = name; *c != '\0'; ++c) {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (steers_a_terminal(byte)) {
+            buffer += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+        } else {
+            buffer += *c;
+        }
+    }
+    return buffer.c_str();
+}
 
 }  // namespace zuk

@@ -1,6 +1,7 @@
 #include "console/messages.h"
 
 #include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "palette/palette_formats.h"
@@ -41,6 +42,23 @@ void same_file(const char* input, const char* output) {
     std::fprintf(console(), "ERROR: input file %s and output file %s are the same file\n", input,
                  output);
 }
+void mas_file_is_output(const char* palette, const char* output) {
+    std::fprintf(console(), "ERROR: MAS file %s and output file %s are the same file\n", palette, output);
+}
+void output_is_standard_output(const char* path) {
+    std::fprintf(console(), "ERROR: output file %s is also standard output\n", path);
+}
+void input_not_regular(const char* path) {
+    std::fprintf(console(), "ERROR: input file %s is not a regular file\n", path);
+}
+void mas_file_is_other_kind(const char* path, const char* kind) {
+    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n", path,
+                 kind);
+}
+void mas_file_above_six_bits(const char* path, int colour) {
+    std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n", path,
+                 colour);
+}
 void mas_file_too_short(const char* path) {
     std::fprintf(console(), "ERROR: MAS file %s is too short\n", path);
 }
@@ -50,16 +68,19 @@ void no_mas_lump(const char* path) {
 
 void lump_name_too_long() { std::fputs("ERROR: bad ZUK file (lump name too long)\n", console()); }
 void lump_cut_short(const char* name) {
-    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is cut short)\n", name);
+    std::string shown;
+    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is cut short)\n", shown_name(name, shown));
 }
 void lump_too_small(const char* name) {
-    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is too small)\n", name);
+    std::string shown;
+    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is too small)\n", shown_name(name, shown));
 }
 
 void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
 void reading_old_palette() { std::fputs("reading old palette\n", console()); }
 void skipping(const char* name, std::int32_t size) {
-    std::fprintf(console(), "skipping %s (%d bytes)\n", name, size);
+    std::string shown;
+    std::fprintf(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
 }
 void translating_mas(std::int32_t size) { std::fprintf(console(), "translating mas %d\n", size); }
 void translating_mxs_til(std::int32_t size) {
@@ -67,14 +88,15 @@ void translating_mxs_til(std::int32_t size) {
 }
 void translating_pal(std::int32_t size) { std::fprintf(console(), "translating pal %d\n", size); }
 void copying(const char* name, std::int32_t size) {
-    std::fprintf(console(), "copying %s (%d bytes) \n", name, size);
+    std::string shown;
+    std::fprintf(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
 }
 
 void zukpal_usage() {
     std::fputs(
-        "usage: zukpal import SOURCE OUT.mas\n"
-        "       zukpal export SOURCE OUT.gpl\n"
-        "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
+        "usage: zukpal import SOURCE OUT.mas [--force]\n"
+        "       zukpal export SOURCE OUT.gpl [--force]\n"
+        "       zukpal report ARCHIVE NEW.mas [--png FILE] [--force]\n"
         "       zukpal list ARCHIVE\n"
         "\n"
         "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -83,7 +105,10 @@ void zukpal_usage() {
         "          from the first MAS lump of an archive\n"
         "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
         "          with a summary; --png also draws it as a picture\n"
-        "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n",
+        "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
+        "\n"
+        "  An existing output file that is not of the kind written is kept, unless\n"
+        "  --force is given.\n",
         console());
 }
 
@@ -94,7 +119,7 @@ void cannot_read_palette_file(const char* path) {
     std::fprintf(console(), "ERROR: couldn't read palette file %s\n", path);
 }
 
-void palette_fault(const char* path, import_fault fault, int line, long value) {
+void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
     std::FILE* out = console();
     if (line > 0) {
         std::fprintf(out, "ERROR: %s line %d: ", path, line);
@@ -119,7 +144,7 @@ void palette_fault(const char* path, import_fault fault, int line, long value) {
             std::fputs("expected the JASC-PAL version 0100\n", out);
             break;
         case import_fault::bad_count:
-            std::fprintf(out, "a colour count of %ld, not 1 to 256\n", value);
+            std::fprintf(out, "a colour count of %s, not 1 to 256\n", text);
             break;
         case import_fault::missing_colours:
             std::fprintf(out, "fewer colours than its count of %ld\n", value);
@@ -136,6 +161,9 @@ void palette_fault(const char* path, import_fault fault, int line, long value) {
         case import_fault::bad_png:
             std::fputs("not a readable PNG file\n", out);
             break;
+        case import_fault::no_colours:
+            std::fputs("no colours\n", out);
+            break;
     }
 }
 
@@ -146,6 +174,11 @@ void padded_with_black(int entries) {
     std::fprintf(console(), "padded the other %d entries with black\n", entries);
 }
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", path); }
+void not_overwriting(const char* path, const char* kind) {
+    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", path,
+                 kind);
+}
+void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", command); }
 void exported(const char* source, const char* path) {
     std::fprintf(console(), "exported the palette of %s to %s\n", source, path);
 }
@@ -177,8 +210,9 @@ void list_header() {
     std::fputs("    offset       size  kind            name\n", console());
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
+    std::string shown;
     std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
-                 stored_name);
+                 shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     std::fprintf(console(), "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",

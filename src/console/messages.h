@@ -23,7 +23,13 @@ void cannot_read_mas_file(const char* path);
 void cannot_read_input_file(const char* path);
 void cannot_write_output_file(const char* path);
 void same_file(const char* input, const char* output);
+void mas_file_is_output(const char* palette, const char* output);
+void output_is_standard_output(const char* path);
+void input_not_regular(const char* path);
+// A palette file of another program's; `kind` is "a GIMP palette" and the like.
+void mas_file_is_other_kind(const char* path, const char* kind);
 void mas_file_too_short(const char* path);
+void mas_file_above_six_bits(const char* path, int colour);
 void no_mas_lump(const char* path);
 
 void lump_name_too_long();
@@ -43,10 +49,13 @@ void zukpal_usage();
 void cannot_open_palette_file(const char* path);
 void cannot_read_palette_file(const char* path);
 // A palette file that cannot be taken as it is; line is 0 for a binary format.
-void palette_fault(const char* path, import_fault fault, int line, long value);
+void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
 void imported(int count, const char* path, const char* format);
 void padded_with_black(int entries);
 void wrote(const char* path);
+// An existing file that is not of the kind to be written: "a MAS palette file" and the like.
+void not_overwriting(const char* path, const char* kind);
+void unknown_command(const char* command);
 void exported(const char* source, const char* path);
 
 void report_header();

@@ -1,4 +1,4 @@
-// A file opened for reading in binary mode, closed when the handle goes.
+// Files opened for reading in binary mode, closed when the handle goes.
 #pragma once
 
 #include <cstdio>
@@ -12,5 +12,12 @@ struct file_closer {
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
 inline file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+
+enum class regular_open { ok, cannot_open, not_regular };
+
+// Opens a file that must be a regular file (or a link to one), since it is
+// read more than once: a pipe, a FIFO or a device is refused, and a FIFO
+// without a writer does not hold the caller up.
+file_handle open_regular_input(const char* path, regular_open& result);
 
 }  // namespace zuk

@@ -14,7 +14,6 @@
 #include <charconv>
 #include <cstdio>
 #include <string_view>
-#include <vector>
 
 #include "palette/palette_block.h"
 
@@ -24,6 +23,15 @@ namespace {
 constexpr std::size_t rgb_bytes = palette_colours * 3;
 constexpr std::size_t act_bytes = rgb_bytes + 4;  // count and transparent index
 
+std::string_view as_text(std::span<const std::uint8_t> data) {
+    return {reinterpret_cast<const char*>(data.data()), data.size()};
+}
+
+// A UTF-8 byte-order mark, which some editors put before the first line.
+std::string_view without_byte_order_mark(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
 std::string_view trim(std::string_view text) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
@@ -31,16 +39,21 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        lines.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
+// The lines of a text, one at a time, numbered from 1: nothing is held but
+// the place reached, however many lines the text has.
+struct line_reader {
+    std::string_view rest;
+    int number = 0;
+
+    bool next(std::string_view& line) {
+        if (rest.empty()) return false;
+        const std::size_t end = rest.find('\n');
+        line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        ++number;
+        return true;
     }
-    return lines;
-}
+};
 
 // Reads a whole decimal number from the front of `text`.
 bool take_number(std::string_view& text, long& value) {
@@ -72,45 +85,51 @@ bool read_colour_line(import_result& result, std::string_view line, int number, 
     return result.fault == import_fault::none;
 }
 
-import_result read_gimp(const std::vector<std::string_view>& lines) {
+import_result read_gimp(line_reader lines) {
     import_result result;
     result.format = palette_format::gimp;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view line = trim(lines[i]);
-        if (line.empty() || line.front() == '#' || line.starts_with("Name:") ||
-            line.starts_with("Columns:")) {
+    std::string_view line;
+    lines.next(line);  // the header
+    while (lines.next(line)) {
+        line = trim(line);
+        if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) {
             continue;
         }
-        if (!read_colour_line(result, line, static_cast<int>(i + 1), true)) break;
+        if (!read_colour_line(result, line, lines.number, true)) return result;
     }
+    if (result.count == 0) result.fault = import_fault::no_colours;
     return result;
 }
 
-import_result read_jasc(const std::vector<std::string_view>& lines) {
+import_result read_jasc(line_reader lines) {
     import_result result;
     result.format = palette_format::jasc;
-    if (lines.size() < 2 || trim(lines[1]) != "0100") {
+    std::string_view line;
+    lines.next(line);  // the header
+    if (!lines.next(line) || trim(line) != "0100") {
         result.fault = import_fault::bad_version;
         result.line = 2;
         return result;
     }
-    std::string_view count_text = lines.size() > 2 ? lines[2] : std::string_view();
+    std::string_view count_text;
+    lines.next(count_text);
+    count_text = trim(count_text);
     long count = 0;
-    if (!take_number(count_text, count) || !trim(count_text).empty() || count < 1 ||
-        count > palette_colours) {
+    const char* end = count_text.data() + count_text.size();
+    const auto [rest, error] = std::from_chars(count_text.data(), end, count);
+    if (error != std::errc() || rest != end || count < 1 || count > palette_colours) {
         result.fault = import_fault::bad_count;
         result.line = 3;
-        result.value = count;
+        result.text = count_text.empty() ? "none" : std::string(count_text.substr(0, 32));
         return result;
     }
-    std::size_t i = 3;
-    for (; i < lines.size() && result.count < count; ++i) {
-        if (!read_colour_line(result, lines[i], static_cast<int>(i + 1), false)) return result;
+    while (result.count < count && lines.next(line)) {
+        if (!read_colour_line(result, line, lines.number, false)) return result;
     }
-    for (; i < lines.size(); ++i) {
-        if (!trim(lines[i]).empty()) {
+    while (lines.next(line)) {
+        if (!trim(line).empty()) {
             result.fault = import_fault::extra_colours;
-            result.line = static_cast<int>(i + 1);
+            result.line = lines.number;
             return result;
         }
     }
@@ -130,11 +149,11 @@ import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, pa
 
 import_result read_act(std::span<const std::uint8_t> data) {
     const long count = data[rgb_bytes] << 8 | data[rgb_bytes + 1];
-    if (count > palette_colours) {
+    if (count < 1 || count > palette_colours) {
         import_result result;
         result.format = palette_format::act;
         result.fault = import_fault::bad_count;
-        result.value = count;
+        result.text = std::to_string(count);
         return result;
     }
     return read_rgb(data, static_cast<std::size_t>(count), palette_format::act);
@@ -154,10 +173,7 @@ import_result read_mas_file(std::span<const std::uint8_t> data) {
     return result;
 }
 
-std::string_view first_line(std::span<const std::uint8_t> data) {
-    const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-    return trim(text.substr(0, text.find('\n')));
-}
+std::string_view first_line(std::string_view text) { return trim(text.substr(0, text.find('\n'))); }
 
 }  // namespace
 
@@ -184,6 +200,14 @@ bool looks_like_png(std::span<const std::uint8_t> data) {
     return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
 }
 
+foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start) {
+    if (looks_like_png(start)) return foreign_palette::png;
+    const std::string_view text = without_byte_order_mark(as_text(start));
+    if (text.starts_with("GIMP Palette")) return foreign_palette::gimp;
+    if (text.starts_with("JASC-PAL")) return foreign_palette::jasc;
+    return foreign_palette::none;
+}
+
 void add_colour(import_result& result, long red, long green, long blue) {
     if (result.count == palette_colours) {
         result.fault = import_fault::too_many_colours;
@@ -203,12 +227,10 @@ void add_colour(import_result& result, long red, long green, long blue) {
 }
 
 import_result import_palette(std::span<const std::uint8_t> data) {
-    const std::string_view header = first_line(data);
-    if (header == "GIMP Palette" || header == "JASC-PAL") {
-        const std::vector<std::string_view> lines =
-            split_lines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-        return header == "JASC-PAL" ? read_jasc(lines) : read_gimp(lines);
-    }
+    const std::string_view text = without_byte_order_mark(as_text(data));
+    const std::string_view header = first_line(text);
+    if (header == "GIMP Palette") return read_gimp({text});
+    if (header == "JASC-PAL") return read_jasc({text});
     switch (data.size()) {
         case palette_block_bytes:
             return read_mas_file(data);

@@ -21,12 +21,13 @@ enum class import_fault {
     value_out_of_range,  // an 8-bit value above 255 (value)
     too_many_colours,    // more than 256 colours
     bad_version,         // JASC-PAL: the version line is not 0100
-    bad_count,           // JASC-PAL: the count is not 1 to 256; ACT: above 256
+    bad_count,           // JASC-PAL or ACT: the count is not 1 to 256 (text)
     missing_colours,     // JASC-PAL: fewer colour lines than the count (value)
     extra_colours,       // JASC-PAL: more colour lines than the count
     above_six_bits,      // MAS: a component above 63 (entry)
     no_png_palette,      // PNG: no PLTE chunk
     bad_png,             // PNG: not a readable PNG file
+    no_colours,          // a text palette without a colour line
 };
 
 struct import_result {
@@ -36,10 +37,16 @@ struct import_result {
     int count = 0;
     int line = 0;       // the line of a fault in a text format, else 0
     long value = 0;     // the value, entry or count that a fault names
+    std::string text;   // a count that is not one, as the file gives it
 };
 
 // The file starts with the PNG signature.
 bool looks_like_png(std::span<const std::uint8_t> data);
+
+// Another program's palette, told by how a file begins: the GIMP or JASC-PAL
+// header (after an optional UTF-8 byte-order mark), or the PNG signature.
+enum class foreign_palette { none, gimp, jasc, png };
+foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start);
 
 // Reads any format but PNG, recognised by content: a GIMP or JASC-PAL text
 // header, or the exact length of a MAS palette file (1543), an Adobe colour

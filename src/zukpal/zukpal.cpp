@@ -19,9 +19,12 @@
 #include "io/whole_file.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "palette/png_io.h"
+#include "palette/png_image.h"
+#include "palette/png_palette.h"
 #include "palette/remap_report.h"
 #include "palette/report_picture.h"
+#include "zukpal/command_line.h"
+#include "zukpal/outputs.h"
 
 namespace zuk {
 namespace {
@@ -36,7 +39,7 @@ bool refuse_same_file(const char* input, const char* output) {
     return same_file(input, output) && !report(status::input_is_output, {.input = input, .output = output});
 }
 
-int import_command(const char* source, const char* output) {
+int import_command(const char* source, const char* output, bool force) {
     std::vector<std::uint8_t> data;
     switch (read_whole_file(source, largest_palette_file, data)) {
         case whole_read::cannot_open:
@@ -46,27 +49,26 @@ int import_command(const char* source, const char* output) {
             say::cannot_read_palette_file(source);
             return exit_failure;
         case whole_read::too_large:
-            say::palette_fault(source, import_fault::unknown_format, 0, 0);
+            say::palette_fault(source, import_fault::unknown_format, 0, 0, "");
             return exit_failure;
         case whole_read::ok:
             break;
     }
     const import_result result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
     if (result.fault != import_fault::none) {
-        say::palette_fault(source, result.fault, result.line, result.value);
+        say::palette_fault(source, result.fault, result.line, result.value, result.text.c_str());
         return exit_failure;
     }
     say::imported(result.count, source, format_name(result.format));
     if (result.count < palette_colours) say::padded_with_black(palette_colours - result.count);
-    if (refuse_same_file(source, output)) return exit_failure;
+    if (refuse_same_file(source, output) || !may_overwrite(output, output_kind::mas_palette, force)) {
+        return exit_failure;
+    }
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
     block.insert(block.end(), colours.begin(), colours.end());
-    if (!write_whole_file(output, block)) {
-        say::cannot_write_output_file(output);
-        return exit_failure;
-    }
+    if (!write_output(output, block)) return exit_failure;
     say::wrote(output);
     return exit_success;
 }
@@ -80,24 +82,23 @@ bool load_export_source(const char* source, palette& colours) {
     return load_old_palette(source, colours);
 }
 
-int export_command(const char* source, const char* output) {
+int export_command(const char* source, const char* output, bool force) {
     palette colours{};
     if (!load_export_source(source, colours)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
-        say::palette_fault(source, import_fault::above_six_bits, 0, entry);
+        say::palette_fault(source, import_fault::above_six_bits, 0, entry, "");
         return exit_failure;
     }
-    if (refuse_same_file(source, output)) return exit_failure;
+    if (refuse_same_file(source, output) || !may_overwrite(output, output_kind::gimp_palette, force)) {
+        return exit_failure;
+    }
     const std::string text = gimp_palette_text(colours, std::filesystem::path(source).stem().string());
-    if (!write_whole_file(output, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
-        say::cannot_write_output_file(output);
-        return exit_failure;
-    }
+    if (!write_output(output, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) return exit_failure;
     say::exported(source, output);
     return exit_success;
 }
 
-int report_command(const char* archive, const char* new_mas, const char* picture_path) {
+int report_command(const char* archive, const char* new_mas, const char* picture_path, bool force) {
     palette new_colours{};
     palette old_colours{};
     if (!load_new_palette(new_mas, new_colours) || !load_old_palette(archive, old_colours)) return exit_failure;
@@ -106,11 +107,16 @@ int report_command(const char* archive, const char* new_mas, const char* picture
     for (std::size_t i = 0; i < report.entries.size(); ++i) say::report_row(static_cast<int>(i), report.entries[i]);
     say::report_summary(report);
     if (picture_path == nullptr) return exit_success;
-    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_mas, picture_path)) return exit_failure;
-    if (!write_png(picture_path, remap_picture(report))) {
+    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_mas, picture_path) ||
+        !may_overwrite(picture_path, output_kind::png_image, force)) {
+        return exit_failure;
+    }
+    const std::vector<std::uint8_t> png = encode_png(remap_picture(report));
+    if (png.empty()) {
         say::cannot_write_output_file(picture_path);
         return exit_failure;
     }
+    if (!write_output(picture_path, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
 }
@@ -177,15 +183,25 @@ int run_zukpal(int argc, char** argv) {
         say::version("zukpal");
         return exit_success;
     }
-    if (argc == 4 && is(argv[1], "import")) return import_command(argv[2], argv[3]);
-    if (argc == 4 && is(argv[1], "export")) return export_command(argv[2], argv[3]);
-    if (argc == 4 && is(argv[1], "report")) return report_command(argv[2], argv[3], nullptr);
-    if (argc == 6 && is(argv[1], "report") && is(argv[4], "--png")) {
-        return report_command(argv[2], argv[3], argv[5]);
+    command_line line;
+    switch (parse_command_line(argc, argv, line)) {
+        case parse_result::ok:
+            break;
+        case parse_result::unknown_command:
+            say::unknown_command(argv[1]);
+            say::zukpal_usage();
+            return exit_failure;
+        case parse_result::usage:
+            say::zukpal_usage();
+            return exit_failure;
     }
-    if (argc == 3 && is(argv[1], "list")) return list_command(argv[2]);
-    say::zukpal_usage();
-    return exit_failure;
+    const std::vector<std::string>& words = line.operands;
+    if (line.command == "import") return import_command(words[0].c_str(), words[1].c_str(), line.force);
+    if (line.command == "export") return export_command(words[0].c_str(), words[1].c_str(), line.force);
+    if (line.command == "report") {
+        return report_command(words[0].c_str(), words[1].c_str(), line.png ? line.png->c_str() : nullptr, line.force);
+    }
+    return list_command(words[0].c_str());
 }
 
 }  // namespace zuk

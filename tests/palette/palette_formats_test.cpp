@@ -54,7 +54,10 @@ TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
          palette_format::gimp, 256},
         {"GIMP with CRLF and few colours", text("GIMP Palette\r\n# made by hand\r\n" + rgb_lines(p, 3)),
          palette_format::gimp, 3},
+        {"GIMP after a byte-order mark", text("\xEF\xBB\xBFGIMP Palette\n" + rgb_lines(p, 5)), palette_format::gimp, 5},
         {"JASC-PAL", text("JASC-PAL\n0100\n256\n" + rgb_lines(p, 256)), palette_format::jasc, 256},
+        {"JASC-PAL after a byte-order mark", text("\xEF\xBB\xBFJASC-PAL\n0100\n1\n" + rgb_lines(p, 1)),
+         palette_format::jasc, 1},
         {"JASC-PAL short", text("JASC-PAL\r\n0100\r\n2\r\n" + rgb_lines(p, 2) + "\r\n"), palette_format::jasc, 2},
         {"ACT with count", act, palette_format::act, 16},
         {"raw RGB", rgb_bytes(p, 256), palette_format::raw_rgb, 256},
@@ -72,6 +75,8 @@ TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
 TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
     bytes act = rgb_bytes(testing::grey_ramp(), 256);
     act.insert(act.end(), {0x01, 0x01, 0xFF, 0xFF});  // a count of 257
+    bytes act_count_0 = act;
+    act_count_0[768] = act_count_0[769] = 0;
     bytes mas = testing::palette_block_bytes(testing::grey_ramp());
     mas[7 + 6 * 9 + 2] = 64;  // green of entry 9
     const struct {
@@ -80,6 +85,7 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
         import_fault fault;
         int line;
         long value;
+        std::string count = "";  // a bad count as the file gives it
     } cases[] = {
         {"GIMP, 257 colours", text("GIMP Palette\n" + rgb_lines(testing::grey_ramp(), 256) + "0 0 0\n"),
          import_fault::too_many_colours, 258, 0},
@@ -88,13 +94,19 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
         {"GIMP, 256", text("GIMP Palette\n1 256 3\n"), import_fault::value_out_of_range, 2, 256},
         {"GIMP, negative", text("GIMP Palette\n1 2 -3\n"), import_fault::value_out_of_range, 2, -3},
         {"JASC-PAL, version", text("JASC-PAL\n0200\n1\n0 0 0\n"), import_fault::bad_version, 2, 0},
-        {"JASC-PAL, count 0", text("JASC-PAL\n0100\n0\n"), import_fault::bad_count, 3, 0},
-        {"JASC-PAL, count 300", text("JASC-PAL\n0100\n300\n"), import_fault::bad_count, 3, 300},
+        {"JASC-PAL, count 0", text("JASC-PAL\n0100\n0\n"), import_fault::bad_count, 3, 0, "0"},
+        {"JASC-PAL, count 300", text("JASC-PAL\n0100\n300\n"), import_fault::bad_count, 3, 0, "300"},
+        {"JASC-PAL, a count past any number", text("JASC-PAL\n0100\n99999999999999999999\n"),
+         import_fault::bad_count, 3, 0, "99999999999999999999"},
+        {"JASC-PAL, no count", text("JASC-PAL\n0100\n"), import_fault::bad_count, 3, 0, "none"},
+        {"GIMP, no colours", text("GIMP Palette\nName: empty\n#\n"), import_fault::no_colours, 0, 0},
+        {"GIMP, no lines at all", text("GIMP Palette"), import_fault::no_colours, 0, 0},
         {"JASC-PAL, fewer lines", text("JASC-PAL\n0100\n3\n0 0 0\n4 4 4\n"), import_fault::missing_colours, 0, 3},
         {"JASC-PAL, more lines", text("JASC-PAL\n0100\n1\n0 0 0\n4 4 4\n"), import_fault::extra_colours, 5, 0},
         {"JASC-PAL, a name after a colour", text("JASC-PAL\n0100\n1\n0 0 0 black\n"),
          import_fault::bad_colour_line, 4, 0},
-        {"ACT, count 257", act, import_fault::bad_count, 0, 257},
+        {"ACT, count 257", act, import_fault::bad_count, 0, 0, "257"},
+        {"ACT, count 0", act_count_0, import_fault::bad_count, 0, 0, "0"},
         {"MAS, value 64", mas, import_fault::above_six_bits, 0, 9},
         {"767 bytes", bytes(767, 1), import_fault::unknown_format, 0, 0},
         {"empty", {}, import_fault::unknown_format, 0, 0},
@@ -105,7 +117,25 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
         EXPECT_EQ(result.fault, c.fault) << c.what;
         EXPECT_EQ(result.line, c.line) << c.what;
         EXPECT_EQ(result.value, c.value) << c.what;
+        EXPECT_EQ(result.text, c.count) << c.what;
     }
+}
+
+TEST(PaletteFormats, TellsAnotherProgramsPaletteByHowItBegins) {
+    const struct {
+        std::string start;
+        foreign_palette kind;
+    } cases[] = {
+        {"GIMP Palette\nName: x\n", foreign_palette::gimp},
+        {"\xEF\xBB\xBFGIMP Palette", foreign_palette::gimp},
+        {"GIMP Pal", foreign_palette::none},
+        {"JASC-PAL\r\n0100", foreign_palette::jasc},
+        {"\xEF\xBB\xBFJASC-PAL", foreign_palette::jasc},
+        {"\x89PNG\r\n\x1a\n\0\0", foreign_palette::png},
+        {std::string(7, '\0') + "GIMP Palette", foreign_palette::none},
+        {"", foreign_palette::none},
+    };
+    for (const auto& c : cases) EXPECT_EQ(foreign_palette_kind(text(c.start)), c.kind) << c.start;
 }
 
 TEST(PaletteFormats, ExportWidensByBitReplicationAndImportGivesItBack) {

@@ -4,13 +4,16 @@
 
 #include "archive_builder.h"
 #include "palette/bestfit.h"
-#include "palette/png_io.h"
-#include "png_reader.h"
+#include "palette/png_image.h"
+#include "palette/png_palette.h"
+#include "png_files.h"
 #include "palette/report_picture.h"
 #include "scratch.h"
 
 namespace zuk {
 namespace {
+
+using testing::bytes;
 
 // New palette: the grey ramp's 64 greys, once each, then black. Old palette:
 // a few greys and colours that no grey matches exactly.
@@ -60,7 +63,8 @@ TEST(ReportPicture, ShowsOldNewAndDistanceGridsSideBySide) {
     set_palettes();
     const remap_report report = build_remap_report(old_palette, new_palette);
     testing::scratch_dir dir;
-    ASSERT_TRUE(write_png(dir.path("report.png"), remap_picture(report)));
+    const std::vector<std::uint8_t> png = encode_png(remap_picture(report));
+    dir.write("report.png", bytes(png.begin(), png.end()));
     rgb_picture picture;
     ASSERT_TRUE(testing::read_png(dir.path("report.png"), picture));
     EXPECT_EQ(picture.width, 3 * 256u + 4 * 8);

@@ -2,6 +2,8 @@
 // recognisable colours.
 #pragma once
 
+#include <string>
+
 #include "archive/archive_builder.h"
 
 namespace zuk::testing {
@@ -14,6 +16,9 @@ inline bytes palette_block_bytes(const palette& colours, unsigned char header = 
                                  unsigned char high_byte = 0) {
     return palette_block_data(colours, header, high_byte);
 }
+
+// The bytes of a text.
+inline bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
 
 palette grey_ramp();         // entry i: (i/4, i/4, i/4)
 palette distinct_palette();  // 256 different colours

@@ -58,14 +58,18 @@ std::string console_capture::text() {
 
 namespace {
 
-run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
     std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    return tool(static_cast<int>(words.size()), argv.data());
+}
+
+run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
     console_capture console;
-    const int status = tool(static_cast<int>(words.size()), argv.data());
+    const int status = call_tool(tool, name, arguments);
     return {status, console.text()};
 }
 
@@ -73,6 +77,10 @@ run_result run_tool(int (*tool)(int, char**), const char* name, const std::vecto
 
 run_result run_zukremap(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukremap, "zukremap", arguments);
+}
+
+int run_zukremap_on_console(const std::vector<std::string>& arguments) {
+    return call_tool(zuk::run_zukremap, "zukremap", arguments);
 }
 
 run_result run_zukpal(const std::vector<std::string>& arguments) {

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "palette/png_io.h"
-#include "png_reader.h"
+#include "palette/png_image.h"
+#include "palette/png_palette.h"
+#include "png_files.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -31,9 +33,9 @@ protected:
 };
 
 const std::string usage_text =
-    "usage: zukpal import SOURCE OUT.mas\n"
-    "       zukpal export SOURCE OUT.gpl\n"
-    "       zukpal report ARCHIVE NEW.mas [--png FILE]\n"
+    "usage: zukpal import SOURCE OUT.mas [--force]\n"
+    "       zukpal export SOURCE OUT.gpl [--force]\n"
+    "       zukpal report ARCHIVE NEW.mas [--png FILE] [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -42,7 +44,10 @@ const std::string usage_text =
     "          from the first MAS lump of an archive\n"
     "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
     "          with a summary; --png also draws it as a picture\n"
-    "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n";
+    "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
+    "\n"
+    "  An existing output file that is not of the kind written is kept, unless\n"
+    "  --force is given.\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
     const auto run = run_zukpal({"--version"});
@@ -54,19 +59,25 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
     const struct {
         std::vector<std::string> arguments;
         int status;
+        std::string before = "";
     } cases[] = {
         {{"--help"}, 0},
         {{"-h"}, 0},
         {{}, -1},
-        {{"convert", "a", "b"}, -1},
+        {{"improt", "a", "b"}, -1, "ERROR: unknown command improt\n"},
+        {{"--list"}, -1, "ERROR: unknown command --list\n"},
         {{"import", "a"}, -1},
+        {{"import", "a", "b", "c"}, -1},
         {{"report", "a", "b", "--pgn", "c"}, -1},
+        {{"report", "a", "b", "--png"}, -1},
+        {{"report", "a", "b", "--png", "c", "--png", "d"}, -1},
+        {{"list", "a", "--force"}, -1},
         {{"list"}, -1},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
-        EXPECT_EQ(run.console, usage_text) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.before + usage_text) << ::testing::PrintToString(c.arguments);
     }
 }
 
@@ -93,7 +104,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     const std::string unknown = dir.write("notes.txt", text("hello\n"));
     testing::scratch_dir other;
     const std::string picture = other.path("rgb.png");
-    ASSERT_TRUE(write_png(picture, {1, 1, {1, 2, 3}}));
+    other.write("rgb.png", testing::png_without_palette());
     const std::string good = dir.write("good.gpl", text("GIMP Palette\n0 0 0\n"));
     const std::string missing = dir.path("missing.gpl");
     const std::string directory = dir.path("");
@@ -128,6 +139,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
 TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     bytes act(768, 0);
     act.insert(act.end(), {0x01, 0x2C, 0xFF, 0xFF});  // a count of 300
+    bytes none_act(772, 0);
     bytes high = testing::palette_block_bytes(testing::grey_ramp());
     high[7 + 6 * 5] = 70;  // red of entry 5
     bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
@@ -148,6 +160,10 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
         {"missing.pal", text("JASC-PAL\n0100\n4\n0 0 0\n"), ": fewer colours than its count of 4"},
         {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"), "line 5: more colours than its count says"},
         {"big.act", act, ": a colour count of 300, not 1 to 256"},
+        {"none.act", none_act, ": a colour count of 0, not 1 to 256"},
+        {"huge.pal", text("JASC-PAL\n0100\n123456789012345678901234567890\n"),
+         "line 3: a colour count of 123456789012345678901234567890, not 1 to 256"},
+        {"empty.gpl", text("\xEF\xBB\xBFGIMP Palette\nName: nothing yet\n"), ": no colours"},
         {"high.mas", high, ": colour 5 has a component above 63"},
         {"broken.png", png, ": not a readable PNG file"},
     };
@@ -167,6 +183,58 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     EXPECT_EQ(exported.console, "reading old palette\nreading mas 1543\nERROR: " + archive +
                                     ": colour 5 has a component above 63\n");
     EXPECT_FALSE(testing::file_exists(out));
+}
+
+// An existing file is written over only when it holds the kind written, is
+// empty, or --force says so; otherwise it is kept as it was.
+TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
+    const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
+    const std::string archive =
+        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string mas = dir.write("old.mas", mas_file(testing::distinct_palette()));
+    const std::string notes = dir.write("notes.txt", text("my notes\n"));
+    const std::string empty = dir.write("empty", {});
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string target;
+        std::string kind;  // empty when it is written
+    } cases[] = {
+        {"import over a MAS palette", {"import", gpl, mas}, mas, ""},
+        {"import over an empty file", {"import", gpl, empty}, empty, ""},
+        {"import over a GIMP palette", {"import", mas, gpl}, gpl, "a MAS palette file"},
+        {"import over an archive", {"import", gpl, archive}, archive, "a MAS palette file"},
+        {"export over a MAS palette", {"export", archive, mas}, mas, "a GIMP palette"},
+        {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
+        {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
+        {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
+    };
+    for (const auto& c : cases) {
+        const bytes before = testing::read_file(c.target);
+        const auto run = run_zukpal(c.arguments);
+        if (c.kind.empty()) {
+            EXPECT_EQ(run.status, 0) << c.what;
+            EXPECT_NE(testing::read_file(c.target), before) << c.what;
+        } else {
+            EXPECT_EQ(run.status, -1) << c.what;
+            const std::string refusal = "ERROR: " + c.target + " exists and is not " + c.kind +
+                                        "; not overwriting it (--force overwrites it)\n";
+            EXPECT_TRUE(run.console.ends_with(refusal)) << c.what << ": " << run.console;
+            EXPECT_EQ(testing::read_file(c.target), before) << c.what;
+            std::vector<std::string> forced = c.arguments;
+            forced.push_back("--force");
+            EXPECT_EQ(run_zukpal(forced).status, 0) << c.what;
+            EXPECT_NE(testing::read_file(c.target), before) << c.what;
+        }
+        dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
+        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+        dir.write("old.mas", mas_file(testing::distinct_palette()));
+        dir.write("notes.txt", text("my notes\n"));
+    }
+    // No temporary file is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
 }
 
 TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
@@ -299,8 +367,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     EXPECT_EQ(run_zukpal({"list", missing}).console, "ERROR: couldn't open input file " + missing + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
-    EXPECT_EQ(directory.console, "    offset       size  kind            name\n"
-                                 "ERROR: couldn't read input file " + dir.path("") + "\n");
+    EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/input_file.h"
+
+namespace zuk {
+
+file_handle open_regular_input(const char* path, regular_open& result) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd == -1) {
+        result = regular_open::cannot_open;
+        return nullptr;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        result = regular_open::not_regular;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_handle file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        result = regular_open::cannot_open;
+        return nullptr;
+    }
+    result = regular_open::ok;
+    return file;
+}
+
+}  // namespace zuk

@@ -1,0 +1,48 @@
+#include "palette/png_image.h"
+
+#include <limits>
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wconversion"
+#pragma GCC diagnostic ignored "-Wsign-conversion"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#endif
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace zuk {
+namespace {
+
+void append(void* context, void* data, int size) {
+    auto* file = static_cast<std::vector<std::uint8_t>*>(context);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    file->insert(file->end(), bytes, bytes + size);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png(const rgb_picture& picture) {
+    std::vector<std::uint8_t> file;
+    constexpr auto most = static_cast<std::uint32_t>(std::numeric_limits<int>::max() / 3);
+    if (picture.width == 0 || picture.height == 0 || picture.width > most || picture.height > most) return file;
+    const auto width = static_cast<int>(picture.width);
+    const auto height = static_cast<int>(picture.height);
+    if (stbi_write_png_to_func(append, &file, width, height, 3, picture.pixels.data(), 3 * width) == 0) {
+        file.clear();
+    }
+    return file;
+}
+
+}  // namespace zuk

@@ -1,0 +1,69 @@
+#include "zukpal/command_line.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace zuk {
+namespace {
+
+// A command, how many operands it takes, and the options it allows.
+struct command_form {
+    std::string_view name;
+    std::size_t operands;
+    std::string_view options;  // each option's name between spaces
+};
+
+constexpr command_form forms[] = {
+    {"import", 2, " --force "},
+    {"export", 2, " --force "},
+    {"report", 2, " --png --keep --targets --force "},
+    {"list", 1, " "},
+};
+
+std::optional<std::string>* value_of(command_line& line, std::string_view option) {
+    if (option == "--png") return &line.png;
+    if (option == "--lump") return &line.lump;
+    if (option == "--width") return &line.width;
+    if (option == "--keep") return &line.keep;
+    if (option == "--targets") return &line.targets;
+    return nullptr;
+}
+
+bool allows(const command_form& form, std::string_view option) {
+    for (std::size_t at = form.options.find(option); at != std::string_view::npos;
+         at = form.options.find(option, at + 1)) {
+        const std::size_t end = at + option.size();
+        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+parse_result parse_command_line(int argc, char** argv, command_line& line) {
+    if (argc < 2) return parse_result::usage;
+    line.command = argv[1];
+    const command_form* form = nullptr;
+    for (const command_form& f : forms) {
+        if (f.name == line.command) form = &f;
+    }
+    if (form == nullptr) return parse_result::unknown_command;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (!word.starts_with("--")) {
+            line.operands.emplace_back(word);
+            continue;
+        }
+        if (!allows(*form, word)) return parse_result::usage;
+        if (word == "--force") {
+            line.force = true;
+            continue;
+        }
+        std::optional<std::string>* value = value_of(line, word);
+        if (value == nullptr || value->has_value() || i + 1 == argc) return parse_result::usage;
+        *value = argv[++i];
+    }
+    return line.operands.size() == form->operands ? parse_result::ok : parse_result::usage;
+}
+
+}  // namespace zuk

@@ -1,0 +1,28 @@
+// zukpal's command line: a command, its operands, and the options it takes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zuk {
+
+struct command_line {
+    std::string command;
+    std::vector<std::string> operands;
+    std::optional<std::string> png;      // --png FILE
+    std::optional<std::string> lump;     // --lump NAME
+    std::optional<std::string> width;    // --width W
+    std::optional<std::string> keep;     // --keep LIST
+    std::optional<std::string> targets;  // --targets LIST
+    bool force = false;                  // --force
+};
+
+enum class parse_result { ok, usage, unknown_command };
+
+// Reads argv[1...]: the command first, then operands and options in any
+// order. usage for an option the command does not take, an option without
+// its value, or the wrong number of operands.
+parse_result parse_command_line(int argc, char** argv, command_line& line);
+
+}  // namespace zuk

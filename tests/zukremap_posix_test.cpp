@@ -1,0 +1,166 @@
+// zukremap as a process among others: pipes, FIFOs, devices, closed standard
+// descriptors, a console that goes away, a file-size limit, a terminal.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "archive_builder.h"
+#include "console/console.h"
+#include "scratch.h"
+#include "zukremap.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+
+const bytes old_block = testing::palette_block_bytes(testing::distinct_palette());
+const bytes new_file = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()));
+
+// A MAS lump, then `lumps` MXS lumps of `size` bytes: a line of console each.
+bytes archive_of(int lumps, std::size_t size) {
+    archive_builder archive;
+    archive.lump("palette.mas", old_block);
+    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, 7));
+    return archive.build();
+}
+
+// What zukremap writes for archive_of(): index i becomes 255 - i.
+bytes remapped(int lumps, std::size_t size) {
+    archive_builder archive;
+    archive.lump("palette.mas", testing::palette_block_bytes(testing::reversed(testing::distinct_palette())));
+    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, 248));
+    return archive.build();
+}
+
+class ZukremapProcess : public ::testing::Test {
+protected:
+    void SetUp() override { dir.write("new.mas", new_file); }
+
+    // Runs a bash command line in which $Z is zukremap and $D the scratch
+    // directory; returns its exit status.
+    int shell(const std::string& line) const {
+        std::string root = dir.path("");
+        root.pop_back();  // the slash
+        const std::string command = "Z='" + std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
+                                    line + "' >" + dir.path("console.txt") + " 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+
+    std::string console() const {
+        const bytes text = testing::read_file(dir.path("console.txt"));
+        return std::string(text.begin(), text.end());
+    }
+
+    testing::scratch_dir dir;
+    std::string in = dir.path("in.zuk");
+    std::string mas = dir.path("new.mas");
+    std::string out = dir.path("out.zuk");
+};
+
+TEST_F(ZukremapProcess, AnInputThatCannotBeReadTwiceIsRefusedWithoutWaiting) {
+    dir.write("in.zuk", archive_of(2, 10));
+    ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::string line;
+        std::string input;
+    } cases[] = {
+        {"a pipe as standard input", "cat $D/in.zuk | $Z /dev/stdin $D/new.mas $D/out.zuk", "/dev/stdin"},
+        // A FIFO without a writer: timeout ends a run that waits for one.
+        {"a FIFO", "timeout 20 $Z $D/fifo $D/new.mas $D/out.zuk", dir.path("fifo")},
+        {"a device", "$Z /dev/zero $D/new.mas $D/out.zuk", "/dev/zero"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell(c.line), 255) << c.what;
+        EXPECT_EQ(console(), "reading mas 1543\nERROR: input file " + c.input + " is not a regular file\n") << c.what;
+        EXPECT_FALSE(testing::file_exists(out)) << c.what;
+    }
+    // A symbolic link to a regular file is a regular file.
+    std::filesystem::create_symlink(in, dir.path("link.zuk"));
+    EXPECT_EQ(shell("$Z $D/link.zuk $D/new.mas $D/out.zuk"), 0);
+    EXPECT_EQ(testing::read_file(out), remapped(2, 10));
+}
+
+TEST_F(ZukremapProcess, ClosedStandardDescriptorsAreNeverLentToTheOutput) {
+    dir.write("in.zuk", archive_of(3, 100));
+    for (const char* closed : {">&-", "<&- >&- 2>&-", "2>&-"}) {
+        std::filesystem::remove(out);
+        EXPECT_EQ(shell("exec $Z $D/in.zuk $D/new.mas $D/out.zuk " + std::string(closed)), 0) << closed;
+        EXPECT_EQ(testing::read_file(out), remapped(3, 100)) << closed;
+    }
+}
+
+TEST_F(ZukremapProcess, AConsoleThatGoesAwayNeitherStopsTheRewriteNorChangesItsStatus) {
+    // Thousands of lines, more than a pipe holds, on an archive of several blocks.
+    dir.write("in.zuk", archive_of(8000, 200));
+    EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas $D/out.zuk | head -c 10 >/dev/null"), 0);
+    EXPECT_EQ(testing::read_file(out), remapped(8000, 200));
+}
+
+TEST_F(ZukremapProcess, AFileSizeLimitIsAFailedWrite) {
+    dir.write("in.zuk", archive_of(30, 20000));
+    EXPECT_EQ(shell("ulimit -f 100; exec $Z $D/in.zuk $D/new.mas $D/out.zuk"), 255);
+    const std::string text = console();
+    EXPECT_TRUE(text.ends_with("\nERROR: couldn't write output file " + out + "\n")) << text.substr(text.size() - 200);
+}
+
+TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
+    dir.write("in.zuk", archive_of(2, 10));
+    dir.write("out.zuk", {'o', 'l', 'd'});
+    EXPECT_EQ(shell("exec $Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/out.zuk"), 255);
+    const std::string expected =
+        "oldreading mas 1543\nreading old palette\nreading mas 1543\nERROR: output file " + out +
+        " is also standard output\n";
+    const bytes written = testing::read_file(out);
+    EXPECT_EQ(std::string(written.begin(), written.end()), expected);
+    EXPECT_EQ(testing::read_file(in), archive_of(2, 10));
+}
+
+// Runs zukremap in this process with its console on a pseudo-terminal, and
+// returns what the terminal received.
+std::string on_a_terminal(const std::vector<std::string>& arguments) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no pseudo-terminal";
+    termios mode;
+    tcgetattr(slave, &mode);
+    cfmakeraw(&mode);  // line ends as written
+    tcsetattr(slave, TCSANOW, &mode);
+    std::FILE* terminal = fdopen(slave, "w");
+    set_console(terminal);
+    const int result = testing::run_zukremap_on_console(arguments);
+    set_console(nullptr);
+    std::fclose(terminal);
+    std::string received;
+    char chunk[4096];
+    // Once the terminal's side is closed, a read past what it holds fails.
+    for (ssize_t got; (got = read(master, chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(master);
+    return received + "status " + std::to_string(result);
+}
+
+TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
+    const std::string name = "\x1b[2Jred\x7f\x9b\xe9.txt";
+    dir.write("in.zuk", archive_builder().lump(name, {1}).lump("palette.mas", old_block).build());
+    const std::string escaped = "\\x1b[2JRED\\x7f\\x9b\xe9.TXT";
+    EXPECT_EQ(on_a_terminal({in, mas, out}),
+              "reading mas 1543\nskipping " + escaped + " (1 bytes)\nreading old palette\nreading mas 1543\n"
+              "copying " + escaped + " (1 bytes) \ntranslating mas 1543\nstatus 0");
+    // Elsewhere the name is shown byte for byte.
+    const auto piped = testing::run_zukremap({in, mas, out});
+    EXPECT_NE(piped.console.find("copying \x1b[2JRED\x7f\x9b\xe9.TXT (1 bytes) \n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zuk
