@@ -1,5 +1,6 @@
 #include "console/messages.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -170,13 +171,41 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
 void imported(int count, const char* path, const char* format) {
     std::fprintf(console(), "imported %d colours from %s (%s)\n", count, path, format);
 }
-void padded_with_black(int entries) {
-    std::fprintf(console(), "padded the other %d entries with black\n", entries);
+void padded_with_black(int first, const char* targets) {
+    if (first == palette_colours - 1) {
+        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
+    } else {
+        std::fprintf(console(), "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
+                     palette_colours - 1, targets);
+    }
 }
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", path); }
 void not_overwriting(const char* path, const char* kind) {
     std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", path,
                  kind);
+}
+void bad_index_list(const char* option, const char* part) {
+    std::fprintf(console(),
+                 "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n", option,
+                 part);
+}
+void index_out_of_range(const char* option, const char* part) {
+    std::fprintf(console(), "ERROR: %s: %s is out of the range 0-255\n", option, part);
+}
+void empty_index_list(const char* option) {
+    std::fprintf(console(), "ERROR: %s: an empty list leaves nothing to choose from\n", option);
+}
+void bad_width(const char* text) {
+    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
+}
+void no_index_lump(const char* name, const char* archive) {
+    if (name != nullptr) {
+        std::string shown;
+        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
+                     archive);
+    } else {
+        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", archive);
+    }
 }
 void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", command); }
 void exported(const char* source, const char* path) {
@@ -184,22 +213,32 @@ void exported(const char* source, const char* path) {
 }
 
 void report_header() {
-    std::fputs("old   R  G  B     new   R  G  B  distance\n", console());
+    std::fputs("old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share\n", console());
 }
-void report_row(int old_index, const remap_entry& entry) {
-    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d\n", old_index,
+void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
+    const double share = total_uses > 0 ? 100.0 * static_cast<double>(entry.uses) / static_cast<double>(total_uses) : 0;
+    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d  %9.1f  %9llu  %5.1f%%\n", old_index,
                  entry.old_colour.red, entry.old_colour.green, entry.old_colour.blue, entry.new_index,
-                 entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance);
+                 entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance,
+                 channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share);
 }
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
-    std::fputs("worst matched old colours:", out);
-    for (std::size_t i = 0; i < report.worst.size(); ++i) {
-        const int index = report.worst[i];
-        std::fprintf(out, "%s %d (%d)", i == 0 ? "" : ",", index,
-                     report.entries[static_cast<std::size_t>(index)].distance);
+    std::fprintf(out, "old colours the art uses: %d of 256, in %llu bytes\n", report.used_colours,
+                 static_cast<unsigned long long>(report.total_uses));
+    std::fprintf(out, "old colours the art never uses: %d\n", palette_colours - report.used_colours);
+    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
+                 channel_difference(static_cast<std::int32_t>(std::lround(report.weighted_mean_distance))));
+    std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
+                 report.largest_used_distance, channel_difference(report.largest_used_distance));
+    std::fputs("worst matched old colours in use:", out);
+    if (report.worst_used.empty()) std::fputs(" none", out);
+    for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
+        const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
+        std::fprintf(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
+                     static_cast<unsigned long long>(entry.uses));
     }
     std::fputs("\n", out);
     std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);

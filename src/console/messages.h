@@ -51,15 +51,23 @@ void cannot_read_palette_file(const char* path);
 // A palette file that cannot be taken as it is; line is 0 for a binary format.
 void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
 void imported(int count, const char* path, const char* format);
-void padded_with_black(int entries);
+// Entries first-255 were padded; `targets` lists the others for --targets.
+void padded_with_black(int first, const char* targets);
+// A list given to --keep or --targets that is not one; `part` as written.
+void bad_index_list(const char* option, const char* part);
+void index_out_of_range(const char* option, const char* part);
+void empty_index_list(const char* option);
 void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);
+void bad_width(const char* text);
+// No MXS, TIL or PAL lump to draw; `name` is the one asked for, or null.
+void no_index_lump(const char* name, const char* archive);
 void unknown_command(const char* command);
 void exported(const char* source, const char* path);
 
 void report_header();
-void report_row(int old_index, const remap_entry& entry);
+void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
 void report_summary(const remap_report& report);
 
 void list_header();

@@ -1,6 +1,7 @@
 #include "palette/bestfit.h"
 
 #include <limits>
+#include <vector>
 
 namespace zuk {
 namespace {
@@ -33,10 +34,14 @@ constexpr std::array<std::int32_t, 384> make_col_diff() {
 constinit const std::array<std::int32_t, 384> col_diff = make_col_diff();
 remap_table maptable{};
 
-int bestfit_color(const palette& colours, int red, int green, int blue) {
+namespace {
+
+// The search over the candidates, in the ascending order given.
+template <typename Candidates>
+int search(const palette& colours, const Candidates& candidates, int red, int green, int blue) {
     int best = 0;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
-    for (int i = 0; i < palette_colours; ++i) {
+    for (const int i : candidates) {
         const colour& candidate = colours[static_cast<std::size_t>(i)];
         // Green carries the largest weight, so it rules candidates out soonest.
         std::int32_t d = col_diff[green_table + wrap(candidate.green - green)];
@@ -52,6 +57,35 @@ int bestfit_color(const palette& colours, int red, int green, int blue) {
     return best;
 }
 
+// Every index of a palette, 0 to 255.
+struct every_index {
+    struct iterator {
+        int i;
+        int operator*() const { return i; }
+        iterator& operator++() {
+            ++i;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return i != other.i; }
+    };
+    iterator begin() const { return {0}; }
+    iterator end() const { return {palette_colours}; }
+};
+
+}  // namespace
+
+int bestfit_color(const palette& colours, int red, int green, int blue) {
+    return search(colours, every_index{}, red, green, blue);
+}
+
+int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue) {
+    std::vector<int> candidates;
+    for (int i = 0; i < palette_colours; ++i) {
+        if (targets.test(static_cast<std::size_t>(i))) candidates.push_back(i);
+    }
+    return search(colours, candidates, red, green, blue);
+}
+
 std::int32_t weighted_distance(const colour& candidate, const colour& target) {
     return col_diff[green_table + wrap(candidate.green - target.green)] +
            col_diff[red_table + wrap(candidate.red - target.red)] +
@@ -63,6 +97,16 @@ remap_table nearest_colours(const palette& old_colours, const palette& new_colou
     for (std::size_t i = 0; i < table.size(); ++i) {
         const colour& old = old_colours[i];
         table[i] = bestfit_color(new_colours, old.red, old.green, old.blue);
+    }
+    return table;
+}
+
+remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices) {
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const colour& old = old_colours[i];
+        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i)
+                                        : bestfit_among(new_colours, choices.targets, old.red, old.green, old.blue);
     }
     return table;
 }

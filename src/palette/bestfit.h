@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "palette/index_list.h"
 #include "palette/palette.h"
 
 namespace zuk {
@@ -24,11 +25,25 @@ extern remap_table maptable;
 // distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
 int bestfit_color(const palette& colours, int red, int green, int blue);
 
+// The same search among the entries in `targets` only.
+int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue);
+
 // The distance that bestfit_color weighs a candidate by, from the same table.
 std::int32_t weighted_distance(const colour& candidate, const colour& target);
 
 // For each colour of `old_colours`, the index of the nearest of `new_colours`.
 remap_table nearest_colours(const palette& old_colours, const palette& new_colours);
+
+// What a user may ask of a remap: old indices written unchanged, and the new
+// entries the search may choose.
+struct remap_choices {
+    index_set keep;
+    index_set targets = index_set().set();
+};
+
+// For each colour of `old_colours`: itself when it is kept, otherwise the
+// nearest of `new_colours` among the targets.
+remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices);
 
 // maptable[i] = the colour of new_palette nearest to old_palette[i].
 void build_maptable();

@@ -1,35 +1,52 @@
 // How well the new palette carries the old colours: the remap table with the
-// distance of each match, and a summary of it.
+// distance of each match, weighed by how much of the art each old colour is,
+// and a summary of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "palette/bestfit.h"
 #include "palette/palette.h"
 
 namespace zuk {
+
+// How often each old index occurs among the bytes that the rewrite remaps.
+using use_counts = std::array<std::uint64_t, palette_colours>;
 
 struct remap_entry {
     colour old_colour;
     int new_index;
     colour new_colour;
     std::int32_t distance;
+    std::uint64_t uses;
 };
 
-inline constexpr int worst_listed = 10;
+inline constexpr std::size_t worst_listed = 10;
 
 struct remap_report {
     std::array<remap_entry, palette_colours> entries;
     double mean_distance;
     std::int32_t largest_distance;
-    // Old indices, the largest distance first; a tie lists the lower index first.
-    std::array<int, worst_listed> worst;
+    std::uint64_t total_uses;        // the bytes remapped, all colours
+    int used_colours;                // old colours that occur at all
+    double weighted_mean_distance;   // over the bytes remapped; 0 when there are none
+    std::int32_t largest_used_distance;  // among the colours that occur; 0 when none does
+    // Old indices in use, the largest distance first, a tie the lower index
+    // first; at most worst_listed of them.
+    std::vector<int> worst_used;
     int shared_new_colours;  // new entries that more than one old colour lands on
     int unused_new_colours;  // new entries that no old colour lands on
 };
 
-// The remap from old_colours to new_colours, as the rewrite builds it, with
-// the distance of every match.
-remap_report build_remap_report(const palette& old_colours, const palette& new_colours);
+// The remap `table` from old_colours to new_colours, with the distance of
+// every match and how often the art uses it.
+remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
+                                const use_counts& uses);
+
+// A distance as the root-mean-square difference of the three channels in
+// 0-255 units: sqrt(distance / 9) * 255 / 63.
+double channel_difference(std::int32_t distance);
 
 }  // namespace zuk

@@ -17,6 +17,8 @@ constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
     {"report", 2, " --png --keep --targets --force "},
+    {"preview", 2, " --png --lump --width --keep --targets --force "},
+    {"remap", 3, " --keep --targets --force "},
     {"list", 1, " "},
 };
 

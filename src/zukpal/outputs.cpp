@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "archive/faults.h"
 #include "archive/lump_header.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/input_file.h"
 #include "io/output_file.h"
+#include "io/same_file.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 
@@ -78,6 +80,10 @@ bool may_overwrite(const char* path, output_kind kind, bool force) {
     if (start_of(path, 1).empty() || holds_kind(path, kind)) return true;
     say::not_overwriting(path, kind_name(kind));
     return false;
+}
+
+bool refuse_same_file(const char* input, const char* output) {
+    return same_file(input, output) && !report(status::input_is_output, {.input = input, .output = output});
 }
 
 bool write_output(const char* path, std::span<const std::uint8_t> data) {

@@ -4,11 +4,6 @@
 
 #include "archive_builder.h"
 #include "palette/bestfit.h"
-#include "palette/png_image.h"
-#include "palette/png_palette.h"
-#include "png_files.h"
-#include "palette/report_picture.h"
-#include "scratch.h"
 
 namespace zuk {
 namespace {
@@ -27,9 +22,23 @@ void set_palettes() {
     old_palette[4] = {20, 21, 20};
 }
 
-TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
+// Old colour 1 six times (exact), 2 three times (red, the worst match), 4
+// once (a distance of 4); 3 is never used, though it matches worse than 4.
+use_counts some_uses() {
+    use_counts uses{};
+    uses[1] = 6;
+    uses[2] = 3;
+    uses[4] = 1;
+    return uses;
+}
+
+remap_report test_report() {
     set_palettes();
-    const remap_report report = build_remap_report(old_palette, new_palette);
+    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses());
+}
+
+TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
+    const remap_report report = test_report();
     build_maptable();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         EXPECT_EQ(report.entries[i].new_index, maptable[i]) << i;
@@ -49,56 +58,42 @@ TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
     EXPECT_EQ(report.entries[3].new_index, 14);
     const double total = report.entries[2].distance + report.entries[3].distance + 4;
     EXPECT_DOUBLE_EQ(report.mean_distance, total / 256);
-    EXPECT_EQ(report.worst[0], 2);
-    EXPECT_EQ(report.worst[1], 3);
-    EXPECT_EQ(report.worst[2], 4);
-    EXPECT_EQ(report.worst[3], 0);  // then the exact matches, lowest index first
-    EXPECT_EQ(report.worst[4], 1);
     // Black takes the 252 old blacks; 10, 21, 14 and 20 one old colour each.
     EXPECT_EQ(report.shared_new_colours, 1);
     EXPECT_EQ(report.unused_new_colours, 256 - 5);
 }
 
-TEST(ReportPicture, ShowsOldNewAndDistanceGridsSideBySide) {
-    set_palettes();
-    const remap_report report = build_remap_report(old_palette, new_palette);
-    testing::scratch_dir dir;
-    const std::vector<std::uint8_t> png = encode_png(remap_picture(report));
-    dir.write("report.png", bytes(png.begin(), png.end()));
-    rgb_picture picture;
-    ASSERT_TRUE(testing::read_png(dir.path("report.png"), picture));
-    EXPECT_EQ(picture.width, 3 * 256u + 4 * 8);
-    EXPECT_EQ(picture.height, 256u + 2 * 8);
-    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint8_t* p = &picture.pixels[3 * (y * picture.width + x)];
-        return colour{p[0], p[1], p[2]};
-    };
+TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
+    const remap_report report = test_report();
+    const std::int32_t red = report.entries[2].distance;
+    EXPECT_EQ(report.entries[1].uses, 6u);
+    EXPECT_EQ(report.entries[3].uses, 0u);
+    EXPECT_EQ(report.total_uses, 10u);
+    EXPECT_EQ(report.used_colours, 3);
+    EXPECT_DOUBLE_EQ(report.weighted_mean_distance, (3.0 * red + 1 * 4 + 6 * 0) / 10);
+    EXPECT_EQ(report.largest_used_distance, red);
+    // Colours in use only, worst first: old colour 3 matches worse than 4 but is never used.
+    EXPECT_EQ(report.worst_used, (std::vector<int>{2, 4, 1}));
+
+    const remap_report unused =
+        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{});
+    EXPECT_EQ(unused.used_colours, 0);
+    EXPECT_EQ(unused.weighted_mean_distance, 0);
+    EXPECT_EQ(unused.largest_used_distance, 0);
+    EXPECT_TRUE(unused.worst_used.empty());
+}
+
+TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {
     const struct {
-        int index;
-        colour old_swatch, new_swatch;
-        std::uint8_t shade;
-    } cells[] = {
-        {2, {255, 0, 0}, {85, 85, 85}, distance_shade(report.entries[2].distance)},
-        {1, {40, 40, 40}, {40, 40, 40}, 255},
-        {200, {0, 0, 0}, {0, 0, 0}, 255},
+        std::int32_t distance;
+        double rms;
+    } cases[] = {
+        {0, 0.0},
+        {9, 255.0 / 63},                // one step in every channel
+        {324, 6 * 255.0 / 63},          // sqrt(324 / 9) = 6 steps: 24.3
+        {9 * 63 * 63, 255.0},           // black against white
     };
-    for (const auto& cell : cells) {
-        // The centre and a corner of each swatch.
-        for (const std::uint32_t offset : {7u, 0u}) {
-            const std::uint32_t y = swatch_y(cell.index) + offset;
-            EXPECT_EQ(pixel(swatch_x(0, cell.index) + offset, y), cell.old_swatch) << cell.index;
-            EXPECT_EQ(pixel(swatch_x(1, cell.index) + offset, y), cell.new_swatch) << cell.index;
-            EXPECT_EQ(pixel(swatch_x(2, cell.index) + offset, y), (colour{cell.shade, cell.shade, cell.shade}))
-                << cell.index;
-        }
-    }
-    // White for an exact match, black for the farthest colours, darker as matches get worse.
-    EXPECT_EQ(distance_shade(0), 255);
-    EXPECT_EQ(distance_shade(9 * 63 * 63), 0);
-    EXPECT_LT(distance_shade(report.entries[2].distance), distance_shade(report.entries[3].distance));
-    EXPECT_LT(distance_shade(report.entries[3].distance), distance_shade(report.entries[4].distance));
-    EXPECT_EQ(pixel(0, 0), (colour{48, 48, 48}));                  // the margin
-    EXPECT_EQ(pixel(swatch_x(0, 0) - 1, 100), (colour{48, 48, 48}));  // the gap between swatches
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(channel_difference(c.distance), c.rms) << c.distance;
 }
 
 }  // namespace

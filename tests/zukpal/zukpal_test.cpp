@@ -86,7 +86,7 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded the other 253 entries with black\nwrote " + out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " + out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
@@ -119,7 +119,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
         {{"import", good, good},
-         "imported 1 colours from " + good + " (GIMP palette)\npadded the other 255 entries with black\n"
+         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
          "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
     };
     for (const auto& c : cases) {
@@ -286,7 +286,7 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -302,19 +302,30 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
 }
 
 TEST_F(Zukpal, ReportLinesAndPicture) {
-    // Old and new palettes the same grey ramp: index i lands on the first of its four copies.
-    const std::string archive =
-        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    // Old and new palettes the same grey ramp: index i lands on the first of
+    // its four copies. The art: 5 three times, 9 and 255 once; the bytes of
+    // the PAL header are not colour indices.
+    const bytes lumps = archive_builder()
+                            .lump("palette.mas", mas_file(testing::grey_ramp()))
+                            .lump("a.mxs", {5, 5, 5, 255})
+                            .lump("b.pal", {5, 5, 5, 5, 5, 5, 5, 9})
+                            .build();
+    const std::string archive = dir.write("game.zuk", lumps);
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.console.find("\n  5   1  1  1  ->   4   1  1  1         0\n"), std::string::npos);
-    EXPECT_NE(run.console.find("\n255  63 63 63  -> 252  63 63 63         0\n"), std::string::npos);
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%", "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%", "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%"}) {
+        EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
+    }
     const std::string summary =
         "mean distance: 0.00\n"
         "largest distance: 0\n"
-        "worst matched old colours: 0 (0), 1 (0), 2 (0), 3 (0), 4 (0), 5 (0), 6 (0), 7 (0), 8 (0), 9 (0)\n"
+        "old colours the art uses: 3 of 256, in 5 bytes\n"
+        "old colours the art never uses: 253\n"
+        "mean distance weighted by use: 0.00 (rms 0.0 of 255)\n"
+        "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
+        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
         "wrote " + picture + "\n";
@@ -333,7 +344,28 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     EXPECT_NE(refused.console.find("ERROR: input file " + archive + " and output file " + archive +
                                    " are the same file\n"),
               std::string::npos);
-    EXPECT_EQ(testing::read_file(archive), archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    EXPECT_EQ(testing::read_file(archive), lumps);
+}
+
+TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
+    // Old colour 1 is (0, 0, 63); the new palette has only black and white:
+    // it lands on black at 2 * 63^2, rms 120.2 of 255.
+    palette old_colours{};
+    old_colours[1] = {0, 0, 63};
+    palette new_colours{};
+    new_colours[1] = {63, 63, 63};
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(old_colours)).lump("a.til", {1, 1, 0, 0}).build());
+    const std::string mas = dir.write("new.mas", mas_file(new_colours));
+    const auto run = run_zukpal({"report", archive, mas});
+    EXPECT_EQ(run.status, 0);
+    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%";
+    EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
+                               "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+                               "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+              std::string::npos)
+        << run.console;
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {

@@ -1,0 +1,17 @@
+// How often each colour index occurs among the bytes that the rewrite
+// remaps: all MXS and TIL data, and PAL data after its 7-byte header.
+#pragma once
+
+#include "archive/lump_header.h"
+#include "archive/status.h"
+#include "palette/remap_report.h"
+
+namespace zuk {
+
+class block_pass;
+
+// Adds the counts of the whole archive to `counts`. ok at the normal end of
+// the archive; on a fault `lump` holds the header of the lump it happened in.
+status count_indices(block_pass& pass, use_counts& counts, lump_header& lump);
+
+}  // namespace zuk

@@ -1,0 +1,38 @@
+// The colour indices of an archive's colour-index lumps (MXS, TIL, and PAL
+// after its header), in archive order, for drawing them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "archive/lump_header.h"
+#include "archive/status.h"
+
+namespace zuk {
+
+class block_pass;
+
+struct index_lump_sample {
+    std::string name;                  // upper-cased, as the messages show it
+    std::size_t index_bytes = 0;       // the lump's colour indices, all of them
+    std::vector<unsigned char> first;  // the first of them, at most the limit
+};
+
+struct sample_request {
+    std::string only;              // upper-cased; empty for every lump
+    std::size_t lumps = 64;        // the most lumps sampled
+    std::size_t bytes = 512 * 512; // the most indices kept of one lump
+};
+
+struct index_samples {
+    std::vector<index_lump_sample> lumps;
+    std::size_t found = 0;  // colour-index lumps that match, sampled or not
+};
+
+// Walks the whole archive. ok at its normal end; on a fault `lump` holds the
+// header of the lump it happened in.
+status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
+                          lump_header& lump);
+
+}  // namespace zuk

@@ -1,0 +1,16 @@
+// zukpal's commands, each on its parsed command line, each returning the
+// exit status.
+#pragma once
+
+#include "zukpal/command_line.h"
+
+namespace zuk {
+
+int import_command(const command_line& line);
+int export_command(const command_line& line);
+int report_command(const command_line& line);
+int preview_command(const command_line& line);
+int remap_command(const command_line& line);
+int list_command(const command_line& line);
+
+}  // namespace zuk

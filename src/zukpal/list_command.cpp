@@ -1,0 +1,67 @@
+#include "archive/archive_file.h"
+#include "archive/faults.h"
+#include "archive/lump_data.h"
+#include "archive/lump_walk.h"
+#include "console/exit_status.h"
+#include "console/messages.h"
+#include "io/block_pass.h"
+#include "zukpal/commands.h"
+
+namespace zuk {
+namespace {
+
+const char* kind_label(lump_kind kind) {
+    switch (kind) {
+        case lump_kind::master_palette:
+            return "master palette";
+        case lump_kind::colour_index:
+            return "colour-index";
+        case lump_kind::palette_index:
+            return "palette-index";
+        case lump_kind::other:
+            return "other";
+    }
+    return "other";
+}
+
+// A row for each whole lump, and a count of each kind.
+class list_visitor final : public lump_visitor {
+public:
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        if (const status s = pass_over(pass, byte_count(lump.size)); s != status::ok) return s;
+        const lump_kind kind = kind_of(lump.name);
+        ++counts[static_cast<int>(kind)];
+        ++lumps;
+        say::list_row(lump.offset, lump.size, kind_label(kind), reinterpret_cast<const char*>(lump.stored));
+        return status::ok;
+    }
+
+    int counts[4] = {};
+    int lumps = 0;
+};
+
+}  // namespace
+
+int list_command(const command_line& line) {
+    const char* archive = line.operands[0].c_str();
+    const file_handle file = open_archive(archive);
+    if (!file) return exit_failure;
+    say::list_header();
+    list_visitor visitor;
+    lump_header lump;
+    status result;
+    {
+        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        result = walk_lumps(pass, visitor, lump);
+    }
+    if (result == status::archive_end) result = status::ok;
+    if (!report(result, {.input = archive, .lump = lump.name})) return exit_failure;
+    const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
+    say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
+                      count(lump_kind::palette_index), count(lump_kind::other));
+    return exit_success;
+}
+
+}  // namespace zuk

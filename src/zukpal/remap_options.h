@@ -1,0 +1,13 @@
+// --keep and --targets: what the user asks of a remap.
+#pragma once
+
+#include "palette/bestfit.h"
+#include "zukpal/command_line.h"
+
+namespace zuk {
+
+// Reads the two lists; prints the message naming the option and the bad
+// part when one is not a list.
+bool read_remap_choices(const command_line& line, remap_choices& choices);
+
+}  // namespace zuk

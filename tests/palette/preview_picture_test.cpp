@@ -1,0 +1,53 @@
+#include "palette/preview_picture.h"
+
+#include <gtest/gtest.h>
+
+#include "archive_builder.h"
+
+namespace zuk {
+namespace {
+
+TEST(PreviewPicture, GuessesTheWidthOfALump) {
+    const struct {
+        std::size_t bytes;
+        std::uint32_t width;
+    } cases[] = {
+        {4096, 64},  // a square: 64 x 64
+        {1024, 32},
+        {16, 4},
+        {1, 1},
+        {2048, 64},  // 64 x 32
+        {1000, 40},  // the smallest divisor above 31.6
+        {7, 64},     // a prime: rows of 64
+        {0, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(guess_width(c.bytes), c.width) << c.bytes;
+}
+
+TEST(PreviewPicture, DrawsOldColoursLeftAndRemappedColoursRightScaledUp) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(old_colours);
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(255 - i);
+    const std::vector<unsigned char> indices = {0, 1, 2, 3, 100, 101, 254, 255};
+    const preview drawn = draw_preview({{"TILE.TIL", indices, indices.size(), 4}}, old_colours, new_colours, table,
+                                       "title", "showing 1 colour-index lump");
+    const rgb_picture& picture = drawn.picture;
+    EXPECT_GT(drawn.first.scale, 1u);  // 4 x 2 is small: scaled up by a whole factor
+    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+        return colour{p[0], p[1], p[2]};
+    };
+    auto widened = [](const colour& c) { return colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; };
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint32_t s = drawn.first.scale;
+        // The last pixel of each scaled-up index, so that the whole block is its colour.
+        const std::uint32_t x = static_cast<std::uint32_t>(i % 4) * s + s - 1;
+        const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 4) * s + s - 1;
+        EXPECT_EQ(pixel(drawn.first.before_x + x, y), widened(old_colours[indices[i]])) << i;
+        EXPECT_EQ(pixel(drawn.first.after_x + x, y), widened(new_colours[255 - indices[i]])) << i;
+    }
+}
+
+}  // namespace
+}  // namespace zuk
