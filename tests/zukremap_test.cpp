@@ -9,6 +9,7 @@
 
 #include "archive_builder.h"
 #include "palette/palette_block.h"
+#include "archive_cases.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -23,20 +24,12 @@ const std::string usage_text =
     "input and output filenames must be different. if necessary, change the input file's "
     "extension to something like .old or .bak.";
 
-const bytes old_block = testing::palette_block_bytes(testing::distinct_palette(), 0x42);
-const bytes new_file = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()), 0x77);
+const bytes old_block = testing::old_colours_block();
+const bytes new_file = testing::reversed_palette_file();
 const bytes new_block = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()), 0x42);
 
 // One lump of every kind; with the reversed palette, index i becomes 255 - i.
-bytes every_kind() {
-    return archive_builder()
-        .lump("readme.txt", {'h', 'i'})
-        .lump("palette.mas", old_block)
-        .lump("hero.mxs", {0, 1, 2, 3})
-        .lump("floor.til", {200})
-        .lump("sky.pal", {9, 9, 9, 9, 9, 9, 9, 9, 10})
-        .build();
-}
+bytes every_kind() { return testing::every_kind_archive(); }
 
 const std::string every_kind_console =
     "reading mas 1543\n"
@@ -257,40 +250,32 @@ TEST_F(Zukremap, AnArchiveWithoutMasLumpIsAFailureAndLeavesTheOutputAlone) {
 TEST_F(Zukremap, DamagedArchivesFailWithTheirMessage) {
     dir.write("new.mas", new_file);
     const std::string before_rewrite = "reading mas 1543\nreading old palette\nreading mas 1543\n";
-    const bytes with_palette = archive_builder().lump("p.mas", old_block).build();
+    // The console of each of testing::damaged_archives(), in its order.
     const struct {
-        const char* what;
-        bytes archive;
         std::string console;
         bool output_opened;
-    } cases[] = {
-        {"name too long before the MAS lump", bytes(50, 'n'),
-         "reading mas 1543\nERROR: bad ZUK file (lump name too long)\n", false},
-        {"name too long after it", archive_builder(with_palette).raw(bytes(50, 'n')).build(),
-         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump name too long)\n", true},
-        {"MAS lump too small", archive_builder().lump("p.mas", bytes(1000)).build(),
-         "reading mas 1543\nERROR: bad ZUK file (lump P.MAS is too small)\n", false},
-        {"a second MAS lump too small", archive_builder(with_palette).lump("q.mas", -7, {}).build(),
-         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.MAS is too small)\n", true},
-        {"PAL lump too small", archive_builder(with_palette).lump("q.pal", bytes(6)).build(),
-         before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.PAL is too small)\n", true},
-        {"MAS lump cut short", archive_builder().lump("p.mas", 1600, old_block).build(),
-         "reading mas 1543\nreading old palette\nreading mas 1600\n"
+    } expected[] = {
+        {"reading mas 1543\nERROR: bad ZUK file (lump name too long)\n", false},
+        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump name too long)\n", true},
+        {"reading mas 1543\nERROR: bad ZUK file (lump P.MAS is too small)\n", false},
+        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.MAS is too small)\n", true},
+        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.PAL is too small)\n", true},
+        {"reading mas 1543\nreading old palette\nreading mas 1600\n"
          "ERROR: bad ZUK file (lump P.MAS is cut short)\n", false},
-        {"skipped lump cut short", archive_builder().lump("a.txt", 5, {1}).build(),
-         "reading mas 1543\nskipping A.TXT (5 bytes)\nERROR: bad ZUK file (lump A.TXT is cut short)\n", false},
-        {"TIL lump cut short", archive_builder(with_palette).lump("q.til", 5, {1}).build(),
-         before_rewrite + "translating mas 1543\ntranslating mxs/til 5\n"
+        {"reading mas 1543\nskipping A.TXT (5 bytes)\nERROR: bad ZUK file (lump A.TXT is cut short)\n", false},
+        {before_rewrite + "translating mas 1543\ntranslating mxs/til 5\n"
                           "ERROR: bad ZUK file (lump Q.TIL is cut short)\n", true},
-        {"no MAS lump", archive_builder().lump("a.txt", {1}).build(),
-         "reading mas 1543\nskipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + in + "\n", false},
+        {"reading mas 1543\nskipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + in + "\n", false},
     };
-    for (const auto& c : cases) {
-        dir.write("in.zuk", c.archive);
+    const std::vector<testing::archive_case> archives = testing::damaged_archives();
+    ASSERT_EQ(archives.size(), std::size(expected));
+    for (std::size_t i = 0; i < archives.size(); ++i) {
+        const std::string& what = archives[i].what;
+        dir.write("in.zuk", archives[i].archive);
         const auto run = run_zukremap({in, mas, out});
-        EXPECT_EQ(run.status, -1) << c.what;
-        EXPECT_EQ(run.console, c.console) << c.what;
-        EXPECT_EQ(testing::file_exists(out), c.output_opened) << c.what;
+        EXPECT_EQ(run.status, -1) << what;
+        EXPECT_EQ(run.console, expected[i].console) << what;
+        EXPECT_EQ(testing::file_exists(out), expected[i].output_opened) << what;
         std::filesystem::remove(out);
     }
 }

@@ -1,0 +1,34 @@
+#include "archive_cases.h"
+
+namespace zuk::testing {
+
+bytes old_colours_block() { return palette_block_bytes(distinct_palette(), 0x42); }
+
+bytes reversed_palette_file() { return palette_block_bytes(reversed(distinct_palette()), 0x77); }
+
+bytes every_kind_archive() {
+    return archive_builder()
+        .lump("readme.txt", {'h', 'i'})
+        .lump("palette.mas", old_colours_block())
+        .lump("hero.mxs", {0, 1, 2, 3})
+        .lump("floor.til", {200})
+        .lump("sky.pal", {9, 9, 9, 9, 9, 9, 9, 9, 10})
+        .build();
+}
+
+std::vector<archive_case> damaged_archives() {
+    const bytes with_palette = archive_builder().lump("p.mas", old_colours_block()).build();
+    return {
+        {"name too long before the MAS lump", bytes(50, 'n')},
+        {"name too long after it", archive_builder(with_palette).raw(bytes(50, 'n')).build()},
+        {"MAS lump too small", archive_builder().lump("p.mas", bytes(1000)).build()},
+        {"a second MAS lump too small", archive_builder(with_palette).lump("q.mas", -7, {}).build()},
+        {"PAL lump too small", archive_builder(with_palette).lump("q.pal", bytes(6)).build()},
+        {"MAS lump cut short", archive_builder().lump("p.mas", 1600, old_colours_block()).build()},
+        {"skipped lump cut short", archive_builder().lump("a.txt", 5, {1}).build()},
+        {"TIL lump cut short", archive_builder(with_palette).lump("q.til", 5, {1}).build()},
+        {"no MAS lump", archive_builder().lump("a.txt", {1}).build()},
+    };
+}
+
+}  // namespace zuk::testing

@@ -1,0 +1,195 @@
+// zukpal remap: zukremap's rewrite, with indices kept and targets chosen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "archive_cases.h"
+#include "palette/bestfit.h"
+#include "palette/palette_formats.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+
+class Remap : public ::testing::Test {
+protected:
+    testing::scratch_dir dir;
+    std::string in = dir.path("in.zuk");
+    std::string mas = dir.write("new.mas", testing::reversed_palette_file());
+    std::string out = dir.path("out.zuk");
+
+    struct outcome {
+        testing::run_result run;
+        bool written;
+        bytes output;
+    };
+
+    // One tool's run on the archive, from a fresh start.
+    outcome run(bool with_zukpal, const bytes& archive, std::vector<std::string> options = {}) {
+        dir.write("in.zuk", archive);
+        std::filesystem::remove(out);
+        std::vector<std::string> arguments = {in, mas, out};
+        testing::run_result result;
+        if (with_zukpal) {
+            arguments.insert(arguments.begin(), "remap");
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            result = testing::run_zukpal(arguments);
+        } else {
+            result = testing::run_zukremap(arguments);
+        }
+        const bool written = testing::file_exists(out);
+        return {result, written, written ? testing::read_file(out) : bytes{}};
+    }
+};
+
+TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
+    std::vector<testing::archive_case> archives = testing::damaged_archives();
+    const bytes whole = testing::every_kind_archive();
+    archives.push_back({"every kind", whole});
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        archives.push_back({"cut at " + std::to_string(length), bytes(whole.begin(), whole.begin() + static_cast<long>(length))});
+    }
+    for (const auto& c : archives) {
+        const outcome zukremap = run(false, c.archive);
+        const outcome remap = run(true, c.archive);
+        EXPECT_EQ(remap.run.status, zukremap.run.status) << c.what;
+        EXPECT_EQ(remap.run.console, zukremap.run.console) << c.what;
+        EXPECT_EQ(remap.written, zukremap.written) << c.what;
+        EXPECT_EQ(remap.output, zukremap.output) << c.what;
+    }
+    // And with a palette file zukremap refuses.
+    mas = dir.write("short.mas", bytes(100, 1));
+    EXPECT_EQ(run(true, whole).run.console, run(false, whole).run.console);
+}
+
+TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
+    bytes pixels(256);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    bytes pal(7 + pixels.size());
+    for (std::size_t i = 0; i < pal.size(); ++i) pal[i] = static_cast<unsigned char>(i < 7 ? i + 1 : i - 7);
+    const bytes archive =
+        archive_builder().lump("palette.mas", testing::old_colours_block()).lump("all.mxs", pixels).lump("all.pal", pal).build();
+    const outcome zukremap = run(false, archive);
+    const outcome kept = run(true, archive, {"--keep", "0,250-255"});
+    ASSERT_EQ(kept.run.status, 0) << kept.run.console;
+    EXPECT_EQ(kept.run.console, zukremap.run.console);
+    ASSERT_EQ(kept.output.size(), zukremap.output.size());
+    const std::size_t mxs_start = archive.size() - pal.size() - 12 - pixels.size();
+    const std::size_t pal_start = archive.size() - 256;
+    for (std::size_t at = 0; at < archive.size(); ++at) {
+        const bool index = (at >= mxs_start && at < mxs_start + 256) || at >= pal_start;
+        const unsigned char value = archive[at];
+        const bool keep = index && (value == 0 || value >= 250);
+        EXPECT_EQ(kept.output[at], keep ? archive[at] : zukremap.output[at]) << at;
+    }
+}
+
+TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
+    const std::string missing = dir.path("missing.zuk");
+    const struct {
+        std::vector<std::string> options;
+        std::string message;
+    } cases[] = {
+        {{"--keep", "0,x"}, "ERROR: --keep: 'x' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+        {{"--targets", "0-256"}, "ERROR: --targets: 0-256 is out of the range 0-255\n"},
+        {{"--targets", ""}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
+        {{"--keep", "1", "--targets", "9-3"},
+         "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* command : {"remap", "report", "preview"}) {
+            std::vector<std::string> arguments = {command, missing, dir.path("missing.gpl")};
+            if (std::string(command) == "remap") arguments.push_back(out);
+            if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", dir.path("p.png")});
+            arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+            const auto result = testing::run_zukpal(arguments);
+            EXPECT_EQ(result.status, -1) << command;
+            EXPECT_EQ(result.console, c.message) << command;
+        }
+    }
+    EXPECT_FALSE(testing::file_exists(out));
+}
+
+TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
+    const bytes archive = testing::every_kind_archive();
+    const bytes notes = testing::text("GIMP Palette\n0 0 0\n" + std::string(60, '#'));
+    dir.write("out.zuk", notes);
+    dir.write("in.zuk", archive);
+    const auto refused = testing::run_zukpal({"remap", in, mas, out});
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_TRUE(refused.console.ends_with("ERROR: " + out +
+                                          " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"))
+        << refused.console;
+    EXPECT_EQ(testing::read_file(out), notes);
+    EXPECT_EQ(testing::run_zukpal({"remap", in, mas, out, "--force"}).status, 0);
+    // An earlier output, cut short, is an archive: written over.
+    dir.write("out.zuk", bytes(archive.begin(), archive.begin() + 5));
+    EXPECT_EQ(testing::run_zukpal({"remap", in, mas, out}).status, 0);
+    EXPECT_EQ(testing::read_file(out).size(), archive.size());
+}
+
+// The search restricted to the targets against a plain search over them,
+// on random palettes with many ties.
+TEST(RemapChoices, TargetsAreSearchedAsBruteForceWouldSearchThem) {
+    std::mt19937 random(12345);
+    std::uniform_int_distribution<int> level(0, 7);
+    for (int round = 0; round < 100; ++round) {
+        palette old_colours{};
+        palette new_colours{};
+        for (colour& c : old_colours) c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9)};
+        for (colour& c : new_colours) c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9)};
+        remap_choices choices;
+        for (std::size_t i = 0; i < 256; ++i) choices.targets.set(i, random() % 3 == 0);
+        choices.targets.set(static_cast<std::size_t>(random() % 256));
+        for (std::size_t i = 0; i < 256; ++i) choices.keep.set(i, random() % 10 == 0);
+        const remap_table table = chosen_colours(old_colours, new_colours, choices);
+        for (std::size_t i = 0; i < 256; ++i) {
+            if (choices.keep.test(i)) {
+                EXPECT_EQ(table[i], static_cast<int>(i));
+                continue;
+            }
+            int best = -1;
+            std::int32_t lowest = 0;
+            for (std::size_t t = 0; t < 256; ++t) {
+                if (!choices.targets.test(t)) continue;
+                const colour& a = old_colours[i];
+                const colour& b = new_colours[t];
+                const std::int32_t d = 3 * (a.red - b.red) * (a.red - b.red) + 4 * (a.green - b.green) * (a.green - b.green) +
+                                       2 * (a.blue - b.blue) * (a.blue - b.blue);
+                if (best < 0 || d < lowest) {
+                    best = static_cast<int>(t);
+                    lowest = d;
+                }
+            }
+            EXPECT_EQ(table[i], best) << "round " << round << ", old colour " << i;
+        }
+    }
+}
+
+// A real GIMP palette: its padding left out, index 0 kept.
+TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
+    const std::string tango = "/usr/share/gimp/2.0/palettes/Tango.gpl";
+    if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
+    const auto imported = testing::run_zukpal({"import", tango, dir.path("tango.mas")});
+    ASSERT_EQ(imported.status, 0);
+    EXPECT_NE(imported.console.find("padded entries 27-255 with black (leave them out with --targets 0-26)\n"),
+              std::string::npos)
+        << imported.console;
+    bytes pixels(256);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    const bytes archive = archive_builder().lump("palette.mas", testing::old_colours_block()).lump("all.mxs", pixels).build();
+    dir.write("in.zuk", archive);
+    const auto remapped = testing::run_zukpal({"remap", in, tango, out, "--keep", "0", "--targets", "0-26"});
+    ASSERT_EQ(remapped.status, 0) << remapped.console;
+    const bytes output = testing::read_file(out);
+    const bytes indices(output.end() - 256, output.end());
+    EXPECT_EQ(indices[0], 0);
+    for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_LE(indices[i], 26) << "old colour " << i;
+}
+
+}  // namespace
+}  // namespace zuk
