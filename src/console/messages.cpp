@@ -97,19 +97,28 @@ void zukpal_usage() {
     std::fputs(
         "usage: zukpal import SOURCE OUT.mas [--force]\n"
         "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEW.mas [--png FILE] [--force]\n"
+        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
+        "                      [--keep LIST] [--targets LIST] [--force]\n"
+        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
         "       zukpal list ARCHIVE\n"
         "\n"
-        "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-        "          PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
-        "  export  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-        "          from the first MAS lump of an archive\n"
-        "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
-        "          with a summary; --png also draws it as a picture\n"
-        "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
+        "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
+        "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+        "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
+        "           from the first MAS lump of an archive\n"
+        "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
+        "           colour weighed by the art's use of it; --png also draws it as a picture\n"
+        "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
+        "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+        "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
-        "  An existing output file that is not of the kind written is kept, unless\n"
-        "  --force is given.\n",
+        "  NEWPALETTE is any palette that import reads.\n"
+        "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
+        "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+        "  --lump NAME     draw only this lump, named as list shows it\n"
+        "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+        "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
 

@@ -35,19 +35,28 @@ protected:
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEW.mas [--png FILE] [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
+    "                      [--keep LIST] [--targets LIST] [--force]\n"
+    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
-    "  import  make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-    "          PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
-    "  export  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-    "          from the first MAS lump of an archive\n"
-    "  report  show the remap table that zukremap would build for ARCHIVE and NEW.mas,\n"
-    "          with a summary; --png also draws it as a picture\n"
-    "  list    list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
+    "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
+    "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+    "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
+    "           from the first MAS lump of an archive\n"
+    "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
+    "           colour weighed by the art's use of it; --png also draws it as a picture\n"
+    "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
+    "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+    "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
     "\n"
-    "  An existing output file that is not of the kind written is kept, unless\n"
-    "  --force is given.\n";
+    "  NEWPALETTE is any palette that import reads.\n"
+    "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
+    "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+    "  --lump NAME     draw only this lump, named as list shows it\n"
+    "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+    "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
     const auto run = run_zukpal({"--version"});
@@ -366,6 +375,42 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
                                "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
               std::string::npos)
         << run.console;
+}
+
+TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                           .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                                           .lump("hero.mxs", bytes(64, 3))
+                                                           .lump("notes.txt", {1})
+                                                           .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
+    const std::string picture = dir.path("preview.png");
+    const std::string loaded = "reading mas 1543\nreading old palette\nreading mas 1543\n";
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string console;
+    } cases[] = {
+        {{}, 0, loaded + "wrote " + picture + "\n"},
+        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "wrote " + picture + "\n"},
+        {{"--lump", "notes.txt"}, -1, loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+        {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(picture);
+        std::vector<std::string> arguments = {"preview", archive, mas, "--png", picture};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, c.status) << c.console;
+        EXPECT_EQ(run.console, c.console);
+        rgb_picture back;
+        EXPECT_EQ(testing::read_png(picture, back), c.status == 0) << c.console;
+    }
+    const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
+              loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
+    EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
