@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "archive_builder.h"
+#include "archive_cases.h"
 #include "console/console.h"
 #include "scratch.h"
 #include "zukremap.h"
@@ -113,6 +115,19 @@ TEST_F(ZukremapProcess, AFileSizeLimitIsAFailedWrite) {
     EXPECT_TRUE(text.ends_with("\nERROR: couldn't write output file " + out + "\n")) << text.substr(text.size() - 200);
 }
 
+TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
+    dir.write("in.zuk", archive_of(2, 10));
+    const auto full = testing::run_zukremap({in, mas, "/dev/full"});
+    EXPECT_EQ(full.status, -1);
+    EXPECT_EQ(full.console, "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+                            "translating mxs/til 10\ntranslating mxs/til 10\n"
+                            "ERROR: couldn't write output file /dev/full\n");
+    const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
+    const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
+    EXPECT_EQ(import.status, -1);
+    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n")) << import.console;
+}
+
 TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
     dir.write("in.zuk", archive_of(2, 10));
     dir.write("out.zuk", {'o', 'l', 'd'});
@@ -160,6 +175,17 @@ TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
     // Elsewhere the name is shown byte for byte.
     const auto piped = testing::run_zukremap({in, mas, out});
     EXPECT_NE(piped.console.find("copying \x1b[2JRED\x7f\x9b\xe9.TXT (1 bytes) \n"), std::string::npos);
+}
+
+// The real executable: the exit status as the shell sees it, and the same
+// console as a run in this process.
+TEST_F(ZukremapProcess, ExitStatusIsZeroOrMinusOne) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    EXPECT_EQ(shell("$Z $D/in.zuk $D/new.mas $D/out.zuk"), 0);
+    std::filesystem::remove(out);
+    EXPECT_EQ(console(), testing::run_zukremap({in, mas, out}).console);
+    EXPECT_EQ(shell("$Z $D/in.zuk"), 255);
+    EXPECT_TRUE(console().starts_with("syntax: " + std::string(ZUKREMAP_PATH) + " <zukfile.zuk>")) << console();
 }
 
 }  // namespace

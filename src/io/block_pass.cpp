@@ -1,8 +1,9 @@
 #include "io/block_pass.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <limits>
-#include <semaphore>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -34,6 +35,34 @@ std::atomic<bool> shared_blocks_taken{false};
 // Below this a pass runs on the caller's thread alone: starting a thread
 // costs more than it saves on a file this short.
 constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
+
+// A count of blocks that one thread waits on and another adds to, taken
+// once per block. A mutex and a condition variable, where the standard
+// semaphore's waits depend on the platform: with mingw-w64's runtime they
+// can miss a wake-up and stall the pass for good.
+class block_count {
+public:
+    explicit block_count(std::size_t initial) : count_(initial) {}
+
+    void acquire() {
+        std::unique_lock lock(mutex_);
+        added_.wait(lock, [this] { return count_ > 0; });
+        --count_;
+    }
+
+    void release() {
+        {
+            const std::lock_guard lock(mutex_);
+            ++count_;
+        }
+        added_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable added_;
+    std::size_t count_;
+};
 
 }  // namespace
 
@@ -100,9 +129,9 @@ private:
 
     // Slots free to be read into, blocks read and not yet taken, blocks
     // handed on and not yet written.
-    std::counting_semaphore<> free_{ring_blocks};
-    std::counting_semaphore<> filled_{0};
-    std::counting_semaphore<> handed_{0};
+    block_count free_{ring_blocks};
+    block_count filled_{0};
+    block_count handed_{0};
     std::atomic<bool> stopping_{false};
     std::thread reader_;
     std::thread writer_;

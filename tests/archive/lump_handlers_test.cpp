@@ -55,11 +55,14 @@ TEST(ReadMas, AShortBlockIsCutShortOrAReadError) {
     const pass_run run = testing::run_pass(bytes(1542, 1), [&](block_pass& pass) { return read_mas(pass, 1543, colours); });
     EXPECT_EQ(run.result, status::cut_short);
     EXPECT_EQ(run.console, "reading mas 1543\n");
+#ifndef _WIN32
+    // A directory opens on POSIX, and its first read fails.
     testing::scratch_dir dir;
     const testing::file_ptr directory(std::fopen(dir.path("").c_str(), "rb"));
     testing::console_capture console;
     block_pass from_directory(directory.get(), nullptr, pass_threads::none);
     EXPECT_EQ(read_mas(from_directory, 1543, colours), status::read_error);
+#endif
 }
 
 TEST(Mas, WritesTheNewColoursWithTheLumpsOwnHeaderAndTail) {

@@ -121,7 +121,7 @@ TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
 }
 
 TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
-    // Lumps of 200 KiB on a full device. The first block's write fails; the
+    // Lumps of 200 KiB on a stream that takes no writes. The first block's write fails; the
     // walk knows it four blocks on, whichever thread wrote it: in the sixth
     // lump, which ends past the fourth block's end at 1 MiB.
     const bytes pixels(200 * 1024, 3);
@@ -132,11 +132,12 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
     std::string line = "translating mxs/til 204800\n";
     std::string expected;
     for (int i = 0; i < 6; ++i) expected += line;
+    testing::scratch_dir dir;
     for (const pass_threads threads : testing::every_pass_threads) {
         const auto input = testing::memory_input(archive.build());
-        const testing::file_ptr full(std::fopen("/dev/full", "wb"));
+        const testing::file_ptr refusing = testing::unwritable_stream(dir);
         testing::console_capture console;
-        block_pass pass(input.get(), full.get(), threads);
+        block_pass pass(input.get(), refusing.get(), threads);
         lump_header lump;
         EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
         EXPECT_FALSE(pass.finish());
@@ -144,9 +145,9 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
     }
     // A short archive's only block goes out at the end, and fails there.
     const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).build());
-    const testing::file_ptr full(std::fopen("/dev/full", "wb"));
+    const testing::file_ptr refusing = testing::unwritable_stream(dir);
     testing::console_capture console;
-    block_pass pass(input.get(), full.get(), pass_threads::none);
+    block_pass pass(input.get(), refusing.get(), pass_threads::none);
     lump_header lump;
     EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::ok);
     EXPECT_FALSE(pass.finish());

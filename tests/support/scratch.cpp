@@ -1,12 +1,21 @@
 #include "scratch.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include <gtest/gtest.h>
+
+#include <random>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include "console/console.h"
 #include "zukpal/zukpal.h"
@@ -15,9 +24,18 @@
 namespace zuk::testing {
 
 scratch_dir::scratch_dir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuk-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    root_ = pattern;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("zuk-test-" + std::to_string(random() % 100000000));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            root_ = candidate;
+            return;
+        }
+    }
+    std::abort();
 }
 
 scratch_dir::~scratch_dir() {
@@ -41,19 +59,43 @@ bytes read_file(const std::string& path) {
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
-console_capture::console_capture() : stream_(open_memstream(&buffer_, &size_)) {
+namespace {
+
+// A temporary file that goes away when closed. Windows's tmpfile() picks
+// names that tests running side by side can share, so there each file gets
+// a name of its own in a directory of this process's.
+std::FILE* anonymous_file() {
+#ifdef _WIN32
+    static const scratch_dir dir;
+    static std::atomic<unsigned> count{0};
+    const std::string name = dir.path("anonymous-" + std::to_string(count++));
+    return std::fopen(name.c_str(), "w+bD");  // D: removed when closed
+#else
+    return std::tmpfile();
+#endif
+}
+
+}  // namespace
+
+console_capture::console_capture() : stream_(anonymous_file()) {
+    if (stream_ == nullptr) std::abort();
     set_console(stream_);
 }
 
 console_capture::~console_capture() {
     set_console(nullptr);
     std::fclose(stream_);
-    std::free(buffer_);
 }
 
 std::string console_capture::text() {
     std::fflush(stream_);
-    return std::string(buffer_, size_);
+    const long end = std::ftell(stream_);
+    std::string text(static_cast<std::size_t>(end), '\0');
+    std::rewind(stream_);
+    const std::size_t got = std::fread(text.data(), 1, text.size(), stream_);
+    text.resize(got);
+    std::fseek(stream_, end, SEEK_SET);
+    return text;
 }
 
 namespace {
@@ -92,10 +134,19 @@ run_result run_zukpal(const std::vector<std::string>& arguments) {
 namespace zuk::testing {
 
 file_ptr memory_input(const bytes& data) {
-    file_ptr file(std::tmpfile());
+    file_ptr file(anonymous_file());
     if (!file) std::abort();
     // Written beside stdio, so that the stream has seen no I/O when the
     // reader sets its buffering.
+#ifdef _WIN32
+    const int fd = _fileno(file.get());
+    for (std::size_t at = 0; at < data.size();) {
+        const int wrote = _write(fd, data.data() + at, static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
+        if (wrote <= 0) std::abort();
+        at += static_cast<std::size_t>(wrote);
+    }
+    if (_lseek(fd, 0, SEEK_SET) != 0) std::abort();
+#else
     const int fd = fileno(file.get());
     for (std::size_t at = 0; at < data.size();) {
         const ssize_t wrote = ::write(fd, data.data() + at, data.size() - at);
@@ -103,11 +154,18 @@ file_ptr memory_input(const bytes& data) {
         at += static_cast<std::size_t>(wrote);
     }
     if (::lseek(fd, 0, SEEK_SET) != 0) std::abort();
+#endif
     return file;
 }
 
 file_ptr memory_output() {
-    file_ptr file(std::tmpfile());
+    file_ptr file(anonymous_file());
+    if (!file) std::abort();
+    return file;
+}
+
+file_ptr unwritable_stream(const scratch_dir& dir) {
+    file_ptr file(std::fopen(dir.write("read-only", {}).c_str(), "rb"));
     if (!file) std::abort();
     return file;
 }

@@ -32,6 +32,7 @@ private:
 };
 
 bytes read_file(const std::string& path);
+
 bool file_exists(const std::string& path);
 
 // Collects what the tools print while it lives.
@@ -45,8 +46,6 @@ public:
     std::string text();
 
 private:
-    char* buffer_ = nullptr;
-    std::size_t size_ = 0;
     std::FILE* stream_;
 };
 
@@ -71,6 +70,8 @@ using file_ptr = file_handle;
 file_ptr memory_input(const bytes& data);
 // An anonymous temporary file to write to, and what it holds afterwards.
 file_ptr memory_output();
+// A stream whose every write fails: a file open only for reading.
+file_ptr unwritable_stream(const scratch_dir& dir);
 bytes contents(std::FILE* file);
 
 }  // namespace zuk::testing
