@@ -37,31 +37,49 @@ std::atomic<bool> shared_blocks_taken{false};
 constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
 
 // A count of blocks that one thread waits on and another adds to, taken
-// once per block. A mutex and a condition variable, where the standard
-// semaphore's waits depend on the platform: with mingw-w64's runtime they
-// can miss a wake-up and stall the pass for good.
+// once per block. The standard semaphore's waits depend on the platform:
+// with mingw-w64's runtime they can miss a wake-up and stall the pass for
+// good. So the count is an atomic, a waiter first looks at it a few times
+// (the other thread is often about to add to it; sleeping and waking costs
+// more), then sleeps on a condition variable that an adder wakes it from.
 class block_count {
 public:
     explicit block_count(std::size_t initial) : count_(initial) {}
 
     void acquire() {
+        for (int look = 0; look < 64; ++look) {
+            if (try_take()) return;
+            if (look >= 48) std::this_thread::yield();
+        }
         std::unique_lock lock(mutex_);
-        added_.wait(lock, [this] { return count_ > 0; });
-        --count_;
+        sleepers_.fetch_add(1);
+        added_.wait(lock, [this] { return try_take(); });
+        sleepers_.fetch_sub(1);
     }
 
     void release() {
-        {
-            const std::lock_guard lock(mutex_);
-            ++count_;
+        count_.fetch_add(1);
+        // A sleeper counted itself, under the mutex, before it last looked
+        // at the count: if it is not seen here, it sees the block just added.
+        if (sleepers_.load() > 0) {
+            { const std::lock_guard lock(mutex_); }
+            added_.notify_one();
         }
-        added_.notify_one();
     }
 
 private:
+    bool try_take() {
+        std::size_t have = count_.load();
+        while (have > 0) {
+            if (count_.compare_exchange_weak(have, have - 1)) return true;
+        }
+        return false;
+    }
+
+    std::atomic<std::size_t> count_;
+    std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable added_;
-    std::size_t count_;
 };
 
 }  // namespace

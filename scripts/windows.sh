@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Cross-builds both tools and the tests for 64-bit Windows with mingw-w64,
+# runs the tests under wine, checks that the Windows tools give the Linux
+# build's bytes on the bundled example and the Linux build's picture, and
+# makes the release .zip in build-windows/packages/.
+#
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev googletest \
+  libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip
+
+# A wine of our own, gone at the end, so that nothing of the user's is touched.
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+# The prefix is made once, before tests running side by side start wine.
+"$wine" wineboot --init > /dev/null 2>&1
+"$wineserver" -w
+
+echo "== Windows build"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DZUK_BENCH=OFF ${ZUK_CMAKE_FLAGS:-}
+cmake --build build-windows -j "$(nproc)"
+
+echo "== The tests under wine"
+ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+
+echo "== The bundled example: the Windows build against the Linux build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${ZUK_CMAKE_FLAGS:-} > /dev/null
+cmake --build build -j "$(nproc)" --target zukremap zukpal compare_pictures
+scratch=$(mktemp -d)
+trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$scratch"' EXIT
+linux_status=0
+build/zukremap examples/example.zuk examples/sunset.mas "$scratch/linux.zuk" > "$scratch/linux.txt" || linux_status=$?
+windows_status=0
+"$wine" build-windows/zukremap.exe examples/example.zuk examples/sunset.mas "$scratch/windows.zuk" \
+  > "$scratch/windows-crlf.txt" || windows_status=$?
+# The Windows console ends its lines with CR LF; the words are the same.
+tr -d '\r' < "$scratch/windows-crlf.txt" > "$scratch/windows.txt"
+[ "$linux_status" -eq 0 ] && [ "$windows_status" -eq 0 ] || { echo "exit status: Linux $linux_status, Windows $windows_status"; exit 1; }
+cmp "$scratch/linux.zuk" "$scratch/windows.zuk"
+diff "$scratch/linux.txt" "$scratch/windows.txt"
+grep -q $'\r$' "$scratch/windows-crlf.txt" || { echo "the Windows console lines do not end with CR LF"; exit 1; }
+echo "same $(wc -c < "$scratch/linux.zuk") bytes and the same $(wc -l < "$scratch/linux.txt") console lines"
+
+echo "== A report picture: the Windows build against the Linux build"
+tango=/usr/share/gimp/2.0/palettes/Tango.gpl
+build/zukpal report examples/example.zuk "$tango" --targets 0-26 --png "$scratch/linux.png" > /dev/null
+"$wine" build-windows/zukpal.exe report examples/example.zuk "$tango" --targets 0-26 --png "$scratch/windows.png" > /dev/null
+build/tests/compare_pictures "$scratch/linux.png" "$scratch/windows.png"
+
+echo "== The Windows release"
+(cd build-windows && cpack -B packages)
+package=$(ls build-windows/packages/zukremap-*-windows-x86_64.zip)
+unzip -l "$package"
+unzip -q "$package" -d "$scratch/unzipped"
+"$wine" "$scratch"/unzipped/zukremap-*/zukremap.exe --version | tr -d '\r'
+"$wine" "$scratch"/unzipped/zukremap-*/zukpal.exe --version | tr -d '\r'
