@@ -29,7 +29,8 @@ public:
         index_lump_sample sample{lump.name, data, {}};
         const status s = take_runs(pass, data, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
-            sample.first.insert(sample.first.end(), run.begin(), run.begin() + std::min(room, run.size()));
+            const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
+            sample.first.insert(sample.first.end(), kept.begin(), kept.end());
         });
         samples_.lumps.push_back(std::move(sample));
         return s;
