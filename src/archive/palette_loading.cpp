@@ -1,6 +1,5 @@
 #include "archive/palette_loading.h"
 
-#include <cstring>
 
 #include "archive/archive_file.h"
 #include "archive/faults.h"
@@ -35,12 +34,10 @@ status foreign_kind(std::span<const unsigned char> start) {
 status read_palette_file(block_pass& pass, palette& into, int& bad_colour) {
     say::reading_mas(static_cast<std::int32_t>(palette_block_bytes));
     palette_block block{};
-    std::size_t got = 0;
-    const status read = take_runs(pass, block.size(), [&](std::span<unsigned char> run) {
-        std::memcpy(block.data() + got, run.data(), run.size());
-        got += run.size();
-    });
+    const status read = read_bytes(pass, block);
     if (read == status::read_error) return status::cannot_read_mas_file;
+    // The pass began at the file's start: its position is the bytes read.
+    const auto got = static_cast<std::size_t>(pass.position());
     if (const status kind = foreign_kind(std::span(block).first(got)); kind != status::ok) return kind;
     if (read == status::cut_short) return status::mas_file_too_short;
     const palette colours = decode_palette(block);

@@ -21,6 +21,14 @@ bool is_foreign(const std::vector<std::uint8_t>& data) {
     return foreign_palette_kind(data) != foreign_palette::none || data.size() == 768 || data.size() == 772;
 }
 
+// Imports a palette file's bytes, read already; prints the fault when it can't.
+bool import_bytes(const char* path, const std::vector<std::uint8_t>& data, import_result& result) {
+    result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
+    if (result.fault == import_fault::none) return true;
+    say::palette_fault(path, result.fault, result.line, result.value, result.text.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool read_palette_source(const char* path, import_result& result) {
@@ -38,10 +46,7 @@ bool read_palette_source(const char* path, import_result& result) {
         case whole_read::ok:
             break;
     }
-    result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
-    if (result.fault == import_fault::none) return true;
-    say::palette_fault(path, result.fault, result.line, result.value, result.text.c_str());
-    return false;
+    return import_bytes(path, data, result);
 }
 
 void say_imported(const char* path, const import_result& result) {
@@ -53,12 +58,12 @@ void say_imported(const char* path, const import_result& result) {
 }
 
 bool load_any_palette(const char* path, palette& into) {
-    std::vector<std::uint8_t> start;
-    if (read_whole_file(path, largest_palette_file, start) != whole_read::ok || !is_foreign(start)) {
+    std::vector<std::uint8_t> data;
+    if (read_whole_file(path, largest_palette_file, data) != whole_read::ok || !is_foreign(data)) {
         return load_new_palette(path, into);
     }
     import_result result;
-    if (!read_palette_source(path, result)) return false;
+    if (!import_bytes(path, data, result)) return false;
     say_imported(path, result);
     into = result.colours;
     return true;
