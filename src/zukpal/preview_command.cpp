@@ -1,12 +1,13 @@
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "archive/archive_file.h"
 #include "archive/faults.h"
 #include "archive/index_lump_samples.h"
-#include "archive/lump_name.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
@@ -14,6 +15,7 @@
 #include "palette/png_image.h"
 #include "palette/preview_picture.h"
 #include "zukpal/commands.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
@@ -23,21 +25,52 @@ namespace {
 
 // The most lumps a contact sheet shows.
 constexpr std::size_t sheet_lumps = 64;
-constexpr std::uint32_t widest = 4096;
+constexpr std::uint32_t largest_scale = 16;
+constexpr std::uint32_t most_rows = 4096;
 
-bool read_width(const std::optional<std::string>& text, std::uint32_t& width) {
-    if (!text) return true;
-    const char* end = text->data() + text->size();
-    const auto [rest, error] = std::from_chars(text->data(), end, width);
-    if (error == std::errc() && rest == end && width >= 1 && width <= widest) return true;
-    say::bad_width(text->c_str());
-    return false;
+// A whole number from `low` to `high`, or false.
+bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high, std::uint32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= low && value <= high;
 }
 
-std::string upper(const std::string& name) {
-    std::string result = name;
-    for (char& c : result) c = static_cast<char>(upper_case(static_cast<unsigned char>(c)));
-    return result;
+struct preview_request {
+    preview_options drawing;
+    std::uint32_t from = 1;  // the first colour-index lump drawn, counted from 1
+    std::uint32_t rows = 0;  // --rows; 0 when not given
+};
+
+bool read_preview_request(const command_line& line, preview_request& request) {
+    std::uint32_t value = 0;
+    if (line.scale) {
+        if (!read_number(*line.scale, 1, largest_scale, request.drawing.scale)) {
+            say::bad_scale(line.scale->c_str());
+            return false;
+        }
+    }
+    if (line.transparent) {
+        if (!read_number(*line.transparent, 0, palette_colours - 1, value)) {
+            say::bad_transparent(line.transparent->c_str());
+            return false;
+        }
+        request.drawing.transparent = static_cast<int>(value);
+    }
+    if (line.from && !read_number(*line.from, 1, std::numeric_limits<std::uint32_t>::max(), request.from)) {
+        say::bad_from(line.from->c_str());
+        return false;
+    }
+    if (line.rows) {
+        if (!read_number(*line.rows, 1, most_rows, request.rows)) {
+            say::bad_rows(line.rows->c_str());
+            return false;
+        }
+        if (!line.lump) {
+            say::rows_without_lump();
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
@@ -53,15 +86,25 @@ int preview_command(const command_line& line) {
     }
     const char* picture_path = line.png->c_str();
     remap_choices choices;
-    std::uint32_t width = 0;
-    if (!read_remap_choices(line, choices) || !read_width(line.width, width)) return exit_failure;
+    lump_shapes shapes;
+    preview_request asked;
+    if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
+        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        return exit_failure;
+    }
     palette new_colours{};
     palette old_colours{};
-    if (!load_any_palette(new_path, new_colours) || !load_old_palette(archive, old_colours)) return exit_failure;
+    if (!load_any_palette(new_path, new_colours, line.targets.has_value()) ||
+        !load_old_palette(archive, old_colours)) {
+        return exit_failure;
+    }
 
     sample_request request;
+    request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sheet_lumps;
-    if (line.lump) request.only = upper(*line.lump);
+    if (line.lump) request.only = upper_name(*line.lump);
+    // --rows reads enough for that many rows of the widest lump.
+    if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
     {
         const file_handle file = open_archive(archive);
@@ -72,28 +115,44 @@ int preview_command(const command_line& line) {
             return exit_failure;
         }
     }
-    if (samples.lumps.empty()) {
+    if (samples.found == 0) {
         say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive);
+        return exit_failure;
+    }
+    if (samples.lumps.empty()) {
+        say::from_past_the_end(static_cast<int>(asked.from), archive, static_cast<int>(samples.found));
         return exit_failure;
     }
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
-        const std::uint32_t w = width > 0 ? width : guess_width(sample.index_bytes);
-        images.push_back({sample.name, std::move(sample.first), sample.index_bytes, w});
+        const lump_shape shape = shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
+        std::size_t drawn = sample.first.size();
+        if (asked.rows > 0) drawn = std::min(drawn, std::size_t{asked.rows} * shape.width);
+        sample.first.resize(drawn);
+        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
+        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+        const bool at_limit = asked.rows == 0 && drawn < sample.index_bytes;
+        images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width, shape.guessed, at_limit});
     }
-    const std::string title =
-        "Preview of " + file_name(archive) + " onto " + file_name(new_path) + ": before, and after the remap";
-    const std::string note =
-        samples.found > images.size()
-            ? "showing the first " + std::to_string(images.size()) + " of " + std::to_string(samples.found) +
-                  " colour-index lumps"
-            : "showing " + std::to_string(images.size()) + (images.size() == 1 ? " colour-index lump" : " colour-index lumps");
+    const int first = static_cast<int>(asked.from);
+    const int last = first + static_cast<int>(images.size()) - 1;
+    const int found = static_cast<int>(samples.found);
+    const int next = last < found ? last + 1 : 0;
+    std::string note =
+        images.size() == 1 ? "showing 1 colour-index lump" : "showing " + std::to_string(images.size()) + " colour-index lumps";
+    if (static_cast<int>(images.size()) < found) {
+        note = say::lumps_shown_text(first, last, found, next);
+        say::lumps_shown(first, last, found, next);
+    }
+    std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path);
+    const std::string options = remap_options_text(line);
+    if (!options.empty()) title += ", " + options;
     if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
         !may_overwrite(picture_path, output_kind::png_image, line.force)) {
         return exit_failure;
     }
     const preview drawn = draw_preview(images, old_colours, new_colours,
-                                       chosen_colours(old_colours, new_colours, choices), title, note);
+                                       chosen_colours(old_colours, new_colours, choices), title, note, asked.drawing);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture);
     if (png.empty() || !write_output(picture_path, png)) return exit_failure;
     say::wrote(picture_path);
