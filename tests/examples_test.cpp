@@ -19,5 +19,23 @@ TEST(Examples, TheCommittedFilesAreRebuiltByTheirGenerator) {
     }
 }
 
+// The art example's lumps, with no width given, come out at the shapes they
+// were drawn at.
+TEST(Examples, TheArtIsPreviewedAtTheShapesItWasDrawnAt) {
+    testing::scratch_dir dir;
+    const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
+    const std::string picture = dir.path("preview.png");
+    const auto run = testing::run_zukpal({"preview", art, std::string(EXAMPLES_DIR) + "/sunset.mas", "--png", picture});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console,
+              "reading mas 1543\n"
+              "reading old palette\n"
+              "reading mas 1543\n"
+              "SPLASH.MXS: 320 x 180, width guessed\n"
+              "IMP.MXS: 120 x 96, width guessed\n"
+              "MOSS.TIL: 64 x 64, width guessed\n"
+              "wrote " + picture + "\n");
+}
+
 }  // namespace
 }  // namespace zuk
