@@ -32,7 +32,15 @@ std::uint32_t rows_of(const preview_image& image) {
 struct placed {
     const preview_image* image;
     std::uint32_t x, y;
+    std::uint32_t after_x;  // where the remapped twin starts
 };
+
+// The width an image takes beside its twin: its own, or its caption's when
+// that is wider.
+std::uint32_t column_width(const preview_image& image, std::uint32_t scale) {
+    const auto caption = static_cast<std::uint32_t>(text_width("before", caption_size));
+    return std::max(image.width * scale, caption + 4);
+}
 
 void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t x, std::uint32_t y,
                 std::uint32_t scale, const palette& colours, const remap_table* table, int transparent) {
@@ -92,16 +100,16 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
         sheet_width / 2, static_cast<std::uint32_t>(std::max(text_width(title, title_size), text_width(note, label_size))) +
                              2 * margin);
     for (const preview_image& image : images) {
-        const std::uint32_t image_width = image.width * scale;
+        const std::uint32_t column = column_width(image, scale);
         const std::uint32_t entry_width = std::max(
-            2 * image_width + pair_gap, static_cast<std::uint32_t>(text_width(preview_label(image), label_size)));
+            column + pair_gap + image.width * scale, static_cast<std::uint32_t>(text_width(preview_label(image), label_size)));
         const std::uint32_t entry_height = label_height + caption_height + rows_of(image) * scale;
         if (x > margin && x + entry_width > sheet_width) {
             x = margin;
             y += row_height + entry_gap;
             row_height = 0;
         }
-        layout.push_back({&image, x, y});
+        layout.push_back({&image, x, y, x + column + pair_gap});
         x += entry_width + entry_gap;
         width = std::max(width, x - entry_gap + margin);
         row_height = std::max(row_height, entry_height);
@@ -115,7 +123,7 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
         const preview_image& image = *p.image;
         draw_text(picture, static_cast<int>(p.x), static_cast<int>(p.y + 14), preview_label(image), label_size, ink);
         const std::uint32_t top = p.y + label_height + caption_height;
-        const std::uint32_t after_x = p.x + image.width * scale + pair_gap;
+        const std::uint32_t after_x = p.after_x;
         draw_text(picture, static_cast<int>(p.x), static_cast<int>(top - 4), "before", caption_size, faint);
         draw_text(picture, static_cast<int>(after_x), static_cast<int>(top - 4), "after", caption_size, faint);
         draw_image(picture, image, p.x, top, scale, old_colours, nullptr, options.transparent);
@@ -123,8 +131,7 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
     }
     if (!layout.empty()) {
         const placed& first = layout.front();
-        result.first = {scale, first.x, first.x + first.image->width * scale + pair_gap,
-                        first.y + label_height + caption_height};
+        result.first = {scale, first.x, first.after_x, first.y + label_height + caption_height};
     }
     draw_text(picture, static_cast<int>(margin), static_cast<int>(height - margin - 6), note, label_size, faint);
     return result;
