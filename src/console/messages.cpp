@@ -360,6 +360,12 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
 void lumps_shown(int first, int last, int found, int next) {
     std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
 }
+void picture_too_large(std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(),
+                 "ERROR: the picture would be %u x %u pixels; at most 16384 a side and 33554432 in all: "
+                 "give a smaller --scale, fewer --rows or one --lump\n",
+                 width, height);
+}
 void repeated_entries(const char* entries) {
     std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
 }

@@ -90,6 +90,7 @@ void from_past_the_end(int from, const char* archive, int found);
 // preview's note, without the line end.
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(int first, int last, int found, int next);
+void picture_too_large(std::uint32_t width, std::uint32_t height);
 // Palette entries that repeat an earlier one, as a list.
 void repeated_entries(const char* entries);
 

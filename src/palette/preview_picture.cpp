@@ -87,12 +87,19 @@ std::uint8_t checker_grey(std::uint32_t x, std::uint32_t y) {
     return (x / checker_square + y / checker_square) % 2 == 0 ? 153 : 102;
 }
 
-preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,
-                     const palette& new_colours, const remap_table& table, const std::string& title,
-                     const std::string& note, const preview_options& options) {
-    const std::uint32_t scale = options.scale > 0 ? options.scale : default_scale(images);
-    // Lay the lumps out in rows, left to right.
+namespace {
+
+// Where everything goes: the lumps in rows, left to right.
+struct sheet {
+    std::uint32_t scale;
     std::vector<placed> layout;
+    std::uint32_t width, height;
+};
+
+sheet lay_out(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+              const preview_options& options) {
+    sheet result{options.scale > 0 ? options.scale : default_scale(images), {}, 0, 0};
+    const std::uint32_t scale = result.scale;
     std::uint32_t x = margin;
     std::uint32_t y = margin + title_height;
     std::uint32_t row_height = 0;
@@ -109,12 +116,32 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
             y += row_height + entry_gap;
             row_height = 0;
         }
-        layout.push_back({&image, x, y, x + column + pair_gap});
+        result.layout.push_back({&image, x, y, x + column + pair_gap});
         x += entry_width + entry_gap;
         width = std::max(width, x - entry_gap + margin);
         row_height = std::max(row_height, entry_height);
     }
-    const std::uint32_t height = y + row_height + note_height + margin;
+    result.width = width;
+    result.height = y + row_height + note_height + margin;
+    return result;
+}
+
+}  // namespace
+
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+                          const preview_options& options) {
+    const sheet laid = lay_out(images, title, note, options);
+    return {laid.width, laid.height};
+}
+
+preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,
+                     const palette& new_colours, const remap_table& table, const std::string& title,
+                     const std::string& note, const preview_options& options) {
+    const sheet laid = lay_out(images, title, note, options);
+    const std::uint32_t scale = laid.scale;
+    const std::vector<placed>& layout = laid.layout;
+    const std::uint32_t width = laid.width;
+    const std::uint32_t height = laid.height;
 
     preview result{blank_picture(width, height, background), {}};
     rgb_picture& picture = result.picture;

@@ -53,6 +53,14 @@ struct preview {
     preview_layout first;  // where the first lump's images are
 };
 
+struct picture_size {
+    std::uint32_t width, height;
+};
+
+// The size of the picture draw_preview would draw, found without drawing it.
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+                          const preview_options& options);
+
 // `note` is the line under the sheet (which lumps it shows).
 preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,
                      const palette& new_colours, const remap_table& table, const std::string& title,

@@ -27,6 +27,14 @@ namespace {
 constexpr std::size_t sheet_lumps = 64;
 constexpr std::uint32_t largest_scale = 16;
 constexpr std::uint32_t most_rows = 4096;
+// The largest picture drawn: its pixels are held in memory, three bytes each.
+constexpr std::uint32_t longest_side = 16384;
+constexpr std::uint64_t most_pixels = 32 * 1024 * 1024;
+
+bool within_bound(const picture_size& size) {
+    return size.width <= longest_side && size.height <= longest_side &&
+           std::uint64_t{size.width} * size.height <= most_pixels;
+}
 
 // A whole number from `low` to `high`, or false.
 bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high, std::uint32_t& value) {
@@ -147,6 +155,10 @@ int preview_command(const command_line& line) {
     std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
+    if (const picture_size size = preview_size(images, title, note, asked.drawing); !within_bound(size)) {
+        say::picture_too_large(size.width, size.height);
+        return exit_failure;
+    }
     if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
         !may_overwrite(picture_path, output_kind::png_image, line.force)) {
         return exit_failure;

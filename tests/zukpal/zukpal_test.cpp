@@ -542,6 +542,18 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
+    // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
+    // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
+    const std::string wide = dir.write("wide.zuk", archive_builder()
+                                                        .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                                        .lump("wide.mxs", bytes(4096 * 4, 1))
+                                                        .build());
+    const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
+    EXPECT_EQ(too_large.status, -1);
+    EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
+                                          "ERROR: the picture would be 131108 x 190 pixels; at most 16384 a side and 33554432 "
+                                          "in all: give a smaller --scale, fewer --rows or one --lump\n");
+    EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
 
