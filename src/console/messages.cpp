@@ -126,7 +126,7 @@ void zukpal_usage() {
         "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
         "  --transparent INDEX  draw this old index as a grey checkerboard\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
-        "  --rows N        with --lump: draw up to N rows, past the limit of 512 x 512 pixels\n"
+        "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }

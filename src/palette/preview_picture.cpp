@@ -76,8 +76,8 @@ std::string preview_label(const preview_image& image) {
     const auto rows = static_cast<std::uint32_t>((image.index_bytes + image.width - 1) / image.width);
     std::string label = image.label + ", " + std::to_string(image.width) + " x " + std::to_string(rows);
     if (image.indices.size() < image.index_bytes) {
-        label += " (the first " + std::to_string(rows_of(image)) + " rows";
-        label += image.at_limit ? ": 512 x 512 pixels at most)" : ")";
+        label += " (first " + std::to_string(rows_of(image)) + " rows";
+        label += image.at_limit ? ", the most drawn)" : ")";
     }
     if (image.guessed) label += " (width guessed)";
     return label;

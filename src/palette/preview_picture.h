@@ -22,7 +22,9 @@ struct preview_image {
     bool at_limit = false;             // cut at the most a preview draws of a lump, not at --rows
 };
 
-// The most indices a preview draws of one lump unless --rows asks for more.
+// The most a preview draws of one lump unless --rows asks for more: 512
+// rows, and the indices of 512 x 512 pixels.
+inline constexpr std::size_t preview_row_limit = 512;
 inline constexpr std::size_t preview_lump_limit = 512 * 512;
 
 inline constexpr int no_transparent = -1;

@@ -134,8 +134,8 @@ int preview_command(const command_line& line) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
         const lump_shape shape = shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
-        std::size_t drawn = sample.first.size();
-        if (asked.rows > 0) drawn = std::min(drawn, std::size_t{asked.rows} * shape.width);
+        const std::size_t rows_drawn = asked.rows > 0 ? asked.rows : preview_row_limit;
+        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
         sample.first.resize(drawn);
         const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
         say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
@@ -155,7 +155,16 @@ int preview_command(const command_line& line) {
     std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
-    if (const picture_size size = preview_size(images, title, note, asked.drawing); !within_bound(size)) {
+    // The default scale comes down, as far as 1, until the picture fits.
+    preview_options drawing = asked.drawing;
+    const bool scale_given = drawing.scale > 0;
+    if (!scale_given) drawing.scale = default_scale(images);
+    picture_size size = preview_size(images, title, note, drawing);
+    while (!scale_given && drawing.scale > 1 && !within_bound(size)) {
+        --drawing.scale;
+        size = preview_size(images, title, note, drawing);
+    }
+    if (!within_bound(size)) {
         say::picture_too_large(size.width, size.height);
         return exit_failure;
     }
@@ -164,7 +173,7 @@ int preview_command(const command_line& line) {
         return exit_failure;
     }
     const preview drawn = draw_preview(images, old_colours, new_colours,
-                                       chosen_colours(old_colours, new_colours, choices), title, note, asked.drawing);
+                                       chosen_colours(old_colours, new_colours, choices), title, note, drawing);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture);
     if (png.empty() || !write_output(picture_path, png)) return exit_failure;
     say::wrote(picture_path);

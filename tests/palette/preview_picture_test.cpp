@@ -80,9 +80,11 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
         {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, true, false},
          "SPLASH.MXS, 320 x 180 (width guessed)"},
         {{"TITLE.MXS", std::vector<unsigned char>(512 * 512), 1920 * 1080, 1920, true, true},
-         "TITLE.MXS, 1920 x 1080 (the first 137 rows: 512 x 512 pixels at most) (width guessed)"},
+         "TITLE.MXS, 1920 x 1080 (first 137 rows, the most drawn) (width guessed)"},
+        {{"COLOURS.PAL", std::vector<unsigned char>(8 * 512), 8 * 600, 8, false, true},
+         "COLOURS.PAL, 8 x 600 (first 512 rows, the most drawn)"},
         {{"TITLE.MXS", std::vector<unsigned char>(1920 * 200), 1920 * 1080, 1920, false, false},
-         "TITLE.MXS, 1920 x 1080 (the first 200 rows)"},
+         "TITLE.MXS, 1920 x 1080 (first 200 rows)"},
         {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false}, "ODD.MXS, 4 x 2 (width guessed)"},
     };
     for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);

@@ -62,7 +62,7 @@ const std::string usage_text =
     "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
     "  --transparent INDEX  draw this old index as a grey checkerboard\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
-    "  --rows N        with --lump: draw up to N rows, past the limit of 512 x 512 pixels\n"
+    "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -584,6 +584,29 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
         EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos) << run.console;
         EXPECT_TRUE(run.console.ends_with(c.shown + ("wrote " + picture + "\n"))) << run.console;
     }
+}
+
+// 16 lumps 4 wide and 512 rows high: at the default scale of 8 the sheet
+// would be far taller than 16384 pixels, so the scale comes down; a scale
+// given is kept, and refused. Past 512 rows a lump is cut.
+TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
+    archive_builder lumps;
+    lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
+    for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
+    const std::string archive = dir.write("thin.zuk", lumps.build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string picture = dir.path("preview.png");
+    const auto shrunk = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4"});
+    EXPECT_EQ(shrunk.status, 0);
+    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos) << shrunk.console;
+    rgb_picture back;
+    ASSERT_TRUE(testing::read_png(picture, back));
+    EXPECT_LE(back.height, 16384u);
+    EXPECT_GT(back.height, 4096u);  // at a scale of 4 or so, not 1
+
+    const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
+    EXPECT_EQ(given.status, -1);
+    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
