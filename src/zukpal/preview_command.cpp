@@ -64,7 +64,7 @@ bool read_preview_request(const command_line& line, preview_request& request) {
         }
         request.drawing.transparent = static_cast<int>(value);
     }
-    if (line.from && !read_number(*line.from, 1, std::numeric_limits<std::uint32_t>::max(), request.from)) {
+    if (line.from && !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
         say::bad_from(line.from->c_str());
         return false;
     }
@@ -82,6 +82,40 @@ bool read_preview_request(const command_line& line, preview_request& request) {
 }
 
 std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
+
+// Each lump sampled at its width, cut to the rows drawn; prints its line.
+std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
+                                         const palette& old_colours, std::uint32_t rows_asked) {
+    std::vector<preview_image> images;
+    for (index_lump_sample& sample : samples.lumps) {
+        const lump_shape shape = shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
+        const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
+        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
+        sample.first.resize(drawn);
+        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
+        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+        const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
+        images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width, shape.guessed, at_limit});
+    }
+    return images;
+}
+
+// The drawing options with the scale settled: the one given, or the default
+// brought down, as far as 1, until the picture fits. Prints the message and
+// returns false when it does not fit.
+bool fit_scale(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+               preview_options& drawing) {
+    const bool scale_given = drawing.scale > 0;
+    if (!scale_given) drawing.scale = default_scale(images);
+    picture_size size = preview_size(images, title, note, drawing);
+    while (!scale_given && drawing.scale > 1 && !within_bound(size)) {
+        --drawing.scale;
+        size = preview_size(images, title, note, drawing);
+    }
+    if (within_bound(size)) return true;
+    say::picture_too_large(size.width, size.height);
+    return false;
+}
 
 }  // namespace
 
@@ -131,17 +165,7 @@ int preview_command(const command_line& line) {
         say::from_past_the_end(static_cast<int>(asked.from), archive, static_cast<int>(samples.found));
         return exit_failure;
     }
-    std::vector<preview_image> images;
-    for (index_lump_sample& sample : samples.lumps) {
-        const lump_shape shape = shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
-        const std::size_t rows_drawn = asked.rows > 0 ? asked.rows : preview_row_limit;
-        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
-        sample.first.resize(drawn);
-        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
-        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
-        const bool at_limit = asked.rows == 0 && drawn < sample.index_bytes;
-        images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width, shape.guessed, at_limit});
-    }
+    const std::vector<preview_image> images = shaped_images(samples, shapes, old_colours, asked.rows);
     const int first = static_cast<int>(asked.from);
     const int last = first + static_cast<int>(images.size()) - 1;
     const int found = static_cast<int>(samples.found);
@@ -155,19 +179,8 @@ int preview_command(const command_line& line) {
     std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
-    // The default scale comes down, as far as 1, until the picture fits.
     preview_options drawing = asked.drawing;
-    const bool scale_given = drawing.scale > 0;
-    if (!scale_given) drawing.scale = default_scale(images);
-    picture_size size = preview_size(images, title, note, drawing);
-    while (!scale_given && drawing.scale > 1 && !within_bound(size)) {
-        --drawing.scale;
-        size = preview_size(images, title, note, drawing);
-    }
-    if (!within_bound(size)) {
-        say::picture_too_large(size.width, size.height);
-        return exit_failure;
-    }
+    if (!fit_scale(images, title, note, drawing)) return exit_failure;
     if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
         !may_overwrite(picture_path, output_kind::png_image, line.force)) {
         return exit_failure;

@@ -526,6 +526,7 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
         {{"--transparent", "256"}, -1, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
         {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
+        {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
         {{"--lump", "hero.mxs", "--rows", "4097"}, -1, "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
         {{"--rows", "2"}, -1, "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
