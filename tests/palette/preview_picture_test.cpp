@@ -51,7 +51,19 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
             }
         }
     }
-    // The checkerboard: squares of 8 pixels in two greys.
+    // "before" and "after" in the strip over each half, and nothing over the gap.
+    const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title", "note", {});
+    const auto text_over = [&](std::uint32_t x, std::uint32_t w) {
+        int count = 0;
+        for (std::uint32_t y = drawn.first.y - 14; y < drawn.first.y; ++y) {
+            for (std::uint32_t dx = 0; dx < w; ++dx) count += pixel(drawn.picture, x + dx, y) != colour{40, 40, 40};
+        }
+        return count;
+    };
+    EXPECT_GT(text_over(drawn.first.before_x, 30), 40);
+    EXPECT_GT(text_over(drawn.first.after_x, 24), 30);
+    EXPECT_EQ(text_over(drawn.first.after_x - 6, 4), 0);
+        // The checkerboard: squares of 8 pixels in two greys.
     EXPECT_NE(checker_grey(0, 0), checker_grey(8, 0));
     EXPECT_EQ(checker_grey(0, 0), checker_grey(7, 7));
     EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
