@@ -18,7 +18,7 @@ foreach(tool zukremap zukpal)
                       -sEXIT_RUNTIME=1)
 endforeach()
 
-# The page's module runs in a Web Worker: web/worker.js, linked after it,
+# The page's module runs in a Web Worker: web/worker.js, linked before it,
 # receives the page's command lines, runs zukpal on them with the user's
 # files mounted (never copied) and its outputs streamed into blobs.
 set(ZUK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
@@ -28,7 +28,7 @@ set_target_properties(zukpal_page PROPERTIES OUTPUT_NAME zukpal-worker RUNTIME_O
                       LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/worker.js)
 target_link_options(zukpal_page PRIVATE ${ZUK_WEB_COMMON_LINK} -sENVIRONMENT=worker -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
                     -sFORCE_FILESYSTEM=1 -lworkerfs.js "-sEXPORTED_FUNCTIONS=_main,_fflush"
-                    --post-js ${PROJECT_SOURCE_DIR}/web/worker.js)
+                    --pre-js ${PROJECT_SOURCE_DIR}/web/worker.js)
 
 # The page's own files, beside the module.
 set(ZUK_WEB_PAGE_FILES index.html page.css page.js)
