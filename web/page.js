@@ -1,6 +1,7 @@
 // The page: it builds zukpal's command lines from the files and the options
 // and hands them to zukpal itself, which runs in a Web Worker
 // (zukpal-worker.js), so that the page never freezes on a large archive.
+/* global zukpalWorker */
 // What the page shows and offers is what zukpal writes: its console lines,
 // its pictures, its archive and palette files.
 'use strict';
@@ -24,7 +25,10 @@ const pending = new Map();  // id -> {resolve, onProgress}
 function startWorker() {
   return new Promise((resolve, reject) => {
     try {
-      worker = new Worker('zukpal-worker.js');
+      // zukpal-worker.js, loaded by the page, holds the worker's code as a
+      // function; a blob of its text starts from a page on the disk too.
+      const code = new Blob(['(' + zukpalWorker.toString() + ')()'], { type: 'text/javascript' });
+      worker = new Worker(URL.createObjectURL(code));
     } catch (error) {
       reject(error);
       return;
@@ -246,6 +250,7 @@ async function remap() {
   if (generation !== page.generation) return;
   showConsole(run.console, run.status !== 0);
   $('command').textContent = shellLine(['zukpal', 'remap', names.archive, names.palette, output, ...remapOptions()]);
+  document.body.dataset.runMilliseconds = String(Math.round(run.milliseconds));
   if (run.status === 0) {
     offer('download-archive', run.outputs['/out/' + output] || new Blob([]), output, 'the archive');
     busy('remapped');

@@ -7,7 +7,7 @@
 // The files are mounted in /in (read from the user's disk as needed, never
 // copied), the working folder; each output is a device under /out whose
 // bytes are streamed into a Blob as zukpal writes them. The answer:
-//   {id, status, console: [LINE...], outputs: {PATH: Blob}}
+//   {id, status, console: [LINE...], outputs: {PATH: Blob}, milliseconds}
 // and on the way, when `total` is large, {id, progress: {done, total}}, of
 // the bytes read from `watch` and written to the outputs.
 'use strict';
@@ -46,26 +46,42 @@ function zukProgress(id, total) {
 }
 
 // The user's files, mounted again for each request (a mount is only a list
-// of names); reads of `watch` report their progress.
+// of names). Each is read in slices of zukReadAhead bytes: one synchronous
+// read of the disk costs about as much for 8 MiB as for 256 KiB, the size
+// that zukpal asks for. Reads of `watch` report their progress.
+var zukReadAhead = 8 * 1024 * 1024;
+
+function zukSliceReader(node, progress) {
+  var slice = null;
+  var sliceStart = 0;
+  return function (stream, buffer, offset, length, position) {
+    var file = node.contents;
+    if (position >= file.size) return 0;
+    var end = Math.min(position + length, file.size);
+    if (!slice || position < sliceStart || end > sliceStart + slice.length) {
+      sliceStart = position;
+      var sliceEnd = Math.min(file.size, position + Math.max(length, zukReadAhead));
+      slice = new Uint8Array(WORKERFS.reader.readAsArrayBuffer(file.slice(position, sliceEnd)));
+    }
+    buffer.set(slice.subarray(position - sliceStart, end - sliceStart), offset);
+    if (progress) progress(end);
+    return end - position;
+  };
+}
+
 function zukMount(request, progress) {
   if (FS.isMountpoint(FS.lookupPath('/in', { follow_mount: false }).node)) {
     FS.chdir('/');
     FS.unmount('/in');
   }
-  var blobs = Object.keys(request.files || {}).map(function (name) {
-    return { name: name, data: request.files[name] };
-  });
-  FS.mount(WORKERFS, { blobs: blobs }, '/in');
+  var names = Object.keys(request.files || {});
+  FS.mount(WORKERFS, { blobs: names.map(function (name) { return { name: name, data: request.files[name] }; }) }, '/in');
   FS.chdir('/in');
-  if (!request.watch) return;
-  var node = FS.lookupPath('/in/' + request.watch).node;
-  var read = WORKERFS.stream_ops.read;
-  node.stream_ops = Object.assign({}, WORKERFS.stream_ops, {
-    read: function (stream, buffer, offset, length, position) {
-      var got = read(stream, buffer, offset, length, position);
-      progress(position + got);
-      return got;
-    }
+  names.forEach(function (name) {
+    var node = FS.lookupPath('/in/' + name).node;
+    node.stream_ops = Object.assign({}, WORKERFS.stream_ops, {
+      read: zukSliceReader(node, name === request.watch ? progress : null)
+    });
   });
 }
 
@@ -101,8 +117,10 @@ function zukRun(request) {
       zukOutput(path, chunks[path], progress);
     });
     zukLines = [];
+    var started = performance.now();
     var status = callMain(request.argv);
     _fflush(0);
+    answer.milliseconds = performance.now() - started;
     answer.status = status & 255;
     answer.console = zukLines;
     (request.outputs || []).forEach(function (path) {

@@ -105,10 +105,11 @@ const browser = await puppeteer.launch({
 const results = { passed: 0, failed: 0 };
 let page;
 
-async function openPage() {
+// A fresh page; `zoom` 2 shows it as at 200% in a window 1280 pixels wide.
+async function openPage(zoom = 1) {
   if (page) await page.close();
   page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 900 });
+  await page.setViewport({ width: 1280 / zoom, height: 900 / zoom, deviceScaleFactor: zoom });
   page.on('pageerror', (error) => console.log('  page error: ' + error.message));
   await page.goto(server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.state !== 'loading');
@@ -197,7 +198,7 @@ function comparePictures(failures, what, got, expected) {
 // shows; with `remap`, remap and compare the download too.
 async function runCase(c) {
   const failures = [];
-  await openPage();
+  await openPage(c.zoom);
   if (c.options) await typeOptions(c.options);
   await choose(c.archive, c.palette);
   const options = c.options || {};
@@ -239,10 +240,15 @@ async function runCase(c) {
       const bigNative = spawnSync('bash', ['-c', 'TIMEFORMAT=%R; time ' + path.join(native, 'zukremap') + ' big.zuk big.mas big-native.zuk > /dev/null'],
         { cwd: fixtures });
       console.log(`  ${c.archive} (${(fs.statSync(path.join(fixtures, c.archive)).size / 1048576).toFixed(0)} MiB): ` +
-        `remap in Chromium ${pageSeconds.toFixed(2)} s from the key press to the download, ` +
+        `remap in Chromium ${pageSeconds.toFixed(2)} s from the key press to the download ` +
+        `(zukpal's own run in the worker ${(Number(await page.evaluate(() => document.body.dataset.runMilliseconds)) / 1000).toFixed(2)} s), ` +
         `native zukpal remap ${expected.seconds.toFixed(2)} s, native zukremap ${String(bigNative.stderr).trim()} s`);
       fs.rmSync(path.join(fixtures, 'big-native.zuk'), { force: true });
     }
+  }
+  if (c.zoom) {
+    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    check(failures, 'nothing runs off the side at 200%', overflow <= 0, overflow + ' pixels too wide');
   }
   if (c.screenshot) await page.screenshot({ path: path.join(outDir, c.screenshot) });
   return failures;
@@ -265,6 +271,8 @@ const cases = [
       check(failures, 'the new table is the native one', table + '\n' === report.console.replace(/wrote report.png\n$/, ''));
       comparePictures(failures, 'the new report picture', await pageBytes('#report-picture', 'src'), report);
     } },
+  { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2,
+    remap: true, screenshot: 'zoomed.png' },
   { what: 'a damaged archive', archive: 'damaged.zuk', palette: 'sunset.mas',
     fails: () => runNative(['report', 'damaged.zuk', 'sunset.mas']) },
   { what: 'a file that is no palette', archive: 'example.zuk', palette: 'notes.txt',
