@@ -105,13 +105,14 @@ const browser = await puppeteer.launch({
 const results = { passed: 0, failed: 0 };
 let page;
 
-// A fresh page; `zoom` 2 shows it as at 200% in a window 1280 pixels wide.
-async function openPage(zoom = 1) {
+// A fresh page, served or opened from the disk; `zoom` 2 shows it as at
+// 200% in a window 1280 pixels wide.
+async function openPage({ zoom = 1, height = 900, fromDisk = false }) {
   if (page) await page.close();
   page = await browser.newPage();
-  await page.setViewport({ width: 1280 / zoom, height: 900 / zoom, deviceScaleFactor: zoom });
+  await page.setViewport({ width: 1280 / zoom, height: height / zoom, deviceScaleFactor: zoom });
   page.on('pageerror', (error) => console.log('  page error: ' + error.message));
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(fromDisk ? 'file://' + path.join(site, 'index.html') : server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.state !== 'loading');
 }
 
@@ -198,7 +199,7 @@ function comparePictures(failures, what, got, expected) {
 // shows; with `remap`, remap and compare the download too.
 async function runCase(c) {
   const failures = [];
-  await openPage(c.zoom);
+  await openPage(c);
   if (c.options) await typeOptions(c.options);
   await choose(c.archive, c.palette);
   const options = c.options || {};
@@ -256,7 +257,8 @@ async function runCase(c) {
 
 const cases = [
   { what: 'the example onto its MAS palette, remapped', archive: 'example.zuk', palette: 'sunset.mas', remap: true,
-    screenshot: 'page.png' },
+    height: 1500, screenshot: 'page.png' },
+  { what: 'the page opened from the disk', archive: 'example.zuk', palette: 'sunset.mas', remap: true, fromDisk: true },
   { what: 'a GIMP palette of sixteen colours, kept indices and targets', archive: 'example.zuk', palette: 'sixteen.gpl',
     options: { keep: '0,255', targets: '0-15' }, remap: true },
   { what: 'an ACT palette, one lump at a width of its own', archive: 'example.zuk', palette: 'ramp.act',
