@@ -92,6 +92,8 @@ function remapOptions() {
   return [...option('--keep', 'keep'), ...option('--targets', 'targets')];
 }
 
+// The lump shapes and the picture's scale, when zukpal preview has them,
+// join these, with their fields beside --width on the page.
 function previewOptions() {
   return [...option('--lump', 'lump'), ...option('--width', 'width')];
 }

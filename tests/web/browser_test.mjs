@@ -274,7 +274,7 @@ const cases = [
       comparePictures(failures, 'the new report picture', await pageBytes('#report-picture', 'src'), report);
     } },
   { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2,
-    remap: true, screenshot: 'zoomed.png' },
+    remap: true },
   { what: 'a damaged archive', archive: 'damaged.zuk', palette: 'sunset.mas',
     fails: () => runNative(['report', 'damaged.zuk', 'sunset.mas']) },
   { what: 'a file that is no palette', archive: 'example.zuk', palette: 'notes.txt',

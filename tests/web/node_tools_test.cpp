@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,13 @@ std::string shell_word(const std::string& word) {
         }
     }
     text.push_back('\'');
+    return text;
+}
+
+// Pieces of a shell command, one after the other.
+std::string joined(std::initializer_list<std::string> pieces) {
+    std::string text;
+    for (const std::string& piece : pieces) text.append(piece);
     return text;
 }
 
@@ -211,6 +219,32 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
         {"an unknown command", {"frobnicate"}, ""},
     };
     for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
+}
+
+// What the shell does to a run: a file-size limit, a full disk, closed
+// standard descriptors, a console that goes away.
+TEST_F(NodeTools, ZukremapUnderTheShellsLimits) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    const std::string words = joined({" ", shell_word(in), " ", shell_word(mas), " "});
+    const struct {
+        const char* what;
+        std::string before;  // the shell's words before the program
+        std::string after;   // and after it, the output's name included
+    } cases[] = {
+        {"a file-size limit", "ulimit -f 1; ", shell_word(out)},
+        {"a full disk", "", "/dev/full"},
+        {"closed standard descriptors", "", joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
+        {"a console that goes away", "", joined({shell_word(out), " | head -c 20"})},
+    };
+    for (const auto& c : cases) {
+        std::vector<process_run> runs;
+        for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
+            runs.push_back(run(joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
+        }
+        EXPECT_EQ(runs[1].console, runs[0].console) << c.what;
+        EXPECT_EQ(runs[1].output_exists, runs[0].output_exists) << c.what;
+        EXPECT_TRUE(runs[1].output == runs[0].output) << c.what << ": the output files differ";
+    }
 }
 
 // emscripten starts with a umask of 0777; the node tools take the process's.
