@@ -105,10 +105,23 @@ function shellLine(words) {
 
 // ---- showing -------------------------------------------------------------
 
+// zukpal's lines, its errors marked; those that name the page's own output
+// devices are left out.
 function showConsole(lines, failed) {
   const box = $('console');
-  box.textContent = lines.join('\n');
-  box.classList.toggle('error', failed);
+  box.replaceChildren();
+  lines.filter((line) => !line.startsWith('wrote /out/')).forEach((line, i) => {
+    if (i > 0) box.append('\n');
+    if (!line.startsWith('ERROR: ')) {
+      box.append(line);
+      return;
+    }
+    const error = document.createElement('strong');
+    error.className = 'error';
+    error.textContent = line;
+    box.append(error);
+  });
+  box.classList.toggle('failed', failed);
 }
 
 function newUrl(blob) {
@@ -210,7 +223,7 @@ async function redraw(generation) {
     busy('failed');
     return;
   }
-  $('report-table').textContent = report.console.filter((line) => !line.startsWith('wrote ')).join('\n');
+  $('report-table').textContent = report.console.filter((line) => !line.startsWith('wrote /out/')).join('\n');
   $('report-picture').src = newUrl(report.outputs['/out/report.png']);
   $('report-box').hidden = false;
   const preview = await zukpal(

@@ -46,9 +46,10 @@ function zukProgress(id, total) {
 }
 
 // The user's files, mounted again for each request (a mount is only a list
-// of names). Each is read in slices of zukReadAhead bytes: one synchronous
-// read of the disk costs about as much for 8 MiB as for 256 KiB, the size
-// that zukpal asks for. Reads of `watch` report their progress.
+// of names). Each is read in slices of zukReadAhead bytes, of which zukpal's
+// reads of 256 KiB take their part: every synchronous read of a file costs
+// something of its own, and a 64 MiB archive read 256 KiB at a time took
+// twice as long. Reads of `watch` report their progress.
 var zukReadAhead = 8 * 1024 * 1024;
 
 function zukSliceReader(node, progress) {

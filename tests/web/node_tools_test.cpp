@@ -3,6 +3,7 @@
 // bytes, over the archive tables of the native tests and the options and
 // palette formats of zukpal.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -52,11 +53,14 @@ std::string joined(std::initializer_list<std::string> pieces) {
 // Runs `program` (a command, already quoted) on `arguments`, standard output
 // captured, then takes the output file and removes it for the next run.
 process_run run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
-    std::string command = program;
+    std::string line = program;
     for (const std::string& word : arguments) {
-        command.push_back(' ');
-        command.append(shell_word(word));
+        line.push_back(' ');
+        line.append(shell_word(word));
     }
+    // A tool that waits for ever (on a FIFO, say) fails its case rather than
+    // holding up the tests.
+    const std::string command = joined({"timeout 300 sh -c ", shell_word(line)});
     process_run result{};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed", {}, false};
@@ -138,6 +142,7 @@ TEST_F(NodeTools, ZukremapRefusalsAndMissingFiles) {
     dir.write("in.zuk", testing::every_kind_archive());
     dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     std::filesystem::create_hard_link(in, dir.path("link.zuk"));
+    ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -149,6 +154,8 @@ TEST_F(NodeTools, ZukremapRefusalsAndMissingFiles) {
         {"the input under another name", {in, mas, dir.path("link.zuk")}},
         {"the palette file as output", {in, mas, mas}},
         {"a directory as input", {dir.path(""), mas, out}},
+        {"a FIFO as input, refused without waiting for a writer", {dir.path("fifo"), mas, out}},
+        {"a device as input", {"/dev/null", mas, out}},
         {"--version", {"--version"}},
     };
     for (const auto& c : cases) expect_same_zukremap(c.arguments, out, c.what);
