@@ -11,7 +11,6 @@ const page = {
   palette: null,
   generation: 0,  // the newest refresh; older answers are dropped
   urls: [],       // object URLs of the current pictures and downloads
-  remapped: null, // the object URL of the remapped archive
 };
 
 const $ = (id) => document.getElementById(id);
@@ -180,7 +179,8 @@ async function paletteFiles(generation) {
 
 // Redraws everything from the files and the options. The body's data
 // attributes say how far it got: `generation` the newest refresh started,
-// `finished` the newest ended, `state` ready, busy or failed.
+// `finished` the newest ended, `state` loading, ready, busy, failed or
+// remapped.
 async function refresh() {
   const generation = ++page.generation;
   document.body.dataset.generation = String(generation);
@@ -193,7 +193,6 @@ async function refresh() {
 
 async function redraw(generation) {
   dropUrls();
-  page.remapped = null;
   hide('download-archive', 'download-mas', 'download-gpl', 'command-box');
   $('remap').disabled = true;
   if (!page.palette) {
