@@ -104,6 +104,7 @@ const browser = await puppeteer.launch({
 
 const results = { passed: 0, failed: 0 };
 let page;
+let outside = [];  // requests the page made to anywhere but its server
 
 // A fresh page, served or opened from the disk; `zoom` 2 shows it as at
 // 200% in a window 1280 pixels wide.
@@ -112,6 +113,11 @@ async function openPage({ zoom = 1, height = 900, fromDisk = false }) {
   page = await browser.newPage();
   await page.setViewport({ width: 1280 / zoom, height: height / zoom, deviceScaleFactor: zoom });
   page.on('pageerror', (error) => console.log('  page error: ' + error.message));
+  // Nothing may come from elsewhere, or go anywhere: only the page's own files.
+  page.on('request', (request) => {
+    const url = request.url();
+    if (!url.startsWith(server.url) && !/^(file|blob|data):/.test(url)) outside.push(url);
+  });
   await page.goto(fromDisk ? 'file://' + path.join(site, 'index.html') : server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.state !== 'loading');
 }
@@ -146,9 +152,21 @@ async function pageDigest(selector) {
   });
 }
 
-async function choose(archive, palette) {
-  if (archive) await (await page.$('#archive')).uploadFile(path.join(fixtures, archive));
-  if (palette) await (await page.$('#palette')).uploadFile(path.join(fixtures, palette));
+// Chooses the files with the file inputs, or drops them on their boxes.
+async function choose(archive, palette, drop) {
+  for (const [kind, name] of [['archive', archive], ['palette', palette]]) {
+    if (!drop) {
+      await (await page.$('#' + kind)).uploadFile(path.join(fixtures, name));
+      continue;
+    }
+    const base64 = fs.readFileSync(path.join(fixtures, name)).toString('base64');
+    await page.$eval('#' + kind + '-drop', (zone, name, base64) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+      zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      zone.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, name, base64);
+  }
   await settled();
 }
 
@@ -201,7 +219,7 @@ async function runCase(c) {
   const failures = [];
   await openPage(c);
   if (c.options) await typeOptions(c.options);
-  await choose(c.archive, c.palette);
+  await choose(c.archive, c.palette, c.drop);
   const options = c.options || {};
   const remapWords = optionWords(options, ['keep', 'targets']);
   const state = await page.evaluate(() => document.body.dataset.state);
@@ -247,6 +265,8 @@ async function runCase(c) {
       fs.rmSync(path.join(fixtures, 'big-native.zuk'), { force: true });
     }
   }
+  check(failures, 'the page fetched nothing from elsewhere', outside.length === 0, outside.join(' '));
+  outside = [];
   if (c.zoom) {
     const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
     check(failures, 'nothing runs off the side at 200%', overflow <= 0, overflow + ' pixels too wide');
@@ -259,6 +279,7 @@ const cases = [
   { what: 'the example onto its MAS palette, remapped', archive: 'example.zuk', palette: 'sunset.mas', remap: true,
     height: 1500, screenshot: 'page.png' },
   { what: 'the page opened from the disk', archive: 'example.zuk', palette: 'sunset.mas', remap: true, fromDisk: true },
+  { what: 'the files dropped on their boxes', archive: 'example.zuk', palette: 'sixteen.gpl', drop: true },
   { what: 'a GIMP palette of sixteen colours, kept indices and targets', archive: 'example.zuk', palette: 'sixteen.gpl',
     options: { keep: '0,255', targets: '0-15' }, remap: true },
   { what: 'an ACT palette, one lump at a width of its own', archive: 'example.zuk', palette: 'ramp.act',
