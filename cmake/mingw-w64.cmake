@@ -2,8 +2,8 @@
 # mingw-w64 (the posix thread model, for std::thread). The executables are
 # linked statically, so they run without DLLs; the tests run under wine.
 #
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
-#   cmake --build build-windows -j
+#   cmake --preset windows
+#   cmake --build --preset windows -j
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -19,9 +19,9 @@ cmake --preset web
 cmake --build --preset web -j "$jobs"
 
 echo "-- the node tools against the native ones"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=ON -DZUK_NODE_TOOLS_DIR="$PWD/build/web" ${ZUK_CMAKE_FLAGS:-}
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs" -R '^NodeTools\.'
+cmake --preset release -DZUK_NODE_TOOLS_DIR="$PWD/build/web"
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs" -R '^NodeTools\.'
 
 echo "-- the page in headless Chromium against the native zukpal"
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
