@@ -100,7 +100,7 @@ public:
         std::size_t count;
     };
 
-    block_ring(std::FILE* input, std::FILE* output, pass_threads threads);
+    block_ring(std::FILE* input, std::FILE* output, pass_threads threads, block_pass::reserve_function reserve);
     ~block_ring();
 
     // Hands the current block on, whole, and makes the next one current.
@@ -111,7 +111,7 @@ public:
     std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
     bool write_failed_before(std::uint64_t block_index) const {
         const std::uint64_t failed = first_failed_.load(std::memory_order_acquire);
-        return failed != no_block && failed + ring_blocks <= block_index;
+        return no_room_ || (failed != no_block && failed + ring_blocks <= block_index);
     }
     // Writes the first `count` bytes of the current block, waits for every
     // write and flushes the output; false if anything failed.
@@ -133,9 +133,13 @@ private:
     void reader_loop();
     void writer_loop();
     void stop_threads();
+    void release_unwritten(std::uint64_t passed);
 
     std::FILE* input_;
     std::FILE* output_;
+    // Room taken on the output's disk, in bytes, before the first write.
+    std::uint64_t reserved_ = 0;
+    bool no_room_ = false;
     std::size_t slot_count_ = 1;
     std::unique_ptr<block[]> own_blocks_;
     block* blocks_ = nullptr;
@@ -155,11 +159,27 @@ private:
     std::thread writer_;
 };
 
-block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads)
+block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads,
+                       block_pass::reserve_function reserve)
     : input_(input), output_(output) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
-    if (output_ != nullptr) std::setvbuf(output_, nullptr, _IONBF, 0);
+    if (output_ != nullptr) {
+        std::setvbuf(output_, nullptr, _IONBF, 0);
+        const std::uint64_t bytes = bytes_left(input_);
+        switch (reserve(output_, bytes)) {
+            case output_space::reserved:
+                reserved_ = bytes;
+                break;
+            case output_space::not_supported:
+                break;
+            case output_space::no_room:
+                // Nothing goes out: the output stays empty, as a full disk leaves it.
+                no_room_ = true;
+                first_failed_.store(0);
+                break;
+        }
+    }
     const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
@@ -179,7 +199,13 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
 
 block_ring::~block_ring() {
     stop_threads();
+    if (!finished_) release_unwritten(0);
     if (blocks_ == shared_blocks) shared_blocks_taken.store(false);
+}
+
+void block_ring::release_unwritten(std::uint64_t passed) {
+    const bool all_written = first_failed_.load() == no_block && passed >= reserved_;
+    if (reserved_ > 0 && !all_written) release_unused_space(output_);
 }
 
 void block_ring::read_block(std::uint64_t index) {
@@ -254,10 +280,12 @@ bool block_ring::finish(std::size_t count) {
         hand_on(current_, count, true);
         if (writer_.joinable()) writer_.join();
     }
+    const bool was_finished = finished_;
     finished_ = true;
     stop_threads();
     if (output_ == nullptr) return true;
     const bool flushed = std::fflush(output_) == 0 && std::ferror(output_) == 0;
+    if (!was_finished) release_unwritten(flushed ? current() * block_bytes + count : 0);
     return flushed && first_failed_.load() == no_block;
 }
 
@@ -273,8 +301,8 @@ void block_ring::stop_threads() {
     }
 }
 
-block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads)
-    : ring_(std::make_unique<block_ring>(input, output, threads)) {}
+block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads, reserve_function reserve)
+    : ring_(std::make_unique<block_ring>(input, output, threads, reserve)) {}
 
 block_pass::~block_pass() = default;
 

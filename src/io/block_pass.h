@@ -14,6 +14,8 @@
 #include <memory>
 #include <span>
 
+#include "io/output_space.h"
+
 namespace zuk {
 
 // What get() returns when no byte could be read.
@@ -42,10 +44,18 @@ public:
     // caller when it reaches this many blocks further, whoever moves the blocks.
     static constexpr std::uint64_t write_fault_lag = 4;
 
+    // How the pass takes room for its output: reserve_output_space, or a
+    // stand-in for it.
+    using reserve_function = output_space (*)(std::FILE* output, std::uint64_t bytes);
+
     // `output` may be null: the pass then only reads. Both streams stay owned
-    // by the caller and must outlive the pass.
-    block_pass(std::FILE* input, std::FILE* output, pass_threads threads);
-    // Stops the threads; writes nothing that finish() has not written.
+    // by the caller and must outlive the pass. Before anything is written, the
+    // output gets room for the rest of the input; when the disk has not that
+    // much, the pass writes nothing and write_failed() is true at once.
+    block_pass(std::FILE* input, std::FILE* output, pass_threads threads,
+               reserve_function reserve = reserve_output_space);
+    // Stops the threads; writes nothing that finish() has not written, and
+    // gives back the room that it did not.
     ~block_pass();
     block_pass(const block_pass&) = delete;
     block_pass& operator=(const block_pass&) = delete;
@@ -75,13 +85,14 @@ public:
     std::uint64_t position() const;
     // A read failed with an error (a directory, an I/O error): not an end.
     bool read_failed() const { return read_failed_; }
-    // A write failed at least write_fault_lag blocks back. Nothing after a
-    // failed write reaches the output.
+    // A write failed at least write_fault_lag blocks back, or the disk had no
+    // room for the output. Nothing after a failed write reaches the output.
     bool write_failed() const;
 
     // Writes the bytes passed since the last block went out and waits for
     // every write; false if any failed. The output then holds exactly the
-    // bytes passed, with the caller's changes.
+    // bytes passed, with the caller's changes, and no room reserved past
+    // them: a pass that stopped early or failed gives back the rest.
     bool finish();
 
 private:

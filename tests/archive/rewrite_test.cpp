@@ -143,6 +143,20 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
     }
+    // A disk without room for the whole output is known at the first lump,
+    // and the output stays empty.
+    const auto no_room = [](std::FILE*, std::uint64_t) { return output_space::no_room; };
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(archive.build());
+        const auto output = testing::memory_output();
+        testing::console_capture console;
+        block_pass pass(input.get(), output.get(), threads, no_room);
+        lump_header lump;
+        EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
+        EXPECT_FALSE(pass.finish());
+        EXPECT_EQ(console.text(), line) << static_cast<int>(threads);
+        EXPECT_TRUE(testing::contents(output.get()).empty());
+    }
     // A short archive's only block goes out at the end, and fails there.
     const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).build());
     const testing::file_ptr refusing = testing::unwritable_stream(dir);
