@@ -4,8 +4,11 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+
+#include "io/processors.h"
 
 namespace zuk {
 namespace {
@@ -15,6 +18,9 @@ constexpr std::size_t block_bytes = block_pass::block_bytes;
 // With threads, the reader may run this many blocks ahead of the writer: the
 // slack that keeps either from waiting on the other's every system call.
 constexpr std::size_t ring_blocks = block_pass::write_fault_lag;
+// A reader or writer thread that waits is woken when this many blocks are
+// there for it: half the ring, so that the other half keeps the caller busy.
+constexpr std::size_t wake_batch = ring_blocks / 2;
 
 // Page-aligned, as the file's pages are: on some processors the kernel's copy
 // runs several times slower when its source and destination sit a few bytes
@@ -42,9 +48,17 @@ constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
 // good. So the count is an atomic, a waiter first looks at it a few times
 // (the other thread is often about to add to it; sleeping and waking costs
 // more), then sleeps on a condition variable that an adder wakes it from.
+//
+// A waiter that sleeps is woken only once `wake_at` blocks are there, or
+// when the adder says that no more are coming: it then has a run of blocks
+// to work through before it sleeps again, where waking it for every block
+// costs both threads a system call and the sleeper a trip through the
+// scheduler each time. Only a thread that some other waits on in turn may
+// be woken late, and the ring is large enough for it: the caller's thread
+// is always woken at the first block.
 class block_count {
 public:
-    explicit block_count(std::size_t initial) : count_(initial) {}
+    block_count(std::size_t initial, std::size_t wake_at) : count_(initial), wake_at_(wake_at) {}
 
     void acquire() {
         for (int look = 0; look < 64; ++look) {
@@ -53,15 +67,17 @@ public:
         }
         std::unique_lock lock(mutex_);
         sleepers_.fetch_add(1);
-        added_.wait(lock, [this] { return try_take(); });
+        added_.wait(lock, [this] { return (count_.load() >= wake_at_ || closing_.load()) && try_take(); });
         sleepers_.fetch_sub(1);
     }
 
-    void release() {
-        count_.fetch_add(1);
+    // Adds a block; `closing` when it is the last that comes, or none does.
+    void release(bool closing = false) {
+        if (closing) closing_.store(true);
+        const std::size_t now = count_.fetch_add(1) + 1;
         // A sleeper counted itself, under the mutex, before it last looked
         // at the count: if it is not seen here, it sees the block just added.
-        if (sleepers_.load() > 0) {
+        if (sleepers_.load() > 0 && (now >= wake_at_ || closing)) {
             { const std::lock_guard lock(mutex_); }
             added_.notify_one();
         }
@@ -77,6 +93,8 @@ private:
     }
 
     std::atomic<std::size_t> count_;
+    const std::size_t wake_at_;
+    std::atomic<bool> closing_{false};
     std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable added_;
@@ -86,7 +104,8 @@ private:
 
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
     if (bytes < threads_from_bytes || processors < 2) return pass_threads::none;
-    return processors == 2 ? pass_threads::write_behind : pass_threads::read_ahead_and_write_behind;
+    return processors == 2 ? pass_threads::write_behind_on_two_processors
+                           : pass_threads::read_ahead_and_write_behind;
 }
 
 // The blocks and the threads that move them. Block i of the file lives in
@@ -151,17 +170,25 @@ private:
 
     // Slots free to be read into, blocks read and not yet taken, blocks
     // handed on and not yet written.
-    block_count free_{ring_blocks};
-    block_count filled_{0};
-    block_count handed_{0};
+    // The caller waits on filled_ (with a reader) or on free_ (without).
+    block_count free_;
+    block_count filled_{0, 1};
+    block_count handed_{0, wake_batch};
     std::atomic<bool> stopping_{false};
+    // With write_behind_on_two_processors: the caller's processor, held for
+    // the pass, and the writer's.
+    std::optional<processor_hold> caller_hold_;
+    unsigned writer_processor_ = 0;
+    bool hold_writer_ = false;
     std::thread reader_;
     std::thread writer_;
 };
 
 block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads,
                        block_pass::reserve_function reserve)
-    : input_(input), output_(output) {
+    : input_(input),
+      output_(output),
+      free_(ring_blocks, threads == pass_threads::read_ahead_and_write_behind ? wake_batch : 1) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
     if (output_ != nullptr) {
@@ -183,6 +210,12 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
+    unsigned caller_processor = 0;
+    if (write_behind && threads == pass_threads::write_behind_on_two_processors &&
+        processor_pair(caller_processor, writer_processor_)) {
+        caller_hold_.emplace(caller_processor);
+        hold_writer_ = caller_hold_->held();
+    }
     if (shared_blocks_taken.exchange(true)) {
         own_blocks_.reset(new block[slot_count_]);
         blocks_ = own_blocks_.get();
@@ -234,6 +267,8 @@ void block_ring::reader_loop() {
 }
 
 void block_ring::writer_loop() {
+    std::optional<processor_hold> hold;
+    if (hold_writer_) hold.emplace(writer_processor_);
     for (std::uint64_t index = 0;; ++index) {
         handed_.acquire();
         if (stopping_.load()) return;
@@ -249,7 +284,7 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
     s.write = output_ != nullptr ? count : 0;
     s.last = last;
     if (writer_.joinable()) {
-        handed_.release();
+        handed_.release(last);
     } else {
         if (output_ != nullptr) write_block(index);
         if (reader_.joinable()) free_.release();
@@ -292,13 +327,14 @@ bool block_ring::finish(std::size_t count) {
 void block_ring::stop_threads() {
     stopping_.store(true);
     if (writer_.joinable()) {
-        handed_.release();
+        handed_.release(true);
         writer_.join();
     }
     if (reader_.joinable()) {
-        free_.release();
+        free_.release(true);
         reader_.join();
     }
+    caller_hold_.reset();
 }
 
 block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads, reserve_function reserve)

@@ -26,11 +26,15 @@ enum class pass_threads {
     none,                  // the caller reads and writes each block in turn
     write_behind,          // the caller reads; a thread writes the blocks behind it
     read_ahead_and_write_behind,  // one thread reads ahead, another writes behind
+    // As write_behind, the caller and the writer each held to a processor of
+    // their own: where the process has two, the system may otherwise run
+    // both on one. Where they cannot be held, as write_behind.
+    write_behind_on_two_processors,
 };
 
 // The threads worth starting for a pass over `bytes` bytes on `processors`
 // processors: none for a short file, whose pass is over before a thread
-// would have started.
+// would have started; with exactly two, one thread on each.
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors);
 
 class block_ring;
@@ -42,7 +46,7 @@ public:
     static constexpr std::size_t block_bytes = 256 * 1024;
     // Blocks before the one that holds a failed write: the write is known to the
     // caller when it reaches this many blocks further, whoever moves the blocks.
-    static constexpr std::uint64_t write_fault_lag = 4;
+    static constexpr std::uint64_t write_fault_lag = 16;
 
     // How the pass takes room for its output: reserve_output_space, or a
     // stand-in for it.

@@ -1,5 +1,6 @@
 #include <sched.h>
 
+#include <cstring>
 #include <thread>
 
 #include "io/processors.h"
@@ -15,6 +16,43 @@ unsigned usable_processors() {
     }
     const unsigned reported = std::thread::hardware_concurrency();
     return reported > 0 ? reported : 1;
+}
+
+bool processor_pair(unsigned& current, unsigned& other) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int now = sched_getcpu();
+    if (now < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) < 2 || !CPU_ISSET(now, &set)) {
+        return false;
+    }
+    for (int step = 1; step < CPU_SETSIZE; ++step) {
+        const int next = (now + step) % CPU_SETSIZE;
+        if (CPU_ISSET(next, &set)) {
+            current = static_cast<unsigned>(now);
+            other = static_cast<unsigned>(next);
+            return true;
+        }
+    }
+    return false;
+}
+
+processor_hold::processor_hold(unsigned processor) {
+    static_assert(sizeof(cpu_set_t) <= sizeof before_);
+    cpu_set_t before;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    if (processor >= CPU_SETSIZE || sched_getaffinity(0, sizeof before, &before) != 0) return;
+    CPU_SET(processor, &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) return;
+    std::memcpy(before_, &before, sizeof before);
+    held_ = true;
+}
+
+processor_hold::~processor_hold() {
+    if (!held_) return;
+    cpu_set_t before;
+    std::memcpy(&before, before_, sizeof before);
+    (void)sched_setaffinity(0, sizeof before, &before);
 }
 
 }  // namespace zuk
