@@ -38,6 +38,11 @@ constexpr std::uint64_t no_block = std::numeric_limits<std::uint64_t>::max();
 block shared_blocks[ring_blocks];
 std::atomic<bool> shared_blocks_taken{false};
 
+// A pass that only reads, on the caller's thread, first reads this much: a
+// palette file, or an archive's first lump when it is the palette that a
+// search looks for, and no more. The rest of the block comes when asked for.
+constexpr std::size_t first_read_bytes = 4096;
+
 // Below this a pass runs on the caller's thread alone: starting a thread
 // costs more than it saves on a file this short.
 constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
@@ -114,15 +119,18 @@ pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
 // caller), free again.
 class block_ring {
 public:
+    // The current block: its bytes up to `count`, of which those from `from` are new.
     struct fetched {
         unsigned char* bytes;
+        std::size_t from;
         std::size_t count;
     };
 
     block_ring(std::FILE* input, std::FILE* output, pass_threads threads, block_pass::reserve_function reserve);
     ~block_ring();
 
-    // Hands the current block on, whole, and makes the next one current.
+    // Hands the current block on, whole, and makes the next one current; or
+    // reads the rest of a first block that was read short on purpose.
     // False at the end of the input or after a read error, when the current
     // block stays current.
     bool advance(fetched& got);
@@ -138,6 +146,7 @@ public:
 
 private:
     struct slot {
+        std::size_t asked = 0;   // bytes asked of the read that filled it
         std::size_t count = 0;   // bytes read into it
         bool error = false;      // the read that filled it failed
         std::size_t write = 0;   // bytes to write from it
@@ -156,6 +165,8 @@ private:
 
     std::FILE* input_;
     std::FILE* output_;
+    // What the first read asks for.
+    std::size_t first_read_ = block_bytes;
     // Room taken on the output's disk, in bytes, before the first write.
     std::uint64_t reserved_ = 0;
     bool no_room_ = false;
@@ -210,6 +221,7 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
+    if (output_ == nullptr && !read_ahead) first_read_ = first_read_bytes;
     unsigned caller_processor = 0;
     if (write_behind && threads == pass_threads::write_behind_on_two_processors &&
         processor_pair(caller_processor, writer_processor_)) {
@@ -243,8 +255,9 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 
 void block_ring::read_block(std::uint64_t index) {
     slot& s = slot_of(index);
-    s.count = std::fread(bytes_of(index), 1, block_bytes, input_);
-    s.error = s.count < block_bytes && std::ferror(input_) != 0;
+    s.asked = index == 0 ? first_read_ : block_bytes;
+    s.count = std::fread(bytes_of(index), 1, s.asked, input_);
+    s.error = s.count < s.asked && std::ferror(input_) != 0;
 }
 
 void block_ring::write_block(std::uint64_t index) {
@@ -293,7 +306,18 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
 
 bool block_ring::advance(fetched& got) {
     if (current_ != no_block) {
-        if (finished_ || slot_of(current_).count < block_bytes) return false;
+        slot& s = slot_of(current_);
+        if (!finished_ && s.count == s.asked && s.asked < block_bytes) {
+            const std::size_t rest = block_bytes - s.count;
+            const std::size_t more = std::fread(bytes_of(current_) + s.count, 1, rest, input_);
+            s.asked = block_bytes;
+            s.error = more < rest && std::ferror(input_) != 0;
+            current_error_ = s.error;
+            got = {bytes_of(current_), s.count, s.count + more};
+            s.count += more;
+            return true;
+        }
+        if (finished_ || s.count < block_bytes) return false;
         hand_on(current_, block_bytes, false);
     }
     current_ = current_ == no_block ? 0 : current_ + 1;
@@ -306,7 +330,7 @@ bool block_ring::advance(fetched& got) {
     }
     const slot& s = slot_of(current_);
     current_error_ = s.error;
-    got = {bytes_of(current_), s.count};
+    got = {bytes_of(current_), 0, s.count};
     return true;
 }
 
@@ -348,9 +372,10 @@ bool block_pass::next_block() {
         read_failed_ = ring_->read_error();
         return false;
     }
-    begin_ = next_ = got.bytes;
+    begin_ = got.bytes;
+    next_ = got.bytes + got.from;
     end_ = got.bytes + got.count;
-    if (got.count > 0) return true;
+    if (got.count > got.from) return true;
     read_failed_ = ring_->read_error();
     return false;
 }
