@@ -1,6 +1,7 @@
 #include "archive/index_translation.h"
 
 #include "archive/index_kernels.h"
+#include "io/processor_features.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -99,16 +100,6 @@ ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* de
     for (; i < count; ++i) destination[i] = table[source[i]];
 }
 
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-bool cpu_has_vbmi() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("bmi2");
-}
 #endif
 
 // Filled once, before main, from what the processor reports.
@@ -118,8 +109,8 @@ struct kernel_list {
 
     kernel_list() {
 #ifdef ZUK_HAVE_X86_PATHS
-        if (cpu_has_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
-        if (cpu_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
+        if (processor_has_avx512_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
+        if (processor_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
 #endif
         kernels[count++] = {"plain", translate_span_plain};
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "io/processor_features.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZUK_HAVE_X86_PATHS 1
 #endif
@@ -69,11 +71,6 @@ __attribute__((target("avx2"))) void nearest_avx2(const palette& old_colours, co
                                                   remap_table& into) {
     search_all(old_colours, new_colours, into);
 }
-
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
 // Filled once, before main, from what the processor reports.
@@ -83,7 +80,7 @@ struct kernel_list {
 
     kernel_list() {
 #ifdef ZUK_HAVE_X86_PATHS
-        if (cpu_has_avx2()) kernels[count++] = {"avx2", nearest_avx2};
+        if (processor_has_avx2()) kernels[count++] = {"avx2", nearest_avx2};
 #endif
         kernels[count++] = {"plain", nearest_plain};
     }
