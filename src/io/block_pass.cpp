@@ -105,12 +105,17 @@ private:
     std::condition_variable added_;
 };
 
+bool reads_ahead(pass_threads threads) {
+    return threads == pass_threads::read_ahead_and_write_behind ||
+           threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
+}
+
 }  // namespace
 
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
     if (bytes < threads_from_bytes || processors < 2) return pass_threads::none;
     return processors == 2 ? pass_threads::write_behind_on_two_processors
-                           : pass_threads::read_ahead_and_write_behind;
+                           : pass_threads::read_ahead_and_write_behind_on_three_processors;
 }
 
 // The blocks and the threads that move them. Block i of the file lives in
@@ -186,11 +191,11 @@ private:
     block_count filled_{0, 1};
     block_count handed_{0, wake_batch};
     std::atomic<bool> stopping_{false};
-    // With write_behind_on_two_processors: the caller's processor, held for
-    // the pass, and the writer's.
+    // With the policies that hold threads to processors: the caller's, held
+    // for the pass, then the writer's and the reader's.
     std::optional<processor_hold> caller_hold_;
-    unsigned writer_processor_ = 0;
-    bool hold_writer_ = false;
+    unsigned processors_[3] = {};
+    bool hold_threads_ = false;
     std::thread reader_;
     std::thread writer_;
 };
@@ -199,7 +204,7 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
                        block_pass::reserve_function reserve)
     : input_(input),
       output_(output),
-      free_(ring_blocks, threads == pass_threads::read_ahead_and_write_behind ? wake_batch : 1) {
+      free_(ring_blocks, reads_ahead(threads) ? wake_batch : 1) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
     if (output_ != nullptr) {
@@ -218,15 +223,15 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
                 break;
         }
     }
-    const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
+    const bool held = threads == pass_threads::write_behind_on_two_processors ||
+                      threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
+    const bool read_ahead = reads_ahead(threads);
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
     if (output_ == nullptr && !read_ahead) first_read_ = first_read_bytes;
-    unsigned caller_processor = 0;
-    if (write_behind && threads == pass_threads::write_behind_on_two_processors &&
-        processor_pair(caller_processor, writer_processor_)) {
-        caller_hold_.emplace(caller_processor);
-        hold_writer_ = caller_hold_->held();
+    if (held && write_behind && processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
+        caller_hold_.emplace(processors_[0]);
+        hold_threads_ = caller_hold_->held();
     }
     if (shared_blocks_taken.exchange(true)) {
         own_blocks_.reset(new block[slot_count_]);
@@ -269,6 +274,8 @@ void block_ring::write_block(std::uint64_t index) {
 }
 
 void block_ring::reader_loop() {
+    std::optional<processor_hold> hold;
+    if (hold_threads_) hold.emplace(processors_[2]);
     for (std::uint64_t index = 0;; ++index) {
         free_.acquire();
         if (stopping_.load()) return;
@@ -281,7 +288,7 @@ void block_ring::reader_loop() {
 
 void block_ring::writer_loop() {
     std::optional<processor_hold> hold;
-    if (hold_writer_) hold.emplace(writer_processor_);
+    if (hold_threads_) hold.emplace(processors_[1]);
     for (std::uint64_t index = 0;; ++index) {
         handed_.acquire();
         if (stopping_.load()) return;

@@ -30,11 +30,15 @@ enum class pass_threads {
     // their own: where the process has two, the system may otherwise run
     // both on one. Where they cannot be held, as write_behind.
     write_behind_on_two_processors,
+    // As read_ahead_and_write_behind, the three threads each held to a
+    // processor of its own, so that none is moved about while the others
+    // wait for it. Where they cannot be held, as read_ahead_and_write_behind.
+    read_ahead_and_write_behind_on_three_processors,
 };
 
 // The threads worth starting for a pass over `bytes` bytes on `processors`
 // processors: none for a short file, whose pass is over before a thread
-// would have started; with exactly two, one thread on each.
+// would have started; otherwise one thread on each processor, up to three.
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors);
 
 class block_ring;

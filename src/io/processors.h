@@ -4,15 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace zuk {
 
 unsigned usable_processors();
 
-// Two processors of those this process may use, by the system's numbers: the
-// one the calling thread runs on now, and the next other one. False when
-// there are fewer than two, or the system does not say.
-bool processor_pair(unsigned& current, unsigned& other);
+// Processors of those this process may use, by the system's numbers, as
+// many as `into` holds: first the one the calling thread runs on now, then
+// the next others in turn. False when there are fewer, or the system does
+// not say.
+bool processors_from_here(std::span<unsigned> into);
 
 // Holds the calling thread to one processor while it lives, then gives the
 // thread back the processors it had. Where the system refuses, nothing changes.

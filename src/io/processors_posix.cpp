@@ -18,22 +18,20 @@ unsigned usable_processors() {
     return reported > 0 ? reported : 1;
 }
 
-bool processor_pair(unsigned& current, unsigned& other) {
+bool processors_from_here(std::span<unsigned> into) {
     cpu_set_t set;
     CPU_ZERO(&set);
     const int now = sched_getcpu();
-    if (now < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) < 2 || !CPU_ISSET(now, &set)) {
+    if (now < 0 || sched_getaffinity(0, sizeof set, &set) != 0 || !CPU_ISSET(now, &set) ||
+        static_cast<std::size_t>(CPU_COUNT(&set)) < into.size()) {
         return false;
     }
-    for (int step = 1; step < CPU_SETSIZE; ++step) {
+    std::size_t found = 0;
+    for (int step = 0; step < CPU_SETSIZE && found < into.size(); ++step) {
         const int next = (now + step) % CPU_SETSIZE;
-        if (CPU_ISSET(next, &set)) {
-            current = static_cast<unsigned>(now);
-            other = static_cast<unsigned>(next);
-            return true;
-        }
+        if (CPU_ISSET(next, &set)) into[found++] = static_cast<unsigned>(next);
     }
-    return false;
+    return found == into.size();
 }
 
 processor_hold::processor_hold(unsigned processor) {

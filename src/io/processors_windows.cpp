@@ -17,7 +17,7 @@ unsigned usable_processors() {
     return reported > 0 ? reported : 1;
 }
 
-bool processor_pair(unsigned& current, unsigned& other) {
+bool processors_from_here(std::span<unsigned> into) {
     // The processors of the process's own group, as its affinity mask numbers them.
     DWORD_PTR process = 0;
     DWORD_PTR system = 0;
@@ -25,16 +25,15 @@ bool processor_pair(unsigned& current, unsigned& other) {
     const unsigned long long mask = process;
     const DWORD now = GetCurrentProcessorNumber();
     constexpr unsigned bits = sizeof mask * 8;
-    if (std::popcount(mask) < 2 || now >= bits || (mask >> now & 1) == 0) return false;
-    for (unsigned step = 1; step < bits; ++step) {
-        const unsigned next = (now + step) % bits;
-        if (mask >> next & 1) {
-            current = now;
-            other = next;
-            return true;
-        }
+    if (now >= bits || (mask >> now & 1) == 0 || static_cast<std::size_t>(std::popcount(mask)) < into.size()) {
+        return false;
     }
-    return false;
+    std::size_t found = 0;
+    for (unsigned step = 0; step < bits && found < into.size(); ++step) {
+        const unsigned next = (now + step) % bits;
+        if (mask >> next & 1) into[found++] = next;
+    }
+    return found == into.size();
 }
 
 processor_hold::processor_hold(unsigned processor) {

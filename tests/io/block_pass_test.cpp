@@ -141,8 +141,8 @@ TEST(BlockPass, ThreadsFollowTheSizeAndTheProcessors) {
     } cases[] = {
         {0, 16, pass_threads::none},
         {mib16 - 1, 16, pass_threads::none},
-        {mib16, 16, pass_threads::read_ahead_and_write_behind},
-        {mib16, 3, pass_threads::read_ahead_and_write_behind},
+        {mib16, 16, pass_threads::read_ahead_and_write_behind_on_three_processors},
+        {mib16, 3, pass_threads::read_ahead_and_write_behind_on_three_processors},
         {mib16, 2, pass_threads::write_behind_on_two_processors},
         {std::uint64_t{1} << 40, 1, pass_threads::none},
     };
