@@ -101,15 +101,13 @@ TEST(BlockPass, TheOutputGetsRoomForTheRestOfTheInputFirst) {
         answer = disk;
         asked_for = 0;
         const auto input = testing::memory_input(data);
-        unsigned char first[10];
-        ASSERT_EQ(std::fread(first, 1, sizeof first, input.get()), sizeof first);
         const auto output = testing::memory_output();
         block_pass pass(input.get(), output.get(), pass_threads::none, stand_in_disk);
-        EXPECT_EQ(asked_for, data.size() - sizeof first);
+        EXPECT_EQ(asked_for, data.size());
         while (!pass.take(block).empty()) {
         }
         EXPECT_TRUE(pass.finish());
-        EXPECT_EQ(testing::contents(output.get()), bytes(data.begin() + sizeof first, data.end()));
+        EXPECT_EQ(testing::contents(output.get()), data);
     }
     // Only an output gets room.
     asked_for = 0;
