@@ -38,11 +38,6 @@ constexpr std::uint64_t no_block = std::numeric_limits<std::uint64_t>::max();
 block shared_blocks[ring_blocks];
 std::atomic<bool> shared_blocks_taken{false};
 
-// A pass that only reads, on the caller's thread, first reads this much: a
-// palette file, or an archive's first lump when it is the palette that a
-// search looks for, and no more. The rest of the block comes when asked for.
-constexpr std::size_t first_read_bytes = 4096;
-
 // Below this a pass runs on the caller's thread alone: starting a thread
 // costs more than it saves on a file this short.
 constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
@@ -124,18 +119,15 @@ pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
 // caller), free again.
 class block_ring {
 public:
-    // The current block: its bytes up to `count`, of which those from `from` are new.
     struct fetched {
         unsigned char* bytes;
-        std::size_t from;
         std::size_t count;
     };
 
     block_ring(std::FILE* input, std::FILE* output, pass_threads threads, block_pass::reserve_function reserve);
     ~block_ring();
 
-    // Hands the current block on, whole, and makes the next one current; or
-    // reads the rest of a first block that was read short on purpose.
+    // Hands the current block on, whole, and makes the next one current.
     // False at the end of the input or after a read error, when the current
     // block stays current.
     bool advance(fetched& got);
@@ -151,7 +143,6 @@ public:
 
 private:
     struct slot {
-        std::size_t asked = 0;   // bytes asked of the read that filled it
         std::size_t count = 0;   // bytes read into it
         bool error = false;      // the read that filled it failed
         std::size_t write = 0;   // bytes to write from it
@@ -170,8 +161,6 @@ private:
 
     std::FILE* input_;
     std::FILE* output_;
-    // What the first read asks for.
-    std::size_t first_read_ = block_bytes;
     // Room taken on the output's disk, in bytes, before the first write.
     std::uint64_t reserved_ = 0;
     bool no_room_ = false;
@@ -228,7 +217,6 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     const bool read_ahead = reads_ahead(threads);
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
-    if (output_ == nullptr && !read_ahead) first_read_ = first_read_bytes;
     if (held && write_behind && processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
         caller_hold_.emplace(processors_[0]);
         hold_threads_ = caller_hold_->held();
@@ -260,9 +248,8 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 
 void block_ring::read_block(std::uint64_t index) {
     slot& s = slot_of(index);
-    s.asked = index == 0 ? first_read_ : block_bytes;
-    s.count = std::fread(bytes_of(index), 1, s.asked, input_);
-    s.error = s.count < s.asked && std::ferror(input_) != 0;
+    s.count = std::fread(bytes_of(index), 1, block_bytes, input_);
+    s.error = s.count < block_bytes && std::ferror(input_) != 0;
 }
 
 void block_ring::write_block(std::uint64_t index) {
@@ -313,18 +300,7 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
 
 bool block_ring::advance(fetched& got) {
     if (current_ != no_block) {
-        slot& s = slot_of(current_);
-        if (!finished_ && s.count == s.asked && s.asked < block_bytes) {
-            const std::size_t rest = block_bytes - s.count;
-            const std::size_t more = std::fread(bytes_of(current_) + s.count, 1, rest, input_);
-            s.asked = block_bytes;
-            s.error = more < rest && std::ferror(input_) != 0;
-            current_error_ = s.error;
-            got = {bytes_of(current_), s.count, s.count + more};
-            s.count += more;
-            return true;
-        }
-        if (finished_ || s.count < block_bytes) return false;
+        if (finished_ || slot_of(current_).count < block_bytes) return false;
         hand_on(current_, block_bytes, false);
     }
     current_ = current_ == no_block ? 0 : current_ + 1;
@@ -337,7 +313,7 @@ bool block_ring::advance(fetched& got) {
     }
     const slot& s = slot_of(current_);
     current_error_ = s.error;
-    got = {bytes_of(current_), 0, s.count};
+    got = {bytes_of(current_), s.count};
     return true;
 }
 
@@ -379,10 +355,9 @@ bool block_pass::next_block() {
         read_failed_ = ring_->read_error();
         return false;
     }
-    begin_ = got.bytes;
-    next_ = got.bytes + got.from;
+    begin_ = next_ = got.bytes;
     end_ = got.bytes + got.count;
-    if (got.count > got.from) return true;
+    if (got.count > 0) return true;
     read_failed_ = ring_->read_error();
     return false;
 }

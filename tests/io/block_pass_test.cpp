@@ -58,23 +58,6 @@ TEST(BlockPass, StoppingEarlyWritesExactlyTheBytesPassed) {
     }
 }
 
-TEST(BlockPass, APassThatOnlyReadsTakesAPageFirstAndTheRestOfTheBlockWhenAsked) {
-    // An archive whose palette lump comes first is searched in one page.
-    const bytes data = numbered(2 * block + 10);
-    const auto file = testing::memory_input(data);
-    block_pass pass(file.get(), nullptr, pass_threads::none);
-    EXPECT_EQ(pass.take(100).size(), 100u);
-    EXPECT_EQ(std::ftell(file.get()), 4096);
-    EXPECT_EQ(pass.take(block).size(), 4096u - 100);
-    EXPECT_EQ(std::ftell(file.get()), 4096);
-    const std::span<unsigned char> rest = pass.take(block);
-    ASSERT_EQ(rest.size(), block - 4096);
-    EXPECT_EQ(rest[0], data[4096]);
-    EXPECT_EQ(pass.position(), block);
-    EXPECT_EQ(std::ftell(file.get()), static_cast<long>(block));
-    EXPECT_EQ(patch(pass, data, everything).size(), data.size());
-}
-
 TEST(BlockPass, APassThatOnlyReadsStopsItsThreadsWherever) {
     const bytes data = numbered(6 * block);
     for (const pass_threads threads : testing::every_pass_threads) {
