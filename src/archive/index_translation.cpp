@@ -1,6 +1,7 @@
 #include "archive/index_translation.h"
 
 #include "archive/index_kernels.h"
+#include "io/processor_features.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -43,40 +44,41 @@ ZUK_VBMI void translate_span_vbmi(const unsigned char* source, unsigned char* de
 #define ZUK_AVX2 __attribute__((target("avx2")))
 
 // With AVX2 a byte shuffle looks up sixteen entries at a time, so the table is
-// split into sixteen rows of sixteen. Row k holds the entries whose index has
-// the high nibble k. A shuffle yields zero for an index with its top bit set,
-// which picks the rows: subtracting 16 with signed saturation once per row
-// leaves the top bit clear exactly while k <= high nibble, for indices below
-// 128. Storing each row XORed with the one before makes the XOR of the rows
-// that answer telescope to the row wanted. Indices of 128 and more take a
-// second pass over rows 8-15, with their top bit flipped.
+// split into sixteen rows of sixteen: row k holds the entries whose index has
+// the high nibble k. A shuffle yields zero for an index byte with its top bit
+// set. So with the index's bits 6-4 cleared, rows 0-7 answer the indices
+// below 128 and yield zero for the others; with the top bit flipped as well,
+// rows 8-15 answer those from 128 and yield zero for the rest. In each half,
+// byte blends pick the row by bits 4, 5 and 6, each brought to the sign bit
+// that a blend reads by adding the index to itself; the two halves, one of
+// them zero, are ORed together.
 struct avx2_rows {
     __m256i row[16];
 };
 
-// 32 indices through the sixteen rows; four accumulators keep the shuffles
-// independent of each other.
-ZUK_AVX2 inline __m256i lookup32(const avx2_rows& rows, __m256i indices) {
-    const __m256i sixteen = _mm256_set1_epi8(16);
-    __m256i low = indices;
-    __m256i high = _mm256_xor_si256(indices, _mm256_set1_epi8(static_cast<char>(0x80)));
-    __m256i a = _mm256_shuffle_epi8(rows.row[0], low);
-    __m256i b = _mm256_shuffle_epi8(rows.row[8], high);
-    low = _mm256_subs_epi8(low, sixteen);
-    high = _mm256_subs_epi8(high, sixteen);
-    __m256i c = _mm256_shuffle_epi8(rows.row[1], low);
-    __m256i d = _mm256_shuffle_epi8(rows.row[9], high);
-    for (int k = 2; k < 8; k += 2) {
-        low = _mm256_subs_epi8(low, sixteen);
-        high = _mm256_subs_epi8(high, sixteen);
-        a = _mm256_xor_si256(a, _mm256_shuffle_epi8(rows.row[k], low));
-        b = _mm256_xor_si256(b, _mm256_shuffle_epi8(rows.row[k + 8], high));
-        low = _mm256_subs_epi8(low, sixteen);
-        high = _mm256_subs_epi8(high, sixteen);
-        c = _mm256_xor_si256(c, _mm256_shuffle_epi8(rows.row[k + 1], low));
-        d = _mm256_xor_si256(d, _mm256_shuffle_epi8(rows.row[k + 9], high));
+// Blends row pairs (2j, 2j + 1) by bit 4, then pairs of those by bit 5 and
+// by bit 6: eight rows down to one.
+ZUK_AVX2 inline __m256i pick_row(const avx2_rows& rows, int first, __m256i nibble, __m256i bit4, __m256i bit5,
+                                 __m256i bit6) {
+    __m256i by4[4];
+    for (int j = 0; j < 4; ++j) {
+        by4[j] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows.row[first + 2 * j], nibble),
+                                    _mm256_shuffle_epi8(rows.row[first + 2 * j + 1], nibble), bit4);
     }
-    return _mm256_xor_si256(_mm256_xor_si256(a, b), _mm256_xor_si256(c, d));
+    const __m256i by5_low = _mm256_blendv_epi8(by4[0], by4[1], bit5);
+    const __m256i by5_high = _mm256_blendv_epi8(by4[2], by4[3], bit5);
+    return _mm256_blendv_epi8(by5_low, by5_high, bit6);
+}
+
+// 32 indices through the sixteen rows.
+ZUK_AVX2 inline __m256i lookup32(const avx2_rows& rows, __m256i indices) {
+    const __m256i below_128 = _mm256_and_si256(indices, _mm256_set1_epi8(static_cast<char>(0x8F)));
+    const __m256i from_128 = _mm256_xor_si256(below_128, _mm256_set1_epi8(static_cast<char>(0x80)));
+    const __m256i bit6 = _mm256_add_epi8(indices, indices);
+    const __m256i bit5 = _mm256_add_epi8(bit6, bit6);
+    const __m256i bit4 = _mm256_add_epi8(bit5, bit5);
+    return _mm256_or_si256(pick_row(rows, 0, below_128, bit4, bit5, bit6),
+                           pick_row(rows, 8, from_128, bit4, bit5, bit6));
 }
 
 ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* destination,
@@ -84,8 +86,7 @@ ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* de
     avx2_rows rows;
     for (int k = 0; k < 16; ++k) {
         const auto* row = reinterpret_cast<const __m128i*>(table.data() + 16 * k);
-        const __m128i before = k % 8 == 0 ? _mm_setzero_si128() : _mm_loadu_si128(row - 1);
-        rows.row[k] = _mm256_broadcastsi128_si256(_mm_xor_si128(_mm_loadu_si128(row), before));
+        rows.row[k] = _mm256_broadcastsi128_si256(_mm_loadu_si128(row));
     }
     std::size_t i = 0;
     for (; i + 64 <= count; i += 64) {
@@ -99,16 +100,6 @@ ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* de
     for (; i < count; ++i) destination[i] = table[source[i]];
 }
 
-bool cpu_has_avx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
-bool cpu_has_vbmi() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("bmi2");
-}
 #endif
 
 // Filled once, before main, from what the processor reports.
@@ -118,8 +109,8 @@ struct kernel_list {
 
     kernel_list() {
 #ifdef ZUK_HAVE_X86_PATHS
-        if (cpu_has_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
-        if (cpu_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
+        if (processor_has_avx512_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
+        if (processor_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
 #endif
         kernels[count++] = {"plain", translate_span_plain};
     }

@@ -1,7 +1,6 @@
 #include "console/messages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -296,7 +295,7 @@ void report_summary(const remap_report& report) {
                  report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
     std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
     std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
-                 channel_difference(static_cast<std::int32_t>(std::lround(report.weighted_mean_distance))));
+                 channel_difference(rounded_distance(report.weighted_mean_distance)));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
     std::fputs("worst matched old colours in use:", out);

@@ -4,8 +4,11 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
+
+#include "io/processors.h"
 
 namespace zuk {
 namespace {
@@ -15,6 +18,9 @@ constexpr std::size_t block_bytes = block_pass::block_bytes;
 // With threads, the reader may run this many blocks ahead of the writer: the
 // slack that keeps either from waiting on the other's every system call.
 constexpr std::size_t ring_blocks = block_pass::write_fault_lag;
+// A reader or writer thread that waits is woken when this many blocks are
+// there for it: half the ring, so that the other half keeps the caller busy.
+constexpr std::size_t wake_batch = ring_blocks / 2;
 
 // Page-aligned, as the file's pages are: on some processors the kernel's copy
 // runs several times slower when its source and destination sit a few bytes
@@ -42,9 +48,17 @@ constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
 // good. So the count is an atomic, a waiter first looks at it a few times
 // (the other thread is often about to add to it; sleeping and waking costs
 // more), then sleeps on a condition variable that an adder wakes it from.
+//
+// A waiter that sleeps is woken only once `wake_at` blocks are there, or
+// when the adder says that no more are coming: it then has a run of blocks
+// to work through before it sleeps again, where waking it for every block
+// costs both threads a system call and the sleeper a trip through the
+// scheduler each time. Only a thread that some other waits on in turn may
+// be woken late, and the ring is large enough for it: the caller's thread
+// is always woken at the first block.
 class block_count {
 public:
-    explicit block_count(std::size_t initial) : count_(initial) {}
+    block_count(std::size_t initial, std::size_t wake_at) : count_(initial), wake_at_(wake_at) {}
 
     void acquire() {
         for (int look = 0; look < 64; ++look) {
@@ -53,15 +67,17 @@ public:
         }
         std::unique_lock lock(mutex_);
         sleepers_.fetch_add(1);
-        added_.wait(lock, [this] { return try_take(); });
+        added_.wait(lock, [this] { return (count_.load() >= wake_at_ || closing_.load()) && try_take(); });
         sleepers_.fetch_sub(1);
     }
 
-    void release() {
-        count_.fetch_add(1);
+    // Adds a block; `closing` when it is the last that comes, or none does.
+    void release(bool closing = false) {
+        if (closing) closing_.store(true);
+        const std::size_t now = count_.fetch_add(1) + 1;
         // A sleeper counted itself, under the mutex, before it last looked
         // at the count: if it is not seen here, it sees the block just added.
-        if (sleepers_.load() > 0) {
+        if (sleepers_.load() > 0 && (now >= wake_at_ || closing)) {
             { const std::lock_guard lock(mutex_); }
             added_.notify_one();
         }
@@ -77,16 +93,24 @@ private:
     }
 
     std::atomic<std::size_t> count_;
+    const std::size_t wake_at_;
+    std::atomic<bool> closing_{false};
     std::atomic<int> sleepers_{0};
     std::mutex mutex_;
     std::condition_variable added_;
 };
 
+bool reads_ahead(pass_threads threads) {
+    return threads == pass_threads::read_ahead_and_write_behind ||
+           threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
+}
+
 }  // namespace
 
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
     if (bytes < threads_from_bytes || processors < 2) return pass_threads::none;
-    return processors == 2 ? pass_threads::write_behind : pass_threads::read_ahead_and_write_behind;
+    return processors == 2 ? pass_threads::write_behind_on_two_processors
+                           : pass_threads::read_ahead_and_write_behind_on_three_processors;
 }
 
 // The blocks and the threads that move them. Block i of the file lives in
@@ -100,7 +124,7 @@ public:
         std::size_t count;
     };
 
-    block_ring(std::FILE* input, std::FILE* output, pass_threads threads);
+    block_ring(std::FILE* input, std::FILE* output, pass_threads threads, block_pass::reserve_function reserve);
     ~block_ring();
 
     // Hands the current block on, whole, and makes the next one current.
@@ -111,7 +135,7 @@ public:
     std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
     bool write_failed_before(std::uint64_t block_index) const {
         const std::uint64_t failed = first_failed_.load(std::memory_order_acquire);
-        return failed != no_block && failed + ring_blocks <= block_index;
+        return no_room_ || (failed != no_block && failed + ring_blocks <= block_index);
     }
     // Writes the first `count` bytes of the current block, waits for every
     // write and flushes the output; false if anything failed.
@@ -133,9 +157,13 @@ private:
     void reader_loop();
     void writer_loop();
     void stop_threads();
+    void release_unwritten(std::uint64_t passed);
 
     std::FILE* input_;
     std::FILE* output_;
+    // Room taken on the output's disk, in bytes, before the first write.
+    std::uint64_t reserved_ = 0;
+    bool no_room_ = false;
     std::size_t slot_count_ = 1;
     std::unique_ptr<block[]> own_blocks_;
     block* blocks_ = nullptr;
@@ -147,22 +175,52 @@ private:
 
     // Slots free to be read into, blocks read and not yet taken, blocks
     // handed on and not yet written.
-    block_count free_{ring_blocks};
-    block_count filled_{0};
-    block_count handed_{0};
+    // The caller waits on filled_ (with a reader) or on free_ (without).
+    block_count free_;
+    block_count filled_{0, 1};
+    block_count handed_{0, wake_batch};
     std::atomic<bool> stopping_{false};
+    // With the policies that hold threads to processors: the caller's, held
+    // for the pass, then the writer's and the reader's.
+    std::optional<processor_hold> caller_hold_;
+    unsigned processors_[3] = {};
+    bool hold_threads_ = false;
     std::thread reader_;
     std::thread writer_;
 };
 
-block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads)
-    : input_(input), output_(output) {
+block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads,
+                       block_pass::reserve_function reserve)
+    : input_(input),
+      output_(output),
+      free_(ring_blocks, reads_ahead(threads) ? wake_batch : 1) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
-    if (output_ != nullptr) std::setvbuf(output_, nullptr, _IONBF, 0);
-    const bool read_ahead = threads == pass_threads::read_ahead_and_write_behind;
+    if (output_ != nullptr) {
+        std::setvbuf(output_, nullptr, _IONBF, 0);
+        const std::uint64_t bytes = bytes_left(input_);
+        switch (reserve(output_, bytes)) {
+            case output_space::reserved:
+                reserved_ = bytes;
+                break;
+            case output_space::not_supported:
+                break;
+            case output_space::no_room:
+                // Nothing goes out: the output stays empty, as a full disk leaves it.
+                no_room_ = true;
+                first_failed_.store(0);
+                break;
+        }
+    }
+    const bool held = threads == pass_threads::write_behind_on_two_processors ||
+                      threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
+    const bool read_ahead = reads_ahead(threads);
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
     if (read_ahead || write_behind) slot_count_ = ring_blocks;
+    if (held && write_behind && processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
+        caller_hold_.emplace(processors_[0]);
+        hold_threads_ = caller_hold_->held();
+    }
     if (shared_blocks_taken.exchange(true)) {
         own_blocks_.reset(new block[slot_count_]);
         blocks_ = own_blocks_.get();
@@ -179,7 +237,13 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
 
 block_ring::~block_ring() {
     stop_threads();
+    if (!finished_) release_unwritten(0);
     if (blocks_ == shared_blocks) shared_blocks_taken.store(false);
+}
+
+void block_ring::release_unwritten(std::uint64_t passed) {
+    const bool all_written = first_failed_.load() == no_block && passed >= reserved_;
+    if (reserved_ > 0 && !all_written) release_unused_space(output_);
 }
 
 void block_ring::read_block(std::uint64_t index) {
@@ -197,6 +261,8 @@ void block_ring::write_block(std::uint64_t index) {
 }
 
 void block_ring::reader_loop() {
+    std::optional<processor_hold> hold;
+    if (hold_threads_) hold.emplace(processors_[2]);
     for (std::uint64_t index = 0;; ++index) {
         free_.acquire();
         if (stopping_.load()) return;
@@ -208,6 +274,8 @@ void block_ring::reader_loop() {
 }
 
 void block_ring::writer_loop() {
+    std::optional<processor_hold> hold;
+    if (hold_threads_) hold.emplace(processors_[1]);
     for (std::uint64_t index = 0;; ++index) {
         handed_.acquire();
         if (stopping_.load()) return;
@@ -223,7 +291,7 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
     s.write = output_ != nullptr ? count : 0;
     s.last = last;
     if (writer_.joinable()) {
-        handed_.release();
+        handed_.release(last);
     } else {
         if (output_ != nullptr) write_block(index);
         if (reader_.joinable()) free_.release();
@@ -254,27 +322,30 @@ bool block_ring::finish(std::size_t count) {
         hand_on(current_, count, true);
         if (writer_.joinable()) writer_.join();
     }
+    const bool was_finished = finished_;
     finished_ = true;
     stop_threads();
     if (output_ == nullptr) return true;
     const bool flushed = std::fflush(output_) == 0 && std::ferror(output_) == 0;
+    if (!was_finished) release_unwritten(flushed ? current() * block_bytes + count : 0);
     return flushed && first_failed_.load() == no_block;
 }
 
 void block_ring::stop_threads() {
     stopping_.store(true);
     if (writer_.joinable()) {
-        handed_.release();
+        handed_.release(true);
         writer_.join();
     }
     if (reader_.joinable()) {
-        free_.release();
+        free_.release(true);
         reader_.join();
     }
+    caller_hold_.reset();
 }
 
-block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads)
-    : ring_(std::make_unique<block_ring>(input, output, threads)) {}
+block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads, reserve_function reserve)
+    : ring_(std::make_unique<block_ring>(input, output, threads, reserve)) {}
 
 block_pass::~block_pass() = default;
 

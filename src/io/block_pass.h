@@ -14,6 +14,8 @@
 #include <memory>
 #include <span>
 
+#include "io/output_space.h"
+
 namespace zuk {
 
 // What get() returns when no byte could be read.
@@ -24,11 +26,19 @@ enum class pass_threads {
     none,                  // the caller reads and writes each block in turn
     write_behind,          // the caller reads; a thread writes the blocks behind it
     read_ahead_and_write_behind,  // one thread reads ahead, another writes behind
+    // As write_behind, the caller and the writer each held to a processor of
+    // their own: where the process has two, the system may otherwise run
+    // both on one. Where they cannot be held, as write_behind.
+    write_behind_on_two_processors,
+    // As read_ahead_and_write_behind, the three threads each held to a
+    // processor of its own, so that none is moved about while the others
+    // wait for it. Where they cannot be held, as read_ahead_and_write_behind.
+    read_ahead_and_write_behind_on_three_processors,
 };
 
 // The threads worth starting for a pass over `bytes` bytes on `processors`
 // processors: none for a short file, whose pass is over before a thread
-// would have started.
+// would have started; otherwise one thread on each processor, up to three.
 pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors);
 
 class block_ring;
@@ -40,12 +50,20 @@ public:
     static constexpr std::size_t block_bytes = 256 * 1024;
     // Blocks before the one that holds a failed write: the write is known to the
     // caller when it reaches this many blocks further, whoever moves the blocks.
-    static constexpr std::uint64_t write_fault_lag = 4;
+    static constexpr std::uint64_t write_fault_lag = 16;
+
+    // How the pass takes room for its output: reserve_output_space, or a
+    // stand-in for it.
+    using reserve_function = output_space (*)(std::FILE* output, std::uint64_t bytes);
 
     // `output` may be null: the pass then only reads. Both streams stay owned
-    // by the caller and must outlive the pass.
-    block_pass(std::FILE* input, std::FILE* output, pass_threads threads);
-    // Stops the threads; writes nothing that finish() has not written.
+    // by the caller and must outlive the pass. Before anything is written, the
+    // output gets room for the rest of the input; when the disk has not that
+    // much, the pass writes nothing and write_failed() is true at once.
+    block_pass(std::FILE* input, std::FILE* output, pass_threads threads,
+               reserve_function reserve = reserve_output_space);
+    // Stops the threads; writes nothing that finish() has not written, and
+    // gives back the room that it did not.
     ~block_pass();
     block_pass(const block_pass&) = delete;
     block_pass& operator=(const block_pass&) = delete;
@@ -75,13 +93,14 @@ public:
     std::uint64_t position() const;
     // A read failed with an error (a directory, an I/O error): not an end.
     bool read_failed() const { return read_failed_; }
-    // A write failed at least write_fault_lag blocks back. Nothing after a
-    // failed write reaches the output.
+    // A write failed at least write_fault_lag blocks back, or the disk had no
+    // room for the output. Nothing after a failed write reaches the output.
     bool write_failed() const;
 
     // Writes the bytes passed since the last block went out and waits for
     // every write; false if any failed. The output then holds exactly the
-    // bytes passed, with the caller's changes.
+    // bytes passed, with the caller's changes, and no room reserved past
+    // them: a pass that stopped early or failed gives back the rest.
     bool finish();
 
 private:

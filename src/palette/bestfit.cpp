@@ -1,5 +1,7 @@
 #include "palette/bestfit.h"
 
+#include "palette/nearest_kernels.h"
+
 #include <limits>
 #include <vector>
 
@@ -94,10 +96,7 @@ std::int32_t weighted_distance(const colour& candidate, const colour& target) {
 
 remap_table nearest_colours(const palette& old_colours, const palette& new_colours) {
     remap_table table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const colour& old = old_colours[i];
-        table[i] = bestfit_color(new_colours, old.red, old.green, old.blue);
-    }
+    nearest_kernels()[0].find(old_colours, new_colours, table);
     return table;
 }
 

@@ -55,4 +55,12 @@ double channel_difference(std::int32_t distance) {
     return std::sqrt(static_cast<double>(distance) / 9.0) * 255.0 / 63.0;
 }
 
+std::int32_t rounded_distance(double distance) {
+    // Distances are never negative and far below 2^31: the whole part is
+    // exact, and so is the fraction left over.
+    auto whole = static_cast<std::int32_t>(distance);
+    if (distance - static_cast<double>(whole) >= 0.5) ++whole;
+    return whole;
+}
+
 }  // namespace zuk

@@ -55,4 +55,9 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
 // 0-255 units: sqrt(distance / 9) * 255 / 63.
 double channel_difference(std::int32_t distance);
 
+// A mean distance rounded to a whole one, halves away from zero, as
+// std::lround rounds; for the mean's channel_difference. Computed here so
+// that zukremap, which prints no report, needs no maths library at its start.
+std::int32_t rounded_distance(double distance);
+
 }  // namespace zuk

@@ -121,17 +121,16 @@ TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
 }
 
 TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
-    // Lumps of 200 KiB on a stream that takes no writes. The first block's write fails; the
-    // walk knows it four blocks on, whichever thread wrote it: in the sixth
-    // lump, which ends past the fourth block's end at 1 MiB.
+    // Lumps of 200 KiB (204810 bytes with their headers) on a stream that
+    // takes no writes. The first block's write fails; the walk knows it
+    // sixteen blocks on, whichever thread wrote it: in the 21st lump, the
+    // first to end past the sixteenth block's end at 4 MiB.
     const bytes pixels(200 * 1024, 3);
     archive_builder archive;
-    for (const char* name : {"a.mxs", "b.mxs", "c.mxs", "d.mxs", "e.mxs", "f.mxs", "g.mxs", "h.mxs"}) {
-        archive.lump(name, pixels);
-    }
+    for (char name = 'a'; name < 'a' + 24; ++name) archive.lump(std::string(1, name) + ".mxs", pixels);
     std::string line = "translating mxs/til 204800\n";
     std::string expected;
-    for (int i = 0; i < 6; ++i) expected += line;
+    for (int i = 0; i < 21; ++i) expected += line;
     testing::scratch_dir dir;
     for (const pass_threads threads : testing::every_pass_threads) {
         const auto input = testing::memory_input(archive.build());
@@ -142,6 +141,20 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
+    }
+    // A disk without room for the whole output is known at the first lump,
+    // and the output stays empty.
+    const auto no_room = [](std::FILE*, std::uint64_t) { return output_space::no_room; };
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(archive.build());
+        const auto output = testing::memory_output();
+        testing::console_capture console;
+        block_pass pass(input.get(), output.get(), threads, no_room);
+        lump_header lump;
+        EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
+        EXPECT_FALSE(pass.finish());
+        EXPECT_EQ(console.text(), line) << static_cast<int>(threads);
+        EXPECT_TRUE(testing::contents(output.get()).empty());
     }
     // A short archive's only block goes out at the end, and fails there.
     const auto input = testing::memory_input(archive_builder().lump("a.mxs", bytes(1000)).build());

@@ -69,6 +69,50 @@ TEST(BlockPass, APassThatOnlyReadsStopsItsThreadsWherever) {
     }
 }
 
+// What the pass asked to reserve, and what a disk stand-in answers.
+std::uint64_t asked_for = 0;
+output_space answer = output_space::reserved;
+
+output_space stand_in_disk(std::FILE*, std::uint64_t count) {
+    asked_for = count;
+    return answer;
+}
+
+TEST(BlockPass, TheOutputGetsRoomForTheRestOfTheInputFirst) {
+    const bytes data = numbered(5 * block + 123);
+    for (const output_space disk : {output_space::reserved, output_space::not_supported}) {
+        answer = disk;
+        asked_for = 0;
+        const auto input = testing::memory_input(data);
+        const auto output = testing::memory_output();
+        block_pass pass(input.get(), output.get(), pass_threads::none, stand_in_disk);
+        EXPECT_EQ(asked_for, data.size());
+        while (!pass.take(block).empty()) {
+        }
+        EXPECT_TRUE(pass.finish());
+        EXPECT_EQ(testing::contents(output.get()), data);
+    }
+    // Only an output gets room.
+    asked_for = 0;
+    const auto input = testing::memory_input(data);
+    block_pass reading(input.get(), nullptr, pass_threads::none, stand_in_disk);
+    EXPECT_EQ(asked_for, 0u);
+}
+
+TEST(BlockPass, ADiskWithoutRoomGetsNoByteAndIsKnownAtOnce) {
+    answer = output_space::no_room;
+    const bytes data = numbered(6 * block);
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(data);
+        const auto output = testing::memory_output();
+        block_pass pass(input.get(), output.get(), threads, stand_in_disk);
+        EXPECT_TRUE(pass.write_failed());
+        EXPECT_EQ(patch(pass, data, everything).size(), data.size());
+        EXPECT_FALSE(pass.finish());
+        EXPECT_TRUE(testing::contents(output.get()).empty()) << static_cast<int>(threads);
+    }
+}
+
 TEST(BlockPass, ThreadsFollowTheSizeAndTheProcessors) {
     constexpr std::uint64_t mib16 = 16 * 1024 * 1024;
     const struct {
@@ -78,9 +122,9 @@ TEST(BlockPass, ThreadsFollowTheSizeAndTheProcessors) {
     } cases[] = {
         {0, 16, pass_threads::none},
         {mib16 - 1, 16, pass_threads::none},
-        {mib16, 16, pass_threads::read_ahead_and_write_behind},
-        {mib16, 3, pass_threads::read_ahead_and_write_behind},
-        {mib16, 2, pass_threads::write_behind},
+        {mib16, 16, pass_threads::read_ahead_and_write_behind_on_three_processors},
+        {mib16, 3, pass_threads::read_ahead_and_write_behind_on_three_processors},
+        {mib16, 2, pass_threads::write_behind_on_two_processors},
         {std::uint64_t{1} << 40, 1, pass_threads::none},
     };
     for (const auto& c : cases) {

@@ -167,5 +167,15 @@ TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(channel_difference(c.distance), c.rms) << c.distance;
 }
 
+TEST(RemapReport, RoundsAMeanDistanceAsLroundDoes) {
+    // Halves go up; the double just below a half does not.
+    const struct {
+        double mean;
+        std::int32_t rounded;
+    } cases[] = {{0.0, 0}, {0.49999999999999994, 0}, {0.5, 1}, {2.5, 3}, {7.25, 7}, {1234.75, 1235},
+                 {35720.5, 35721}, {35721.0, 35721}};
+    for (const auto& c : cases) EXPECT_EQ(rounded_distance(c.mean), c.rounded) << c.mean;
+}
+
 }  // namespace
 }  // namespace zuk

@@ -80,7 +80,9 @@ namespace zuk::testing {
 
 // Every way a pass can move its blocks.
 inline constexpr pass_threads every_pass_threads[] = {pass_threads::none, pass_threads::write_behind,
-                                                     pass_threads::read_ahead_and_write_behind};
+                                                     pass_threads::read_ahead_and_write_behind,
+                                                     pass_threads::write_behind_on_two_processors,
+                                                     pass_threads::read_ahead_and_write_behind_on_three_processors};
 
 struct pass_run {
     status result;
