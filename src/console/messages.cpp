@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "palette/colour_distance.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
 
@@ -97,10 +98,16 @@ void zukpal_usage() {
     std::fputs(
         "usage: zukpal import SOURCE OUT.mas [--force]\n"
         "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
+        "                     [--distance D] [--force]\n"
         "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
-        "                      [--keep LIST] [--targets LIST] [--force]\n"
-        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
+        "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
+        "                    [--distance D] [--force]\n"
+        "       zukpal extract ARCHIVE LUMP OUT.png [--width W] [--force]\n"
+        "       zukpal extract ARCHIVE --all DIR [--width W] [--force]\n"
+        "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
+        "                     [--targets LIST] [--distance D] [--force]\n"
         "       zukpal list ARCHIVE\n"
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -111,13 +118,19 @@ void zukpal_usage() {
         "           colour weighed by the art's use of it; --png also draws it as a picture\n"
         "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
         "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+        "  extract  write a colour-index lump as an indexed PNG image on the archive's palette\n"
+        "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
         "  NEWPALETTE is any palette that import reads.\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
-        "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+        "  --targets LIST  choose the new colours among these entries of the palette only\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width\n"
+        "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
+        "  --dither        spread each pixel's colour error over the pixels after it\n"
+        "  --transparent INDEX  write the pixels whose alpha is below 128 as INDEX\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
@@ -222,17 +235,31 @@ void exported(const char* source, const char* path) {
 }
 
 void report_header() {
-    std::fputs("old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share\n", console());
+    std::fputs("old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share    dE00\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     const double share = total_uses > 0 ? 100.0 * static_cast<double>(entry.uses) / static_cast<double>(total_uses) : 0;
-    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d  %9.1f  %9llu  %5.1f%%\n", old_index,
+    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d  %9.1f  %9llu  %5.1f%%  %6.2f\n", old_index,
                  entry.old_colour.red, entry.old_colour.green, entry.old_colour.blue, entry.new_index,
                  entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance,
-                 channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share);
+                 channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share, entry.de00);
 }
+
+namespace {
+
+// What a CIEDE2000 difference means to the eye.
+const char* de00_sense(double difference) {
+    if (difference < 1) return "not visible";
+    if (difference < 2.3) return "hard to see";
+    if (difference < 5) return "noticeable side by side";
+    if (difference < 10) return "plainly visible";
+    return "a different colour";
+}
+
+}  // namespace
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
+    std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
     std::fprintf(out, "old colours the art uses: %d of 256, in %llu bytes\n", report.used_colours,
@@ -242,6 +269,10 @@ void report_summary(const remap_report& report) {
                  channel_difference(static_cast<std::int32_t>(std::lround(report.weighted_mean_distance))));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
+    std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
+                 report.weighted_mean_de00, de00_sense(report.weighted_mean_de00));
+    std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+                 report.largest_used_de00, de00_sense(report.largest_used_de00));
     std::fputs("worst matched old colours in use:", out);
     if (report.worst_used.empty()) std::fputs(" none", out);
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
@@ -252,6 +283,79 @@ void report_summary(const remap_report& report) {
     std::fputs("\n", out);
     std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
+}
+
+void lump_shape(const char* name, unsigned width, std::size_t rows, bool given) {
+    std::string shown;
+    std::fprintf(console(), "%s: %u x %zu, width %s\n", shown_name(name, shown), width, rows,
+                 given ? "given" : "guessed");
+}
+void left_out_bytes(const char* name, std::size_t count) {
+    std::string shown;
+    std::fprintf(console(), "%s: left out the last %zu %s, less than a row\n", shown_name(name, shown), count,
+                 count == 1 ? "byte" : "bytes");
+}
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
+                 shown_name(name, shown), bytes, width);
+}
+void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
+    std::string shown;
+    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
+                 width);
+}
+void unsafe_lump_name(const char* name, const char* file) {
+    std::string shown;
+    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
+}
+void repeated_lump_name(const char* name, const char* file) {
+    std::string shown;
+    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
+}
+void cannot_make_directory(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
+}
+void cannot_open_png_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
+}
+void cannot_read_png_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
+}
+void unreadable_png(const char* path) {
+    std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
+}
+void png_too_large(const char* path, unsigned width, unsigned height) {
+    std::fprintf(console(), "ERROR: %s is %u x %u, too large for a lump\n", path, width, height);
+}
+void transparent_without_option(const char* path, unsigned x, unsigned y) {
+    std::fprintf(console(),
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
+                 "as that index\n",
+                 path, x, y);
+}
+void bad_transparent(const char* text) {
+    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
+}
+void bad_distance(const char* text) {
+    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
+}
+void bad_lump_name(const char* text) {
+    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
+}
+void not_an_index_lump(const char* name, const char* archive) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
+                 shown_name(name, shown), archive);
+}
+void new_lump_kind(const char* name, const char* archive) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
+                 shown_name(name, shown), archive);
+}
+void inserted(const char* name, unsigned width, unsigned height, const char* path) {
+    std::string shown;
+    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
 }
 
 void list_header() {

@@ -11,14 +11,17 @@ struct command_form {
     std::string_view name;
     std::size_t operands;
     std::string_view options;  // each option's name between spaces
+    std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
 };
 
 constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --png --keep --targets --force "},
-    {"preview", 2, " --png --lump --width --keep --targets --force "},
-    {"remap", 3, " --keep --targets --force "},
+    {"report", 2, " --png --keep --targets --distance --force "},
+    {"preview", 2, " --png --lump --width --keep --targets --distance --force "},
+    {"remap", 3, " --keep --targets --distance --force "},
+    {"extract", 3, " --width --all --force ", 1},
+    {"insert", 4, " --dither --transparent --targets --distance --force "},
     {"list", 1, " "},
 };
 
@@ -28,6 +31,9 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--width") return &line.width;
     if (option == "--keep") return &line.keep;
     if (option == "--targets") return &line.targets;
+    if (option == "--distance") return &line.distance;
+    if (option == "--transparent") return &line.transparent;
+    if (option == "--all") return &line.all;
     return nullptr;
 }
 
@@ -61,11 +67,16 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
             line.force = true;
             continue;
         }
+        if (word == "--dither") {
+            line.dither = true;
+            continue;
+        }
         std::optional<std::string>* value = value_of(line, word);
         if (value == nullptr || value->has_value() || i + 1 == argc) return parse_result::usage;
         *value = argv[++i];
     }
-    return line.operands.size() == form->operands ? parse_result::ok : parse_result::usage;
+    const std::size_t operands = line.all ? form->operands_with_all : form->operands;
+    return line.operands.size() == operands ? parse_result::ok : parse_result::usage;
 }
 
 }  // namespace zuk

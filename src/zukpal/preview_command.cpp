@@ -1,4 +1,3 @@
-#include <charconv>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "palette/png_image.h"
 #include "palette/preview_picture.h"
 #include "zukpal/commands.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
@@ -23,22 +23,6 @@ namespace {
 
 // The most lumps a contact sheet shows.
 constexpr std::size_t sheet_lumps = 64;
-constexpr std::uint32_t widest = 4096;
-
-bool read_width(const std::optional<std::string>& text, std::uint32_t& width) {
-    if (!text) return true;
-    const char* end = text->data() + text->size();
-    const auto [rest, error] = std::from_chars(text->data(), end, width);
-    if (error == std::errc() && rest == end && width >= 1 && width <= widest) return true;
-    say::bad_width(text->c_str());
-    return false;
-}
-
-std::string upper(const std::string& name) {
-    std::string result = name;
-    for (char& c : result) c = static_cast<char>(upper_case(static_cast<unsigned char>(c)));
-    return result;
-}
 
 std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
 
@@ -53,15 +37,15 @@ int preview_command(const command_line& line) {
     }
     const char* picture_path = line.png->c_str();
     remap_choices choices;
-    std::uint32_t width = 0;
-    if (!read_remap_choices(line, choices) || !read_width(line.width, width)) return exit_failure;
+    shape_options shapes;
+    if (!read_remap_choices(line, choices) || !read_shape_options(line, shapes)) return exit_failure;
     palette new_colours{};
     palette old_colours{};
     if (!load_any_palette(new_path, new_colours) || !load_old_palette(archive, old_colours)) return exit_failure;
 
     sample_request request;
     request.lumps = line.lump ? 1 : sheet_lumps;
-    if (line.lump) request.only = upper(*line.lump);
+    if (line.lump) request.only = upper_cased(*line.lump);
     index_samples samples;
     {
         const file_handle file = open_archive(archive);
@@ -78,11 +62,12 @@ int preview_command(const command_line& line) {
     }
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
-        const std::uint32_t w = width > 0 ? width : guess_width(sample.index_bytes);
+        const std::uint32_t w = shape_of(shapes, sample.name, sample.index_bytes).width;
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, w});
     }
     const std::string title =
-        "Preview of " + file_name(archive) + " onto " + file_name(new_path) + ": before, and after the remap";
+        "Preview of " + file_name(archive) + " onto " + file_name(new_path) + " by " +
+        distance_title(choices.distance) + ": before, and after the remap";
     const std::string note =
         samples.found > images.size()
             ? "showing the first " + std::to_string(images.size()) + " of " + std::to_string(samples.found) +

@@ -34,7 +34,8 @@ use_counts some_uses() {
 
 remap_report test_report() {
     set_palettes();
-    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses());
+    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses(),
+                              colour_distance::weighted);
 }
 
 TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
@@ -76,7 +77,8 @@ TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
     EXPECT_EQ(report.worst_used, (std::vector<int>{2, 4, 1}));
 
     const remap_report unused =
-        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{});
+        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{},
+                           colour_distance::weighted);
     EXPECT_EQ(unused.used_colours, 0);
     EXPECT_EQ(unused.weighted_mean_distance, 0);
     EXPECT_EQ(unused.largest_used_distance, 0);

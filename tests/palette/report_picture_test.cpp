@@ -26,7 +26,8 @@ struct picture_case {
         old_colours[100] = {63, 0, 0};
         use_counts uses{};
         for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
-        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses);
+        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses,
+                                    colour_distance::weighted);
     }
 };
 

@@ -35,10 +35,16 @@ protected:
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
+    "                     [--distance D] [--force]\n"
     "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
-    "                      [--keep LIST] [--targets LIST] [--force]\n"
-    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
+    "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
+    "                    [--distance D] [--force]\n"
+    "       zukpal extract ARCHIVE LUMP OUT.png [--width W] [--force]\n"
+    "       zukpal extract ARCHIVE --all DIR [--width W] [--force]\n"
+    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
+    "                     [--targets LIST] [--distance D] [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -49,13 +55,19 @@ const std::string usage_text =
     "           colour weighed by the art's use of it; --png also draws it as a picture\n"
     "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
     "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+    "  extract  write a colour-index lump as an indexed PNG image on the archive's palette\n"
+    "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
     "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
     "\n"
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
-    "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+    "  --targets LIST  choose the new colours among these entries of the palette only\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
-    "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+    "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width\n"
+    "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
+    "  --dither        spread each pixel's colour error over the pixels after it\n"
+    "  --transparent INDEX  write the pixels whose alpha is below 128 as INDEX\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -297,7 +309,7 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share    dE00"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -326,16 +338,21 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%", "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%", "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%    0.00",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%    0.00",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%    0.00"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
+        "new colours chosen by the weighted distance\n"
         "mean distance: 0.00\n"
         "largest distance: 0\n"
         "old colours the art uses: 3 of 256, in 5 bytes\n"
         "old colours the art never uses: 253\n"
         "mean distance weighted by use: 0.00 (rms 0.0 of 255)\n"
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
+        "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
@@ -370,10 +387,13 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
-    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%";
+    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%   39.68";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
     EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
                                "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+                               "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
+                               "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
+                               "noticeable)\n"
                                "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
               std::string::npos)
         << run.console;
