@@ -292,8 +292,11 @@ void lump_shape(const char* name, unsigned width, std::size_t rows, bool given) 
 }
 void left_out_bytes(const char* name, std::size_t count) {
     std::string shown;
-    std::fprintf(console(), "%s: left out the last %zu %s, less than a row\n", shown_name(name, shown), count,
-                 count == 1 ? "byte" : "bytes");
+    if (count == 1) {
+        std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
+    } else {
+        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n", shown_name(name, shown), count);
+    }
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;

@@ -37,7 +37,10 @@ mapped_art map_art(const rgba_picture& art, const palette& colours, const art_op
     mapped_art result;
     const std::size_t width = art.width;
     result.indices.resize(width * art.height);
-    const colour_matcher matcher(colours, options.targets, options.distance);
+    // An opaque pixel never becomes the transparent index.
+    index_set targets = options.targets;
+    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
+    const colour_matcher matcher(colours, targets, options.distance);
     remembered_matches matches(matcher);
     // The error owed to this row and to the next, one spare entry at each end.
     std::vector<error> this_row(width + 2, error{});

@@ -29,7 +29,8 @@ struct mapped_art {
     std::uint32_t bad_x = 0, bad_y = 0;
 };
 
-// `targets` must hold at least one entry.
+// `targets` must hold at least one entry besides the transparent index,
+// which an opaque pixel never becomes.
 mapped_art map_art(const rgba_picture& art, const palette& colours, const art_options& options);
 
 }  // namespace zuk

@@ -43,10 +43,8 @@ bool read_options(const command_line& line, art_options& options) {
             say::bad_transparent(text.c_str());
             return false;
         }
-        // An opaque pixel never becomes the transparent index.
         options.transparent = index;
-        options.targets.reset(static_cast<std::size_t>(index));
-        if (options.targets.none()) {
+        if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
             say::empty_index_list("--targets");
             return false;
         }

@@ -112,5 +112,21 @@ TEST(ReportPicture, ShadesAgainstTheLargestDistanceInUse) {
     EXPECT_EQ(distance_shade(5, 0), 0);
 }
 
+
+// The title names the distance that chose the colours; nothing else changes.
+TEST(ReportPicture, TheTitleSaysWhichDistanceChose) {
+    picture_case c;
+    const rgb_picture weighted = read_back(remap_picture(c.report, "game.zuk", "new.gpl"));
+    c.report.chosen_by = colour_distance::oklab;
+    const rgb_picture oklab = read_back(remap_picture(c.report, "game.zuk", "new.gpl"));
+    ASSERT_EQ(weighted.width, oklab.width);
+    ASSERT_EQ(weighted.height, oklab.height);
+    const std::size_t title_end = 3 * std::size_t{weighted.width} * 44;  // the title's rows
+    EXPECT_NE(std::vector(weighted.pixels.begin(), weighted.pixels.begin() + static_cast<long>(title_end)),
+              std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
+    EXPECT_EQ(std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
+              std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
+}
+
 }  // namespace
 }  // namespace zuk

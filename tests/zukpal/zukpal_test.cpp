@@ -435,6 +435,37 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
 
+// The preview's title names the distance: onto the same colours both
+// distances choose alike, and only the title differs (the picture is as
+// wide as its title here).
+TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                           .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                                           .lump("hero.mxs", bytes(64, 3))
+                                                           .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
+    rgb_picture drawn[2];
+    for (const int i : {0, 1}) {
+        const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\nwrote " + picture + "\n");
+        ASSERT_TRUE(testing::read_png(picture, drawn[i]));
+    }
+    EXPECT_NE(drawn[0].width, drawn[1].width);
+    ASSERT_EQ(drawn[0].height, drawn[1].height);
+    const std::uint32_t width = std::min(drawn[0].width, drawn[1].width);
+    const auto below_title = [&](const rgb_picture& p) {
+        bytes kept;
+        for (std::uint32_t y = 44; y < p.height; ++y) {
+            const auto row = p.pixels.begin() + static_cast<long>(3 * std::size_t{y} * p.width);
+            kept.insert(kept.end(), row, row + 3 * static_cast<long>(width));
+        }
+        return kept;
+    };
+    EXPECT_EQ(below_title(drawn[0]), below_title(drawn[1]));
+}
+
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     const bytes lumps = archive_builder()
                             .lump("ReadMe.txt", {1, 2})
