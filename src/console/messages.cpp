@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "palette/ciede2000.h"
 #include "palette/colour_distance.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
@@ -245,18 +246,6 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
                  channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share, entry.de00);
 }
 
-namespace {
-
-// What a CIEDE2000 difference means to the eye.
-const char* de00_sense(double difference) {
-    if (difference < 1) return "not visible";
-    if (difference < 2.3) return "hard to see";
-    if (difference < 5) return "noticeable side by side";
-    if (difference < 10) return "plainly visible";
-    return "a different colour";
-}
-
-}  // namespace
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
     std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
@@ -270,9 +259,9 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
     std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.weighted_mean_de00, de00_sense(report.weighted_mean_de00));
+                 report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
     std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.largest_used_de00, de00_sense(report.largest_used_de00));
+                 report.largest_used_de00, difference_sense(report.largest_used_de00));
     std::fputs("worst matched old colours in use:", out);
     if (report.worst_used.empty()) std::fputs(" none", out);
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
@@ -327,9 +316,6 @@ void cannot_read_png_file(const char* path) {
 }
 void unreadable_png(const char* path) {
     std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
-}
-void png_too_large(const char* path, unsigned width, unsigned height) {
-    std::fprintf(console(), "ERROR: %s is %u x %u, too large for a lump\n", path, width, height);
 }
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),

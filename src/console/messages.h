@@ -82,7 +82,6 @@ void cannot_make_directory(const char* path);
 void cannot_open_png_file(const char* path);
 void cannot_read_png_file(const char* path);
 void unreadable_png(const char* path);
-void png_too_large(const char* path, unsigned width, unsigned height);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
 void bad_transparent(const char* text);
 void bad_distance(const char* text);

@@ -108,4 +108,12 @@ double colour_difference(const colour& first, const colour& second) {
     return ciede2000(cielab_of(first), cielab_of(second));
 }
 
+const char* difference_sense(double difference) {
+    if (difference < 1) return "not visible";
+    if (difference < 2.3) return "hard to see";
+    if (difference < 5) return "noticeable side by side";
+    if (difference < 10) return "plainly visible";
+    return "a different colour";
+}
+
 }  // namespace zuk

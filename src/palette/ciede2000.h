@@ -24,4 +24,9 @@ double ciede2000(const cielab& first, const cielab& second);
 // The difference between two 6-bit palette colours as a display shows them.
 double colour_difference(const colour& first, const colour& second);
 
+// What a difference means to the eye, in a few words: "not visible" below 1,
+// "hard to see" below 2.3, then "noticeable side by side", "plainly
+// visible" from 5, "a different colour" from 10.
+const char* difference_sense(double difference);
+
 }  // namespace zuk

@@ -22,11 +22,10 @@
 namespace zuk {
 namespace {
 
-// Larger than any art a lump can hold.
+// Larger than any art a lump can hold. stb_image refuses a picture of 2^31
+// bytes or more as RGBA, so every picture read has fewer than 2^29 pixels
+// and fits a lump's size field, a PAL lump's header included.
 constexpr std::size_t largest_png_file = std::size_t{1} << 31;
-// The most colour indices a lump holds: its size field is a signed 32-bit
-// number, and a PAL lump's header counts too.
-constexpr std::uint64_t most_pixels = std::numeric_limits<std::int32_t>::max() - 7;
 
 bool read_options(const command_line& line, art_options& options) {
     remap_choices choices;
@@ -72,15 +71,9 @@ bool read_art(const char* path, rgba_picture& art) {
         case whole_read::ok:
             break;
     }
-    if (!decode_png(file, art)) {
-        say::unreadable_png(path);
-        return false;
-    }
-    if (std::uint64_t{art.width} * art.height > most_pixels) {
-        say::png_too_large(path, art.width, art.height);
-        return false;
-    }
-    return true;
+    if (decode_png(file, art)) return true;
+    say::unreadable_png(path);
+    return false;
 }
 
 // Where the lump is, and whether art may go there; prints why not.

@@ -64,5 +64,18 @@ TEST(Ciede2000, PaletteColoursAsTheyAreShown) {
                      ciede2000(cielab_of_srgb(130, 65, 32), cielab_of_srgb(134, 65, 32)));
 }
 
+TEST(Ciede2000, WhatADifferenceMeansToTheEye) {
+    const struct {
+        double difference;
+        const char* sense;
+    } cases[] = {
+        {0, "not visible"},          {0.99, "not visible"},         {1, "hard to see"},
+        {2.29, "hard to see"},       {2.3, "noticeable side by side"}, {4.99, "noticeable side by side"},
+        {5, "plainly visible"},      {9.99, "plainly visible"},     {10, "a different colour"},
+        {100, "a different colour"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(difference_sense(c.difference), c.sense) << c.difference;
+}
+
 }  // namespace
 }  // namespace zuk

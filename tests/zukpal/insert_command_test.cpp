@@ -257,6 +257,12 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
         {{"insert", archive, "", png, out}, "ERROR: '' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "hero.mxs", missing, out}, loaded + "ERROR: couldn't open PNG file " + missing + "\n"},
         {{"insert", archive, "hero.mxs", notes, out}, loaded + "ERROR: " + notes + " is not a readable PNG image\n"},
+#ifdef _WIN32
+        // Windows will not open a directory as a file; POSIX fails its first read.
+        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+#else
+        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+#endif
         {{"insert", archive, "new.txt", png, out},
          loaded + "ERROR: no lump NEW.TXT in input file " + archive + ", and a new lump's name must end in MXS or TIL\n"},
         {{"insert", archive, "palette.mas", png, out},
