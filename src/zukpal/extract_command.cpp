@@ -93,7 +93,9 @@ int extract_command(const command_line& line) {
     std::set<std::string> taken;
     for (const index_lump_sample& lump : samples.lumps) {
         const lump_file file = lump_file_name(lump.stored, lump.position, taken);
-        const std::string path = (directory / file.name).string();
+        // Named as the user named the directory, and a '/', which Windows takes too.
+        const bool ends_in_separator = line.all->ends_with('/') || line.all->ends_with('\\');
+        const std::string path = *line.all + (ends_in_separator ? "" : "/") + file.name;
         switch (file.naming) {
             case file_naming::lump_name:
                 break;
