@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "palette/oklab.h"
+#include "plain_search.h"
 
 namespace zuk {
 namespace {
@@ -25,23 +25,6 @@ void set(rgba_picture& p, std::uint32_t x, std::uint32_t y, std::uint8_t r, std:
     at[3] = a;
 }
 
-// The plain search: every target, the lowest distance, the lower index on a tie.
-int brute_force(const palette& colours, const index_set& targets, colour_distance distance, const colour& c) {
-    int best = -1;
-    double lowest = 0;
-    for (int i = 0; i < palette_colours; ++i) {
-        if (!targets.test(static_cast<std::size_t>(i))) continue;
-        const colour& e = colours[static_cast<std::size_t>(i)];
-        const double dr = e.red - c.red, dg = e.green - c.green, db = e.blue - c.blue;
-        const double d = distance == colour_distance::weighted ? 3 * dr * dr + 4 * dg * dg + 2 * db * db
-                                                               : oklab_distance(oklab_of(e), oklab_of(c));
-        if (best < 0 || d < lowest) {
-            best = i;
-            lowest = d;
-        }
-    }
-    return best;
-}
 
 TEST(ArtMapping, EachPixelIsThePlainSearchOfItsSixBitColour) {
     std::mt19937 random(5);
@@ -70,7 +53,7 @@ TEST(ArtMapping, EachPixelIsThePlainSearchOfItsSixBitColour) {
             const std::uint8_t* p = &art.pixels[4 * i];
             const colour six{static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
                              static_cast<std::uint8_t>(p[2] >> 2)};
-            EXPECT_EQ(mapped.indices[i], brute_force(colours, options.targets, distance, six))
+            EXPECT_EQ(mapped.indices[i], testing::plain_search(colours, options.targets, distance, six))
                 << "pixel " << i << ", distance " << distance_title(distance);
         }
         EXPECT_EQ(mapped.indices[3 * 13 + 3], 101);

@@ -7,6 +7,7 @@
 
 #include "palette/bestfit.h"
 #include "palette/oklab.h"
+#include "plain_search.h"
 
 namespace zuk {
 namespace {
@@ -62,17 +63,7 @@ search_case random_case() {
 }
 
 int brute_force_oklab(const search_case& c, const colour& target) {
-    int best = -1;
-    double lowest = 0;
-    for (int i = 0; i < palette_colours; ++i) {
-        if (!c.targets.test(static_cast<std::size_t>(i))) continue;
-        const double d = oklab_distance(oklab_of(c.colours[static_cast<std::size_t>(i)]), oklab_of(target));
-        if (best < 0 || d < lowest) {
-            best = i;
-            lowest = d;
-        }
-    }
-    return best;
+    return testing::plain_search(c.colours, c.targets, colour_distance::oklab, target);
 }
 
 TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {

@@ -6,7 +6,7 @@
 
 #include "archive_builder.h"
 #include "palette/index_list.h"
-#include "palette/oklab.h"
+#include "plain_search.h"
 #include "png_files.h"
 #include "scratch.h"
 
@@ -26,22 +26,11 @@ bytes with_pal_header(const bytes& data) {
     return pal;
 }
 
-// The plain search for a 6-bit colour: the lowest distance among the
-// targets, the lower index on a tie.
+// The plain search for a 6-bit colour among every entry, or all but one.
 int plain_search(const palette& colours, const colour& c, bool oklab = false, int not_this = -1) {
-    int best = -1;
-    double lowest = 0;
-    for (int i = 0; i < palette_colours; ++i) {
-        if (i == not_this) continue;
-        const colour& e = colours[static_cast<std::size_t>(i)];
-        const double dr = e.red - c.red, dg = e.green - c.green, db = e.blue - c.blue;
-        const double d = oklab ? oklab_distance(oklab_of(e), oklab_of(c)) : 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (best < 0 || d < lowest) {
-            best = i;
-            lowest = d;
-        }
-    }
-    return best;
+    index_set targets = index_set().set();
+    if (not_this >= 0) targets.reset(static_cast<std::size_t>(not_this));
+    return testing::plain_search(colours, targets, oklab ? colour_distance::oklab : colour_distance::weighted, c);
 }
 
 class Insert : public ::testing::Test {
