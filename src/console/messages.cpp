@@ -1,5 +1,6 @@
 #include "console/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -7,6 +8,7 @@
 #include "console/console.h"
 #include "palette/ciede2000.h"
 #include "palette/colour_distance.h"
+#include "palette/index_list.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
 
@@ -101,12 +103,13 @@ void zukpal_usage() {
         "       zukpal export SOURCE OUT.gpl [--force]\n"
         "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
         "                     [--distance D] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
+        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+        "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
         "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
         "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
         "                    [--distance D] [--force]\n"
-        "       zukpal extract ARCHIVE LUMP OUT.png [--width W] [--force]\n"
-        "       zukpal extract ARCHIVE --all DIR [--width W] [--force]\n"
+        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
         "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
         "                     [--targets LIST] [--distance D] [--force]\n"
         "       zukpal list ARCHIVE\n"
@@ -128,10 +131,16 @@ void zukpal_usage() {
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
         "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width\n"
+        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
+        "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
+        "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
+        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+        "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
+        "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
+        "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+        "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
         "  --dither        spread each pixel's colour error over the pixels after it\n"
-        "  --transparent INDEX  write the pixels whose alpha is below 128 as INDEX\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
@@ -235,25 +244,74 @@ void exported(const char* source, const char* path) {
     std::fprintf(console(), "exported the palette of %s to %s\n", source, path);
 }
 
+namespace {
+
+// A column of the report's table: its heading, and a row's cell, as wide.
+struct report_column {
+    const char* heading;
+    void (*cell)(std::FILE* out, int old_index, const remap_entry& entry, std::uint64_t total_uses);
+};
+
+void hex_colour(std::FILE* out, const colour& c) {
+    std::fprintf(out, "  #%02x%02x%02x", eight_bit(std::min<std::uint8_t>(c.red, 63)),
+                 eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+}
+
+constexpr report_column report_columns[] = {
+    {"old   R  G  B",
+     [](std::FILE* out, int old_index, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
+     }},
+    {"     new   R  G  B",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
+                      e.new_colour.blue);
+     }},
+    {"  distance", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
+    {"  rms 0-255",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  %9.1f", channel_difference(e.distance));
+     }},
+    {"       uses",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  %9llu", static_cast<unsigned long long>(e.uses));
+     }},
+    {"   share",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t total) {
+         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         std::fprintf(out, "  %5.1f%%", share);
+     }},
+    {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
+    {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
+    {"    dE00", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
+    {"",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         if (e.kept) std::fputs("  kept", out);
+     }},
+};
+
+}  // namespace
+
 void report_header() {
-    std::fputs("old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share    dE00\n", console());
+    for (const report_column& column : report_columns) std::fputs(column.heading, console());
+    std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
-    const double share = total_uses > 0 ? 100.0 * static_cast<double>(entry.uses) / static_cast<double>(total_uses) : 0;
-    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d  %9.1f  %9llu  %5.1f%%  %6.2f\n", old_index,
-                 entry.old_colour.red, entry.old_colour.green, entry.old_colour.blue, entry.new_index,
-                 entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance,
-                 channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share, entry.de00);
+    for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
+    std::fputs("\n", console());
 }
 
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
     std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
+    if (report.kept.any()) {
+        std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
+    }
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
-    std::fprintf(out, "old colours the art uses: %d of 256, in %llu bytes\n", report.used_colours,
-                 static_cast<unsigned long long>(report.total_uses));
-    std::fprintf(out, "old colours the art never uses: %d\n", palette_colours - report.used_colours);
+    std::fprintf(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
+                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
+    std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
     std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
                  channel_difference(static_cast<std::int32_t>(std::lround(report.weighted_mean_distance))));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
@@ -274,11 +332,6 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
-void lump_shape(const char* name, unsigned width, std::size_t rows, bool given) {
-    std::string shown;
-    std::fprintf(console(), "%s: %u x %zu, width %s\n", shown_name(name, shown), width, rows,
-                 given ? "given" : "guessed");
-}
 void left_out_bytes(const char* name, std::size_t count) {
     std::string shown;
     if (count == 1) {
@@ -323,6 +376,29 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  "as that index\n",
                  path, x, y);
 }
+void cannot_open_shapes_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", path);
+}
+void cannot_read_shapes_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't read shapes file %s\n", path);
+}
+void bad_shapes_line(const char* path, int line, const char* width) {
+    if (width == nullptr) {
+        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n", path,
+                     line);
+    } else {
+        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n", path, line,
+                     width);
+    }
+}
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+    std::string shown;
+    std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
+                 guessed ? "guessed" : "given");
+}
+void bad_scale(const char* text) {
+    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", text);
+}
 void bad_transparent(const char* text) {
     std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
 }
@@ -345,6 +421,38 @@ void new_lump_kind(const char* name, const char* archive) {
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     std::string shown;
     std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
+}
+void bad_from(const char* text) {
+    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", text);
+}
+void bad_rows(const char* text) {
+    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", text);
+}
+void rows_without_lump() {
+    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
+}
+void from_past_the_end(int from, const char* archive, int found) {
+    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from, archive, found,
+                 found == 1 ? "" : "s");
+}
+std::string lumps_shown_text(int first, int last, int found, int next) {
+    std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
+                                     : "showing colour-index lumps " + std::to_string(first) + "-" + std::to_string(last);
+    text += " of " + std::to_string(found);
+    if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
+    return text;
+}
+void lumps_shown(int first, int last, int found, int next) {
+    std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
+}
+void picture_too_large(std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(),
+                 "ERROR: the picture would be %u x %u pixels; at most 16384 a side and 33554432 in all: "
+                 "give a smaller --scale, fewer --rows or one --lump\n",
+                 width, height);
+}
+void repeated_entries(const char* entries) {
+    std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
 }
 
 void list_header() {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zuk {
 
@@ -72,7 +73,6 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
 void report_summary(const remap_report& report);
 
 // Art in and out of the archive.
-void lump_shape(const char* name, unsigned width, std::size_t rows, bool given);
 void left_out_bytes(const char* name, std::size_t count);
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width);
@@ -83,12 +83,33 @@ void cannot_open_png_file(const char* path);
 void cannot_read_png_file(const char* path);
 void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
-void bad_transparent(const char* text);
 void bad_distance(const char* text);
 void bad_lump_name(const char* text);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 void inserted(const char* name, unsigned width, unsigned height, const char* path);
+// Lump shapes, the preview's lumps, the report's kept colours and the
+// palette's repeated entries.
+void cannot_open_shapes_file(const char* path);
+void cannot_read_shapes_file(const char* path);
+// A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
+// fault, or null when the line holds no name and width.
+void bad_shapes_line(const char* path, int line, const char* width);
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed);
+void bad_scale(const char* text);
+void bad_transparent(const char* text);
+void bad_from(const char* text);
+void bad_rows(const char* text);
+void rows_without_lump();
+void from_past_the_end(int from, const char* archive, int found);
+// Lumps first-last of `found` are drawn; `next` is the --from that shows
+// the ones after them, or 0 when there are none. The text is also the
+// preview's note, without the line end.
+std::string lumps_shown_text(int first, int last, int found, int next);
+void lumps_shown(int first, int last, int found, int next);
+void picture_too_large(std::uint32_t width, std::uint32_t height);
+// Palette entries that repeat an earlier one, as a list.
+void repeated_entries(const char* entries);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

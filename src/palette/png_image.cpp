@@ -12,11 +12,11 @@
 // IHDR is then given colour type 3 and the PLTE chunk goes in after it.
 #include "palette/png_image.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+
+#include "palette/crc32.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -42,7 +42,7 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 }
 
 std::uint32_t chunk_crc(const std::uint8_t* type_and_data, std::size_t length) {
-    return static_cast<std::uint32_t>(crc32(crc32(0L, Z_NULL, 0), type_and_data, static_cast<uInt>(length)));
+    return crc32({type_and_data, length});
 }
 
 }  // namespace

@@ -18,9 +18,10 @@ constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
     {"report", 2, " --png --keep --targets --distance --force "},
-    {"preview", 2, " --png --lump --width --keep --targets --distance --force "},
+    {"preview", 2,
+     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --distance --force "},
     {"remap", 3, " --keep --targets --distance --force "},
-    {"extract", 3, " --width --all --force ", 1},
+    {"extract", 3, " --width --shapes --all --force ", 1},
     {"insert", 4, " --dither --transparent --targets --distance --force "},
     {"list", 1, " "},
 };
@@ -28,11 +29,14 @@ constexpr command_form forms[] = {
 std::optional<std::string>* value_of(command_line& line, std::string_view option) {
     if (option == "--png") return &line.png;
     if (option == "--lump") return &line.lump;
-    if (option == "--width") return &line.width;
+    if (option == "--shapes") return &line.shapes;
+    if (option == "--scale") return &line.scale;
+    if (option == "--transparent") return &line.transparent;
+    if (option == "--from") return &line.from;
+    if (option == "--rows") return &line.rows;
     if (option == "--keep") return &line.keep;
     if (option == "--targets") return &line.targets;
     if (option == "--distance") return &line.distance;
-    if (option == "--transparent") return &line.transparent;
     if (option == "--all") return &line.all;
     return nullptr;
 }
@@ -69,6 +73,11 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         }
         if (word == "--dither") {
             line.dither = true;
+            continue;
+        }
+        if (word == "--width") {
+            if (i + 1 == argc) return parse_result::usage;
+            line.widths.emplace_back(argv[++i]);
             continue;
         }
         std::optional<std::string>* value = value_of(line, word);

@@ -38,12 +38,11 @@ enum class written { ok, too_short, failed };
 
 // The lump as an indexed PNG file at `path`: its whole rows, the bytes after
 // the last left out.
-written write_lump(const index_lump_sample& lump, const shape_options& shapes, const palette& colours,
+written write_lump(const index_lump_sample& lump, const lump_shape& shape, const palette& colours,
                    const char* archive, const char* path, bool force) {
-    const lump_shape shape = shape_of(shapes, lump.name, lump.index_bytes);
     const std::size_t rows = lump.index_bytes / shape.width;
     if (rows == 0) return written::too_short;
-    say::lump_shape(lump.name.c_str(), shape.width, rows, shape.given);
+    say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows), shape.guessed);
     const std::size_t kept = rows * shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
     if (refuse_same_file(archive, path) || !may_overwrite(path, output_kind::png_image, force)) {
@@ -61,8 +60,8 @@ written write_lump(const index_lump_sample& lump, const shape_options& shapes, c
 int extract_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const std::optional<std::string> only = line.all ? std::nullopt : std::optional(line.operands[1]);
-    shape_options shapes;
-    if (!read_shape_options(line, shapes)) return exit_failure;
+    lump_shapes shapes;
+    if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
     palette colours{};
     index_samples samples;
     if (!load_old_palette(archive, colours) || !read_index_lumps(archive, only, samples)) return exit_failure;
@@ -72,12 +71,12 @@ int extract_command(const command_line& line) {
     }
     if (only) {
         const index_lump_sample& lump = samples.lumps.front();
-        switch (write_lump(lump, shapes, colours, archive, line.operands[2].c_str(), line.force)) {
+        const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
+        switch (write_lump(lump, shape, colours, archive, line.operands[2].c_str(), line.force)) {
             case written::ok:
                 return exit_success;
             case written::too_short:
-                say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes,
-                                           shape_of(shapes, lump.name, lump.index_bytes).width);
+                say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, shape.width);
                 return exit_failure;
             case written::failed:
                 return exit_failure;
@@ -106,12 +105,12 @@ int extract_command(const command_line& line) {
                 say::repeated_lump_name(lump.stored.c_str(), file.name.c_str());
                 break;
         }
-        switch (write_lump(lump, shapes, colours, archive, path.c_str(), line.force)) {
+        const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
+        switch (write_lump(lump, shape, colours, archive, path.c_str(), line.force)) {
             case written::ok:
                 break;
             case written::too_short:
-                say::short_lump_not_written(lump.name.c_str(), lump.index_bytes,
-                                            shape_of(shapes, lump.name, lump.index_bytes).width);
+                say::short_lump_not_written(lump.name.c_str(), lump.index_bytes, shape.width);
                 break;
             case written::failed:
                 return exit_failure;

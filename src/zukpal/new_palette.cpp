@@ -49,22 +49,39 @@ bool read_palette_source(const char* path, import_result& result) {
     return import_bytes(path, data, result);
 }
 
-void say_imported(const char* path, const import_result& result) {
-    say::imported(result.count, path, format_name(result.format));
-    if (result.count >= palette_colours) return;
-    index_set real;
-    for (int i = 0; i < result.count; ++i) real.set(static_cast<std::size_t>(i));
-    say::padded_with_black(result.count, index_list_text(real).c_str());
+index_set repeated_colours(const palette& colours, int count) {
+    index_set repeats;
+    for (int i = 1; i < count; ++i) {
+        const auto entry = static_cast<std::size_t>(i);
+        for (std::size_t earlier = 0; earlier < entry; ++earlier) {
+            if (colours[earlier] == colours[entry]) {
+                repeats.set(entry);
+                break;
+            }
+        }
+    }
+    return repeats;
 }
 
-bool load_any_palette(const char* path, palette& into) {
+void say_imported(const char* path, const import_result& result, bool targets_given) {
+    say::imported(result.count, path, format_name(result.format));
+    if (result.count < palette_colours && !targets_given) {
+        index_set real;
+        for (int i = 0; i < result.count; ++i) real.set(static_cast<std::size_t>(i));
+        say::padded_with_black(result.count, index_list_text(real).c_str());
+    }
+    const index_set repeats = repeated_colours(result.colours, result.count);
+    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
+}
+
+bool load_any_palette(const char* path, palette& into, bool targets_given) {
     std::vector<std::uint8_t> data;
     if (read_whole_file(path, largest_palette_file, data) != whole_read::ok || !is_foreign(data)) {
         return load_new_palette(path, into);
     }
     import_result result;
     if (!import_bytes(path, data, result)) return false;
-    say_imported(path, result);
+    say_imported(path, result, targets_given);
     into = result.colours;
     return true;
 }

@@ -31,7 +31,7 @@ int import_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source, result);
+    say_imported(source, result, false);
     if (refuse_same_file(source, output) || !may_overwrite(output, output_kind::mas_palette, line.force)) {
         return exit_failure;
     }

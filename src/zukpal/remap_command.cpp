@@ -17,7 +17,7 @@ int remap_command(const command_line& line) {
     if (!read_remap_choices(line, choices)) return exit_failure;
     palette new_colours{};
     palette old_colours{};
-    if (!load_any_palette(files.palette, new_colours) || !load_old_palette(files.input, old_colours)) {
+    if (!load_any_palette(files.palette, new_colours, line.targets.has_value()) || !load_old_palette(files.input, old_colours)) {
         return exit_failure;
     }
     const index_table table = index_table_of(chosen_colours(old_colours, new_colours, choices));

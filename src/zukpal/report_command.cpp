@@ -46,13 +46,13 @@ int report_command(const command_line& line) {
     palette new_colours{};
     palette old_colours{};
     use_counts counts{};
-    if (!load_any_palette(new_path, new_colours) || !load_old_palette(archive, old_colours) ||
+    if (!load_any_palette(new_path, new_colours, line.targets.has_value()) || !load_old_palette(archive, old_colours) ||
         !count_archive(archive, counts)) {
         return exit_failure;
     }
     const remap_report report =
         build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
-                           choices.distance);
+                           choices.distance, choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
@@ -63,7 +63,7 @@ int report_command(const command_line& line) {
         !may_overwrite(picture_path, output_kind::png_image, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png = encode_png(remap_picture(report, file_name(archive), file_name(new_path)));
+    const std::vector<std::uint8_t> png = encode_png(remap_picture(report, file_name(archive), file_name(new_path), remap_options_text(line)));
     if (png.empty() || !write_output(picture_path, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

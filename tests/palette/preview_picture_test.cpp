@@ -7,46 +7,99 @@
 namespace zuk {
 namespace {
 
-TEST(PreviewPicture, GuessesTheWidthOfALump) {
-    const struct {
-        std::size_t bytes;
-        std::uint32_t width;
-    } cases[] = {
-        {4096, 64},  // a square: 64 x 64
-        {1024, 32},
-        {16, 4},
-        {1, 1},
-        {2048, 64},  // 64 x 32
-        {1000, 40},  // the smallest divisor above 31.6
-        {7, 64},     // a prime: rows of 64
-        {0, 1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(guess_width(c.bytes), c.width) << c.bytes;
+colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return {p[0], p[1], p[2]};
 }
 
-TEST(PreviewPicture, DrawsOldColoursLeftAndRemappedColoursRightScaledUp) {
+colour widened(const colour& c) { return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; }
+
+preview_image image_of(std::vector<unsigned char> indices, std::uint32_t width) {
+    const std::size_t size = indices.size();
+    return {"TILE.TIL", std::move(indices), size, width};
+}
+
+TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
     const palette old_colours = testing::distinct_palette();
     const palette new_colours = testing::reversed(old_colours);
     remap_table table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(255 - i);
     const std::vector<unsigned char> indices = {0, 1, 2, 3, 100, 101, 254, 255};
-    const preview drawn = draw_preview({{"TILE.TIL", indices, indices.size(), 4}}, old_colours, new_colours, table,
-                                       "title", "showing 1 colour-index lump");
-    const rgb_picture& picture = drawn.picture;
-    EXPECT_GT(drawn.first.scale, 1u);  // 4 x 2 is small: scaled up by a whole factor
-    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
-        return colour{p[0], p[1], p[2]};
-    };
-    auto widened = [](const colour& c) { return colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; };
-    for (std::size_t i = 0; i < indices.size(); ++i) {
+    const struct {
+        std::uint32_t scale;
+        int transparent;
+    } cases[] = {{0, no_transparent}, {1, no_transparent}, {3, 101}, {16, 0}};
+    for (const auto& c : cases) {
+        const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title",
+                                           "showing 1 colour-index lump", {c.scale, c.transparent});
         const std::uint32_t s = drawn.first.scale;
-        // The last pixel of each scaled-up index, so that the whole block is its colour.
-        const std::uint32_t x = static_cast<std::uint32_t>(i % 4) * s + s - 1;
-        const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 4) * s + s - 1;
-        EXPECT_EQ(pixel(drawn.first.before_x + x, y), widened(old_colours[indices[i]])) << i;
-        EXPECT_EQ(pixel(drawn.first.after_x + x, y), widened(new_colours[255 - indices[i]])) << i;
+        EXPECT_EQ(s, c.scale == 0 ? 8 : c.scale);  // 4 wide: the default scale is the largest, 8
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            // Every pixel of each scaled-up index.
+            for (std::uint32_t dy = 0; dy < s; ++dy) {
+                for (std::uint32_t dx = 0; dx < s; ++dx) {
+                    const std::uint32_t x = static_cast<std::uint32_t>(i % 4) * s + dx;
+                    const std::uint32_t y = static_cast<std::uint32_t>(i / 4) * s + dy;
+                    const std::uint8_t grey = checker_grey(x, y);
+                    const colour checker{grey, grey, grey};
+                    const bool clear = indices[i] == c.transparent;
+                    const colour before = clear ? checker : widened(old_colours[indices[i]]);
+                    const colour after = clear ? checker : widened(new_colours[255 - indices[i]]);
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.before_x + x, drawn.first.y + y), before) << i;
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.after_x + x, drawn.first.y + y), after) << i;
+                }
+            }
+        }
     }
+    // "before" and "after" in the strip over each half, and nothing over the gap.
+    const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title", "note", {});
+    const auto text_over = [&](std::uint32_t x, std::uint32_t w) {
+        int count = 0;
+        for (std::uint32_t y = drawn.first.y - 14; y < drawn.first.y; ++y) {
+            for (std::uint32_t dx = 0; dx < w; ++dx) count += pixel(drawn.picture, x + dx, y) != colour{40, 40, 40};
+        }
+        return count;
+    };
+    EXPECT_GT(text_over(drawn.first.before_x, 30), 40);
+    EXPECT_GT(text_over(drawn.first.after_x, 24), 30);
+    EXPECT_EQ(text_over(drawn.first.after_x - 6, 4), 0);
+        // The checkerboard: squares of 8 pixels in two greys.
+    EXPECT_NE(checker_grey(0, 0), checker_grey(8, 0));
+    EXPECT_EQ(checker_grey(0, 0), checker_grey(7, 7));
+    EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
+}
+
+TEST(PreviewPicture, TheDefaultScaleDrawsTheWidestLumpAtLeast128PixelsWideAtMost8) {
+    const struct {
+        std::vector<std::uint32_t> widths;
+        std::uint32_t scale;
+    } cases[] = {
+        {{32}, 4}, {{32, 64}, 2}, {{100}, 2}, {{128}, 1}, {{320, 16}, 1}, {{4}, 8}, {{15}, 8}, {{16}, 8}, {{17}, 8}, {{20}, 7},
+    };
+    for (const auto& c : cases) {
+        std::vector<preview_image> images;
+        for (const std::uint32_t w : c.widths) images.push_back(image_of(std::vector<unsigned char>(w), w));
+        EXPECT_EQ(default_scale(images), c.scale) << c.widths.front();
+    }
+}
+
+TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
+    const struct {
+        preview_image image;
+        std::string label;
+    } cases[] = {
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false}, "SPLASH.MXS, 320 x 180"},
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, true, false},
+         "SPLASH.MXS, 320 x 180 (width guessed)"},
+        {{"TITLE.MXS", std::vector<unsigned char>(512 * 512), 1920 * 1080, 1920, true, true},
+         "TITLE.MXS, 1920 x 1080 (first 137 rows, the most drawn) (width guessed)"},
+        {{"COLOURS.PAL", std::vector<unsigned char>(8 * 512), 8 * 600, 8, false, true},
+         "COLOURS.PAL, 8 x 600 (first 512 rows, the most drawn)"},
+        {{"TITLE.MXS", std::vector<unsigned char>(1920 * 200), 1920 * 1080, 1920, false, false},
+         "TITLE.MXS, 1920 x 1080 (first 200 rows)"},
+        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false}, "ODD.MXS, 4 x 2 (width guessed)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "png_files.h"
 
-#include <zlib.h>
-
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +8,8 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "palette/crc32.h"
 
 namespace zuk::testing {
 namespace {
@@ -24,14 +25,33 @@ void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
     file_bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    put32(out, crc32(typed));
 }
 
-file_bytes packed(const file_bytes& raw) {
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    file_bytes out(packed_size);
-    compress(out.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()));
-    out.resize(packed_size);
+// A zlib stream of stored (uncompressed) deflate blocks: the header 78 01;
+// each block its flag (01 for the final one, 00 before it), its length and
+// the length's complement (little-endian), and at most 65535 bytes; then
+// the Adler-32 of all the bytes (big-endian).
+file_bytes stored_zlib_stream(const file_bytes& data) {
+    file_bytes out = {0x78, 0x01};
+    constexpr std::size_t most_stored = 65535;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(most_stored, data.size() - at);
+        const auto length = static_cast<std::uint16_t>(n);
+        out.insert(out.end(), {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
+                               static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                               static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+        out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+        at += n;
+    } while (at < data.size());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(out, b << 16 | a);
     return out;
 }
 
@@ -42,11 +62,7 @@ file_bytes png_file(const file_bytes* colour_map) {
     if (colour_map) put_chunk(out, "PLTE", *colour_map);
     // One scan line: filter 0, then pixel index 0 (or three RGB bytes).
     const file_bytes line = colour_map ? file_bytes{0, 0} : file_bytes{0, 1, 2, 3};
-    uLongf packed_size = compressBound(static_cast<uLong>(line.size()));
-    file_bytes packed(packed_size);
-    compress(packed.data(), &packed_size, line.data(), static_cast<uLong>(line.size()));
-    packed.resize(packed_size);
-    put_chunk(out, "IDAT", packed);
+    put_chunk(out, "IDAT", stored_zlib_stream(line));
     put_chunk(out, "IEND", {});
     return out;
 }
@@ -117,7 +133,7 @@ file_bytes png_file(const png_art& art) {
             }
         }
     }
-    put_chunk(out, "IDAT", packed(raw));
+    put_chunk(out, "IDAT", stored_zlib_stream(raw));
     put_chunk(out, "IEND", {});
     return out;
 }

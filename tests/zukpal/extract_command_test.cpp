@@ -80,6 +80,8 @@ protected:
 
 TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
     const std::string png = dir.path("out.png");
+    const std::string text = "# the hero is drawn 8 wide\nhero.mxs 8\n";
+    const std::string shapes = dir.write("shapes.txt", bytes(text.begin(), text.end()));
     const struct {
         std::string lump;
         std::vector<std::string> options;
@@ -95,6 +97,11 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
          5, 4, bytes(hero.begin(), hero.begin() + 20)},
         {"hero.mxs", {"--width", "23"}, "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
          23, 1, bytes(hero.begin(), hero.begin() + 23)},
+        // The shapes of the preview: a width by name first, then the shapes
+        // file, then the width for every lump.
+        {"hero.mxs", {"--width", "12", "--width", "Hero.mxs=4"}, "HERO.MXS: 4 x 6, width given\n", 4, 6, hero},
+        {"hero.mxs", {"--width", "12", "--shapes", shapes}, "HERO.MXS: 8 x 3, width given\n", 8, 3, hero},
+        {"floor.til", {"--width", "2", "--shapes", shapes}, "FLOOR.TIL: 2 x 8, width given\n", 2, 8, floor},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(png);
