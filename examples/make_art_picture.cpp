@@ -1,10 +1,10 @@
-// Draws the README's picture of new art brought into an archive: a
-// truecolour picture, then the same inserted into the bundled example's
-// archive with zukpal insert, without and with --dither, and extracted
-// again with zukpal extract, side by side.
+// Draws the README's picture of new art brought into an archive: the
+// photo-like picture of the art example (SPLASH.MXS of art.zuk, taken out
+// with zukpal extract), then the same inserted into the bundled example's
+// archive, whose palette is a few ramps, with zukpal insert, without and
+// with --dither, and extracted again, side by side.
 //
 //   make_art_picture EXAMPLES_DIR SCRATCH_DIR OUT.png
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,44 +17,9 @@
 
 namespace {
 
-constexpr std::uint32_t art_width = 160;
-constexpr std::uint32_t art_height = 100;
-
-double mix(double from, double to, double t) { return from + (to - from) * t; }
-
-// A dusk sky, darkest at the top, a low sun with a glow, and two hills.
-zuk::rgb_picture dusk() {
-    zuk::rgb_picture art = zuk::blank_picture(art_width, art_height, 0);
-    for (std::uint32_t y = 0; y < art_height; ++y) {
-        for (std::uint32_t x = 0; x < art_width; ++x) {
-            const double t = y / static_cast<double>(art_height - 1);
-            double r = t < 0.6 ? mix(20, 150, t / 0.6) : mix(150, 250, (t - 0.6) / 0.4);
-            double g = t < 0.6 ? mix(24, 60, t / 0.6) : mix(60, 170, (t - 0.6) / 0.4);
-            double b = t < 0.6 ? mix(90, 120, t / 0.6) : mix(120, 80, (t - 0.6) / 0.4);
-            const double dx = x - 110.0, dy = y - 66.0;
-            const double from_sun = std::sqrt(dx * dx + dy * dy);
-            const double glow = std::exp(-from_sun / 18.0);
-            r = mix(r, 255, glow);
-            g = mix(g, 235, glow);
-            b = mix(b, 190, glow);
-            if (from_sun < 9) r = 255, g = 245, b = 215;
-            const double near_hill = 82 + 8 * std::sin(x / 17.0);
-            const double far_hill = 74 + 8 * std::sin(x / 29.0 + 1.3);
-            if (y > near_hill) {
-                const double shade = (y - near_hill) / 20.0;
-                r = mix(40, 10, shade), g = mix(30, 12, shade), b = mix(45, 20, shade);
-            } else if (y > far_hill) {
-                const double shade = (y - far_hill) / 20.0;
-                r = mix(95, 60, shade), g = mix(60, 40, shade), b = mix(90, 70, shade);
-            }
-            std::uint8_t* p = &art.pixels[3 * (std::size_t{y} * art_width + x)];
-            p[0] = static_cast<std::uint8_t>(std::lround(std::min(255.0, r)));
-            p[1] = static_cast<std::uint8_t>(std::lround(std::min(255.0, g)));
-            p[2] = static_cast<std::uint8_t>(std::lround(std::min(255.0, b)));
-        }
-    }
-    return art;
-}
+// The photo-like picture of the art example, as drawn.
+constexpr std::uint32_t art_width = 320;
+constexpr std::uint32_t art_height = 180;
 
 int zukpal(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "zukpal");
@@ -78,21 +43,22 @@ int main(int argc, char** argv) {
     }
     const std::string examples = argv[1];
     const std::string scratch = argv[2];
-    const std::string sky = scratch + "/dusk.png";
-    if (!zuk::write_whole_file(sky.c_str(), zuk::encode_png(dusk()))) return -1;
-    const std::string width = std::to_string(art_width);
+    const std::string photo = scratch + "/splash.png";
+    if (zukpal({"extract", examples + "/art.zuk", "splash.mxs", photo, "--force"}) != 0) return -1;
+    const std::string width = "SPLASH.MXS=" + std::to_string(art_width);
     for (const bool dither : {false, true}) {
         const std::string zuk_file = scratch + (dither ? "/dithered.zuk" : "/plain.zuk");
-        std::vector<std::string> insert = {"insert", examples + "/example.zuk", "dusk.mxs", sky, zuk_file, "--force"};
+        std::vector<std::string> insert = {"insert", examples + "/example.zuk", "splash.mxs", photo, zuk_file, "--force"};
         if (dither) insert.push_back("--dither");
         if (zukpal(insert) != 0) return -1;
         const std::string png = scratch + (dither ? "/dithered.png" : "/plain.png");
-        if (zukpal({"extract", zuk_file, "dusk.mxs", png, "--width", width, "--force"}) != 0) return -1;
+        if (zukpal({"extract", zuk_file, "splash.mxs", png, "--width", width, "--force"}) != 0) return -1;
     }
 
-    constexpr std::uint32_t scale = 2, margin = 14, gap = 16, label = 24;
-    const char* labels[3] = {"the PNG, truecolour", "zukpal insert", "zukpal insert --dither"};
-    const std::string files[3] = {sky, scratch + "/plain.png", scratch + "/dithered.png"};
+    constexpr std::uint32_t scale = 1, margin = 14, gap = 16, label = 24;
+    const char* labels[3] = {"SPLASH.MXS of art.zuk, 255 colours", "zukpal insert, onto example.zuk",
+                             "zukpal insert --dither"};
+    const std::string files[3] = {photo, scratch + "/plain.png", scratch + "/dithered.png"};
     const std::uint32_t width_out = 2 * margin + 3 * art_width * scale + 2 * gap;
     const std::uint32_t height_out = 2 * margin + label + art_height * scale;
     zuk::rgb_picture out = zuk::blank_picture(width_out, height_out, 40);
