@@ -37,6 +37,24 @@ TEST(Examples, TheArtIsPreviewedAtTheShapesItWasDrawnAt) {
               "wrote " + picture + "\n");
 }
 
+// extract shapes the lumps as the preview does, by the same guess.
+TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
+    testing::scratch_dir dir;
+    const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
+    const std::string out = dir.path("art");
+    const auto run = testing::run_zukpal({"extract", art, "--all", out});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console,
+              "reading old palette\n"
+              "reading mas 1543\n"
+              "SPLASH.MXS: 320 x 180, width guessed\n"
+              "wrote " + out + "/splash.mxs.png\n"
+              "IMP.MXS: 120 x 96, width guessed\n"
+              "wrote " + out + "/imp.mxs.png\n"
+              "MOSS.TIL: 64 x 64, width guessed\n"
+              "wrote " + out + "/moss.til.png\n");
+}
+
 // The README's figures for the art example onto GIMP's Tango palette: with
 // the sprite's transparent index kept, the summary leaves it out; without,
 // it is the worst match.
@@ -48,6 +66,7 @@ TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
     EXPECT_EQ(kept.status, 0);
     EXPECT_TRUE(kept.console.ends_with(
         "  kept\n"
+        "new colours chosen by the weighted distance\n"
         "kept old colours: 255 (not counted below)\n"
         "mean distance: 247.05\n"
         "largest distance: 816\n"
@@ -55,6 +74,8 @@ TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
         "old colours the art never uses: 19\n"
         "mean distance weighted by use: 220.80 (rms 20.1 of 255)\n"
         "largest distance among the colours in use: 816 (rms 38.5 of 255)\n"
+        "mean dE00 weighted by use: 13.87 (a different colour; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 31.51 (a different colour; about 2.3 is just noticeable)\n"
         "worst matched old colours in use: 37 (816, 129 uses), 29 (813, 127 uses), 44 (813, 219 uses), 55 (759, 258 "
         "uses), 154 (709, 264 uses), 5 (699, 125 uses), 62 (690, 35 uses), 217 (676, 108 uses), 207 (675, 154 uses), "
         "26 (658, 206 uses)\n"

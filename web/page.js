@@ -88,13 +88,12 @@ function option(name, id) {
 }
 
 function remapOptions() {
-  return [...option('--keep', 'keep'), ...option('--targets', 'targets')];
+  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--distance', 'distance')];
 }
 
-// The lump shapes and the picture's scale, when zukpal preview has them,
-// join these, with their fields beside --width on the page.
 function previewOptions() {
-  return [...option('--lump', 'lump'), ...option('--width', 'width')];
+  return [...option('--lump', 'lump'), ...option('--width', 'width'), ...option('--scale', 'scale'),
+    ...option('--transparent', 'transparent')];
 }
 
 // A command line as a shell would take it, for the user to copy.
@@ -308,7 +307,7 @@ function wireDrop(kind) {
 async function start() {
   wireDrop('archive');
   wireDrop('palette');
-  for (const id of ['keep', 'targets', 'lump', 'width']) $(id).addEventListener('input', refreshSoon);
+  for (const id of ['keep', 'targets', 'distance', 'lump', 'width', 'scale', 'transparent']) $(id).addEventListener('input', refreshSoon);
   $('remap').addEventListener('click', remap);
   try {
     await startWorker();

@@ -16,6 +16,7 @@ public:
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
+        const std::size_t position = lumps_seen_++;
         std::size_t data = byte_count(lump.size);
         const lump_kind kind = kind_of(lump.name);
         const bool indices = kind == lump_kind::colour_index || kind == lump_kind::palette_index;
@@ -26,7 +27,7 @@ public:
         }
         ++samples_.found;
         if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, data, {}};
+        index_lump_sample sample{lump.name, data, {}, reinterpret_cast<const char*>(lump.stored), position};
         const status s = take_runs(pass, data, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
@@ -39,6 +40,7 @@ public:
 private:
     const sample_request& request_;
     index_samples& samples_;
+    std::size_t lumps_seen_ = 0;
 };
 
 }  // namespace

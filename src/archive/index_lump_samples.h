@@ -17,6 +17,8 @@ struct index_lump_sample {
     std::string name;                  // upper-cased, as the messages show it
     std::size_t index_bytes = 0;       // the lump's colour indices, all of them
     std::vector<unsigned char> first;  // the first of them, at most the limit
+    std::string stored;                // the name as stored
+    std::size_t position = 0;          // among all the archive's lumps, from 0
 };
 
 struct sample_request {

@@ -4,6 +4,12 @@
 
 namespace zuk {
 
+std::string upper_cased(std::string_view name) {
+    std::string result(name);
+    for (char& c : result) c = static_cast<char>(upper_case(static_cast<unsigned char>(c)));
+    return result;
+}
+
 int extension_matches(const char* name, const char* ending) {
     const std::size_t n = std::strlen(name);
     if (n < 3) return 0;

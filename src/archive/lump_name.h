@@ -1,6 +1,9 @@
 // Lump names and the kind of lump a name gives.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace zuk {
 
 // 49 characters and the terminating NUL.
@@ -10,6 +13,9 @@ inline constexpr int max_name_bytes = 50;
 constexpr unsigned char upper_case(unsigned char byte) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
+
+// A name upper-cased, as the walks hold it and the messages show it.
+std::string upper_cased(std::string_view name);
 
 // Nonzero when the upper-cased, NUL-terminated name ends in the three
 // characters of `ending`. A name shorter than three characters matches none.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "palette/ciede2000.h"
+#include "palette/colour_distance.h"
 #include "palette/index_list.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
@@ -98,11 +100,17 @@ void zukpal_usage() {
     std::fputs(
         "usage: zukpal import SOURCE OUT.mas [--force]\n"
         "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
+        "                     [--distance D] [--force]\n"
         "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
         "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-        "                      [--keep LIST] [--targets LIST] [--force]\n"
-        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
+        "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
+        "                    [--distance D] [--force]\n"
+        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+        "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
+        "                     [--targets LIST] [--distance D] [--force]\n"
         "       zukpal list ARCHIVE\n"
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -113,19 +121,25 @@ void zukpal_usage() {
         "           colour weighed by the art's use of it; --png also draws it as a picture\n"
         "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
         "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+        "  extract  write a colour-index lump as an indexed PNG image on the archive's palette\n"
+        "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
         "  NEWPALETTE is any palette that import reads.\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
-        "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+        "  --targets LIST  choose the new colours among these entries of the palette only\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw the lumps W pixels wide, in place of the guessed width;\n"
+        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
         "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
         "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
-        "  --transparent INDEX  draw this old index as a grey checkerboard\n"
+        "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
+        "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
+        "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
+        "  --dither        spread each pixel's colour error over the pixels after it\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
@@ -268,6 +282,7 @@ constexpr report_column report_columns[] = {
      }},
     {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
     {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
+    {"    dE00", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
     {"",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
          if (e.kept) std::fputs("  kept", out);
@@ -284,8 +299,10 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
     for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
     std::fputs("\n", console());
 }
+
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
+    std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
         std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
     }
@@ -298,6 +315,10 @@ void report_summary(const remap_report& report) {
                  channel_difference(rounded_distance(report.weighted_mean_distance)));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
+    std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
+                 report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
+    std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+                 report.largest_used_de00, difference_sense(report.largest_used_de00));
     std::fputs("worst matched old colours in use:", out);
     if (report.worst_used.empty()) std::fputs(" none", out);
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
@@ -310,6 +331,50 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
+void left_out_bytes(const char* name, std::size_t count) {
+    std::string shown;
+    if (count == 1) {
+        std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
+    } else {
+        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n", shown_name(name, shown), count);
+    }
+}
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
+                 shown_name(name, shown), bytes, width);
+}
+void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
+    std::string shown;
+    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
+                 width);
+}
+void unsafe_lump_name(const char* name, const char* file) {
+    std::string shown;
+    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
+}
+void repeated_lump_name(const char* name, const char* file) {
+    std::string shown;
+    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
+}
+void cannot_make_directory(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
+}
+void cannot_open_png_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
+}
+void cannot_read_png_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
+}
+void unreadable_png(const char* path) {
+    std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
+}
+void transparent_without_option(const char* path, unsigned x, unsigned y) {
+    std::fprintf(console(),
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
+                 "as that index\n",
+                 path, x, y);
+}
 void cannot_open_shapes_file(const char* path) {
     std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", path);
 }
@@ -335,6 +400,26 @@ void bad_scale(const char* text) {
 }
 void bad_transparent(const char* text) {
     std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
+}
+void bad_distance(const char* text) {
+    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
+}
+void bad_lump_name(const char* text) {
+    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
+}
+void not_an_index_lump(const char* name, const char* archive) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
+                 shown_name(name, shown), archive);
+}
+void new_lump_kind(const char* name, const char* archive) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
+                 shown_name(name, shown), archive);
+}
+void inserted(const char* name, unsigned width, unsigned height, const char* path) {
+    std::string shown;
+    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
 }
 void bad_from(const char* text) {
     std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", text);

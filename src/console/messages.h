@@ -1,6 +1,7 @@
 // Every line the tools print, all to the console stream.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -71,6 +72,22 @@ void report_header();
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
 void report_summary(const remap_report& report);
 
+// Art in and out of the archive.
+void left_out_bytes(const char* name, std::size_t count);
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
+void short_lump_not_written(const char* name, std::size_t bytes, unsigned width);
+void unsafe_lump_name(const char* name, const char* file);
+void repeated_lump_name(const char* name, const char* file);
+void cannot_make_directory(const char* path);
+void cannot_open_png_file(const char* path);
+void cannot_read_png_file(const char* path);
+void unreadable_png(const char* path);
+void transparent_without_option(const char* path, unsigned x, unsigned y);
+void bad_distance(const char* text);
+void bad_lump_name(const char* text);
+void not_an_index_lump(const char* name, const char* archive);
+void new_lump_kind(const char* name, const char* archive);
+void inserted(const char* name, unsigned width, unsigned height, const char* path);
 // Lump shapes, the preview's lumps, the report's kept colours and the
 // palette's repeated entries.
 void cannot_open_shapes_file(const char* path);

@@ -80,6 +80,10 @@ int bestfit_color(const palette& colours, int red, int green, int blue) {
     return search(colours, every_index{}, red, green, blue);
 }
 
+int bestfit_in(const palette& colours, std::span<const int> candidates, int red, int green, int blue) {
+    return search(colours, candidates, red, green, blue);
+}
+
 int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue) {
     std::vector<int> candidates;
     for (int i = 0; i < palette_colours; ++i) {
@@ -102,10 +106,9 @@ remap_table nearest_colours(const palette& old_colours, const palette& new_colou
 
 remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices) {
     remap_table table{};
+    const colour_matcher matcher(new_colours, choices.targets, choices.distance);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const colour& old = old_colours[i];
-        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i)
-                                        : bestfit_among(new_colours, choices.targets, old.red, old.green, old.blue);
+        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_colours[i]);
     }
     return table;
 }

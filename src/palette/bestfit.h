@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
+#include "palette/colour_distance.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
 
@@ -28,21 +30,25 @@ int bestfit_color(const palette& colours, int red, int green, int blue);
 // The same search among the entries in `targets` only.
 int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue);
 
+// The same search among `candidates`, indices in ascending order.
+int bestfit_in(const palette& colours, std::span<const int> candidates, int red, int green, int blue);
+
 // The distance that bestfit_color weighs a candidate by, from the same table.
 std::int32_t weighted_distance(const colour& candidate, const colour& target);
 
 // For each colour of `old_colours`, the index of the nearest of `new_colours`.
 remap_table nearest_colours(const palette& old_colours, const palette& new_colours);
 
-// What a user may ask of a remap: old indices written unchanged, and the new
-// entries the search may choose.
+// What a user may ask of a remap: old indices written unchanged, the new
+// entries the search may choose, and the distance that chooses.
 struct remap_choices {
     index_set keep;
     index_set targets = index_set().set();
+    colour_distance distance = colour_distance::weighted;
 };
 
 // For each colour of `old_colours`: itself when it is kept, otherwise the
-// nearest of `new_colours` among the targets.
+// nearest of `new_colours` among the targets, by the chosen distance.
 remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices);
 
 // maptable[i] = the colour of new_palette nearest to old_palette[i].

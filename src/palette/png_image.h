@@ -1,14 +1,23 @@
-// An RGB picture as the bytes of a PNG file.
+// Pictures as the bytes of a PNG file: an RGB picture, or colour indices
+// with their palette.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "palette/palette.h"
 #include "palette/rgb_picture.h"
 
 namespace zuk {
 
 // Empty when the picture cannot be encoded.
 std::vector<std::uint8_t> encode_png(const rgb_picture& picture);
+
+// An indexed image (colour type 3, 8 bits a pixel): `indices`, width x
+// height of them, row after row, unchanged; its PLTE the 256 colours of
+// `colours` widened by bit replication. Empty when it cannot be encoded.
+std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t height,
+                                             std::span<const unsigned char> indices, const palette& colours);
 
 }  // namespace zuk

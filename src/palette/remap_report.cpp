@@ -4,20 +4,25 @@
 #include <cmath>
 #include <numeric>
 
+#include "palette/ciede2000.h"
+
 namespace zuk {
 
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses, const index_set& kept) {
+                                const use_counts& uses, colour_distance chosen_by, const index_set& kept) {
     remap_report report{};
+    report.chosen_by = chosen_by;
     report.kept = kept;
     std::array<int, palette_colours> landed{};
     std::int64_t total = 0;
     double weighted_total = 0;
+    double weighted_de00 = 0;
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         const auto new_index = static_cast<std::size_t>(table[i] & 0xFF);
         remap_entry& entry = report.entries[i];
         entry = {old_colours[i], static_cast<int>(new_index), new_colours[new_index],
-                 weighted_distance(new_colours[new_index], old_colours[i]), uses[i], kept.test(i)};
+                 weighted_distance(new_colours[new_index], old_colours[i]), uses[i],
+                 colour_difference(old_colours[i], new_colours[new_index]), kept.test(i)};
         report.total_uses += entry.uses;
         if (entry.kept) continue;
         ++report.counted_colours;
@@ -29,9 +34,14 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
         report.counted_uses += entry.uses;
         weighted_total += static_cast<double>(entry.distance) * static_cast<double>(entry.uses);
         report.largest_used_distance = std::max(report.largest_used_distance, entry.distance);
+        weighted_de00 += entry.de00 * static_cast<double>(entry.uses);
+        report.largest_used_de00 = std::max(report.largest_used_de00, entry.de00);
     }
     if (report.counted_colours > 0) report.mean_distance = static_cast<double>(total) / report.counted_colours;
-    if (report.counted_uses > 0) report.weighted_mean_distance = weighted_total / static_cast<double>(report.counted_uses);
+    if (report.counted_uses > 0) {
+        report.weighted_mean_distance = weighted_total / static_cast<double>(report.counted_uses);
+        report.weighted_mean_de00 = weighted_de00 / static_cast<double>(report.counted_uses);
+    }
 
     std::vector<int> used;
     for (int i = 0; i < palette_colours; ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "palette/bestfit.h"
+#include "palette/colour_distance.h"
 #include "palette/palette.h"
 
 namespace zuk {
@@ -21,7 +22,8 @@ struct remap_entry {
     colour new_colour;
     std::int32_t distance;
     std::uint64_t uses;
-    bool kept;  // written unchanged, so left out of every figure of the summary
+    double de00;  // the CIEDE2000 difference of the two colours as shown
+    bool kept;    // written unchanged, so left out of every figure of the summary
 };
 
 inline constexpr std::size_t worst_listed = 10;
@@ -43,13 +45,16 @@ struct remap_report {
     std::vector<int> worst_used;
     int shared_new_colours;  // new entries that more than one old colour lands on
     int unused_new_colours;  // new entries that no old colour lands on
+    double weighted_mean_de00;  // CIEDE2000 over the bytes remapped; 0 when there are none
+    double largest_used_de00;   // among the colours that occur; 0 when none does
+    colour_distance chosen_by;  // the distance that chose the new colours
 };
 
-// The remap `table` from old_colours to new_colours, with the distance of
-// every match and how often the art uses it; `kept` are the old indices the
-// remap writes unchanged.
+// The remap `table` from old_colours to new_colours, chosen by `chosen_by`,
+// with the distances of every match and how often the art uses it; `kept`
+// are the old indices the remap writes unchanged.
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses, const index_set& kept = {});
+                                const use_counts& uses, colour_distance chosen_by, const index_set& kept = {});
 
 // A distance as the root-mean-square difference of the three channels in
 // 0-255 units: sqrt(distance / 9) * 255 / 63.

@@ -115,7 +115,8 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
     const std::uint32_t height = grids_top + grid_size + legend_height + margin;
     rgb_picture picture = blank_picture(width, height, background);
 
-    std::string title = "Remap of " + archive_name + " onto " + palette_name;
+    std::string title =
+        "Remap of " + archive_name + " onto " + palette_name + " by " + distance_title(report.chosen_by);
     if (!options.empty()) title += ", " + options;
     draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size, ink);
 

@@ -11,14 +11,18 @@ struct command_form {
     std::string_view name;
     std::size_t operands;
     std::string_view options;  // each option's name between spaces
+    std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
 };
 
 constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --png --keep --targets --force "},
-    {"preview", 2, " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --force "},
-    {"remap", 3, " --keep --targets --force "},
+    {"report", 2, " --png --keep --targets --distance --force "},
+    {"preview", 2,
+     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --distance --force "},
+    {"remap", 3, " --keep --targets --distance --force "},
+    {"extract", 3, " --width --shapes --all --force ", 1},
+    {"insert", 4, " --dither --transparent --targets --distance --force "},
     {"list", 1, " "},
 };
 
@@ -32,6 +36,8 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--rows") return &line.rows;
     if (option == "--keep") return &line.keep;
     if (option == "--targets") return &line.targets;
+    if (option == "--distance") return &line.distance;
+    if (option == "--all") return &line.all;
     return nullptr;
 }
 
@@ -65,6 +71,10 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
             line.force = true;
             continue;
         }
+        if (word == "--dither") {
+            line.dither = true;
+            continue;
+        }
         if (word == "--width") {
             if (i + 1 == argc) return parse_result::usage;
             line.widths.emplace_back(argv[++i]);
@@ -74,7 +84,8 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         if (value == nullptr || value->has_value() || i + 1 == argc) return parse_result::usage;
         *value = argv[++i];
     }
-    return line.operands.size() == form->operands ? parse_result::ok : parse_result::usage;
+    const std::size_t operands = line.all ? form->operands_with_all : form->operands;
+    return line.operands.size() == operands ? parse_result::ok : parse_result::usage;
 }
 
 }  // namespace zuk

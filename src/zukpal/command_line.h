@@ -20,6 +20,9 @@ struct command_line {
     std::optional<std::string> rows;     // --rows N
     std::optional<std::string> keep;     // --keep LIST
     std::optional<std::string> targets;  // --targets LIST
+    std::optional<std::string> distance;     // --distance weighted|oklab
+    std::optional<std::string> all;          // --all DIR
+    bool dither = false;                 // --dither
     bool force = false;                  // --force
 };
 

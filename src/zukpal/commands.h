@@ -11,6 +11,8 @@ int export_command(const command_line& line);
 int report_command(const command_line& line);
 int preview_command(const command_line& line);
 int remap_command(const command_line& line);
+int extract_command(const command_line& line);
+int insert_command(const command_line& line);
 int list_command(const command_line& line);
 
 }  // namespace zuk

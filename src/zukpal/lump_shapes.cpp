@@ -41,12 +41,6 @@ std::size_t off_square(std::size_t width, std::size_t bytes) {
 
 }  // namespace
 
-std::string upper_name(std::string_view name) {
-    std::string result(name);
-    for (char& c : result) c = static_cast<char>(upper_case(static_cast<unsigned char>(c)));
-    return result;
-}
-
 shapes_text_result parse_shapes_text(std::string_view text) {
     shapes_text_result result;
     int number = 0;
@@ -72,7 +66,7 @@ shapes_text_result parse_shapes_text(std::string_view text) {
             result.bad_width = std::string(width_text);
             return result;
         }
-        result.widths.push_back({upper_name(name), width});
+        result.widths.push_back({upper_cased(name), width});
     }
     return result;
 }
@@ -91,7 +85,7 @@ bool read_lump_shapes(const std::vector<std::string>& widths, const std::optiona
         if (width_text.size() == given.size()) {
             shapes.every = width;
         } else {
-            shapes.named.push_back({upper_name(std::string_view(given).substr(0, equals)), width});
+            shapes.named.push_back({upper_cased(std::string_view(given).substr(0, equals)), width});
         }
     }
     if (!shapes_file) return true;
@@ -120,7 +114,7 @@ bool read_lump_shapes(const std::vector<std::string>& widths, const std::optiona
 
 lump_shape shape_of(const lump_shapes& shapes, std::string_view name, std::span<const unsigned char> indices,
                     std::size_t index_bytes, const palette& old_colours) {
-    const std::string key = upper_name(name);
+    const std::string key = upper_cased(name);
     for (const named_width& named : shapes.named) {
         if (named.name == key) return {named.width, false};
     }

@@ -17,9 +17,6 @@ namespace zuk {
 
 inline constexpr std::uint32_t widest_lump = 4096;
 
-// A lump's name upper-cased, as the messages show it and as names match.
-std::string upper_name(std::string_view name);
-
 struct named_width {
     std::string name;  // upper-cased
     std::uint32_t width;

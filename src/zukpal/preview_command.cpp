@@ -8,6 +8,7 @@
 #include "archive/archive_file.h"
 #include "archive/faults.h"
 #include "archive/index_lump_samples.h"
+#include "archive/lump_name.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
@@ -144,7 +145,7 @@ int preview_command(const command_line& line) {
     sample_request request;
     request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sheet_lumps;
-    if (line.lump) request.only = upper_name(*line.lump);
+    if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
@@ -176,7 +177,8 @@ int preview_command(const command_line& line) {
         note = say::lumps_shown_text(first, last, found, next);
         say::lumps_shown(first, last, found, next);
     }
-    std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path);
+    std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path) + " by " +
+                        distance_title(choices.distance);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;

@@ -36,7 +36,15 @@ std::string remap_options_text(const command_line& line) {
 
 bool read_remap_choices(const command_line& line, remap_choices& choices) {
     if (line.keep && !read_list("--keep", *line.keep, choices.keep)) return false;
-    return !line.targets || read_list("--targets", *line.targets, choices.targets);
+    if (line.targets && !read_list("--targets", *line.targets, choices.targets)) return false;
+    if (!line.distance) return true;
+    const std::optional<colour_distance> distance = parse_colour_distance(*line.distance);
+    if (!distance) {
+        say::bad_distance(line.distance->c_str());
+        return false;
+    }
+    choices.distance = *distance;
+    return true;
 }
 
 }  // namespace zuk

@@ -1,4 +1,4 @@
-// --keep and --targets: what the user asks of a remap.
+// --keep, --targets and --distance: what the user asks of a remap.
 #pragma once
 
 #include "palette/bestfit.h"
@@ -6,8 +6,8 @@
 
 namespace zuk {
 
-// Reads the two lists; prints the message naming the option and the bad
-// part when one is not a list.
+// Reads the two lists and the distance; prints the message naming the option
+// and the bad part when one is not what it should be.
 bool read_remap_choices(const command_line& line, remap_choices& choices);
 
 // The two options as given ("--keep 255 --targets 0-26"), for a picture's

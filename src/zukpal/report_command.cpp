@@ -52,7 +52,7 @@ int report_command(const command_line& line) {
     }
     const remap_report report =
         build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
-                           choices.keep);
+                           choices.distance, choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);

@@ -40,6 +40,8 @@ int run_zukpal(int argc, char** argv) {
     if (line.command == "report") return report_command(line);
     if (line.command == "preview") return preview_command(line);
     if (line.command == "remap") return remap_command(line);
+    if (line.command == "extract") return extract_command(line);
+    if (line.command == "insert") return insert_command(line);
     return list_command(line);
 }
 

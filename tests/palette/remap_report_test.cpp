@@ -4,6 +4,7 @@
 
 #include "archive_builder.h"
 #include "palette/bestfit.h"
+#include "palette/ciede2000.h"
 #include "palette/index_list.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ use_counts some_uses() {
 
 remap_report test_report() {
     set_palettes();
-    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses());
+    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses(),
+                              colour_distance::weighted);
 }
 
 TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
@@ -79,7 +81,8 @@ TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
     EXPECT_EQ(report.worst_used, (std::vector<int>{2, 4, 1}));
 
     const remap_report unused =
-        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{});
+        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{},
+                           colour_distance::weighted);
     EXPECT_EQ(unused.used_colours, 0);
     EXPECT_EQ(unused.weighted_mean_distance, 0);
     EXPECT_EQ(unused.largest_used_distance, 0);
@@ -101,13 +104,14 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         remap_choices choices;
         if (*c.keep != '\0') choices.keep = parse_index_list(c.keep).indices;
         const remap_table table = chosen_colours(old_colours, new_colours, choices);
-        const remap_report report = build_remap_report(old_colours, new_colours, table, uses, choices.keep);
+        const remap_report report =
+            build_remap_report(old_colours, new_colours, table, uses, colour_distance::weighted, choices.keep);
 
         int colours = 0, used = 0;
         std::int64_t sum = 0;
         std::int32_t largest = 0, largest_used = 0;
         std::uint64_t bytes_used = 0, all_bytes = 0;
-        double weighted = 0;
+        double weighted = 0, weighted_de00 = 0, largest_de00 = 0;
         std::array<int, palette_colours> landed{};
         std::vector<std::pair<std::int32_t, int>> worst;  // distance, then -index: sorted, largest first
         for (int i = 0; i < palette_colours; ++i) {
@@ -132,6 +136,9 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
             bytes_used += uses[at];
             weighted += static_cast<double>(d) * static_cast<double>(uses[at]);
             largest_used = std::max(largest_used, d);
+            const double de00 = colour_difference(o, n);
+            weighted_de00 += de00 * static_cast<double>(uses[at]);
+            largest_de00 = std::max(largest_de00, de00);
             worst.emplace_back(d, -i);
         }
         std::sort(worst.rbegin(), worst.rend());
@@ -147,6 +154,8 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         EXPECT_EQ(report.total_uses, all_bytes) << c.keep;
         EXPECT_DOUBLE_EQ(report.weighted_mean_distance, weighted / static_cast<double>(bytes_used)) << c.keep;
         EXPECT_EQ(report.largest_used_distance, largest_used) << c.keep;
+        EXPECT_DOUBLE_EQ(report.weighted_mean_de00, weighted_de00 / static_cast<double>(bytes_used)) << c.keep;
+        EXPECT_DOUBLE_EQ(report.largest_used_de00, largest_de00) << c.keep;
         EXPECT_EQ(report.worst_used, worst_indices) << c.keep;
         EXPECT_EQ(report.shared_new_colours, std::count_if(landed.begin(), landed.end(), [](int k) { return k > 1; }))
             << c.keep;

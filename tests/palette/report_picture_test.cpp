@@ -26,7 +26,8 @@ struct picture_case {
         old_colours[100] = {63, 0, 0};
         use_counts uses{};
         for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
-        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses);
+        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses,
+                                    colour_distance::weighted);
     }
 };
 
@@ -148,7 +149,7 @@ TEST(ReportPicture, FramesKeptColoursAndLeavesThemOutOfTheShading) {
     kept.set(100);
     remap_table table = nearest_colours(c.old_colours, c.new_colours);
     table[100] = 100;
-    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses, kept);
+    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses, colour_distance::weighted, kept);
     ASSERT_EQ(c.report.largest_used_distance, 9);
     const rgb_picture plain = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
     const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100"));
@@ -180,6 +181,21 @@ TEST(ReportPicture, ShadesLinearlyAgainstTheLargestDistanceInUse) {
     // Nothing in use, or every match exact: only an exact match is white.
     EXPECT_EQ(distance_shade(0, 0), 255);
     EXPECT_EQ(distance_shade(5, 0), 0);
+}
+
+// The title names the distance that chose the colours; nothing else changes.
+TEST(ReportPicture, TheTitleSaysWhichDistanceChose) {
+    picture_case c;
+    const rgb_picture weighted = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
+    c.report.chosen_by = colour_distance::oklab;
+    const rgb_picture oklab = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
+    ASSERT_EQ(weighted.width, oklab.width);
+    ASSERT_EQ(weighted.height, oklab.height);
+    const std::size_t title_end = 3 * std::size_t{weighted.width} * 44;  // the title's rows
+    EXPECT_NE(std::vector(weighted.pixels.begin(), weighted.pixels.begin() + static_cast<long>(title_end)),
+              std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
+    EXPECT_EQ(std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
+              std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
 }
 
 }  // namespace

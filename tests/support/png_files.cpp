@@ -1,5 +1,6 @@
 #include "png_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -27,14 +28,23 @@ void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
     put32(out, crc32(typed));
 }
 
-// A zlib stream of one stored (uncompressed) deflate block: the header
-// 78 01, the block's flag 01 (final, stored), its length and the length's
-// complement (little-endian), the bytes, and their Adler-32 (big-endian).
+// A zlib stream of stored (uncompressed) deflate blocks: the header 78 01;
+// each block its flag (01 for the final one, 00 before it), its length and
+// the length's complement (little-endian), and at most 65535 bytes; then
+// the Adler-32 of all the bytes (big-endian).
 file_bytes stored_zlib_stream(const file_bytes& data) {
-    const auto length = static_cast<std::uint16_t>(data.size());
-    file_bytes out = {0x78, 0x01, 0x01, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                      static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
+    file_bytes out = {0x78, 0x01};
+    constexpr std::size_t most_stored = 65535;
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min(most_stored, data.size() - at);
+        const auto length = static_cast<std::uint16_t>(n);
+        out.insert(out.end(), {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
+                               static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                               static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+        out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+        at += n;
+    } while (at < data.size());
     std::uint32_t a = 1;
     std::uint32_t b = 0;
     for (const std::uint8_t byte : data) {
@@ -76,6 +86,57 @@ bool read_png(const std::string& path, rgb_picture& picture) {
 }
 
 file_bytes indexed_png(const file_bytes& colour_map) { return png_file(&colour_map); }
+
+int samples_per_pixel(int colour_type) {
+    switch (colour_type) {
+        case 2:
+            return 3;
+        case 4:
+            return 2;
+        case 6:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+file_bytes png_file(const png_art& art) {
+    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    file_bytes header;
+    put32(header, art.width);
+    put32(header, art.height);
+    header.insert(header.end(), {static_cast<std::uint8_t>(art.bit_depth), static_cast<std::uint8_t>(art.colour_type),
+                                 0, 0, static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
+    put_chunk(out, "IHDR", header);
+    if (!art.colour_map.empty()) put_chunk(out, "PLTE", art.colour_map);
+    if (!art.transparency.empty()) put_chunk(out, "tRNS", art.transparency);
+    // Adam7's passes: first column and row, then the steps between them.
+    struct pass {
+        std::uint32_t x, y, dx, dy;
+    };
+    const std::vector<pass> passes = art.interlaced ? std::vector<pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
+                                                                         {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
+                                                                         {0, 1, 1, 2}}
+                                                    : std::vector<pass>{{0, 0, 1, 1}};
+    const auto n = static_cast<std::size_t>(samples_per_pixel(art.colour_type));
+    file_bytes raw;
+    for (const pass& p : passes) {
+        if (p.x >= art.width || p.y >= art.height) continue;
+        for (std::uint32_t y = p.y; y < art.height; y += p.dy) {
+            raw.push_back(0);
+            for (std::uint32_t x = p.x; x < art.width; x += p.dx) {
+                for (std::size_t c = 0; c < n; ++c) {
+                    const std::uint16_t v = art.samples[(std::size_t{y} * art.width + x) * n + c];
+                    if (art.bit_depth == 16) raw.push_back(static_cast<std::uint8_t>(v >> 8));
+                    raw.push_back(static_cast<std::uint8_t>(v));
+                }
+            }
+        }
+    }
+    put_chunk(out, "IDAT", stored_zlib_stream(raw));
+    put_chunk(out, "IEND", {});
+    return out;
+}
 
 file_bytes png_without_palette() { return png_file(nullptr); }
 

@@ -20,4 +20,20 @@ std::vector<std::uint8_t> indexed_png(const std::vector<std::uint8_t>& colour_ma
 // The same file with the PLTE chunk left out.
 std::vector<std::uint8_t> png_without_palette();
 
+// A PNG image of any colour type at bit depth 8 or 16, written chunk by
+// chunk here, each scan line with filter 0.
+struct png_art {
+    std::uint32_t width = 0, height = 0;
+    int bit_depth = 8;
+    int colour_type = 2;       // 0 grey, 2 RGB, 3 indexed, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;   // Adam7
+    std::vector<std::uint16_t> samples;  // row after row, the colour type's samples a pixel
+    std::vector<std::uint8_t> colour_map;    // PLTE, for colour type 3
+    std::vector<std::uint8_t> transparency;  // tRNS, for colour type 3: the alpha of each entry
+};
+std::vector<std::uint8_t> png_file(const png_art& art);
+
+// The samples a pixel holds in a colour type.
+int samples_per_pixel(int colour_type);
+
 }  // namespace zuk::testing

@@ -175,7 +175,7 @@ async function choose(archive, palette, drop) {
 async function typeOptions(options) {
   const before = Number(await page.evaluate(() => document.body.dataset.generation || 0));
   await page.focus('#keep');
-  for (const [i, id] of ['keep', 'targets', 'lump', 'width'].entries()) {
+  for (const [i, id] of ['keep', 'targets', 'distance', 'lump', 'width', 'scale', 'transparent'].entries()) {
     if (i > 0) await page.keyboard.press('Tab');
     const focused = await page.evaluate(() => document.activeElement.id);
     if (focused !== id) throw new Error(`Tab reached #${focused}, not #${id}`);
@@ -221,7 +221,7 @@ async function runCase(c) {
   if (c.options) await typeOptions(c.options);
   await choose(c.archive, c.palette, c.drop);
   const options = c.options || {};
-  const remapWords = optionWords(options, ['keep', 'targets']);
+  const remapWords = optionWords(options, ['keep', 'targets', 'distance']);
   const state = await page.evaluate(() => document.body.dataset.state);
   const shown = await pageText('console');
   if (c.fails) {
@@ -235,7 +235,7 @@ async function runCase(c) {
     const table = await pageText('report-table');
     check(failures, 'the report table is the native one', table + '\n' === report.console.replace(/wrote report.png\n$/, ''));
     comparePictures(failures, 'the report picture', await pageBytes('#report-picture', 'src'), report);
-    const preview = nativePicture(['preview', c.archive, c.palette, ...remapWords, ...optionWords(options, ['lump', 'width'])], 'preview.png');
+    const preview = nativePicture(['preview', c.archive, c.palette, ...remapWords, ...optionWords(options, ['lump', 'width', 'scale', 'transparent'])], 'preview.png');
     comparePictures(failures, 'the preview', await pageBytes('#preview-picture', 'src'), preview);
     const mas = nativeFile(['import', c.palette], 'downloads/' + stem(c.palette) + '.mas');
     check(failures, 'the MAS download is the native one', (await pageBytes('#download-mas', 'href')).equals(mas.bytes));
@@ -284,6 +284,9 @@ const cases = [
     options: { keep: '0,255', targets: '0-15' }, remap: true },
   { what: 'an ACT palette, one lump at a width of its own', archive: 'example.zuk', palette: 'ramp.act',
     options: { lump: 'FLOOR.TIL', width: '16' } },
+  { what: 'the OKLab distance, a width by name, a scale and a transparent index', archive: 'example.zuk',
+    palette: 'sixteen.gpl', options: { distance: 'oklab', width: 'floor.til=16', scale: '3', transparent: '0' },
+    remap: true },
   { what: 'an option changed on the page redraws the report', archive: 'example.zuk', palette: 'sunset.mas',
     then: async (failures) => {
       const before = await pageText('report-table');
@@ -304,7 +307,12 @@ const cases = [
     fails: () => runNative(['report', 'example.zuk', 'sunset.mas', '--keep', '300']) },
   { what: 'a bad --width', archive: 'example.zuk', palette: 'sunset.mas', options: { width: 'wide' },
     fails: () => runNative(['preview', 'example.zuk', 'sunset.mas', '--width', 'wide', '--png', 'preview.png']) },
+  { what: 'a bad --distance', archive: 'example.zuk', palette: 'sunset.mas', options: { distance: 'nearest' },
+    fails: () => runNative(['report', 'example.zuk', 'sunset.mas', '--distance', 'nearest']) },
+  // Its first 64 lumps at their shapes make a preview past the bound of a
+  // picture, which zukpal refuses: the preview shows one lump.
   { what: 'a 64 MiB archive, with its progress', archive: 'big.zuk', palette: 'big.mas', remap: true, timed: true,
+    options: { lump: 'SPRITE11.MXS' },
     then: async (failures) => {
       await page.evaluate(() => {
         window.progressSeen = false;

@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <random>
 
+#include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/bestfit.h"
+#include "palette/oklab.h"
 #include "palette/palette_formats.h"
 #include "scratch.h"
 
@@ -55,11 +57,14 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     }
     for (const auto& c : archives) {
         const outcome zukremap = run(false, c.archive);
-        const outcome remap = run(true, c.archive);
-        EXPECT_EQ(remap.run.status, zukremap.run.status) << c.what;
-        EXPECT_EQ(remap.run.console, zukremap.run.console) << c.what;
-        EXPECT_EQ(remap.written, zukremap.written) << c.what;
-        EXPECT_EQ(remap.output, zukremap.output) << c.what;
+        // The weighted distance is the default: naming it changes nothing.
+        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--distance", "weighted"}}) {
+            const outcome remap = run(true, c.archive, options);
+            EXPECT_EQ(remap.run.status, zukremap.run.status) << c.what;
+            EXPECT_EQ(remap.run.console, zukremap.run.console) << c.what;
+            EXPECT_EQ(remap.written, zukremap.written) << c.what;
+            EXPECT_EQ(remap.output, zukremap.output) << c.what;
+        }
     }
     // And with a palette file zukremap refuses.
     mas = dir.write("short.mas", bytes(100, 1));
@@ -99,6 +104,7 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--targets", ""}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
         {{"--keep", "1", "--targets", "9-3"},
          "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is neither weighted nor oklab\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
@@ -130,6 +136,48 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
     dir.write("out.zuk", bytes(archive.begin(), archive.begin() + 5));
     EXPECT_EQ(testing::run_zukpal({"remap", in, mas, out}).status, 0);
     EXPECT_EQ(testing::read_file(out).size(), archive.size());
+}
+
+// --distance oklab: every old colour onto the entry nearest in OKLab, and the
+// report says which distance chose.
+TEST_F(Remap, OklabChoosesTheNearestInOklab) {
+    bytes pixels(256);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    const bytes block = testing::old_colours_block();
+    const bytes archive = archive_builder().lump("palette.mas", block).lump("all.mxs", pixels).build();
+    palette old_colours{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        old_colours[i] = {block[7 + 6 * i], block[9 + 6 * i], block[11 + 6 * i]};
+    }
+    palette warm{};
+    for (std::size_t i = 0; i < 256; ++i) {
+        warm[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 8), static_cast<std::uint8_t>(i / 16)};
+    }
+    mas = dir.write("warm.mas", testing::palette_block_bytes(warm));
+    const outcome oklab = run(true, archive, {"--distance", "oklab"});
+    ASSERT_EQ(oklab.run.status, 0) << oklab.run.console;
+    const bytes indices(oklab.output.end() - 256, oklab.output.end());
+    for (std::size_t i = 0; i < 256; ++i) {
+        int best = -1;
+        double lowest = 0;
+        for (std::size_t t = 0; t < 256; ++t) {
+            const double d = oklab_distance(oklab_of(warm[t]), oklab_of(old_colours[i]));
+            if (best < 0 || d < lowest) {
+                best = static_cast<int>(t);
+                lowest = d;
+            }
+        }
+        EXPECT_EQ(indices[i], best) << "old colour " << i;
+    }
+    EXPECT_NE(run(true, archive).output, oklab.output);
+
+    dir.write("in.zuk", archive);
+    const auto report = testing::run_zukpal({"report", in, mas, "--distance", "oklab"});
+    EXPECT_NE(report.console.find("\nnew colours chosen by the OKLab distance\n"), std::string::npos) << report.console;
+    const std::string row_of_5 = "\n  5 ";
+    const std::size_t row = report.console.find(row_of_5);
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_EQ(std::stoi(report.console.substr(report.console.find("->", row) + 2)), indices[5]);
 }
 
 // The search restricted to the targets against a plain search over them,

@@ -35,11 +35,17 @@ protected:
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
+    "                     [--distance D] [--force]\n"
     "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-    "                      [--keep LIST] [--targets LIST] [--force]\n"
-    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
+    "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
+    "                    [--distance D] [--force]\n"
+    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
+    "                     [--targets LIST] [--distance D] [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -50,19 +56,25 @@ const std::string usage_text =
     "           colour weighed by the art's use of it; --png also draws it as a picture\n"
     "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
     "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
+    "  extract  write a colour-index lump as an indexed PNG image on the archive's palette\n"
+    "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
     "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
     "\n"
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
-    "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
+    "  --targets LIST  choose the new colours among these entries of the palette only\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
-    "  --width W       draw the lumps W pixels wide, in place of the guessed width;\n"
+    "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
     "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
-    "  --transparent INDEX  draw this old index as a grey checkerboard\n"
+    "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
+    "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
+    "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
+    "  --dither        spread each pixel's colour error over the pixels after it\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -345,7 +357,7 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex    dE00"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -374,18 +386,21 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404",
-                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808",
-                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404    0.00",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808    0.00",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404    0.00"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
+        "new colours chosen by the weighted distance\n"
         "mean distance: 0.00\n"
         "largest distance: 0\n"
         "old colours the art uses: 3 of 256, in 5 bytes\n"
         "old colours the art never uses: 253\n"
         "mean distance weighted by use: 0.00 (rms 0.0 of 255)\n"
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
+        "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
@@ -421,10 +436,14 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
     // Each colour also in 8 bits, as the palette file gave it.
-    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000";
+    const std::string row =
+        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000   39.68";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
     EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
                                "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+                               "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
+                               "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
+                               "noticeable)\n"
                                "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
               std::string::npos)
         << run.console;
@@ -451,19 +470,22 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
     EXPECT_EQ(kept.status, 0);
     // 255 lands on itself, white on white; 254, black, on 254, black; 30 on
     // 21: 9 * 9 * 9 = 729.
-    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff  kept\n"),
+    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000  kept\n"),
+    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555\n"),
+    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555   13.59\n"),
               std::string::npos)
         << kept.console;
     // Old greys 22-63 land on 21: distance 9 (g - 21)^2, summed over g = 22-63,
     // is 9 * (1 + ... + 42^2) = 9 * 25585 = 230265; over 254 colours, 906.56.
     // The new colours landed on: 0-21 only; black by 0 and 64-253, 21 by 21-63.
+    // dE00 as well: 30 on 21 differs by 13.59, 1 on 1 not at all; the mean
+    // over their 3 bytes is 9.06, where the kept white's 4 bytes would make it 3.88.
     const std::string summary =
+        "new colours chosen by the weighted distance\n"
         "kept old colours: 254-255 (not counted below)\n"
         "mean distance: 906.56\n"
         "largest distance: 15876\n"
@@ -471,6 +493,8 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "old colours the art never uses: 252\n"
         "mean distance weighted by use: 486.00 (rms 29.7 of 255)\n"
         "largest distance among the colours in use: 729 (rms 36.4 of 255)\n"
+        "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just noticeable)\n"
         "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 uses)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
@@ -556,6 +580,32 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
                                           "in all: give a smaller --scale, fewer --rows or one --lump\n");
     EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
+}
+
+// The preview's title names the distance: onto the same colours both
+// distances choose alike, and only the title differs.
+TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                           .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                                           .lump("hero.mxs", bytes(64, 3))
+                                                           .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
+    rgb_picture drawn[2];
+    for (const int i : {0, 1}) {
+        const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width guessed\n"
+                               "wrote " + picture + "\n");
+        ASSERT_TRUE(testing::read_png(picture, drawn[i]));
+    }
+    ASSERT_EQ(drawn[0].width, drawn[1].width);
+    ASSERT_EQ(drawn[0].height, drawn[1].height);
+    const auto title_end = static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
+    const auto& a = drawn[0].pixels;
+    const auto& b = drawn[1].pixels;
+    EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
+    EXPECT_EQ(bytes(a.begin() + title_end, a.end()), bytes(b.begin() + title_end, b.end()));
 }
 
 TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {

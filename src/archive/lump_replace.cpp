@@ -1,0 +1,74 @@
+#include "archive/lump_replace.h"
+
+#include <cstring>
+
+#include "archive/lump_data.h"
+#include "archive/lump_handlers.h"
+#include "archive/lump_walk.h"
+#include "archive/size_field.h"
+
+namespace zuk {
+namespace {
+
+class find_visitor final : public lump_visitor {
+public:
+    find_visitor(const std::string& upper_name, lump_place& place) : upper_name_(upper_name), place_(place) {}
+
+    // As the rewrite does, so that an archive it refuses is refused here too.
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        if (!place_.found && upper_name_ == lump.name) {
+            place_.found = true;
+            place_.kind = kind_of(lump.name);
+            place_.size_at = lump.offset + std::strlen(lump.name) + 1;
+            place_.data_bytes = byte_count(lump.size);
+        }
+        return pass_over(pass, byte_count(lump.size));
+    }
+
+private:
+    const std::string& upper_name_;
+    lump_place& place_;
+};
+
+void append_size(std::vector<std::uint8_t>& out, std::size_t size) {
+    unsigned char field[size_field_bytes];
+    write_size(static_cast<std::int32_t>(size), field);
+    out.insert(out.end(), field, field + size_field_bytes);
+}
+
+}  // namespace
+
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump) {
+    find_visitor visitor(upper_name, place);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
+
+std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, const lump_place& place,
+                                       const std::string& name, std::span<const unsigned char> indices) {
+    std::vector<std::uint8_t> out;
+    if (!place.found) {
+        out.reserve(archive.size() + name.size() + 1 + size_field_bytes + indices.size());
+        out.assign(archive.begin(), archive.end());
+        out.insert(out.end(), name.begin(), name.end());
+        out.push_back(0);
+        append_size(out, indices.size());
+        out.insert(out.end(), indices.begin(), indices.end());
+        return out;
+    }
+    const auto size_at = static_cast<std::size_t>(place.size_at);
+    const std::size_t data_at = size_at + size_field_bytes;
+    const std::size_t header = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
+    out.reserve(archive.size() - place.data_bytes + header + indices.size());
+    out.assign(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(size_at));
+    append_size(out, header + indices.size());
+    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at),
+               archive.begin() + static_cast<std::ptrdiff_t>(data_at + header));
+    out.insert(out.end(), indices.begin(), indices.end());
+    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at + place.data_bytes), archive.end());
+    return out;
+}
+
+}  // namespace zuk

@@ -1,0 +1,19 @@
+// OKLab, a colour space in which equal distances look about equally far
+// apart: a second way of choosing the nearest colour.
+#pragma once
+
+#include "palette/palette.h"
+
+namespace zuk {
+
+struct oklab {
+    double l, a, b;
+};
+
+// A 6-bit palette colour, widened by bit replication and taken as sRGB.
+oklab oklab_of(const colour& six_bit);
+
+// The squared distance between two colours in OKLab.
+double oklab_distance(const oklab& first, const oklab& second);
+
+}  // namespace zuk

@@ -1,0 +1,19 @@
+// The colours of a palette as a display shows them: 6-bit components widened
+// to 8 bits by bit replication, taken as sRGB.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "palette/palette.h"
+
+namespace zuk {
+
+// An 8-bit sRGB component decoded to linear light, 0 to 1.
+double linear_light(std::uint8_t component);
+
+// The three components of a 6-bit colour in linear light (values above 63
+// count as 63, as the pictures draw them).
+std::array<double, 3> linear_rgb(const colour& six_bit);
+
+}  // namespace zuk

@@ -1,0 +1,134 @@
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "archive/archive_file.h"
+#include "archive/faults.h"
+#include "archive/lump_name.h"
+#include "archive/lump_replace.h"
+#include "archive/palette_loading.h"
+#include "console/exit_status.h"
+#include "console/messages.h"
+#include "io/block_pass.h"
+#include "io/whole_file.h"
+#include "palette/art_mapping.h"
+#include "palette/png_reading.h"
+#include "zukpal/commands.h"
+#include "zukpal/outputs.h"
+#include "zukpal/remap_options.h"
+
+namespace zuk {
+namespace {
+
+// Larger than any art a lump can hold. stb_image refuses a picture of 2^31
+// bytes or more as RGBA, so every picture read has fewer than 2^29 pixels
+// and fits a lump's size field, a PAL lump's header included.
+constexpr std::size_t largest_png_file = std::size_t{1} << 31;
+
+bool read_options(const command_line& line, art_options& options) {
+    remap_choices choices;
+    if (!read_remap_choices(line, choices)) return false;
+    options.targets = choices.targets;
+    options.distance = choices.distance;
+    options.dither = line.dither;
+    if (line.transparent) {
+        const std::string& text = *line.transparent;
+        const char* end = text.data() + text.size();
+        int index = -1;
+        const auto [rest, error] = std::from_chars(text.data(), end, index);
+        if (error != std::errc() || rest != end || index < 0 || index >= palette_colours) {
+            say::bad_transparent(text.c_str());
+            return false;
+        }
+        options.transparent = index;
+        if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
+            say::empty_index_list("--targets");
+            return false;
+        }
+    }
+    const std::size_t length = line.operands[1].size();
+    if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
+        say::bad_lump_name(line.operands[1].c_str());
+        return false;
+    }
+    return true;
+}
+
+bool read_art(const char* path, rgba_picture& art) {
+    std::vector<std::uint8_t> file;
+    switch (read_whole_file(path, largest_png_file, file)) {
+        case whole_read::cannot_open:
+            say::cannot_open_png_file(path);
+            return false;
+        case whole_read::cannot_read:
+            say::cannot_read_png_file(path);
+            return false;
+        case whole_read::too_large:
+            say::unreadable_png(path);
+            return false;
+        case whole_read::ok:
+            break;
+    }
+    if (decode_png(file, art)) return true;
+    say::unreadable_png(path);
+    return false;
+}
+
+// Where the lump is, and whether art may go there; prints why not.
+bool place_lump(const char* archive, const std::string& name, lump_place& place) {
+    const std::string upper = upper_cased(name);
+    {
+        const file_handle file = open_archive(archive);
+        if (!file) return false;
+        lump_header lump;
+        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        if (!report(find_lump(pass, upper, place, lump), {.input = archive, .lump = lump.name})) return false;
+    }
+    if (!place.found) {
+        if (kind_of(upper.c_str()) == lump_kind::colour_index) return true;
+        say::new_lump_kind(upper.c_str(), archive);
+        return false;
+    }
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    say::not_an_index_lump(upper.c_str(), archive);
+    return false;
+}
+
+}  // namespace
+
+int insert_command(const command_line& line) {
+    const char* archive = line.operands[0].c_str();
+    const std::string& name = line.operands[1];
+    const char* art_path = line.operands[2].c_str();
+    const char* output = line.operands[3].c_str();
+    art_options options;
+    if (!read_options(line, options)) return exit_failure;
+    palette colours{};
+    rgba_picture art;
+    lump_place place;
+    if (!load_old_palette(archive, colours) || !read_art(art_path, art) || !place_lump(archive, name, place)) {
+        return exit_failure;
+    }
+    const mapped_art mapped = map_art(art, colours, options);
+    if (!mapped.ok) {
+        say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+        return exit_failure;
+    }
+    say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
+    if (refuse_same_file(archive, output) || refuse_same_file(art_path, output) ||
+        !may_overwrite(output, output_kind::lump_archive, line.force)) {
+        return exit_failure;
+    }
+    std::vector<std::uint8_t> before;
+    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
+        say::cannot_read_input_file(archive);
+        return exit_failure;
+    }
+    if (!write_output(output, replace_lump(before, place, name, mapped.indices))) return exit_failure;
+    say::wrote(output);
+    return exit_success;
+}
+
+}  // namespace zuk

@@ -1,0 +1,93 @@
+// One lump's data replaced, or a lump added, and every other byte kept.
+#include "archive/lump_replace.h"
+
+#include <gtest/gtest.h>
+
+#include "archive_builder.h"
+#include "io/block_pass.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+
+struct found {
+    status result;
+    lump_place place;
+    lump_header lump;
+};
+
+found find(const bytes& archive, const std::string& upper_name) {
+    const auto input = testing::memory_input(archive);
+    block_pass pass(input.get(), nullptr, pass_threads::none);
+    found f;
+    f.result = find_lump(pass, upper_name, f.place, f.lump);
+    return f;
+}
+
+bytes replaced(const bytes& archive, const std::string& name, const bytes& indices) {
+    const found f = find(archive, name);
+    EXPECT_EQ(f.result, status::ok) << name;
+    const std::vector<std::uint8_t> out = replace_lump(archive, f.place, name, indices);
+    return bytes(out.begin(), out.end());
+}
+
+// The archive of the tests, with the data of each lump given.
+bytes archive_of(const bytes& hero, const bytes& sky, const bytes& extra_name = {}, const bytes& extra = {}) {
+    archive_builder b;
+    b.lump("readme.txt", {1, 2, 3})
+        .lump("palette.mas", bytes(1543, 4))
+        .lump("hero.mxs", hero)
+        .lump("sky.pal", sky)
+        .lump("HERO.MXS", {8, 8})
+        .lump("end.til", {5});
+    if (!extra_name.empty()) b.lump(std::string(extra_name.begin(), extra_name.end()), extra);
+    return b.build();
+}
+
+TEST(LumpReplace, TheLumpsDataAndSizeChangeAndNothingElse) {
+    const bytes before = archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2});
+    const struct {
+        const char* what;
+        std::string name;
+        bytes indices;
+        bytes expected;
+    } cases[] = {
+        {"a longer MXS lump, the first of that name", "HERO.MXS", {9, 9, 9, 9, 9, 9},
+         archive_of({9, 9, 9, 9, 9, 9}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
+        {"a shorter one", "HERO.MXS", {6}, archive_of({6}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
+        {"a PAL lump keeps its header", "SKY.PAL", {3, 3, 3}, archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 3, 3, 3})},
+        {"a lump not there is added at the end, named as given", "new.Til", {4, 5},
+         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2}, {'n', 'e', 'w', '.', 'T', 'i', 'l'}, {4, 5})},
+    };
+    for (const auto& c : cases) {
+        const found f = find(before, upper_cased(c.name));
+        ASSERT_EQ(f.result, status::ok) << c.what;
+        const std::vector<std::uint8_t> out = replace_lump(before, f.place, c.name, c.indices);
+        EXPECT_EQ(bytes(out.begin(), out.end()), c.expected) << c.what;
+    }
+    EXPECT_EQ(replaced(before, "HERO.MXS", {1, 2, 3, 4}), before);
+}
+
+TEST(LumpReplace, FindingTellsWhereAndWhatTheLumpIs) {
+    const bytes archive = archive_of({1, 2, 3, 4}, bytes(7));
+    const found hero = find(archive, "HERO.MXS");
+    EXPECT_TRUE(hero.place.found);
+    EXPECT_EQ(hero.place.kind, lump_kind::colour_index);
+    // readme.txt: 11 name bytes, 4 size bytes, 3 data; palette.mas: 12, 4, 1543; then 9 name bytes.
+    EXPECT_EQ(hero.place.size_at, 11u + 4 + 3 + 12 + 4 + 1543 + 9);
+    EXPECT_EQ(hero.place.data_bytes, 4u);
+    EXPECT_EQ(find(archive, "PALETTE.MAS").place.kind, lump_kind::master_palette);
+    EXPECT_FALSE(find(archive, "hero.mxs").place.found);  // names are looked for upper-cased
+
+    // A damaged archive is refused wherever the lump lies.
+    const found cut = find(archive_builder(archive).lump("tail.mxs", 10, {1}).build(), "HERO.MXS");
+    EXPECT_EQ(cut.result, status::cut_short);
+    EXPECT_STREQ(cut.lump.name, "TAIL.MXS");
+    EXPECT_EQ(find(archive_builder().lump("x.pal", bytes(3)).build(), "X.PAL").result, status::too_small);
+}
+
+}  // namespace
+}  // namespace zuk

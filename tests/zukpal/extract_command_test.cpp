@@ -1,0 +1,218 @@
+// zukpal extract: colour-index lumps out as indexed PNG files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "archive_builder.h"
+#include "png_files.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+using testing::run_zukpal;
+
+bytes indices(std::size_t count, int first) {
+    bytes b(count);
+    for (std::size_t i = 0; i < count; ++i) b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
+    return b;
+}
+
+// Seven header bytes of 9, then the indices.
+bytes with_pal_header(const bytes& data) {
+    bytes pal(7 + data.size(), 9);
+    std::copy(data.begin(), data.end(), pal.begin() + 7);
+    return pal;
+}
+
+class Extract : public ::testing::Test {
+protected:
+    testing::scratch_dir dir;
+    palette colours = testing::distinct_palette();
+    bytes hero = indices(24, 3);   // 6 x 4, guessed
+    bytes floor = indices(16, 100);  // 4 x 4
+    bytes sky = indices(9, 200);     // 3 x 3, after the PAL header
+    std::string archive = dir.write("game.zuk", archive_builder()
+                                                    .lump("notes.txt", {1, 2})
+                                                    .lump("palette.mas", testing::palette_block_bytes(colours, 5))
+                                                    .lump("hero.mxs", hero)
+                                                    .lump("floor.til", floor)
+                                                    .lump("sky.pal", with_pal_header(sky))
+                                                    .build());
+    std::string loaded = "skipping NOTES.TXT (2 bytes)\nreading old palette\nreading mas 1543\n";
+
+    // The PNG file's pixels as indices: its palette's colours are all
+    // different, so each colour says which index it is. Checks on the way
+    // that the file is indexed, 8 bits a pixel, its PLTE the palette widened.
+    bytes pixels_of(const std::string& path, std::uint32_t width, std::uint32_t height) {
+        const bytes file = testing::read_file(path);
+        EXPECT_GT(file.size(), 33u + 780u);
+        if (file.size() < 33 + 780) return {};
+        EXPECT_EQ(file[24], 8) << "bit depth";
+        EXPECT_EQ(file[25], 3) << "colour type";
+        EXPECT_EQ(bytes(file.begin() + 33, file.begin() + 41), (bytes{0, 0, 3, 0, 'P', 'L', 'T', 'E'}));
+        for (std::size_t i = 0; i < 256; ++i) {
+            const colour& c = colours[i];
+            EXPECT_EQ(bytes(file.begin() + 41 + 3 * static_cast<long>(i), file.begin() + 44 + 3 * static_cast<long>(i)),
+                      (bytes{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}))
+                << "PLTE entry " << i;
+        }
+        std::map<std::array<std::uint8_t, 3>, unsigned char> index_of;
+        for (std::size_t i = 0; i < 256; ++i) {
+            index_of[{eight_bit(colours[i].red), eight_bit(colours[i].green), eight_bit(colours[i].blue)}] =
+                static_cast<unsigned char>(i);
+        }
+        rgb_picture picture;
+        EXPECT_TRUE(testing::read_png(path, picture));
+        EXPECT_EQ(picture.width, width);
+        EXPECT_EQ(picture.height, height);
+        bytes result;
+        for (std::size_t p = 0; p + 2 < picture.pixels.size(); p += 3) {
+            result.push_back(index_of.at({picture.pixels[p], picture.pixels[p + 1], picture.pixels[p + 2]}));
+        }
+        return result;
+    }
+};
+
+TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
+    const std::string png = dir.path("out.png");
+    const std::string text = "# the hero is drawn 8 wide\nhero.mxs 8\n";
+    const std::string shapes = dir.write("shapes.txt", bytes(text.begin(), text.end()));
+    const struct {
+        std::string lump;
+        std::vector<std::string> options;
+        std::string console;
+        std::uint32_t width, height;
+        bytes expected;
+    } cases[] = {
+        {"hero.mxs", {}, "HERO.MXS: 6 x 4, width guessed\n", 6, 4, hero},
+        {"FLOOR.til", {}, "FLOOR.TIL: 4 x 4, width guessed\n", 4, 4, floor},
+        {"sky.pal", {}, "SKY.PAL: 3 x 3, width guessed\n", 3, 3, sky},
+        {"hero.mxs", {"--width", "12"}, "HERO.MXS: 12 x 2, width given\n", 12, 2, hero},
+        {"hero.mxs", {"--width", "5"}, "HERO.MXS: 5 x 4, width given\nHERO.MXS: left out the last 4 bytes, less than a row\n",
+         5, 4, bytes(hero.begin(), hero.begin() + 20)},
+        {"hero.mxs", {"--width", "23"}, "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
+         23, 1, bytes(hero.begin(), hero.begin() + 23)},
+        // The shapes of the preview: a width by name first, then the shapes
+        // file, then the width for every lump.
+        {"hero.mxs", {"--width", "12", "--width", "Hero.mxs=4"}, "HERO.MXS: 4 x 6, width given\n", 4, 6, hero},
+        {"hero.mxs", {"--width", "12", "--shapes", shapes}, "HERO.MXS: 8 x 3, width given\n", 8, 3, hero},
+        {"floor.til", {"--width", "2", "--shapes", shapes}, "FLOOR.TIL: 2 x 8, width given\n", 2, 8, floor},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(png);
+        std::vector<std::string> arguments = {"extract", archive, c.lump, png};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 0) << c.console;
+        EXPECT_EQ(run.console, loaded + c.console + "wrote " + png + "\n");
+        EXPECT_EQ(pixels_of(png, c.width, c.height), c.expected) << c.console;
+    }
+    // Its palette imports as the archive's.
+    const std::string mas = dir.path("back.mas");
+    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png}).status, 0);
+    const auto imported = run_zukpal({"import", png, mas});
+    EXPECT_EQ(imported.console, "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
+    EXPECT_EQ(testing::read_file(mas), testing::palette_block_bytes(colours));
+}
+
+TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
+    const std::string png = dir.path("out.png");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console;
+    } cases[] = {
+        {{"extract", archive, "hero.mxs", png, "--width", "25"},
+         loaded + "ERROR: lump HERO.MXS holds 24 bytes, less than one row of 25; give a smaller --width\n"},
+        {{"extract", archive, "notes.txt", png},
+         loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+        {{"extract", archive, "hero.mxs", png, "--width", "x"},
+         "ERROR: --width: 'x' is not a width in pixels from 1 to 4096\n"},
+        {{"extract", archive, "hero.mxs", archive},
+         loaded + "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " + archive +
+             " are the same file\n"},
+        {{"extract", archive, "--all", archive},
+         loaded + "ERROR: couldn't make directory " + archive + "\n"},
+        {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
+        {{"extract", archive, "--all"}, {}},
+    };
+    for (const auto& c : cases) {
+        const bytes before = testing::read_file(archive);
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        if (c.console.empty()) {
+            EXPECT_TRUE(run.console.starts_with("usage: zukpal")) << run.console;
+        } else {
+            EXPECT_EQ(run.console, c.console);
+        }
+        EXPECT_EQ(testing::read_file(archive), before);
+    }
+    EXPECT_FALSE(testing::file_exists(png));
+    EXPECT_FALSE(testing::file_exists(dir.path("d")));
+}
+
+// Lump names that would lead out of the directory, or are no file on
+// Windows, are numbered by their place in the archive; nothing is written
+// anywhere but in DIR.
+TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
+    const bytes four = indices(4, 1);
+    const bytes pal = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    const std::string hostile =
+        dir.write("hostile.zuk", archive_builder()
+                                     .lump("palette.mas", testing::palette_block_bytes(colours))
+                                     .lump("hero.mxs", four)
+                                     .lump("../up.mxs", four)
+                                     .lump("sub/dir.til", four)
+                                     .lump("/abs.mxs", four)
+                                     .lump("..\\win.til", four)
+                                     .lump("CON.mxs", four)
+                                     .lump("tab\tx.pal", pal)
+                                     .lump("HERO.MXS", four)
+                                     .lump("empty.til", {})
+                                     .lump("notes.txt", four)
+                                     .lump("ok.til", four)
+                                     .build());
+    const std::string out = dir.path("art/sub");
+    const auto run = run_zukpal({"extract", hostile, "--all", out});
+    EXPECT_EQ(run.status, 0);
+    const std::string at = out + "/";
+    const std::string wrote_2x2 = ": 2 x 2, width guessed\nwrote ";
+    EXPECT_EQ(run.console,
+              "reading old palette\nreading mas 1543\n"
+              "HERO.MXS" + wrote_2x2 + at + "hero.mxs.png\n"
+              "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
+              "../UP.MXS" + wrote_2x2 + at + "lump-0002.png\n"
+              "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
+              "SUB/DIR.TIL" + wrote_2x2 + at + "lump-0003.png\n"
+              "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
+              "/ABS.MXS" + wrote_2x2 + at + "lump-0004.png\n"
+              "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
+              "..\\WIN.TIL" + wrote_2x2 + at + "lump-0005.png\n"
+              "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
+              "CON.MXS" + wrote_2x2 + at + "lump-0006.png\n"
+              "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
+              "TAB\tX.PAL" + wrote_2x2 + at + "lump-0007.png\n"
+              "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
+              "HERO.MXS" + wrote_2x2 + at + "lump-0008.png\n"
+              "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
+              "OK.TIL" + wrote_2x2 + at + "ok.til.png\n");
+    std::set<std::string> everything;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
+        everything.insert(std::filesystem::relative(entry.path(), dir.path("")).generic_string());
+    }
+    EXPECT_EQ(everything, (std::set<std::string>{"game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
+                                                 "art/sub/lump-0002.png", "art/sub/lump-0003.png",
+                                                 "art/sub/lump-0004.png", "art/sub/lump-0005.png",
+                                                 "art/sub/lump-0006.png", "art/sub/lump-0007.png",
+                                                 "art/sub/lump-0008.png", "art/sub/ok.til.png"}));
+    EXPECT_FALSE(testing::file_exists("/abs.mxs.png"));
+    EXPECT_EQ(pixels_of(at + "lump-0007.png", 2, 2), (bytes{1, 2, 3, 4}));
+    EXPECT_EQ(pixels_of(at + "ok.til.png", 2, 2), four);
+}
+
+}  // namespace
+}  // namespace zuk
