@@ -22,6 +22,9 @@ echo "-- the node tools against the native ones"
 cmake --preset release -DZUK_NODE_TOOLS_DIR="$PWD/build/web"
 cmake --build --preset release -j "$jobs"
 ctest --preset release -j "$jobs" -R '^NodeTools\.'
+# build/ goes back to the native tests alone, so that a later build there
+# never compares with node tools that have gone stale.
+cmake --preset release -UZUK_NODE_TOOLS_DIR > /dev/null
 
 echo "-- the page in headless Chromium against the native zukpal"
 (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)

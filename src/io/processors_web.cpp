@@ -6,4 +6,12 @@ namespace zuk {
 
 unsigned usable_processors() { return 1; }
 
+bool processors_from_here(std::span<unsigned>) { return false; }
+
+// There is no other processor to hold a thread to.
+processor_hold::processor_hold(unsigned) {}
+
+// Nor any processors to give back.
+processor_hold::~processor_hold() { (void)before_; }
+
 }  // namespace zuk
