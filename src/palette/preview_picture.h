@@ -37,7 +37,17 @@ struct preview {
     preview_layout first;  // where the first lump's images are
 };
 
-// `note` is the line under the sheet (how many lumps it shows).
+// The size of the picture draw_preview() would draw, in pixels, worked out
+// without drawing it and without overflow, however many and however large
+// the lumps: a caller checks it before asking for the picture.
+struct picture_size {
+    std::uint64_t width;
+    std::uint64_t height;
+};
+picture_size measure_preview(const std::vector<preview_image>& images, const std::string& title);
+
+// `note` is the line under the sheet (how many lumps it shows). The picture
+// must be one that measure_preview() said fits (see png_image.h).
 preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,
                      const palette& new_colours, const remap_table& table, const std::string& title,
                      const std::string& note);

@@ -1,5 +1,4 @@
 #include <charconv>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -7,10 +6,10 @@
 #include "archive/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
-#include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/file_name.h"
 #include "palette/png_image.h"
 #include "palette/preview_picture.h"
 #include "zukpal/commands.h"
@@ -40,8 +39,6 @@ std::string upper(const std::string& name) {
     return result;
 }
 
-std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
-
 }  // namespace
 
 int preview_command(const command_line& line) {
@@ -55,9 +52,8 @@ int preview_command(const command_line& line) {
     remap_choices choices;
     std::uint32_t width = 0;
     if (!read_remap_choices(line, choices) || !read_width(line.width, width)) return exit_failure;
-    palette new_colours{};
-    palette old_colours{};
-    if (!load_any_palette(new_path, new_colours) || !load_old_palette(archive, old_colours)) return exit_failure;
+    remap_inputs inputs;
+    if (!load_remap_inputs(archive, new_path, inputs)) return exit_failure;
 
     sample_request request;
     request.lumps = line.lump ? 1 : sheet_lumps;
@@ -67,7 +63,7 @@ int preview_command(const command_line& line) {
         const file_handle file = open_archive(archive);
         if (!file) return exit_failure;
         lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
         if (!report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name})) {
             return exit_failure;
         }
@@ -82,20 +78,27 @@ int preview_command(const command_line& line) {
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, w});
     }
     const std::string title =
-        "Preview of " + file_name(archive) + " onto " + file_name(new_path) + ": before, and after the remap";
+        "Preview of " + base_name(archive) + " onto " + base_name(new_path) + ": before, and after the remap";
     const std::string note =
         samples.found > images.size()
             ? "showing the first " + std::to_string(images.size()) + " of " + std::to_string(samples.found) +
                   " colour-index lumps"
             : "showing " + std::to_string(images.size()) + (images.size() == 1 ? " colour-index lump" : " colour-index lumps");
-    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
-        !may_overwrite(picture_path, output_kind::png_image, line.force)) {
+    // The size is known before a pixel is drawn: a sheet too large for any picture is refused.
+    const picture_size size = measure_preview(images, title);
+    if (!picture_fits(size.width, size.height)) {
+        say::picture_too_large(size.width, size.height);
         return exit_failure;
     }
-    const preview drawn = draw_preview(images, old_colours, new_colours,
-                                       chosen_colours(old_colours, new_colours, choices), title, note);
+    const output_place place = look_at_output(picture_path);
+    if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
+                           inputs.palette_file.identity, line.force)) {
+        return exit_failure;
+    }
+    const preview drawn = draw_preview(images, inputs.old_colours, inputs.new_colours,
+                                       chosen_colours(inputs.old_colours, inputs.new_colours, choices), title, note);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture);
-    if (png.empty() || !write_output(picture_path, png)) return exit_failure;
+    if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
 }
