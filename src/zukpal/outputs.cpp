@@ -6,6 +6,7 @@
 #include "archive/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
+#include "console/console.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/input_file.h"
@@ -98,6 +99,8 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
 }
 
 bool write_output(const char* path, const output_place& place, std::span<const std::uint8_t> data) {
+    // The lines so far go first, should the output be the console itself (/dev/stdout).
+    std::fflush(console());
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
     say::cannot_write_output_file(path);

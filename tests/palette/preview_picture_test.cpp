@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "palette/png_image.h"
 
 namespace zuk {
 namespace {
@@ -46,6 +47,45 @@ TEST(PreviewPicture, DrawsOldColoursLeftAndRemappedColoursRightScaledUp) {
         const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 4) * s + s - 1;
         EXPECT_EQ(pixel(drawn.first.before_x + x, y), widened(old_colours[indices[i]])) << i;
         EXPECT_EQ(pixel(drawn.first.after_x + x, y), widened(new_colours[255 - indices[i]])) << i;
+    }
+}
+
+// Sheets of extreme widths and counts are measured in full, without
+// overflow, before anything is drawn; those that fit are drawn at that size.
+TEST(PreviewPicture, MeasuresEverySheetBeforeDrawingIt) {
+    constexpr std::size_t largest_sample = 512 * 512;  // the most indices kept of a lump
+    const struct {
+        std::size_t lumps;
+        std::size_t bytes;
+        std::uint32_t width;  // 0: guessed
+        bool fits;
+    } cases[] = {
+        {1, 1, 1, true},
+        {1, largest_sample, 1, true},
+        {24, largest_sample, 1, false},
+        {48, largest_sample, 1, false},
+        {64, largest_sample, 1, false},
+        {64, largest_sample, 2, false},
+        {64, largest_sample, 4096, true},
+        {64, largest_sample, 0, true},
+        {64, 1, 4096, true},
+        {64, 7, 1, true},
+    };
+    for (const auto& c : cases) {
+        const std::uint32_t width = c.width > 0 ? c.width : guess_width(c.bytes);
+        const std::vector<preview_image> images(c.lumps,
+                                                {"SPRITE.MXS", std::vector<unsigned char>(c.bytes, 1), c.bytes, width});
+        const picture_size size = measure_preview(images, "title");
+        const std::string what = std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
+                                 std::to_string(width) + " wide";
+        // Every lump's rows are in the sheet, and both its images side by side.
+        EXPECT_GE(size.height, (c.bytes + width - 1) / width) << what;
+        EXPECT_GE(size.width, 2u * width) << what;
+        EXPECT_EQ(picture_fits(size.width, size.height), c.fits) << what << ": " << size.width << " x " << size.height;
+        if (!c.fits || size.width * size.height > 4u << 20) continue;
+        const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(), remap_table{}, "title", "");
+        EXPECT_EQ(drawn.picture.width, size.width) << what;
+        EXPECT_EQ(drawn.picture.height, size.height) << what;
     }
 }
 
