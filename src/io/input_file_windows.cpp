@@ -11,7 +11,10 @@ file_handle open_input(const char* path) { return file_handle(_wfopen(file_path(
 file_handle open_regular_input(const char* path, regular_open& result) {
     file_handle file = open_input(path);
     if (!file) {
-        result = regular_open::cannot_open;
+        // A folder cannot be opened as a file on Windows: it is there, and no regular file.
+        const DWORD attributes = GetFileAttributesW(file_path(path).c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        result = folder ? regular_open::not_regular : regular_open::cannot_open;
         return nullptr;
     }
     // A named pipe, a console or a device such as NUL is no regular file.

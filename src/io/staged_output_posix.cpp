@@ -42,7 +42,7 @@ void install_handlers() {
         if (old.sa_handler == SIG_IGN) continue;  // nohup and the like: still ignored
         struct sigaction action{};
         action.sa_handler = remove_temporaries;
-        action.sa_flags = SA_RESETHAND;
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
         sigemptyset(&action.sa_mask);
         sigaction(signal_number, &action, nullptr);
     }
