@@ -15,9 +15,6 @@
 //   4 + n   2       m, the palette file's length, little-endian (modulo 4096)
 //   6 + n   m       the palette file
 //   6 + n + m       the archive, to the end
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -26,31 +23,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "fuzz_files.h"
 #include "zukpal/zukpal.h"
 
+using namespace zuk::fuzzing;
+
 namespace {
-
-const std::string& work_dir() {
-    static const std::string dir = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zukpal-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    return dir;
-}
-
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
-}
-
-long file_size(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
-}
 
 // Takes `count` bytes from the front of the input, or what is left.
 struct reader {
@@ -72,12 +50,6 @@ struct reader {
     }
 };
 
-void require(bool holds, const char* what, const std::string& console) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\nconsole:\n%s\n", what, console.c_str());
-    std::abort();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -90,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string palette = in.text(in.length(4096));
     const std::string archive = in.text(in.left);
 
-    const std::string archive_path = work_dir() + "/in.zuk";
-    const std::string palette_path = work_dir() + "/new.pal";
-    const std::string out = work_dir() + "/out";
-    const std::string picture = work_dir() + "/out.png";
-    write_file(archive_path, reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size());
-    write_file(palette_path, reinterpret_cast<const std::uint8_t*>(palette.data()), palette.size());
+    const std::string archive_path = work_dir("zukpal") + "/in.zuk";
+    const std::string palette_path = work_dir("zukpal") + "/new.pal";
+    const std::string out = work_dir("zukpal") + "/out";
+    const std::string picture = work_dir("zukpal") + "/out.png";
+    write_file(archive_path, archive.data(), archive.size());
+    write_file(palette_path, palette.data(), palette.size());
     unlink(out.c_str());
     unlink(picture.c_str());
 

@@ -63,6 +63,10 @@ public:
     void discard();
 
 private:
+    // Renames the temporary file over the target when `keep` is set,
+    // otherwise (or when that fails) removes it. Whether it was kept.
+    bool end_temporary(bool keep);
+
     std::FILE* stream_ = nullptr;
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place

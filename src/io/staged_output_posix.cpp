@@ -160,35 +160,14 @@ bool staged_output::open(const output_place& place) {
     return true;
 }
 
-bool staged_output::write(std::span<const std::uint8_t> data) {
-    return stream_ != nullptr && (data.empty() || std::fwrite(data.data(), 1, data.size(), stream_) == data.size());
-}
-
-bool staged_output::commit() {
-    if (stream_ == nullptr) return false;
-    // A close can succeed after an earlier flush failed, so both are checked.
-    bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    written = std::fclose(stream_) == 0 && written;
-    stream_ = nullptr;
-    if (temporary_.empty()) return written;
+bool staged_output::end_temporary(bool keep) {
     const signals_held held;
-    if (written) written = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!written) unlink(temporary_.c_str());
+    if (keep) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!keep) unlink(temporary_.c_str());
     if (slot_ >= 0) temporaries[slot_].store(nullptr);
     slot_ = -1;
     temporary_.clear();
-    return written;
-}
-
-void staged_output::discard() {
-    if (stream_ != nullptr) std::fclose(stream_);
-    stream_ = nullptr;
-    if (temporary_.empty()) return;
-    const signals_held held;
-    unlink(temporary_.c_str());
-    if (slot_ >= 0) temporaries[slot_].store(nullptr);
-    slot_ = -1;
-    temporary_.clear();
+    return keep;
 }
 
 }  // namespace zuk

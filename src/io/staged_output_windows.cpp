@@ -118,41 +118,21 @@ bool staged_output::open(const output_place& place) {
     return false;
 }
 
-bool staged_output::write(std::span<const std::uint8_t> data) {
-    return stream_ != nullptr && (data.empty() || std::fwrite(data.data(), 1, data.size(), stream_) == data.size());
-}
-
-bool staged_output::commit() {
-    if (stream_ == nullptr) return false;
-    bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    written = std::fclose(stream_) == 0 && written;
-    stream_ = nullptr;
-    if (temporary_.empty()) return written;
-    if (written) {
+bool staged_output::end_temporary(bool keep) {
+    if (keep) {
         const std::wstring target = file_path(target_.c_str()).native();
         // A read-only file, replaced with --force, must give up the attribute first.
         const DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
             SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         }
-        written = MoveFileExW(temporary_.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        keep = MoveFileExW(temporary_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
-    if (!written) DeleteFileW(temporary_.c_str());
+    if (!keep) DeleteFileW(temporary_.c_str());
     forget_temporary(slot_);
     slot_ = -1;
     temporary_.clear();
-    return written;
-}
-
-void staged_output::discard() {
-    if (stream_ != nullptr) std::fclose(stream_);
-    stream_ = nullptr;
-    if (temporary_.empty()) return;
-    DeleteFileW(temporary_.c_str());
-    forget_temporary(slot_);
-    slot_ = -1;
-    temporary_.clear();
+    return keep;
 }
 
 }  // namespace zuk
