@@ -125,6 +125,10 @@ TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
     const bytes written = testing::read_file(out);
     EXPECT_EQ(std::string(written.begin(), written.end()), expected);
     EXPECT_EQ(testing::read_file(in), archive_of(2, 10));
+    // A pipe is one pipe, whichever name leads to it.
+    EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas /dev/stdout | cat"), 255);
+    EXPECT_EQ(console(), "reading mas 1543\nreading old palette\nreading mas 1543\n"
+                         "ERROR: output file /dev/stdout is also standard output\n");
 }
 
 // Standard output appended to an input would grow the file while it is

@@ -62,13 +62,23 @@ archive_source open_archive_source(const char* path) {
     return source;
 }
 
+namespace {
+
+// Only a file is written into while it is read: a terminal that is both the
+// console and a palette typed in is no harm.
+bool console_is(const file_identity& identity) {
+    return identity.regular && same_file(identity, identity_of_standard_output());
+}
+
+}  // namespace
+
 bool console_is_the_input(const char* path, const file_identity& identity) {
-    return same_file(identity, identity_of_standard_output()) && !report(status::input_is_console, {.input = path});
+    return console_is(identity) && !report(status::input_is_console, {.input = path});
 }
 
 bool console_is_an_input(const archive_source* archive, const palette_source* palette_file) {
     if (archive != nullptr && console_is_the_input(archive->path, archive->identity)) return true;
-    return palette_file != nullptr && same_file(palette_file->identity, identity_of_standard_output()) &&
+    return palette_file != nullptr && console_is(palette_file->identity) &&
            !report(status::mas_file_is_console, {.palette = palette_file->path});
 }
 

@@ -8,8 +8,11 @@
 
 namespace zuk {
 
+// Known for any file on POSIX, a pipe or a device included (a pipe as both
+// the output and standard output is one pipe); on Windows for disk files.
 struct file_identity {
-    bool known = false;  // only regular files have one: a pipe, a device or a terminal is no file to destroy
+    bool known = false;
+    bool regular = false;  // a regular file, which can be read more than once
     std::uint64_t device = 0;
     std::uint64_t file = 0;
 };

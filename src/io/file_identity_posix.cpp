@@ -8,8 +8,9 @@ namespace {
 
 file_identity identity_of_descriptor(int fd) {
     struct stat info;
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    if (fd < 0 || fstat(fd, &info) != 0) return {};
+    return {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
+            static_cast<std::uint64_t>(info.st_ino)};
 }
 
 }  // namespace

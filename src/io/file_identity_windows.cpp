@@ -12,7 +12,7 @@ file_identity identity_of_handle(HANDLE file) {
         !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return {};
     }
-    return {true, info.dwVolumeSerialNumber,
+    return {true, true, info.dwVolumeSerialNumber,
             static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
 }
 

@@ -110,6 +110,8 @@ output_place look_at_output(const char* path) {
         place.target = final_target(path);
         return place;
     }
+    place.identity = {true, S_ISREG(info.st_mode), static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
     if (!S_ISREG(info.st_mode)) {
         place.target = path;
         place.existing = existing_file::other;
@@ -117,7 +119,6 @@ output_place look_at_output(const char* path) {
     }
     place.target = final_target(path);
     place.existing = existing_file::regular;
-    place.identity = {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
     // access() lets root write anything: a file with no write bit at all is
     // write-protected too, as its owner meant it.
     place.write_protected = access(place.target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;

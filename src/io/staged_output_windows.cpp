@@ -84,7 +84,7 @@ output_place look_at_output(const char* path) {
         return place;
     }
     place.existing = existing_file::regular;
-    place.identity = {true, info.dwVolumeSerialNumber,
+    place.identity = {true, true, info.dwVolumeSerialNumber,
                       static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     place.write_protected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     return place;

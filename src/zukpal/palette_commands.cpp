@@ -26,7 +26,7 @@ bool load_export_source(palette_source& source, palette& colours) {
     if (!source.file) return report(status::cannot_open_input_file, {.input = source.path});
     const std::uint64_t size = size_of(source.file.get());
     if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours);
-    if (size > 0 || source.identity.known) {
+    if (source.identity.regular) {
         archive_source archive{source.path, std::move(source.file), regular_open::ok, source.identity};
         return load_old_palette(archive, colours);
     }
