@@ -18,7 +18,9 @@ bool truncate_output(std::FILE* file) {
     struct stat info;
     const int fd = fileno(file);
     if (fstat(fd, &info) != 0) return false;
-    return !S_ISREG(info.st_mode) || ftruncate(fd, 0) == 0;
+    // An empty file is left alone: truncating even that makes some file
+    // systems (ext4) write the whole output out when it is closed.
+    return !S_ISREG(info.st_mode) || info.st_size == 0 || ftruncate(fd, 0) == 0;
 }
 
 }  // namespace zuk
