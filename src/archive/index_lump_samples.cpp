@@ -25,7 +25,7 @@ public:
             data -= pal_header_bytes;
         }
         ++samples_.found;
-        if (samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
+        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
         index_lump_sample sample{lump.name, data, {}};
         const status s = take_runs(pass, data, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();

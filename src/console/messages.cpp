@@ -1,10 +1,12 @@
 #include "console/messages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
+#include "palette/index_list.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
 
@@ -48,10 +50,6 @@ void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard
 void write_protected(const char* path) {
     std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
                  shown_text(path).c_str());
-}
-void picture_too_large(std::uint64_t width, std::uint64_t height) {
-    std::fprintf(console(), "ERROR: the picture would be %llu x %llu pixels; choose fewer lumps or a larger --width\n",
-                 static_cast<unsigned long long>(width), static_cast<unsigned long long>(height));
 }
 void cannot_write_output_file(const char* path) {
     std::fprintf(console(), "ERROR: couldn't write output file %s\n", shown_text(path).c_str());
@@ -115,7 +113,8 @@ void zukpal_usage() {
         "usage: zukpal import SOURCE OUT.mas [--force]\n"
         "       zukpal export SOURCE OUT.gpl [--force]\n"
         "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
+        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+        "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
         "                      [--keep LIST] [--targets LIST] [--force]\n"
         "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
         "       zukpal list ARCHIVE\n"
@@ -134,7 +133,13 @@ void zukpal_usage() {
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+        "  --width W       draw the lumps W pixels wide, in place of the guessed width;\n"
+        "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
+        "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
+        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+        "  --transparent INDEX  draw this old index as a grey checkerboard\n"
+        "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+        "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
@@ -239,23 +244,71 @@ void exported(const char* source, const char* path) {
     std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
 
+namespace {
+
+// A column of the report's table: its heading, and a row's cell, as wide.
+struct report_column {
+    const char* heading;
+    void (*cell)(std::FILE* out, int old_index, const remap_entry& entry, std::uint64_t total_uses);
+};
+
+void hex_colour(std::FILE* out, const colour& c) {
+    std::fprintf(out, "  #%02x%02x%02x", eight_bit(std::min<std::uint8_t>(c.red, 63)),
+                 eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+}
+
+constexpr report_column report_columns[] = {
+    {"old   R  G  B",
+     [](std::FILE* out, int old_index, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
+     }},
+    {"     new   R  G  B",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
+                      e.new_colour.blue);
+     }},
+    {"  distance", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
+    {"  rms 0-255",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  %9.1f", channel_difference(e.distance));
+     }},
+    {"       uses",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         std::fprintf(out, "  %9llu", static_cast<unsigned long long>(e.uses));
+     }},
+    {"   share",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t total) {
+         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         std::fprintf(out, "  %5.1f%%", share);
+     }},
+    {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
+    {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
+    {"",
+     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
+         if (e.kept) std::fputs("  kept", out);
+     }},
+};
+
+}  // namespace
+
 void report_header() {
-    std::fputs("old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share\n", console());
+    for (const report_column& column : report_columns) std::fputs(column.heading, console());
+    std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
-    const double share = total_uses > 0 ? 100.0 * static_cast<double>(entry.uses) / static_cast<double>(total_uses) : 0;
-    std::fprintf(console(), "%3d  %2d %2d %2d  -> %3d  %2d %2d %2d  %8d  %9.1f  %9llu  %5.1f%%\n", old_index,
-                 entry.old_colour.red, entry.old_colour.green, entry.old_colour.blue, entry.new_index,
-                 entry.new_colour.red, entry.new_colour.green, entry.new_colour.blue, entry.distance,
-                 channel_difference(entry.distance), static_cast<unsigned long long>(entry.uses), share);
+    for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
+    std::fputs("\n", console());
 }
 void report_summary(const remap_report& report) {
     std::FILE* out = console();
+    if (report.kept.any()) {
+        std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
+    }
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
-    std::fprintf(out, "old colours the art uses: %d of 256, in %llu bytes\n", report.used_colours,
-                 static_cast<unsigned long long>(report.total_uses));
-    std::fprintf(out, "old colours the art never uses: %d\n", palette_colours - report.used_colours);
+    std::fprintf(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
+                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
+    std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
     std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
                  channel_difference(static_cast<std::int32_t>(std::lround(report.weighted_mean_distance))));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
@@ -270,6 +323,66 @@ void report_summary(const remap_report& report) {
     std::fputs("\n", out);
     std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
+}
+
+void cannot_open_shapes_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", shown_text(path).c_str());
+}
+void cannot_read_shapes_file(const char* path) {
+    std::fprintf(console(), "ERROR: couldn't read shapes file %s\n", shown_text(path).c_str());
+}
+void bad_shapes_line(const char* path, int line, const char* width) {
+    if (width == nullptr) {
+        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+                     shown_text(path).c_str(), line);
+    } else {
+        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
+                     shown_text(path).c_str(), line, shown_text(width).c_str());
+    }
+}
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+    std::string shown;
+    std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
+                 guessed ? "guessed" : "given");
+}
+void bad_scale(const char* text) {
+    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
+}
+void bad_transparent(const char* text) {
+    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
+}
+void bad_from(const char* text) {
+    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
+}
+void bad_rows(const char* text) {
+    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", shown_text(text).c_str());
+}
+void rows_without_lump() {
+    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
+}
+void from_past_the_end(int from, const char* archive, int found) {
+    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
+                 shown_text(archive).c_str(), found,
+                 found == 1 ? "" : "s");
+}
+std::string lumps_shown_text(int first, int last, int found, int next) {
+    std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
+                                     : "showing colour-index lumps " + std::to_string(first) + "-" + std::to_string(last);
+    text += " of " + std::to_string(found);
+    if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
+    return text;
+}
+void lumps_shown(int first, int last, int found, int next) {
+    std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
+}
+void picture_too_large(std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(),
+                 "ERROR: the picture would be %u x %u pixels; at most 16384 a side and 33554432 in all: "
+                 "give a smaller --scale, fewer --rows or one --lump\n",
+                 width, height);
+}
+void repeated_entries(const char* entries) {
+    std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
 }
 
 void list_header() {

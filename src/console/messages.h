@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace zuk {
 
@@ -69,7 +70,6 @@ void not_overwriting(const char* path, const char* kind);
 void bad_width(const char* text);
 // A file the user may not write.
 void write_protected(const char* path);
-void picture_too_large(std::uint64_t width, std::uint64_t height);
 // No MXS, TIL or PAL lump to draw; `name` is the one asked for, or null.
 void no_index_lump(const char* name, const char* archive);
 void unknown_command(const char* command);
@@ -78,6 +78,29 @@ void exported(const char* source, const char* path);
 void report_header();
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
 void report_summary(const remap_report& report);
+
+// Lump shapes, the preview's lumps, the report's kept colours and the
+// palette's repeated entries.
+void cannot_open_shapes_file(const char* path);
+void cannot_read_shapes_file(const char* path);
+// A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
+// fault, or null when the line holds no name and width.
+void bad_shapes_line(const char* path, int line, const char* width);
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed);
+void bad_scale(const char* text);
+void bad_transparent(const char* text);
+void bad_from(const char* text);
+void bad_rows(const char* text);
+void rows_without_lump();
+void from_past_the_end(int from, const char* archive, int found);
+// Lumps first-last of `found` are drawn; `next` is the --from that shows
+// the ones after them, or 0 when there are none. The text is also the
+// preview's note, without the line end.
+std::string lumps_shown_text(int first, int last, int found, int next);
+void lumps_shown(int first, int last, int found, int next);
+void picture_too_large(std::uint32_t width, std::uint32_t height);
+// Palette entries that repeat an earlier one, as a list.
+void repeated_entries(const char* entries);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "io/input_file.h"
+
 namespace zuk {
 
 whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data) {
@@ -16,6 +18,12 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
         if (kept < got) return whole_read::too_large;
         if (got < want) return std::ferror(file) ? whole_read::cannot_read : whole_read::ok;
     }
+}
+
+whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data) {
+    const file_handle file = open_input(path);
+    if (!file) return whole_read::cannot_open;
+    return read_all(file.get(), limit, data);
 }
 
 bool write_whole_file(const char* path, std::span<const std::uint8_t> data) {

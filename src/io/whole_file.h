@@ -16,6 +16,9 @@ enum class whole_read { ok, cannot_open, cannot_read, too_large };
 // then holds the first `limit`, and nothing more is read.
 whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data);
 
+// Opens the file and reads it so: cannot_open when it can't be opened.
+whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data);
+
 // Creates or truncates the file and writes `data`; false if any step failed.
 // For files the tools make for themselves: what they write for a user goes
 // through a staged_output.

@@ -13,19 +13,37 @@
 
 namespace zuk {
 
-// A lump holds no dimensions. Its width is guessed: the square root when its
-// size is a perfect square (a 64 x 64 tile holds 4096 bytes); otherwise the
-// smallest divisor of the size above its square root, when that is less than
-// twice the square root (2048 bytes give 64 x 32); otherwise 64, the last
-// row left short.
-std::uint32_t guess_width(std::size_t bytes);
-
 struct preview_image {
     std::string label;                 // the lump's name
-    std::vector<unsigned char> indices;
+    std::vector<unsigned char> indices;  // the rows drawn
     std::size_t index_bytes;           // all of the lump's indices, drawn or not
     std::uint32_t width;
+    bool guessed = false;              // the width is a guess
+    bool at_limit = false;             // cut at the most a preview draws of a lump, not at --rows
 };
+
+// The most a preview draws of one lump unless --rows asks for more: 512
+// rows, and the indices of 512 x 512 pixels.
+inline constexpr std::size_t preview_row_limit = 512;
+inline constexpr std::size_t preview_lump_limit = 512 * 512;
+
+inline constexpr int no_transparent = -1;
+
+struct preview_options {
+    std::uint32_t scale = 0;          // pixels a colour index, 1-16; 0 for the default
+    int transparent = no_transparent;  // an old index drawn as a checkerboard
+};
+
+// The default scale: the smallest that draws the widest image at least 128
+// pixels wide, at most 8.
+std::uint32_t default_scale(const std::vector<preview_image>& images);
+
+// The label over a lump's pair of images.
+std::string preview_label(const preview_image& image);
+
+// The two greys of the checkerboard that stands for the transparent index,
+// at a pixel of an image (counted from the image's top-left corner).
+std::uint8_t checker_grey(std::uint32_t x, std::uint32_t y);
 
 struct preview_layout {
     std::uint32_t scale;           // pixels a colour index, in each direction
@@ -37,19 +55,17 @@ struct preview {
     preview_layout first;  // where the first lump's images are
 };
 
-// The size of the picture draw_preview() would draw, in pixels, worked out
-// without drawing it and without overflow, however many and however large
-// the lumps: a caller checks it before asking for the picture.
 struct picture_size {
-    std::uint64_t width;
-    std::uint64_t height;
+    std::uint32_t width, height;
 };
-picture_size measure_preview(const std::vector<preview_image>& images, const std::string& title);
 
-// `note` is the line under the sheet (how many lumps it shows). The picture
-// must be one that measure_preview() said fits (see png_image.h).
+// The size of the picture draw_preview would draw, found without drawing it.
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+                          const preview_options& options);
+
+// `note` is the line under the sheet (which lumps it shows).
 preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,
                      const palette& new_colours, const remap_table& table, const std::string& title,
-                     const std::string& note);
+                     const std::string& note, const preview_options& options);
 
 }  // namespace zuk

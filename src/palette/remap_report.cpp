@@ -7,8 +7,9 @@
 namespace zuk {
 
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses) {
+                                const use_counts& uses, const index_set& kept) {
     remap_report report{};
+    report.kept = kept;
     std::array<int, palette_colours> landed{};
     std::int64_t total = 0;
     double weighted_total = 0;
@@ -16,22 +17,26 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
         const auto new_index = static_cast<std::size_t>(table[i] & 0xFF);
         remap_entry& entry = report.entries[i];
         entry = {old_colours[i], static_cast<int>(new_index), new_colours[new_index],
-                 weighted_distance(new_colours[new_index], old_colours[i]), uses[i]};
+                 weighted_distance(new_colours[new_index], old_colours[i]), uses[i], kept.test(i)};
+        report.total_uses += entry.uses;
+        if (entry.kept) continue;
+        ++report.counted_colours;
         total += entry.distance;
         report.largest_distance = std::max(report.largest_distance, entry.distance);
         ++landed[new_index];
         if (entry.uses == 0) continue;
         ++report.used_colours;
-        report.total_uses += entry.uses;
+        report.counted_uses += entry.uses;
         weighted_total += static_cast<double>(entry.distance) * static_cast<double>(entry.uses);
         report.largest_used_distance = std::max(report.largest_used_distance, entry.distance);
     }
-    report.mean_distance = static_cast<double>(total) / palette_colours;
-    if (report.total_uses > 0) report.weighted_mean_distance = weighted_total / static_cast<double>(report.total_uses);
+    if (report.counted_colours > 0) report.mean_distance = static_cast<double>(total) / report.counted_colours;
+    if (report.counted_uses > 0) report.weighted_mean_distance = weighted_total / static_cast<double>(report.counted_uses);
 
     std::vector<int> used;
     for (int i = 0; i < palette_colours; ++i) {
-        if (report.entries[static_cast<std::size_t>(i)].uses > 0) used.push_back(i);
+        const remap_entry& entry = report.entries[static_cast<std::size_t>(i)];
+        if (entry.uses > 0 && !entry.kept) used.push_back(i);
     }
     std::stable_sort(used.begin(), used.end(), [&](int a, int b) {
         return report.entries[static_cast<std::size_t>(a)].distance >

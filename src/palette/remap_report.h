@@ -21,16 +21,21 @@ struct remap_entry {
     colour new_colour;
     std::int32_t distance;
     std::uint64_t uses;
+    bool kept;  // written unchanged, so left out of every figure of the summary
 };
 
 inline constexpr std::size_t worst_listed = 10;
 
+// Every figure but total_uses leaves the kept old colours out.
 struct remap_report {
     std::array<remap_entry, palette_colours> entries;
+    index_set kept;
     double mean_distance;
     std::int32_t largest_distance;
-    std::uint64_t total_uses;        // the bytes remapped, all colours
-    int used_colours;                // old colours that occur at all
+    std::uint64_t total_uses;        // the bytes remapped, all colours, the kept ones too
+    std::uint64_t counted_uses;      // the bytes of the colours not kept
+    int counted_colours;             // old colours not kept
+    int used_colours;                // old colours not kept that occur at all
     double weighted_mean_distance;   // over the bytes remapped; 0 when there are none
     std::int32_t largest_used_distance;  // among the colours that occur; 0 when none does
     // Old indices in use, the largest distance first, a tie the lower index
@@ -41,9 +46,10 @@ struct remap_report {
 };
 
 // The remap `table` from old_colours to new_colours, with the distance of
-// every match and how often the art uses it.
+// every match and how often the art uses it; `kept` are the old indices the
+// remap writes unchanged.
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses);
+                                const use_counts& uses, const index_set& kept = {});
 
 // A distance as the root-mean-square difference of the three channels in
 // 0-255 units: sqrt(distance / 9) * 255 / 63.

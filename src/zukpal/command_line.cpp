@@ -17,7 +17,7 @@ constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
     {"report", 2, " --png --keep --targets --force "},
-    {"preview", 2, " --png --lump --width --keep --targets --force "},
+    {"preview", 2, " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --force "},
     {"remap", 3, " --keep --targets --force "},
     {"list", 1, " "},
 };
@@ -25,7 +25,11 @@ constexpr command_form forms[] = {
 std::optional<std::string>* value_of(command_line& line, std::string_view option) {
     if (option == "--png") return &line.png;
     if (option == "--lump") return &line.lump;
-    if (option == "--width") return &line.width;
+    if (option == "--shapes") return &line.shapes;
+    if (option == "--scale") return &line.scale;
+    if (option == "--transparent") return &line.transparent;
+    if (option == "--from") return &line.from;
+    if (option == "--rows") return &line.rows;
     if (option == "--keep") return &line.keep;
     if (option == "--targets") return &line.targets;
     return nullptr;
@@ -59,6 +63,11 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         if (!allows(*form, word)) return parse_result::usage;
         if (word == "--force") {
             line.force = true;
+            continue;
+        }
+        if (word == "--width") {
+            if (i + 1 == argc) return parse_result::usage;
+            line.widths.emplace_back(argv[++i]);
             continue;
         }
         std::optional<std::string>* value = value_of(line, word);

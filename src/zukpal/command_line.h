@@ -12,7 +12,12 @@ struct command_line {
     std::vector<std::string> operands;
     std::optional<std::string> png;      // --png FILE
     std::optional<std::string> lump;     // --lump NAME
-    std::optional<std::string> width;    // --width W
+    std::vector<std::string> widths;     // --width W or --width NAME=W, repeatable
+    std::optional<std::string> shapes;   // --shapes FILE
+    std::optional<std::string> scale;    // --scale N
+    std::optional<std::string> transparent;  // --transparent INDEX
+    std::optional<std::string> from;     // --from N
+    std::optional<std::string> rows;     // --rows N
     std::optional<std::string> keep;     // --keep LIST
     std::optional<std::string> targets;  // --targets LIST
     bool force = false;                  // --force

@@ -53,15 +53,32 @@ bool read_palette_source(palette_source& source, import_result& result) {
     return import_bytes(source.path, data, result);
 }
 
-void say_imported(const char* path, const import_result& result) {
-    say::imported(result.count, path, format_name(result.format));
-    if (result.count >= palette_colours) return;
-    index_set real;
-    for (int i = 0; i < result.count; ++i) real.set(static_cast<std::size_t>(i));
-    say::padded_with_black(result.count, index_list_text(real).c_str());
+index_set repeated_colours(const palette& colours, int count) {
+    index_set repeats;
+    for (int i = 1; i < count; ++i) {
+        const auto entry = static_cast<std::size_t>(i);
+        for (std::size_t earlier = 0; earlier < entry; ++earlier) {
+            if (colours[earlier] == colours[entry]) {
+                repeats.set(entry);
+                break;
+            }
+        }
+    }
+    return repeats;
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into) {
+void say_imported(const char* path, const import_result& result, bool targets_given) {
+    say::imported(result.count, path, format_name(result.format));
+    if (result.count < palette_colours && !targets_given) {
+        index_set real;
+        for (int i = 0; i < result.count; ++i) real.set(static_cast<std::size_t>(i));
+        say::padded_with_black(result.count, index_list_text(real).c_str());
+    }
+    const index_set repeats = repeated_colours(result.colours, result.count);
+    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
+}
+
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
     if (!source.file) return load_new_palette(source, &archive, into);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
@@ -70,16 +87,16 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     if (palette_is_the_archive(source, &archive)) return false;
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
-    say_imported(source.path, result);
+    say_imported(source.path, result, targets_given);
     into = result.colours;
     return true;
 }
 
-bool load_remap_inputs(const char* archive, const char* new_palette_path, remap_inputs& inputs) {
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
     return !console_is_an_input(&inputs.archive, &inputs.palette_file) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
            load_old_palette(inputs.archive, inputs.old_colours);
 }
 

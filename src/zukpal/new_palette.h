@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/palette_loading.h"
+#include "palette/index_list.h"
 #include "palette/palette.h"
 #include "palette/palette_formats.h"
 
@@ -12,15 +13,20 @@ namespace zuk {
 // prints the message when it can't.
 bool read_palette_source(palette_source& source, import_result& result);
 
-// Prints the imported line, and the padding line when there was padding.
-void say_imported(const char* path, const import_result& result);
+// Prints the imported line; the padding line when there was padding and no
+// --targets was given; and the line naming the entries that repeat an
+// earlier one, which no remap ever chooses.
+void say_imported(const char* path, const import_result& result, bool targets_given);
+
+// The entries among the first `count` whose colour an earlier entry holds.
+index_set repeated_colours(const palette& colours, int count);
 
 // The new palette of a report, a preview or a remap. Another program's
 // palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
 // refused.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into);
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
@@ -32,6 +38,6 @@ struct remap_inputs {
 
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own; prints the message of any fault.
-bool load_remap_inputs(const char* archive, const char* new_palette_path, remap_inputs& inputs);
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs);
 
 }  // namespace zuk

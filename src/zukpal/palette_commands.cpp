@@ -53,7 +53,7 @@ int import_command(const command_line& line) {
     if (console_is_the_input(source.path, source.identity)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source.path, result);
+    say_imported(source.path, result, false);
     const output_place place = look_at_output(output);
     if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
     // The header is seven zero bytes.

@@ -14,7 +14,9 @@ int remap_command(const command_line& line) {
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return exit_failure;
     remap_inputs inputs;
-    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), inputs)) return exit_failure;
+    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), line.targets.has_value(), inputs)) {
+        return exit_failure;
+    }
     const palette& new_colours = inputs.new_colours;
     const remap_files files{.input = inputs.archive.path,
                             .palette = inputs.palette_file.path,

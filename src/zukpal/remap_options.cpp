@@ -27,6 +27,13 @@ bool read_list(const char* option, const std::string& text, index_set& into) {
 
 }  // namespace
 
+std::string remap_options_text(const command_line& line) {
+    std::string text;
+    if (line.keep) text += "--keep " + *line.keep;
+    if (line.targets) text += (text.empty() ? "--targets " : " --targets ") + *line.targets;
+    return text;
+}
+
 bool read_remap_choices(const command_line& line, remap_choices& choices) {
     if (line.keep && !read_list("--keep", *line.keep, choices.keep)) return false;
     return !line.targets || read_list("--targets", *line.targets, choices.targets);

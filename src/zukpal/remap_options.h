@@ -10,4 +10,8 @@ namespace zuk {
 // part when one is not a list.
 bool read_remap_choices(const command_line& line, remap_choices& choices);
 
+// The two options as given ("--keep 255 --targets 0-26"), for a picture's
+// title; empty when neither is.
+std::string remap_options_text(const command_line& line);
+
 }  // namespace zuk

@@ -42,11 +42,14 @@ int report_command(const command_line& line) {
     if (!read_remap_choices(line, choices)) return exit_failure;
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, inputs) || !count_archive(archive, counts)) return exit_failure;
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(archive, counts)) {
+        return exit_failure;
+    }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
     const remap_report report =
-        build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts);
+        build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
+                           choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
@@ -58,7 +61,8 @@ int report_command(const command_line& line) {
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png = encode_png(remap_picture(report, base_name(archive), base_name(new_path)));
+    const std::vector<std::uint8_t> png =
+        encode_png(remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

@@ -3,89 +3,136 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "palette/png_image.h"
 
 namespace zuk {
 namespace {
 
-TEST(PreviewPicture, GuessesTheWidthOfALump) {
-    const struct {
-        std::size_t bytes;
-        std::uint32_t width;
-    } cases[] = {
-        {4096, 64},  // a square: 64 x 64
-        {1024, 32},
-        {16, 4},
-        {1, 1},
-        {2048, 64},  // 64 x 32
-        {1000, 40},  // the smallest divisor above 31.6
-        {7, 64},     // a prime: rows of 64
-        {0, 1},
-    };
-    for (const auto& c : cases) EXPECT_EQ(guess_width(c.bytes), c.width) << c.bytes;
+colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return {p[0], p[1], p[2]};
 }
 
-TEST(PreviewPicture, DrawsOldColoursLeftAndRemappedColoursRightScaledUp) {
+colour widened(const colour& c) { return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; }
+
+preview_image image_of(std::vector<unsigned char> indices, std::uint32_t width) {
+    const std::size_t size = indices.size();
+    return {"TILE.TIL", std::move(indices), size, width};
+}
+
+TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
     const palette old_colours = testing::distinct_palette();
     const palette new_colours = testing::reversed(old_colours);
     remap_table table{};
     for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(255 - i);
     const std::vector<unsigned char> indices = {0, 1, 2, 3, 100, 101, 254, 255};
-    const preview drawn = draw_preview({{"TILE.TIL", indices, indices.size(), 4}}, old_colours, new_colours, table,
-                                       "title", "showing 1 colour-index lump");
-    const rgb_picture& picture = drawn.picture;
-    EXPECT_GT(drawn.first.scale, 1u);  // 4 x 2 is small: scaled up by a whole factor
-    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
-        return colour{p[0], p[1], p[2]};
-    };
-    auto widened = [](const colour& c) { return colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; };
-    for (std::size_t i = 0; i < indices.size(); ++i) {
+    const struct {
+        std::uint32_t scale;
+        int transparent;
+    } cases[] = {{0, no_transparent}, {1, no_transparent}, {3, 101}, {16, 0}};
+    for (const auto& c : cases) {
+        const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title",
+                                           "showing 1 colour-index lump", {c.scale, c.transparent});
         const std::uint32_t s = drawn.first.scale;
-        // The last pixel of each scaled-up index, so that the whole block is its colour.
-        const std::uint32_t x = static_cast<std::uint32_t>(i % 4) * s + s - 1;
-        const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 4) * s + s - 1;
-        EXPECT_EQ(pixel(drawn.first.before_x + x, y), widened(old_colours[indices[i]])) << i;
-        EXPECT_EQ(pixel(drawn.first.after_x + x, y), widened(new_colours[255 - indices[i]])) << i;
+        EXPECT_EQ(s, c.scale == 0 ? 8 : c.scale);  // 4 wide: the default scale is the largest, 8
+        for (std::size_t i = 0; i < indices.size(); ++i) {
+            // Every pixel of each scaled-up index.
+            for (std::uint32_t dy = 0; dy < s; ++dy) {
+                for (std::uint32_t dx = 0; dx < s; ++dx) {
+                    const std::uint32_t x = static_cast<std::uint32_t>(i % 4) * s + dx;
+                    const std::uint32_t y = static_cast<std::uint32_t>(i / 4) * s + dy;
+                    const std::uint8_t grey = checker_grey(x, y);
+                    const colour checker{grey, grey, grey};
+                    const bool clear = indices[i] == c.transparent;
+                    const colour before = clear ? checker : widened(old_colours[indices[i]]);
+                    const colour after = clear ? checker : widened(new_colours[255 - indices[i]]);
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.before_x + x, drawn.first.y + y), before) << i;
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.after_x + x, drawn.first.y + y), after) << i;
+                }
+            }
+        }
+    }
+    // "before" and "after" in the strip over each half, and nothing over the gap.
+    const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title", "note", {});
+    const auto text_over = [&](std::uint32_t x, std::uint32_t w) {
+        int count = 0;
+        for (std::uint32_t y = drawn.first.y - 14; y < drawn.first.y; ++y) {
+            for (std::uint32_t dx = 0; dx < w; ++dx) count += pixel(drawn.picture, x + dx, y) != colour{40, 40, 40};
+        }
+        return count;
+    };
+    EXPECT_GT(text_over(drawn.first.before_x, 30), 40);
+    EXPECT_GT(text_over(drawn.first.after_x, 24), 30);
+    EXPECT_EQ(text_over(drawn.first.after_x - 6, 4), 0);
+        // The checkerboard: squares of 8 pixels in two greys.
+    EXPECT_NE(checker_grey(0, 0), checker_grey(8, 0));
+    EXPECT_EQ(checker_grey(0, 0), checker_grey(7, 7));
+    EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
+}
+
+TEST(PreviewPicture, TheDefaultScaleDrawsTheWidestLumpAtLeast128PixelsWideAtMost8) {
+    const struct {
+        std::vector<std::uint32_t> widths;
+        std::uint32_t scale;
+    } cases[] = {
+        {{32}, 4}, {{32, 64}, 2}, {{100}, 2}, {{128}, 1}, {{320, 16}, 1}, {{4}, 8}, {{15}, 8}, {{16}, 8}, {{17}, 8}, {{20}, 7},
+    };
+    for (const auto& c : cases) {
+        std::vector<preview_image> images;
+        for (const std::uint32_t w : c.widths) images.push_back(image_of(std::vector<unsigned char>(w), w));
+        EXPECT_EQ(default_scale(images), c.scale) << c.widths.front();
     }
 }
 
-// Sheets of extreme widths and counts are measured in full, without
-// overflow, before anything is drawn; those that fit are drawn at that size.
+TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
+    const struct {
+        preview_image image;
+        std::string label;
+    } cases[] = {
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false}, "SPLASH.MXS, 320 x 180"},
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, true, false},
+         "SPLASH.MXS, 320 x 180 (width guessed)"},
+        {{"TITLE.MXS", std::vector<unsigned char>(512 * 512), 1920 * 1080, 1920, true, true},
+         "TITLE.MXS, 1920 x 1080 (first 137 rows, the most drawn) (width guessed)"},
+        {{"COLOURS.PAL", std::vector<unsigned char>(8 * 512), 8 * 600, 8, false, true},
+         "COLOURS.PAL, 8 x 600 (first 512 rows, the most drawn)"},
+        {{"TITLE.MXS", std::vector<unsigned char>(1920 * 200), 1920 * 1080, 1920, false, false},
+         "TITLE.MXS, 1920 x 1080 (first 200 rows)"},
+        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false}, "ODD.MXS, 4 x 2 (width guessed)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
+}
+
+// Sheets of extreme widths, counts and scales are measured in full, without
+// overflow, before anything is drawn; those small enough are drawn at that size.
 TEST(PreviewPicture, MeasuresEverySheetBeforeDrawingIt) {
-    constexpr std::size_t largest_sample = 512 * 512;  // the most indices kept of a lump
+    constexpr std::size_t largest_sample = 512 * 512;
     const struct {
         std::size_t lumps;
         std::size_t bytes;
-        std::uint32_t width;  // 0: guessed
-        bool fits;
+        std::uint32_t width;
     } cases[] = {
-        {1, 1, 1, true},
-        {1, largest_sample, 1, true},
-        {24, largest_sample, 1, false},
-        {48, largest_sample, 1, false},
-        {64, largest_sample, 1, false},
-        {64, largest_sample, 2, false},
-        {64, largest_sample, 4096, true},
-        {64, largest_sample, 0, true},
-        {64, 1, 4096, true},
-        {64, 7, 1, true},
+        {1, 1, 1},       {1, largest_sample, 1},    {24, largest_sample, 1}, {48, largest_sample, 1},
+        {64, largest_sample, 1}, {64, largest_sample, 4096}, {64, largest_sample, 512}, {64, 1, 4096},
+        {64, 7, 1},      {2, 4096 * 4096, 4096},
     };
     for (const auto& c : cases) {
-        const std::uint32_t width = c.width > 0 ? c.width : guess_width(c.bytes);
-        const std::vector<preview_image> images(c.lumps,
-                                                {"SPRITE.MXS", std::vector<unsigned char>(c.bytes, 1), c.bytes, width});
-        const picture_size size = measure_preview(images, "title");
-        const std::string what = std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
-                                 std::to_string(width) + " wide";
-        // Every lump's rows are in the sheet, and both its images side by side.
-        EXPECT_GE(size.height, (c.bytes + width - 1) / width) << what;
-        EXPECT_GE(size.width, 2u * width) << what;
-        EXPECT_EQ(picture_fits(size.width, size.height), c.fits) << what << ": " << size.width << " x " << size.height;
-        if (!c.fits || size.width * size.height > 4u << 20) continue;
-        const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(), remap_table{}, "title", "");
-        EXPECT_EQ(drawn.picture.width, size.width) << what;
-        EXPECT_EQ(drawn.picture.height, size.height) << what;
+        for (const std::uint32_t scale : {1u, 16u}) {
+            const std::vector<preview_image> images(
+                c.lumps, {"SPRITE.MXS", std::vector<unsigned char>(c.bytes, 1), c.bytes, c.width});
+            const picture_size size = preview_size(images, "title", "", {scale, no_transparent});
+            const std::string what = std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
+                                     std::to_string(c.width) + " wide, scale " + std::to_string(scale);
+            // Every lump's rows are in the sheet, and both its images side by side: a size
+            // that wrapped round would be smaller.
+            const std::uint64_t rows = (c.bytes + c.width - 1) / c.width;
+            EXPECT_GE(std::uint64_t{size.height}, rows * scale) << what;
+            EXPECT_GE(std::uint64_t{size.width}, 2u * std::uint64_t{c.width} * scale) << what;
+            if (std::uint64_t{size.width} * size.height > (4u << 20)) continue;
+            const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(), remap_table{},
+                                               "title", "", {scale, no_transparent});
+            EXPECT_EQ(drawn.picture.width, size.width) << what;
+            EXPECT_EQ(drawn.picture.height, size.height) << what;
+        }
     }
 }
 

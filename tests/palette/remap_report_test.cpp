@@ -4,6 +4,9 @@
 
 #include "archive_builder.h"
 #include "palette/bestfit.h"
+#include "palette/index_list.h"
+
+#include <algorithm>
 
 namespace zuk {
 namespace {
@@ -81,6 +84,74 @@ TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
     EXPECT_EQ(unused.weighted_mean_distance, 0);
     EXPECT_EQ(unused.largest_used_distance, 0);
     EXPECT_TRUE(unused.worst_used.empty());
+}
+
+// Every figure of the summary, computed the plain way over the old colours
+// not kept, against the report's.
+TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
+    const palette old_colours = testing::distinct_palette();
+    palette new_colours{};
+    for (std::uint8_t i = 0; i < 64; ++i) new_colours[i] = {i, static_cast<std::uint8_t>(63 - i), 20};
+    use_counts uses{};
+    for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = (i * 37) % 11;  // some never used
+    const struct {
+        const char* keep;
+    } cases[] = {{""}, {"255"}, {"0-9,200-255"}, {"3,7,11,100-120"}};
+    for (const auto& c : cases) {
+        remap_choices choices;
+        if (*c.keep != '\0') choices.keep = parse_index_list(c.keep).indices;
+        const remap_table table = chosen_colours(old_colours, new_colours, choices);
+        const remap_report report = build_remap_report(old_colours, new_colours, table, uses, choices.keep);
+
+        int colours = 0, used = 0;
+        std::int64_t sum = 0;
+        std::int32_t largest = 0, largest_used = 0;
+        std::uint64_t bytes_used = 0, all_bytes = 0;
+        double weighted = 0;
+        std::array<int, palette_colours> landed{};
+        std::vector<std::pair<std::int32_t, int>> worst;  // distance, then -index: sorted, largest first
+        for (int i = 0; i < palette_colours; ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            all_bytes += uses[at];
+            if (choices.keep.test(at)) {
+                EXPECT_TRUE(report.entries[at].kept) << c.keep << " " << i;
+                EXPECT_EQ(report.entries[at].new_index, i) << c.keep;
+                continue;
+            }
+            EXPECT_FALSE(report.entries[at].kept) << c.keep << " " << i;
+            const auto to = static_cast<std::size_t>(table[at]);
+            const colour o = old_colours[at], n = new_colours[to];
+            const std::int32_t d = 3 * (o.red - n.red) * (o.red - n.red) + 4 * (o.green - n.green) * (o.green - n.green) +
+                                   2 * (o.blue - n.blue) * (o.blue - n.blue);
+            ++colours;
+            sum += d;
+            largest = std::max(largest, d);
+            ++landed[to];
+            if (uses[at] == 0) continue;
+            ++used;
+            bytes_used += uses[at];
+            weighted += static_cast<double>(d) * static_cast<double>(uses[at]);
+            largest_used = std::max(largest_used, d);
+            worst.emplace_back(d, -i);
+        }
+        std::sort(worst.rbegin(), worst.rend());
+        std::vector<int> worst_indices;
+        for (std::size_t k = 0; k < worst.size() && k < worst_listed; ++k) worst_indices.push_back(-worst[k].second);
+
+        EXPECT_EQ(report.kept, choices.keep) << c.keep;
+        EXPECT_EQ(report.counted_colours, colours) << c.keep;
+        EXPECT_DOUBLE_EQ(report.mean_distance, static_cast<double>(sum) / colours) << c.keep;
+        EXPECT_EQ(report.largest_distance, largest) << c.keep;
+        EXPECT_EQ(report.used_colours, used) << c.keep;
+        EXPECT_EQ(report.counted_uses, bytes_used) << c.keep;
+        EXPECT_EQ(report.total_uses, all_bytes) << c.keep;
+        EXPECT_DOUBLE_EQ(report.weighted_mean_distance, weighted / static_cast<double>(bytes_used)) << c.keep;
+        EXPECT_EQ(report.largest_used_distance, largest_used) << c.keep;
+        EXPECT_EQ(report.worst_used, worst_indices) << c.keep;
+        EXPECT_EQ(report.shared_new_colours, std::count_if(landed.begin(), landed.end(), [](int k) { return k > 1; }))
+            << c.keep;
+        EXPECT_EQ(report.unused_new_colours, std::count(landed.begin(), landed.end(), 0)) << c.keep;
+    }
 }
 
 TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {

@@ -55,9 +55,21 @@ int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, st
     return count;
 }
 
-TEST(ReportPicture, ShowsTheGridsWithOutlinesStrikesAndALegend) {
+// Pixels in the rectangle that are not `around`: text drawn over a swatch.
+int text_pixels_unlike(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w,
+                       std::uint32_t h, colour around) {
+    int count = 0;
+    for (std::uint32_t row = y; row < y + h; ++row) {
+        for (std::uint32_t column = x; column < x + w; ++column) {
+            if (pixel(picture, column, row) != around) ++count;
+        }
+    }
+    return count;
+}
+
+TEST(ReportPicture, ShowsTheGridsWithOutlinesDimmedColoursAndALegend) {
     const picture_case c;
-    const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl"));
+    const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
     const std::int32_t largest = c.report.largest_used_distance;
     ASSERT_EQ(largest, 9);  // grey 5 on grey 4
     const struct {
@@ -67,12 +79,14 @@ TEST(ReportPicture, ShowsTheGridsWithOutlinesStrikesAndALegend) {
     } cells[] = {
         {5, {20, 20, 20}, {16, 16, 16}, 0},      // the worst match in use: black
         {9, {36, 36, 36}, {36, 36, 36}, 255},    // an exact match: white
-        {100, {255, 0, 0}, {85, 85, 85}, 0},     // unused, and beyond the scale: black
+        // Unused, and beyond the scale: black; all three dimmed.
+        {100, {dimmed(255), dimmed(0), dimmed(0)}, {dimmed(85), dimmed(85), dimmed(85)}, dimmed(0)},
+        {63, {dimmed(255), dimmed(255), dimmed(255)}, {dimmed(255), dimmed(255), dimmed(255)}, dimmed(255)},
     };
     for (const auto& cell : cells) {
-        // A pixel inside the swatch, off its diagonal.
-        const std::uint32_t x = 4;
-        const std::uint32_t y = 14;
+        // A pixel inside the swatch, clear of the hex digits.
+        const std::uint32_t x = 5;
+        const std::uint32_t y = 5;
         EXPECT_EQ(pixel(picture, cell_x(0, cell.index) + x, cell_y(cell.index) + y), cell.old_swatch) << cell.index;
         EXPECT_EQ(pixel(picture, cell_x(1, cell.index) + x, cell_y(cell.index) + y), cell.new_swatch) << cell.index;
         EXPECT_EQ(pixel(picture, cell_x(2, cell.index) + x, cell_y(cell.index) + y),
@@ -80,18 +94,37 @@ TEST(ReportPicture, ShowsTheGridsWithOutlinesStrikesAndALegend) {
             << cell.index;
         // Every cell outlined, so that a swatch the colour of the background shows.
         EXPECT_EQ(pixel(picture, cell_x(0, cell.index), cell_y(cell.index) + y), (colour{150, 150, 150}));
+        // A dimmed swatch is smaller, with the background around it.
+        const bool unused = cell.index >= 10;
+        const colour corner = pixel(picture, cell_x(0, cell.index) + 3, cell_y(cell.index) + 3);
+        EXPECT_EQ(corner == (colour{40, 40, 40}), unused) << cell.index;
     }
-    // The unused colour is struck through on its diagonal; a used one is not.
-    EXPECT_NE(pixel(picture, cell_x(0, 100) + 10, cell_y(100) + 10), (colour{255, 0, 0}));
-    EXPECT_EQ(pixel(picture, cell_x(0, 5) + 10, cell_y(5) + 10), (colour{20, 20, 20}));
+    // Each cell of the mapped-to grid holds its new index in hex digits;
+    // the others hold none.
+    for (const int index : {5, 9, 100}) {
+        EXPECT_GT(text_pixels_unlike(picture, cell_x(1, index) + 5, cell_y(index) + 6, 14, 12,
+                                     pixel(picture, cell_x(1, index) + 5, cell_y(index) + 5)),
+                  10)
+            << index;
+        EXPECT_EQ(text_pixels_unlike(picture, cell_x(0, index) + 5, cell_y(index) + 5, 14, 14,
+                                     pixel(picture, cell_x(0, index) + 5, cell_y(index) + 5)),
+                  0)
+            << index;
+    }
 
-    // The legend's ends: white at 0, black at the largest distance in use.
+    // The legend's ends: white at 0, black at the largest distance in use,
+    // and linear between them.
     const legend_bar bar = legend_of(picture);
     EXPECT_EQ(pixel(picture, bar.x, bar.y + 5), (colour{255, 255, 255}));
     EXPECT_EQ(pixel(picture, bar.x + bar.width - 1, bar.y + 5), (colour{0, 0, 0}));
-    // Its numbers, under its two ends.
-    EXPECT_GT(text_pixels(picture, bar.x, bar.y + bar.height + 2, 12, 12), 0);
-    EXPECT_GT(text_pixels(picture, bar.x + bar.width - 20, bar.y + bar.height + 2, 20, 12), 0);
+    const colour middle = pixel(picture, tick_x(bar, 2), bar.y + 5);
+    EXPECT_NEAR(middle.red, 128, 1);
+    // A number under each of its five ticks: 0, 2, 5, 7, 9.
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const std::uint32_t x = tick_x(bar, quarter);
+        const std::uint32_t from = quarter == 0 ? x : quarter == 4 ? x - 8 : x - 4;
+        EXPECT_GT(text_pixels(picture, from, bar.y + bar.height + 6, 8, 14), 0) << quarter;
+    }
     // The title, the grids' labels and their hex digits hold text.
     EXPECT_GT(text_pixels(picture, 14, 14, 300, 24), 100);
     for (int grid = 0; grid < 3; ++grid) {
@@ -99,13 +132,51 @@ TEST(ReportPicture, ShowsTheGridsWithOutlinesStrikesAndALegend) {
         EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 14, picture_cell, 12), 0) << grid;
         EXPECT_GT(text_pixels(picture, cell_x(grid, 0) - 14, cell_y(0), 12, picture_cell), 0) << grid;
     }
+    // The key of the dimmed colours, beside a dimmed cell; no key of kept ones.
+    const std::uint32_t key_y = cell_y(255) + picture_cell + 14;
+    EXPECT_GT(text_pixels(picture, cell_x(0, 0) + picture_cell + 8, key_y, 300, picture_cell), 500);
+    EXPECT_EQ(text_pixels(picture, cell_x(0, 0), key_y + picture_cell + 10, 300, picture_cell), 0);
 }
 
-TEST(ReportPicture, ShadesAgainstTheLargestDistanceInUse) {
+TEST(ReportPicture, FramesKeptColoursAndLeavesThemOutOfTheShading) {
+    picture_case c;
+    // Old colour 100, red, is kept: it lands on grey 25 far away, and is used.
+    use_counts uses{};
+    for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
+    uses[100] = 50;
+    index_set kept;
+    kept.set(100);
+    remap_table table = nearest_colours(c.old_colours, c.new_colours);
+    table[100] = 100;
+    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses, kept);
+    ASSERT_EQ(c.report.largest_used_distance, 9);
+    const rgb_picture plain = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
+    const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100"));
+    const colour frame{kept_frame[0], kept_frame[1], kept_frame[2]};
+    for (int grid = 0; grid < 3; ++grid) {
+        EXPECT_EQ(pixel(picture, cell_x(grid, 100), cell_y(100) + 10), frame) << grid;
+        EXPECT_EQ(pixel(picture, cell_x(grid, 100) + 1, cell_y(100) + 10), frame) << grid;
+        EXPECT_EQ(pixel(picture, cell_x(grid, 5), cell_y(5) + 10), (colour{150, 150, 150})) << grid;
+    }
+    // Its distance cell is no shade but a mark, on the background.
+    EXPECT_EQ(pixel(picture, cell_x(2, 100) + 3, cell_y(100) + 3), (colour{40, 40, 40}));
+    EXPECT_GT(text_pixels(picture, cell_x(2, 100) + 4, cell_y(100) + 4, 16, 16), 10);
+    // The shading is that of the colours not kept: grey 5, at 9, is black.
+    EXPECT_EQ(pixel(picture, cell_x(2, 5) + 3, cell_y(5) + 3), (colour{0, 0, 0}));
+    // A key for the kept colours under the one for the dimmed; the title
+    // names the options.
+    const std::uint32_t key_y = cell_y(255) + picture_cell + 14 + picture_cell + 10;
+    EXPECT_GT(text_pixels(picture, cell_x(0, 0) + picture_cell + 8, key_y, 300, picture_cell), 500);
+    EXPECT_GT(text_pixels(picture, 14, 14, 600, 24), text_pixels(plain, 14, 14, 600, 24) + 100);
+}
+
+TEST(ReportPicture, ShadesLinearlyAgainstTheLargestDistanceInUse) {
     EXPECT_EQ(distance_shade(0, 324), 255);
+    EXPECT_EQ(distance_shade(81, 324), 191);
+    EXPECT_EQ(distance_shade(162, 324), 128);
+    EXPECT_EQ(distance_shade(243, 324), 64);
     EXPECT_EQ(distance_shade(324, 324), 0);
     EXPECT_EQ(distance_shade(1000, 324), 0);
-    EXPECT_GT(distance_shade(81, 324), distance_shade(162, 324));
     // Nothing in use, or every match exact: only an exact match is white.
     EXPECT_EQ(distance_shade(0, 0), 255);
     EXPECT_EQ(distance_shade(5, 0), 0);

@@ -180,7 +180,8 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
          "imported 1 colours from " + dir.path("fifo") + " (GIMP palette)\npadded entries 1-255 with black (leave "
          "them out with --targets 0)\nwrote " + dir.path("out.zuk") + "\n"},
         {"cat $D/new.mas | $P preview $D/game.zuk /dev/stdin --png $D/out.zuk",
-         "reading mas 1543\nreading old palette\nreading mas 1543\nwrote " + dir.path("out.zuk") + "\n"},
+         "reading mas 1543\nreading old palette\nreading mas 1543\nSPRITE0.MXS: 5 x 2, width guessed\n"
+         "SPRITE1.MXS: 5 x 2, width guessed\nwrote " + dir.path("out.zuk") + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path("out.zuk"));

@@ -36,7 +36,8 @@ const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
     "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST] [--force]\n"
-    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME] [--width W]\n"
+    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+    "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
     "                      [--keep LIST] [--targets LIST] [--force]\n"
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--force]\n"
     "       zukpal list ARCHIVE\n"
@@ -55,7 +56,13 @@ const std::string usage_text =
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of NEWPALETTE only\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
-    "  --width W       draw the lumps W pixels wide, in place of the guessed width\n"
+    "  --width W       draw the lumps W pixels wide, in place of the guessed width;\n"
+    "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
+    "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+    "  --transparent INDEX  draw this old index as a grey checkerboard\n"
+    "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+    "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -106,6 +113,47 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const auto whole = run_zukpal({"import", mas, out});
     EXPECT_EQ(whole.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
+}
+
+// Entries that repeat an earlier colour, once both are 6 bits, can never be
+// chosen; the padding's blacks are no repeats. The padding hint is for a user
+// who has not given --targets.
+TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
+    const std::string source = dir.write("jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
+    const std::string full = dir.write("full.gpl", [] {
+        std::string lines = "GIMP Palette\n";
+        for (int i = 0; i < 256; ++i) lines += std::to_string(i) + " 0 0\n";
+        return text(lines);
+    }());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
+    const std::string loaded = "reading old palette\nreading mas 1543\n";
+    const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
+    const std::string padded = "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
+    const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console_start;
+    } cases[] = {
+        {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
+        {{"report", archive, source}, imported + padded + repeats + loaded},
+        {{"report", archive, source, "--targets", "0-6"}, imported + repeats + loaded},
+        {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
+        // 256 colours, each 6-bit value four times.
+        {{"import", full, out}, "imported 256 colours from " + full + " (GIMP palette)\n"
+                                "entries 1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
+                                "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,113-115,"
+                                "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-159,161-163,"
+                                "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-207,209-211,"
+                                "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-255 repeat "
+                                "earlier colours and are never chosen\nwrote " + out + "\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(out);
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
+    }
 }
 
 TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
@@ -266,7 +314,7 @@ TEST_F(Zukpal, TheNullDeviceIsWrittenInPlace) {
 #else
     const std::string null_device = "/dev/null";
 #endif
-    const std::string mas = dir.write("colours.mas", mas_file(testing::grey_ramp()));
+    const std::string mas = dir.write("colours.mas", mas_file(testing::distinct_palette()));
     const auto run = run_zukpal({"import", mas, null_device});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
@@ -322,7 +370,7 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -351,7 +399,9 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%", "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%", "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
@@ -395,7 +445,8 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
-    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%";
+    // Each colour also in 8 bits, as the palette file gave it.
+    const std::string row = "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
     EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
                                "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
@@ -404,25 +455,105 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
         << run.console;
 }
 
+// A kept index is never moved: its row says so, and the summary leaves it
+// out of every figure.
+TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
+    // The old palette greys, 255 white; the new one greys from black to
+    // 21 only, in entries 0-21, and white at 255.
+    palette old_colours{};
+    for (std::uint8_t i = 0; i < 64; ++i) old_colours[i] = {i, i, i};
+    old_colours[255] = {63, 63, 63};
+    palette new_colours{};
+    for (std::uint8_t i = 0; i < 22; ++i) new_colours[i] = {i, i, i};
+    new_colours[255] = {63, 63, 63};
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder()
+                        .lump("palette.mas", mas_file(old_colours))
+                        .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
+                        .build());
+    const std::string mas = dir.write("new.mas", mas_file(new_colours));
+    const auto kept = run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
+    EXPECT_EQ(kept.status, 0);
+    // 255 lands on itself, white on white; 254, black, on 254, black; 30 on
+    // 21: 9 * 9 * 9 = 729.
+    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff  kept\n"),
+              std::string::npos)
+        << kept.console;
+    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000  kept\n"),
+              std::string::npos)
+        << kept.console;
+    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555\n"),
+              std::string::npos)
+        << kept.console;
+    // Old greys 22-63 land on 21: distance 9 (g - 21)^2, summed over g = 22-63,
+    // is 9 * (1 + ... + 42^2) = 9 * 25585 = 230265; over 254 colours, 906.56.
+    // The new colours landed on: 0-21 only; black by 0 and 64-253, 21 by 21-63.
+    const std::string summary =
+        "kept old colours: 254-255 (not counted below)\n"
+        "mean distance: 906.56\n"
+        "largest distance: 15876\n"
+        "old colours the art uses: 2 of 254, in 3 bytes\n"
+        "old colours the art never uses: 252\n"
+        "mean distance weighted by use: 486.00 (rms 29.7 of 255)\n"
+        "largest distance among the colours in use: 729 (rms 36.4 of 255)\n"
+        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 uses)\n"
+        "new colours that several old colours land on: 2\n"
+        "new colours that no old colour lands on: 234\n";
+    EXPECT_TRUE(kept.console.ends_with(summary)) << kept.console;
+}
+
 TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
+    // Lumps of one colour: every width that fits is alike, so the guess is
+    // the squarest, the wider of two as square.
+    bytes sky = {'P', 'A', 'L', '1', 0, 20, 0};
+    sky.resize(27, 3);
     const std::string archive = dir.write("game.zuk", archive_builder()
                                                            .lump("palette.mas", mas_file(testing::grey_ramp()))
                                                            .lump("hero.mxs", bytes(64, 3))
                                                            .lump("notes.txt", {1})
+                                                           .lump("floor.til", bytes(48, 3))
+                                                           .lump("sky.pal", sky)
                                                            .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
+    const std::string shapes = dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
+    const std::string bad_shapes = dir.write("bad.txt", text("floor.til 12\nhero.mxs 0\n"));
+    const std::string nameless = dir.write("nameless.txt", text("\n   16\n"));
     const std::string picture = dir.path("preview.png");
     const std::string loaded = "reading mas 1543\nreading old palette\nreading mas 1543\n";
+    const std::string wrote = "wrote " + picture + "\n";
     const struct {
         std::vector<std::string> options;
         int status;
         std::string console;
     } cases[] = {
-        {{}, 0, loaded + "wrote " + picture + "\n"},
-        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "wrote " + picture + "\n"},
+        {{}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
+        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
+        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"}, 0,
+         loaded + "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width given\n" + wrote},
+        {{"--shapes", shapes, "--width", "floor.til=6"}, 0,
+         loaded + "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
+        {{"--from", "2"}, 0,
+         loaded + "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index lumps 2-3 of 3\n" + wrote},
+        {{"--from", "3", "--scale", "1"}, 0, loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
+        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"}, 0, loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
+        {{"--lump", "hero.mxs", "--rows", "4096"}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
+        {{"--from", "4"}, -1, loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
+        {{"--lump", "sky.pal", "--from", "2"}, -1, loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
         {{"--lump", "notes.txt"}, -1, loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "hero.mxs=4097"}, -1, "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "=32"}, -1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
+        {{"--shapes", bad_shapes}, -1, "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--shapes", nameless}, -1, "ERROR: " + nameless + " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
+        {{"--shapes", dir.path("none.txt")}, -1, "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+        {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
+        {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
+        {{"--transparent", "256"}, -1, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
+        {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
+        {{"--lump", "hero.mxs", "--rows", "4097"}, -1, "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
+        {{"--rows", "2"}, -1, "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(picture);
@@ -437,21 +568,19 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
+    // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
+    // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
+    const std::string wide = dir.write("wide.zuk", archive_builder()
+                                                        .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                                        .lump("wide.mxs", bytes(4096 * 4, 1))
+                                                        .build());
+    const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
+    EXPECT_EQ(too_large.status, -1);
+    EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
+                                          "ERROR: the picture would be 131108 x 190 pixels; at most 16384 a side and 33554432 "
+                                          "in all: give a smaller --scale, fewer --rows or one --lump\n");
+    EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
-}
-
-TEST_F(Zukpal, PreviewRefusesAPictureTooLargeBeforeDrawingIt) {
-    archive_builder lumps;
-    lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
-    for (const char letter : std::string("abcdefghijklmnopqrstuvwx")) lumps.lump(std::string(1, letter) + ".mxs", bytes(256 * 1024, 3));
-    const std::string archive = dir.write("game.zuk", lumps.build());
-    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
-    const std::string picture = dir.write("preview.png", text("\x89PNG\r\n\x1a\nolder"));
-    const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "1"});
-    EXPECT_EQ(run.status, -1);
-    EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\n"
-                           "ERROR: the picture would be 1175 x 786630 pixels; choose fewer lumps or a larger --width\n");
-    EXPECT_EQ(testing::read_file(picture), text("\x89PNG\r\n\x1a\nolder"));
 }
 
 // The archive given as the new palette is the same file, whatever it holds.
@@ -477,6 +606,58 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     EXPECT_EQ(imported.console, "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
     EXPECT_FALSE(testing::file_exists(out_zuk));
     EXPECT_FALSE(testing::file_exists(out));
+}
+
+TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
+    archive_builder lumps;
+    lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
+    for (int i = 1; i <= 130; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "l%d.mxs", i);
+        lumps.lump(name, bytes(16, 2));
+    }
+    const std::string archive = dir.write("many.zuk", lumps.build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string picture = dir.path("preview.png");
+    const struct {
+        const char* from;
+        const char* first;
+        const char* shown;
+    } cases[] = {
+        {"1", "L1.MXS", "showing colour-index lumps 1-64 of 130; --from 65 shows the next ones\n"},
+        {"65", "L65.MXS", "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
+        {"129", "L129.MXS", "showing colour-index lumps 129-130 of 130\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--from", c.from});
+        EXPECT_EQ(run.status, 0) << c.from;
+        const std::string first_line = std::string(c.first) + ": 4 x 4, width guessed\n";
+        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos) << run.console;
+        EXPECT_TRUE(run.console.ends_with(c.shown + ("wrote " + picture + "\n"))) << run.console;
+    }
+}
+
+// 16 lumps 4 wide and 512 rows high: at the default scale of 8 the sheet
+// would be far taller than 16384 pixels, so the scale comes down; a scale
+// given is kept, and refused. Past 512 rows a lump is cut.
+TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
+    archive_builder lumps;
+    lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
+    for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
+    const std::string archive = dir.write("thin.zuk", lumps.build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string picture = dir.path("preview.png");
+    const auto shrunk = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4"});
+    EXPECT_EQ(shrunk.status, 0);
+    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos) << shrunk.console;
+    rgb_picture back;
+    ASSERT_TRUE(testing::read_png(picture, back));
+    EXPECT_LE(back.height, 16384u);
+    EXPECT_GT(back.height, 4096u);  // at a scale of 4 or so, not 1
+
+    const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
+    EXPECT_EQ(given.status, -1);
+    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {

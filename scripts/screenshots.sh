@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Draws the README's pictures in docs/ from the bundled examples, onto GIMP's
+# Tango palette: its 27 colours, padded with black, show plainly what a
+# remap does to art made for another palette.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh cmake g++ make libstb-dev zlib1g-dev fonts-dejavu-core gimp-data
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)" --target zukpal
+tango=/usr/share/gimp/2.0/palettes/Tango.gpl
+zukpal() { ./build/zukpal "$@" --force > /dev/null; }
+zukpal report examples/example.zuk "$tango" --targets 0-26 --png docs/report.png
+# The floor tile repeats every 8 pixels across, so its width is given.
+zukpal preview examples/example.zuk "$tango" --targets 0-26 --width floor.til=16 --png docs/preview.png
+zukpal report examples/art.zuk "$tango" --keep 255 --targets 0-26 --png docs/art-report.png
+zukpal preview examples/art.zuk "$tango" --keep 255 --targets 0-26 --transparent 255 --scale 2 --png docs/art-preview.png

@@ -1,0 +1,184 @@
+#include "zukpal/lump_shapes.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "archive/lump_name.h"
+#include "console/messages.h"
+#include "io/whole_file.h"
+#include "palette/bestfit.h"
+
+namespace zuk {
+namespace {
+
+// Larger than any list of an archive's lumps.
+constexpr std::size_t largest_shapes_file = 16 * 1024 * 1024;
+// The narrowest width, and the fewest rows, that the guess considers: a
+// thinner shape has too few neighbours above and below to tell.
+constexpr std::size_t thinnest = 4;
+
+bool parse_width(std::string_view text, std::uint32_t& width) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, width);
+    return error == std::errc() && rest == end && width >= 1 && width <= widest_lump;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && is_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// How far a shape of `width` is from a square, in rows and columns.
+std::size_t off_square(std::size_t width, std::size_t bytes) {
+    const std::size_t rows = bytes / width;
+    return width > rows ? width - rows : rows - width;
+}
+
+}  // namespace
+
+std::string upper_name(std::string_view name) {
+    std::string result(name);
+    for (char& c : result) c = static_cast<char>(upper_case(static_cast<unsigned char>(c)));
+    return result;
+}
+
+shapes_text_result parse_shapes_text(std::string_view text) {
+    shapes_text_result result;
+    int number = 0;
+    while (!text.empty()) {
+        ++number;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        line = trimmed(line.substr(0, line.find('#')));
+        if (line.empty()) continue;
+        // The width is the last word, so that a name may hold blanks.
+        std::size_t gap = line.size();
+        while (gap > 0 && !is_space(line[gap - 1])) --gap;
+        const std::string_view width_text = line.substr(gap);
+        const std::string_view name = trimmed(line.substr(0, gap));
+        std::uint32_t width = 0;
+        if (name.empty()) {
+            result.fault_line = number;
+            return result;
+        }
+        if (!parse_width(width_text, width)) {
+            result.fault_line = number;
+            result.bad_width = std::string(width_text);
+            return result;
+        }
+        result.widths.push_back({upper_name(name), width});
+    }
+    return result;
+}
+
+bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
+                      lump_shapes& shapes) {
+    for (const std::string& given : widths) {
+        const std::size_t equals = given.rfind('=');
+        const std::string_view width_text =
+            equals == std::string::npos || equals == 0 ? std::string_view(given) : std::string_view(given).substr(equals + 1);
+        std::uint32_t width = 0;
+        if (!parse_width(width_text, width)) {
+            say::bad_width(std::string(width_text).c_str());
+            return false;
+        }
+        if (width_text.size() == given.size()) {
+            shapes.every = width;
+        } else {
+            shapes.named.push_back({upper_name(std::string_view(given).substr(0, equals)), width});
+        }
+    }
+    if (!shapes_file) return true;
+    const char* path = shapes_file->c_str();
+    std::vector<std::uint8_t> data;
+    switch (read_whole_file(path, largest_shapes_file, data)) {
+        case whole_read::cannot_open:
+            say::cannot_open_shapes_file(path);
+            return false;
+        case whole_read::cannot_read:
+        case whole_read::too_large:
+            say::cannot_read_shapes_file(path);
+            return false;
+        case whole_read::ok:
+            break;
+    }
+    const shapes_text_result parsed =
+        parse_shapes_text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (parsed.fault_line > 0) {
+        say::bad_shapes_line(path, parsed.fault_line, parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
+        return false;
+    }
+    shapes.named.insert(shapes.named.end(), parsed.widths.begin(), parsed.widths.end());
+    return true;
+}
+
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name, std::span<const unsigned char> indices,
+                    std::size_t index_bytes, const palette& old_colours) {
+    const std::string key = upper_name(name);
+    for (const named_width& named : shapes.named) {
+        if (named.name == key) return {named.width, false};
+    }
+    if (shapes.every > 0) return {shapes.every, false};
+    return {guess_width(indices, index_bytes, old_colours), true};
+}
+
+std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
+                          const palette& old_colours) {
+    // The distance between every two old colours, looked up once per pixel.
+    std::vector<std::int32_t> between(palette_colours * palette_colours);
+    for (std::size_t a = 0; a < palette_colours; ++a) {
+        for (std::size_t b = 0; b < palette_colours; ++b) {
+            between[a * palette_colours + b] = weighted_distance(old_colours[a], old_colours[b]);
+        }
+    }
+    // The mean distance between each pixel and the one `lag` bytes later.
+    // Sums and counts stay below 2^53, so that equal means compare equal.
+    const auto mean_at = [&](std::size_t lag) {
+        if (indices.size() <= lag) return std::numeric_limits<double>::infinity();
+        std::uint64_t sum = 0;
+        for (std::size_t i = 0; i + lag < indices.size(); ++i) {
+            sum += static_cast<std::uint64_t>(between[indices[i] * std::size_t{palette_colours} + indices[i + lag]]);
+        }
+        return static_cast<double>(sum) / static_cast<double>(indices.size() - lag);
+    };
+    struct candidate {
+        std::size_t width = 0;
+        double mean = std::numeric_limits<double>::infinity();
+    };
+    candidate best;        // among every width
+    candidate best_below;  // among the widths whose pixel below is nearer than the two beside it
+    const auto take = [&](candidate& into, std::size_t width, double mean) {
+        const std::size_t off = off_square(width, index_bytes);
+        const bool nearer = into.width == 0 || off < off_square(into.width, index_bytes) ||
+                            (off == off_square(into.width, index_bytes) && width > into.width);
+        if (mean < into.mean || (mean == into.mean && nearer)) into = {width, mean};
+    };
+    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes; ++width) {
+        if (index_bytes % width != 0) continue;
+        const double mean = mean_at(width);
+        take(best, width, mean);
+        if (mean < mean_at(width - 1) && mean < mean_at(width + 1)) take(best_below, width, mean);
+    }
+    if (best_below.width > 0) return static_cast<std::uint32_t>(best_below.width);
+    return best.width > 0 ? static_cast<std::uint32_t>(best.width) : square_width(index_bytes);
+}
+
+std::uint32_t square_width(std::size_t bytes) {
+    if (bytes == 0) return 1;
+    const auto root = static_cast<std::size_t>(std::sqrt(static_cast<double>(bytes)));
+    for (std::size_t r = root > 0 ? root - 1 : 0; r <= root + 1; ++r) {
+        if (r * r == bytes) return static_cast<std::uint32_t>(r);
+    }
+    for (std::size_t d = root + 1; d < 2 * root; ++d) {
+        if (bytes % d == 0) return static_cast<std::uint32_t>(d);
+    }
+    return 64;
+}
+
+}  // namespace zuk

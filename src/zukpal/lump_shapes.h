@@ -1,0 +1,76 @@
+// The shape of a colour-index lump, which the archive does not store: its
+// width comes from the user (--width NAME=W, a shapes file, --width W for
+// every lump) or is guessed from the art itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "palette/palette.h"
+
+namespace zuk {
+
+inline constexpr std::uint32_t widest_lump = 4096;
+
+// A lump's name upper-cased, as the messages show it and as names match.
+std::string upper_name(std::string_view name);
+
+struct named_width {
+    std::string name;  // upper-cased
+    std::uint32_t width;
+};
+
+struct lump_shapes {
+    std::vector<named_width> named;  // --width NAME=W in order, then the shapes file's lines
+    std::uint32_t every = 0;         // --width W; 0 when not given
+};
+
+// The lines of a shapes file: "NAME WIDTH", '#' starting a comment, blank
+// lines allowed. On a bad line, `fault_line` is its number (from 1).
+struct shapes_text_result {
+    std::vector<named_width> widths;
+    int fault_line = 0;
+    std::string bad_width;  // the width at fault; empty when the line has no name and width
+};
+shapes_text_result parse_shapes_text(std::string_view text);
+
+// Reads the --width options and the --shapes file; prints the message of
+// the first one at fault.
+bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
+                      lump_shapes& shapes);
+
+struct lump_shape {
+    std::uint32_t width;
+    bool guessed;
+};
+
+// The width of the lump `name` (as the listing shows it, in any case): the
+// first named width for it, else the width for every lump, else a guess from
+// its indices (`indices` the first of them, `index_bytes` all of them).
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name, std::span<const unsigned char> indices,
+                    std::size_t index_bytes, const palette& old_colours);
+
+// Among the widths W that divide the size, with W >= 4 and at least 4 rows,
+// the one whose pixels differ least from the pixels W bytes later (the mean
+// weighted distance of their old colours): the pixels below them when W is
+// right. Only widths at which that pixel is nearer than the pixels W - 1 and
+// W + 1 bytes later take part, when there are any: the pixel below is nearer
+// than the two beside it, while at a wrong width the three lie side by side
+// in a row, where a picture of level bands (a landscape, a sky) changes
+// least. A tie goes to the shape nearest to a square, then to the wider.
+// With no width that divides the size, square_width.
+std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
+                          const palette& old_colours);
+
+// The width of a lump whose size no width fits: the square root when the
+// size is a perfect square; otherwise the smallest divisor of the size above
+// its square root, when that is less than twice the square root; otherwise
+// 64, the last row left short.
+std::uint32_t square_width(std::size_t bytes);
+
+}  // namespace zuk
