@@ -152,7 +152,10 @@ bool staged_output::open(const output_place& place) {
         // Not the process's to give: the file stays the user's own.
     }
     const mode_t mode = replaces ? old.st_mode & 07777 : permissions_of_new_file();
-    stream_ = fchmod(fd, mode) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (fchmod(fd, mode) != 0) {
+        // A file system without modes (FAT) keeps its own: no reason to fail.
+    }
+    stream_ = fdopen(fd, "wb");
     if (stream_ == nullptr) {
         close(fd);
         discard();
