@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Builds zukremap and moves the bundled example archive onto the sunset palette.
+# Builds zukremap and zukpal, moves the bundled example archive onto the
+# sunset palette, and draws zukpal's report of that remap.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev zlib1g-dev fonts-dejavu-core
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target zukremap
-./build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk
+bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core
+cmake --preset release > /dev/null
+cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
+echo
+echo "\$ build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk"
+build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk
+echo
+echo "\$ build/zukpal report examples/example.zuk examples/sunset.mas --png example-sunset-report.png"
+build/zukpal report examples/example.zuk examples/sunset.mas --png example-sunset-report.png | sed -n "/^mean distance:/,\$p"
+cat <<MSG
+
+The two programs are $PWD/build/zukremap and $PWD/build/zukpal.
+To call them by name, install them (with their man pages) under ~/.local:
+  cmake --install build --prefix ~/.local
+and have ~/.local/bin on your PATH (export PATH="\$HOME/.local/bin:\$PATH").
+MSG

@@ -3,8 +3,8 @@
 # of the installed tree, into build/packages/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev zlib1g-dev fonts-dejavu-core dpkg-dev
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${ZUK_CMAKE_FLAGS:-}
-cmake --build build -j "$(nproc)" --target zukremap zukpal
+bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core dpkg-dev
+cmake --preset release
+cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
 (cd build && cpack -B packages)
 ls build/packages/*.deb build/packages/*.tar.gz

@@ -6,7 +6,7 @@
 #
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 libz-mingw-w64-dev googletest \
+bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest \
   libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip
 
 # A wine of our own, gone at the end, so that nothing of the user's is touched.
@@ -20,16 +20,15 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 "$wineserver" -w
 
 echo "== Windows build"
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DZUK_BENCH=OFF ${ZUK_CMAKE_FLAGS:-}
-cmake --build build-windows -j "$(nproc)"
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
 
 echo "== The tests under wine"
-ctest --test-dir build-windows --output-on-failure -j "$(nproc)"
+ctest --preset windows -j "$(nproc)"
 
 echo "== The bundled example: the Windows build against the Linux build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release ${ZUK_CMAKE_FLAGS:-} > /dev/null
-cmake --build build -j "$(nproc)" --target zukremap zukpal compare_pictures
+cmake --preset release > /dev/null
+cmake --build --preset release -j "$(nproc)" --target zukremap zukpal compare_pictures
 scratch=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$scratch"' EXIT
 linux_status=0

@@ -16,9 +16,9 @@
 // walked, each checked against its CRC.
 #include "palette/png_palette.h"
 
-#include <zlib.h>
-
 #include <string_view>
+
+#include "palette/crc32.h"
 
 namespace zuk {
 namespace {
@@ -43,8 +43,7 @@ bool next_chunk(std::span<const std::uint8_t> file, std::size_t& at, chunk& foun
     if (length > largest_chunk || file.size() - at - 12 < length) return false;
     const std::uint8_t* type = &file[at + 4];
     const std::uint32_t stored = big_endian(type + 4 + length);
-    const uLong computed = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(4 + length));
-    if (computed != stored) return false;
+    if (crc32({type, 4 + std::size_t{length}}) != stored) return false;
     found.type = {reinterpret_cast<const char*>(type), 4};
     found.data = file.subspan(at + 8, length);
     at += 12 + std::size_t{length};

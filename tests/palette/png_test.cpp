@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "palette/crc32.h"
 #include "palette/png_image.h"
 #include "palette/png_palette.h"
 #include "png_files.h"
@@ -44,6 +45,21 @@ TEST(PngPalette, APictureWithoutPaletteAndABrokenFileAreFaults) {
         {"a huge chunk length", testing::text("\x89PNG\r\n\x1a\n\xff\xff\xff\xffIHDR")},
     };
     for (const auto& c : cases) EXPECT_EQ(import_png_palette(c.data).fault, import_fault::bad_png) << c.what;
+}
+
+// The check values of the CRC-32 that PNG chunks carry.
+TEST(Crc32, MatchesTheKnownValues) {
+    const struct {
+        const char* text;
+        std::uint32_t crc;
+    } cases[] = {
+        {"", 0x00000000},
+        {"a", 0xE8B7BE43},
+        {"123456789", 0xCBF43926},
+        {"IEND", 0xAE426082},  // the chunk that ends every PNG file
+        {"The quick brown fox jumps over the lazy dog", 0x414FA339},
+    };
+    for (const auto& c : cases) EXPECT_EQ(crc32(testing::text(c.text)), c.crc) << c.text;
 }
 
 TEST(PngImage, EncodesAnRgbPictureThatReadsBackTheSame) {

@@ -1,7 +1,5 @@
 #include "png_files.h"
 
-#include <zlib.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -9,6 +7,8 @@
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "palette/crc32.h"
 
 namespace zuk::testing {
 namespace {
@@ -24,7 +24,25 @@ void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
     file_bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    put32(out, crc32(typed));
+}
+
+// A zlib stream of one stored (uncompressed) deflate block: the header
+// 78 01, the block's flag 01 (final, stored), its length and the length's
+// complement (little-endian), the bytes, and their Adler-32 (big-endian).
+file_bytes stored_zlib_stream(const file_bytes& data) {
+    const auto length = static_cast<std::uint16_t>(data.size());
+    file_bytes out = {0x78, 0x01, 0x01, static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                      static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)};
+    out.insert(out.end(), data.begin(), data.end());
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(out, b << 16 | a);
+    return out;
 }
 
 file_bytes png_file(const file_bytes* colour_map) {
@@ -34,11 +52,7 @@ file_bytes png_file(const file_bytes* colour_map) {
     if (colour_map) put_chunk(out, "PLTE", *colour_map);
     // One scan line: filter 0, then pixel index 0 (or three RGB bytes).
     const file_bytes line = colour_map ? file_bytes{0, 0} : file_bytes{0, 1, 2, 3};
-    uLongf packed_size = compressBound(static_cast<uLong>(line.size()));
-    file_bytes packed(packed_size);
-    compress(packed.data(), &packed_size, line.data(), static_cast<uLong>(line.size()));
-    packed.resize(packed_size);
-    put_chunk(out, "IDAT", packed);
+    put_chunk(out, "IDAT", stored_zlib_stream(line));
     put_chunk(out, "IEND", {});
     return out;
 }

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The browser build and its tests: the web preset builds the page's module
+# and the node tools; the node tools are compared with the native ones; the
+# page, served on 127.0.0.1, is driven in headless Chromium and compared with
+# the native zukpal; then the release .zip of the page is made.
+#
+#   bash scripts/web.sh   # ZUK_JOBS sets the build's parallel jobs
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${ZUK_JOBS:-$(nproc)}
+bash scripts/deps.sh cmake g++ make libgtest-dev libstb-dev fonts-dejavu-core emscripten chromium python3
+# npm comes with some builds of node; Debian's own node needs Debian's npm.
+command -v npm > /dev/null || bash scripts/deps.sh npm
+# Debian's emscripten finds its JavaScript packages there, whichever node runs it.
+export NODE_PATH=/usr/share/nodejs
+
+echo "-- the web preset: build/web"
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+
+echo "-- the node tools against the native ones"
+cmake --preset release -DZUK_NODE_TOOLS_DIR="$PWD/build/web"
+cmake --build --preset release -j "$jobs"
+ctest --preset release -j "$jobs" -R '^NodeTools\.'
+
+echo "-- the page in headless Chromium against the native zukpal"
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+echo "page: $(du -cb build/web/site/* | tail -n 1 | cut -f 1) bytes," \
+  "$(cat build/web/site/* | gzip -9 | wc -c) bytes compressed"
+node tests/web/browser_test.mjs build/web/site build build/web/browser-test
+echo "the screenshot: build/web/browser-test/page.png"
+
+echo "-- the release"
+(cd build/web && cpack -G ZIP > /dev/null)
+ls build/web/zukremap-*-web.zip

@@ -1,0 +1,46 @@
+// Under node, emscripten opens a file without O_NONBLOCK, so that opening a
+// FIFO would wait for a writer: the name is looked at before it is opened,
+// and what is opened is looked at again.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "io/input_file.h"
+
+namespace zuk {
+
+file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+
+std::uint64_t size_of(std::FILE* file) {
+    struct stat info;
+    if (file == nullptr || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+file_handle open_regular_input(const char* path, regular_open& result) {
+    struct stat info;
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
+        result = regular_open::not_regular;
+        return nullptr;
+    }
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd == -1) {
+        result = regular_open::cannot_open;
+        return nullptr;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        result = regular_open::not_regular;
+        return nullptr;
+    }
+    file_handle file(fdopen(fd, "rb"));
+    if (!file) {
+        close(fd);
+        result = regular_open::cannot_open;
+        return nullptr;
+    }
+    result = regular_open::ok;
+    return file;
+}
+
+}  // namespace zuk

@@ -1,0 +1,284 @@
+// The node builds of both tools against the native ones, as processes on the
+// same files: the same console bytes, the same exit status, the same output
+// bytes, over the archive tables of the native tests and the options and
+// palette formats of zukpal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "archive_builder.h"
+#include "archive_cases.h"
+#include "png_files.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::archive_builder;
+using testing::bytes;
+
+struct process_run {
+    int status;
+    std::string console;
+    bytes output;  // the output file afterwards, if any
+    bool output_exists;
+};
+
+std::string shell_word(const std::string& word) {
+    std::string text = "'";
+    for (const char c : word) {
+        if (c == '\'') {
+            text.append("'\\''");
+        } else {
+            text.push_back(c);
+        }
+    }
+    text.push_back('\'');
+    return text;
+}
+
+// Pieces of a shell command, one after the other.
+std::string joined(std::initializer_list<std::string> pieces) {
+    std::string text;
+    for (const std::string& piece : pieces) text.append(piece);
+    return text;
+}
+
+// Runs `program` (a command, already quoted) on `arguments`, standard output
+// captured, then takes the output file and removes it for the next run.
+process_run run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
+    std::string line = program;
+    for (const std::string& word : arguments) {
+        line.push_back(' ');
+        line.append(shell_word(word));
+    }
+    // A tool that waits for ever (on a FIFO, say) fails its case rather than
+    // holding up the tests.
+    const std::string command = joined({"timeout 300 sh -c ", shell_word(line)});
+    process_run result{};
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {-1, "popen failed", {}, false};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.console.append(buffer, got);
+    const int wait_status = pclose(pipe);
+    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    result.output_exists = !output.empty() && testing::file_exists(output);
+    if (result.output_exists) {
+        result.output = testing::read_file(output);
+        std::filesystem::remove(output);
+    }
+    return result;
+}
+
+std::string node_tool(const char* tool) {
+    return shell_word(ZUK_NODE) + " " + shell_word(std::string(ZUK_NODE_TOOLS_DIR) + "/" + tool);
+}
+
+// Both builds of a tool on one command line, which writes `output` (or no file).
+void expect_same(const char* native, const char* node, const std::vector<std::string>& arguments,
+                 const std::string& output, const std::string& what) {
+    const process_run expected = run(shell_word(native), arguments, output);
+    const process_run got = run(node_tool(node), arguments, output);
+    EXPECT_EQ(got.status, expected.status) << what;
+    EXPECT_EQ(got.console, expected.console) << what;
+    EXPECT_EQ(got.output_exists, expected.output_exists) << what;
+    EXPECT_TRUE(got.output == expected.output) << what << ": the output files differ";
+}
+
+void expect_same_zukremap(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+    expect_same(ZUKREMAP_PATH, "zukremap.js", arguments, output, what);
+}
+
+void expect_same_zukpal(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+    expect_same(ZUKPAL_PATH, "zukpal.js", arguments, output, what);
+}
+
+class NodeTools : public ::testing::Test {
+protected:
+    testing::scratch_dir dir;
+    std::string in = dir.path("in.zuk");
+    std::string mas = dir.path("new.mas");
+    std::string out = dir.path("out.zuk");
+    void SetUp() override { dir.write("new.mas", testing::reversed_palette_file()); }
+};
+
+TEST_F(NodeTools, ZukremapOnWholeAndDamagedArchives) {
+    std::vector<testing::archive_case> archives = testing::damaged_archives();
+    archives.push_back({"one lump of every kind", testing::every_kind_archive()});
+    // A name whose bytes would steer a terminal: printed as stored into a pipe.
+    archives.push_back({"a name with control and high bytes",
+                        archive_builder().lump("\x1b[31m\xe9.txt", {1}).lump("p.mas", testing::old_colours_block()).build()});
+    for (const testing::archive_case& c : archives) {
+        dir.write("in.zuk", c.archive);
+        expect_same_zukremap({in, mas, out}, out, c.what);
+    }
+}
+
+// The cuts on each side of every lump's end, and some inside the lumps.
+TEST_F(NodeTools, ZukremapOnTruncationsOfAValidArchive) {
+    const bytes whole = testing::every_kind_archive();
+    std::vector<std::size_t> cuts;
+    for (std::size_t length = 0; length < whole.size(); length += 97) cuts.push_back(length);
+    archive_builder lumps;
+    for (const auto& [name, data] : std::vector<std::pair<std::string, bytes>>{
+             {"readme.txt", {'h', 'i'}}, {"palette.mas", testing::old_colours_block()}, {"hero.mxs", {0, 1, 2, 3}},
+             {"floor.til", {200}}}) {
+        const std::size_t end = lumps.lump(name, data).build().size();
+        cuts.insert(cuts.end(), {end - 1, end, end + 1});
+    }
+    for (const std::size_t length : cuts) {
+        dir.write("in.zuk", bytes(whole.begin(), whole.begin() + static_cast<long>(length)));
+        expect_same_zukremap({in, mas, out}, out, "cut at " + std::to_string(length));
+    }
+}
+
+TEST_F(NodeTools, ZukremapRefusalsAndMissingFiles) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
+    std::filesystem::create_hard_link(in, dir.path("link.zuk"));
+    ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"a missing archive", {dir.path("missing.zuk"), mas, out}},
+        {"a missing palette file", {in, dir.path("missing.mas"), out}},
+        {"a GIMP palette in the MAS palette's place", {in, dir.path("new.gpl"), out}},
+        {"an archive in the palette's place", {in, in, dir.path("other.zuk")}},
+        {"the input under another name", {in, mas, dir.path("link.zuk")}},
+        {"the palette file as output", {in, mas, mas}},
+        {"a directory as input", {dir.path(""), mas, out}},
+        {"a FIFO as input, refused without waiting for a writer", {dir.path("fifo"), mas, out}},
+        {"a device as input", {"/dev/null", mas, out}},
+        {"--version", {"--version"}},
+    };
+    for (const auto& c : cases) expect_same_zukremap(c.arguments, out, c.what);
+    EXPECT_EQ(testing::read_file(mas), testing::reversed_palette_file());
+    EXPECT_EQ(testing::read_file(in), testing::every_kind_archive());
+}
+
+// Standard output sent into the output archive by the shell: refused, and
+// the refusal is what the file then holds.
+TEST_F(NodeTools, ZukremapGuardsStandardOutput) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    std::vector<process_run> runs;
+    for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
+        runs.push_back(run(program + " " + shell_word(in) + " " + shell_word(mas) + " " + shell_word(out) + " > " + shell_word(out), {}, out));
+    }
+    EXPECT_EQ(runs[0].status, 255);
+    EXPECT_EQ(runs[1].status, runs[0].status);
+    EXPECT_EQ(runs[1].output, runs[0].output);
+    const std::string refusal = "ERROR: output file " + out + " is also standard output\n";
+    EXPECT_TRUE(std::string(runs[0].output.begin(), runs[0].output.end()).ends_with(refusal));
+}
+
+TEST_F(NodeTools, ZukpalCommandsAndOptions) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    const bytes colours = [] {
+        bytes rgb;
+        for (int i = 0; i < 256; ++i) rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
+        return rgb;
+    }();
+    std::string gimp = "GIMP Palette\nName: test\n#\n";
+    std::string jasc = "JASC-PAL\n0100\n16\n";
+    for (int i = 0; i < 16; ++i) {
+        const std::string line = std::to_string(i * 16) + " " + std::to_string(255 - i) + " " + std::to_string(i) + "\n";
+        gimp += line;
+        jasc += line;
+    }
+    dir.write("test.gpl", testing::text(gimp));
+    dir.write("test.pal", testing::text(jasc));
+    dir.write("test.act", colours);  // 768 bytes: an Adobe colour table, or raw RGB
+    dir.write("test.png", testing::indexed_png(bytes(colours.begin(), colours.begin() + 48)));
+    dir.write("broken.gpl", testing::text("GIMP Palette\n1 2\n"));
+    const std::string png = dir.path("out.png");
+    const std::string made = dir.path("made.mas");
+    const std::string gpl = dir.path("made.gpl");
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {"import GIMP", {"import", dir.path("test.gpl"), made}, made},
+        {"import JASC-PAL", {"import", dir.path("test.pal"), made}, made},
+        {"import ACT", {"import", dir.path("test.act"), made}, made},
+        {"import PNG", {"import", dir.path("test.png"), made}, made},
+        {"import MAS", {"import", mas, made}, made},
+        {"import a malformed line", {"import", dir.path("broken.gpl"), made}, made},
+        {"export a palette file", {"export", mas, gpl}, gpl},
+        {"export an archive's palette", {"export", in, gpl}, gpl},
+        {"list", {"list", in}, ""},
+        {"report", {"report", in, dir.path("test.gpl")}, ""},
+        {"report, kept and targets, a picture", {"report", in, mas, "--keep", "0-3,255", "--targets", "0-254", "--png", png}, png},
+        {"report, a bad list", {"report", in, mas, "--keep", "300"}, ""},
+        {"preview", {"preview", in, dir.path("test.png"), "--png", png}, png},
+        {"preview, one lump and a width", {"preview", in, mas, "--lump", "SKY.PAL", "--width", "2", "--png", png}, png},
+        {"preview, no such lump", {"preview", in, mas, "--lump", "nothing", "--png", png}, png},
+        {"remap", {"remap", in, mas, out}, out},
+        {"remap, kept and targets", {"remap", in, dir.path("test.pal"), out, "--keep", "1", "--targets", "2-9"}, out},
+        {"remap, no targets", {"remap", in, mas, out, "--targets", ""}, out},
+        {"an unknown command", {"frobnicate"}, ""},
+    };
+    for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
+}
+
+// What the shell does to a run: a file-size limit, a full disk, closed
+// standard descriptors, a console that goes away.
+TEST_F(NodeTools, ZukremapUnderTheShellsLimits) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    const std::string words = joined({" ", shell_word(in), " ", shell_word(mas), " "});
+    const struct {
+        const char* what;
+        std::string before;  // the shell's words before the program
+        std::string after;   // and after it, the output's name included
+    } cases[] = {
+        {"a file-size limit", "ulimit -f 1; ", shell_word(out)},
+        {"a full disk", "", "/dev/full"},
+        {"closed standard descriptors", "", joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
+        {"a console that goes away", "", joined({shell_word(out), " | head -c 20"})},
+    };
+    for (const auto& c : cases) {
+        std::vector<process_run> runs;
+        for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
+            runs.push_back(run(joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
+        }
+        EXPECT_EQ(runs[1].console, runs[0].console) << c.what;
+        EXPECT_EQ(runs[1].output_exists, runs[0].output_exists) << c.what;
+        EXPECT_TRUE(runs[1].output == runs[0].output) << c.what << ": the output files differ";
+    }
+}
+
+// emscripten starts with a umask of 0777; the node tools take the process's.
+TEST_F(NodeTools, NewFilesGetTheUsualPermissions) {
+    dir.write("in.zuk", testing::every_kind_archive());
+    const std::string made = dir.path("made.mas");
+    const struct {
+        std::string native;
+        std::string node;
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {ZUKREMAP_PATH, node_tool("zukremap.js"), {in, mas, out}, out},
+        {ZUKPAL_PATH, node_tool("zukpal.js"), {"import", mas, made}, made},
+    };
+    for (const auto& c : cases) {
+        for (const char* mask : {"022", "077"}) {
+            std::vector<std::filesystem::perms> modes;
+            for (const std::string& program : {shell_word(c.native), c.node}) {
+                run(std::string("umask ") + mask + "; " + program, c.arguments, "");
+                modes.push_back(std::filesystem::status(c.output).permissions());
+                std::filesystem::remove(c.output);
+            }
+            EXPECT_EQ(modes[1], modes[0]) << c.output << " umask " << mask;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zuk
