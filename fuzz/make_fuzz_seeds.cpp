@@ -1,8 +1,9 @@
 // Writes the seed corpora: small valid runs of zukremap in its fuzz target's
-// input layout (palette length, palette file, archive), and one palette file
-// of each format that import reads.
+// input layout (palette length, palette file, archive), one palette file of
+// each format that import reads, and a run of each zukpal command in the
+// zukpal target's layout (command, options, option text, palette, archive).
 //
-//   make_fuzz_seeds RUN_DIR PALETTE_DIR
+//   make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -60,11 +61,43 @@ bool write_palette_seeds(const std::string& dir) {
            write_indexed_png(dir + "/seed.png");
 }
 
+// A zukpal run: the command's number, the options that take the text, the
+// text, the palette file and the archive.
+bytes zukpal_seed(unsigned char command, unsigned char options, const std::string& text, const bytes& palette_file,
+                  const bytes& archive) {
+    bytes data = {command, options, static_cast<unsigned char>(text.size()), 0};
+    data.insert(data.end(), text.begin(), text.end());
+    const bytes rest = seed(palette_file, archive);
+    data.insert(data.end(), rest.begin(), rest.end());
+    return data;
+}
+
+bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
+    const zuk::palette colours = seed_colours();
+    const std::string gpl = zuk::gimp_palette_text(colours, "seed");
+    const bytes gimp(gpl.begin(), gpl.end());
+    const bytes mas = zuk::palette_block_data(colours);
+    const bytes seeds[] = {
+        zukpal_seed(0, 0, "", gimp, {}),                    // import
+        zukpal_seed(1, 0, "", {}, archive),                 // export
+        zukpal_seed(2, 1 | 2, "0-254", mas, archive),        // report --keep --targets
+        zukpal_seed(3, 4 | 8, "4", gimp, archive),           // preview --width --lump
+        zukpal_seed(3, 8, "HERO.MXS", mas, archive),         // preview --lump
+        zukpal_seed(4, 1, "0,255", gimp, archive),           // remap --keep
+        zukpal_seed(5, 0, "", {}, archive),                  // list
+    };
+    int n = 0;
+    for (const bytes& data : seeds) {
+        if (!write(dir + "/seed" + std::to_string(n++), data)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::printf("usage: make_fuzz_seeds RUN_DIR PALETTE_DIR\n");
+    if (argc != 4) {
+        std::printf("usage: make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR\n");
         return -1;
     }
     if (!write_palette_seeds(argv[2])) {
@@ -96,6 +129,11 @@ int main(int argc, char** argv) {
             std::printf("make_fuzz_seeds: couldn't write %s\n", path.c_str());
             return -1;
         }
+    }
+    const bytes archive(seeds[0].begin() + 2 + static_cast<long>(new_file.size()), seeds[0].end());
+    if (!write_zukpal_seeds(argv[3], archive)) {
+        std::printf("make_fuzz_seeds: couldn't write to %s\n", argv[3]);
+        return -1;
     }
     return 0;
 }

@@ -9,9 +9,6 @@
 //
 // Input layout: two bytes, little-endian, give the palette file's length
 // (modulo 2048), then the palette file, then the archive.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,39 +16,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "fuzz_files.h"
 #include "zukremap.h"
 
-namespace {
-
-const std::string& work_dir() {
-    static const std::string dir = [] {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zukremap-fuzz-XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return pattern;
-    }();
-    return dir;
-}
-
-void write_file(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
-    if (std::fclose(file) != 0) std::abort();
-}
-
-long file_size(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : -1;
-}
-
-void require(bool holds, const char* what, const std::string& console) {
-    if (holds) return;
-    std::fprintf(stderr, "invariant broken: %s\nconsole:\n%s\n", what, console.c_str());
-    std::abort();
-}
-
-}  // namespace
+using namespace zuk::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
@@ -60,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* archive = palette + palette_length;
     const std::size_t archive_length = size - 2 - palette_length;
 
-    const std::string in = work_dir() + "/in.zuk";
-    const std::string mas = work_dir() + "/new.mas";
-    const std::string out = work_dir() + "/out.zuk";
+    const std::string in = work_dir("zukremap") + "/in.zuk";
+    const std::string mas = work_dir("zukremap") + "/new.mas";
+    const std::string out = work_dir("zukremap") + "/out.zuk";
     write_file(mas, palette, palette_length);
     write_file(in, archive, archive_length);
     unlink(out.c_str());

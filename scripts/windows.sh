@@ -44,6 +44,15 @@ diff "$scratch/linux.txt" "$scratch/windows.txt"
 grep -q $'\r$' "$scratch/windows-crlf.txt" || { echo "the Windows console lines do not end with CR LF"; exit 1; }
 echo "same $(wc -c < "$scratch/linux.zuk") bytes and the same $(wc -l < "$scratch/linux.txt") console lines"
 
+echo "== Names outside the ANSI code page, and NUL as an output, on the Windows command line"
+name="$scratch/$(printf '\346\227\245\346\234\254')"
+cp examples/example.zuk "$name.zuk"
+"$wine" build-windows/zukremap.exe "$name.zuk" examples/sunset.mas "$name-new.zuk" | tr -d '\r' > "$scratch/named.txt"
+cmp "$scratch/linux.zuk" "$name-new.zuk"
+diff "$scratch/linux.txt" "$scratch/named.txt"
+"$wine" build-windows/zukpal.exe import examples/sunset.mas NUL | tr -d '\r' | grep -qx 'wrote NUL'
+echo "the UTF-8 name and NUL work"
+
 echo "== A report picture: the Windows build against the Linux build"
 tango=/usr/share/gimp/2.0/palettes/Tango.gpl
 build/zukpal report examples/example.zuk "$tango" --targets 0-26 --png "$scratch/linux.png" > /dev/null

@@ -28,9 +28,14 @@ int run_zukremap(int argc, char** argv) {
         say::usage(argc > 0 ? argv[0] : "zukremap");
         return exit_failure;
     }
-    const remap_files files{.input = argv[1], .palette = argv[2], .output = argv[3]};
-    const bool done = load_new_palette(files.palette, new_palette) && load_old_palette(files.input, old_palette) &&
-                      rewrite_archive_file(files, remap_zuk_file_pixels, [] { return true; });
+    // Both inputs are open before a line is printed: every guard compares open files.
+    palette_source palette_file = open_palette_source(argv[2]);
+    archive_source archive = open_archive_source(argv[1]);
+    if (console_is_an_input(&archive, &palette_file)) return exit_failure;
+    const remap_files files{
+        .input = argv[1], .palette = argv[2], .output = argv[3], .palette_identity = palette_file.identity};
+    const bool done = load_new_palette(palette_file, &archive, new_palette) && load_old_palette(archive, old_palette) &&
+                      rewrite_archive_file(files, remap_zuk_file_pixels, nullptr);
     return done ? exit_success : exit_failure;
 }
 

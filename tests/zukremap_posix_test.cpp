@@ -26,21 +26,8 @@ using testing::bytes;
 const bytes old_block = testing::palette_block_bytes(testing::distinct_palette());
 const bytes new_file = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()));
 
-// A MAS lump, then `lumps` MXS lumps of `size` bytes: a line of console each.
-bytes archive_of(int lumps, std::size_t size) {
-    archive_builder archive;
-    archive.lump("palette.mas", old_block);
-    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, 7));
-    return archive.build();
-}
-
-// What zukremap writes for archive_of(): index i becomes 255 - i.
-bytes remapped(int lumps, std::size_t size) {
-    archive_builder archive;
-    archive.lump("palette.mas", testing::palette_block_bytes(testing::reversed(testing::distinct_palette())));
-    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, 248));
-    return archive.build();
-}
+bytes archive_of(int lumps, std::size_t size) { return testing::sprite_archive(lumps, size); }
+bytes remapped(int lumps, std::size_t size) { return testing::sprite_archive_remapped(lumps, size); }
 
 class ZukremapProcess : public ::testing::Test {
 protected:
@@ -138,11 +125,57 @@ TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
     const bytes written = testing::read_file(out);
     EXPECT_EQ(std::string(written.begin(), written.end()), expected);
     EXPECT_EQ(testing::read_file(in), archive_of(2, 10));
+    // A pipe is one pipe, whichever name leads to it.
+    EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas /dev/stdout | cat"), 255);
+    EXPECT_EQ(console(), "reading mas 1543\nreading old palette\nreading mas 1543\n"
+                         "ERROR: output file /dev/stdout is also standard output\n");
+}
+
+// Standard output appended to an input would grow the file while it is
+// read: the run ends before it reads or prints anything, saying so on
+// standard error, and the file gets nothing.
+TEST_F(ZukremapProcess, StandardOutputThatIsAnInputGetsNothing) {
+    const bytes archive = archive_of(2, 10);
+    dir.write("in.zuk", archive);
+    const struct {
+        const char* what;
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"the archive", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/in.zuk", "ERROR: input file " + in + " is also standard output\n"},
+        {"a link to the archive", "ln -sf $D/in.zuk $D/link.zuk; $Z $D/link.zuk $D/new.mas $D/out.zuk >>$D/in.zuk",
+         "ERROR: input file " + dir.path("link.zuk") + " is also standard output\n"},
+        {"the palette file", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/new.mas", "ERROR: MAS file " + mas + " is also standard output\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shell(c.line), 255) << c.what;
+        EXPECT_EQ(console(), c.message) << c.what;
+        EXPECT_EQ(testing::read_file(in), archive) << c.what;
+        EXPECT_EQ(testing::read_file(mas), new_file) << c.what;
+        EXPECT_FALSE(testing::file_exists(out)) << c.what;
+    }
+}
+
+// A palette file read once: a pipe or a FIFO gives what the file gives.
+TEST_F(ZukremapProcess, APaletteFromAPipeOrAFifo) {
+    dir.write("in.zuk", archive_of(2, 10));
+    ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+    const std::string lines = "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+                              "translating mxs/til 10\ntranslating mxs/til 10\n";
+    for (const char* line : {"cat $D/new.mas | $Z $D/in.zuk /dev/stdin $D/out.zuk",
+                             "$Z $D/in.zuk <(cat $D/new.mas) $D/out.zuk",
+                             "cat $D/new.mas >$D/fifo & $Z $D/in.zuk $D/fifo $D/out.zuk"}) {
+        std::filesystem::remove(out);
+        EXPECT_EQ(shell(line), 0) << line;
+        EXPECT_EQ(console(), lines) << line;
+        EXPECT_EQ(testing::read_file(out), remapped(2, 10)) << line;
+    }
 }
 
 // Runs zukremap in this process with its console on a pseudo-terminal, and
 // returns what the terminal received.
-std::string on_a_terminal(const std::vector<std::string>& arguments) {
+std::string on_a_terminal(const std::vector<std::string>& arguments,
+                          int (*tool)(const std::vector<std::string>&) = testing::run_zukremap_on_console) {
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no pseudo-terminal";
@@ -152,7 +185,7 @@ std::string on_a_terminal(const std::vector<std::string>& arguments) {
     tcsetattr(slave, TCSANOW, &mode);
     std::FILE* terminal = fdopen(slave, "w");
     set_console(terminal);
-    const int result = testing::run_zukremap_on_console(arguments);
+    const int result = tool(arguments);
     set_console(nullptr);
     std::fclose(terminal);
     std::string received;
@@ -175,6 +208,20 @@ TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
     // Elsewhere the name is shown byte for byte.
     const auto piped = testing::run_zukremap({in, mas, out});
     EXPECT_NE(piped.console.find("copying \x1b[2JRED\x7f\x9b\xe9.TXT (1 bytes) \n"), std::string::npos);
+}
+
+// Every text from outside that reaches a terminal is escaped as lump names
+// are: file names, and the lines of a palette file.
+TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
+    const std::string steering = dir.path("\x1b]0;x\x07.mas");
+    const std::string shown = dir.path("\\x1b]0;x\\x07.mas");
+    EXPECT_EQ(on_a_terminal({in, steering, out}), "ERROR: couldn't open MAS file " + shown + "\nstatus -1");
+    const std::string jasc = dir.write("count.pal", testing::text("JASC-PAL\n0100\n\x1b[31m9\n"));
+    EXPECT_EQ(on_a_terminal({"import", jasc, out}, testing::run_zukpal_on_console),
+              "ERROR: " + jasc + " line 3: a colour count of \\x1b[31m9, not 1 to 256\nstatus -1");
+    // Elsewhere the bytes are shown as they are.
+    EXPECT_EQ(testing::run_zukpal({"import", jasc, out}).console,
+              "ERROR: " + jasc + " line 3: a colour count of \x1b[31m9, not 1 to 256\n");
 }
 
 // The real executable: the exit status as the shell sees it, and the same

@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "archive_builder.h"
+#include "io/file_name.h"
 #include "palette/palette_block.h"
 #include "archive_cases.h"
 #include "scratch.h"
@@ -238,6 +241,48 @@ TEST_F(Zukremap, APaletteFileThatIsNoMasPaletteIsRefusedSayingWhatToDo) {
     dir.write("in.zuk", every_kind());
     dir.write("new.mas", high_bytes_only);
     EXPECT_EQ(run_zukremap({in, mas, out}).status, 0);
+}
+
+// The archive given as the palette file is refused as the same file, right
+// after the reading line and before the palette file's own checks, whatever
+// its bytes would pass for.
+TEST_F(Zukremap, AnArchiveGivenAsItsOwnPaletteIsRefused) {
+    // A first lump of exactly a palette block, all small values: the block's
+    // own checks would find nothing wrong with these bytes.
+    dir.write("in.zuk", archive_builder().lump("PAL.MAS", new_file).lump("a.mxs", {1}).build());
+    std::filesystem::create_hard_link(in, dir.path("hard.zuk"));
+    for (const std::string& palette_name : {in, dir.path("hard.zuk"), dir.path("./in.zuk")}) {
+        const auto run = run_zukremap({in, palette_name, out});
+        EXPECT_EQ(run.status, -1) << palette_name;
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + palette_name + " and input file " + in +
+                                   " are the same file\n")
+            << palette_name;
+        EXPECT_FALSE(testing::file_exists(out)) << palette_name;
+    }
+}
+
+// Names are UTF-8 and opened as such on every system, whatever the code
+// page: the console shows them in UTF-8 as given.
+TEST_F(Zukremap, NamesOutsideAsciiAreOpenedAsGiven) {
+    const std::string name = dir.path("\xe6\x97\xa5\xe6\x9c\xac");  // two CJK characters
+    const auto put = [](const std::string& path, const bytes& data) {
+        std::ofstream(file_path(path.c_str()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    };
+    put(name + ".zuk", every_kind());
+    put(name + ".mas", new_file);
+    const auto run = run_zukremap({name + ".zuk", name + ".mas", name + "-new.zuk"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, every_kind_console);
+    std::ifstream written(file_path((name + "-new.zuk").c_str()), std::ios::binary);
+    EXPECT_EQ(bytes(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()).size(),
+              every_kind().size());
+    const auto missing = run_zukremap({name + "-missing.zuk", name + ".mas", out});
+    EXPECT_EQ(missing.console, "reading mas 1543\nERROR: couldn't open input file " + name + "-missing.zuk\n");
+    const auto imported = testing::run_zukpal({"import", name + ".mas", name + "-copy.mas"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.console, "imported 256 colours from " + name + ".mas (MAS palette)\nwrote " + name + "-copy.mas\n");
+    EXPECT_TRUE(std::filesystem::exists(file_path((name + "-copy.mas").c_str())));
 }
 
 TEST_F(Zukremap, AnArchiveWithoutMasLumpIsAFailureAndLeavesTheOutputAlone) {

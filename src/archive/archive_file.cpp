@@ -1,33 +1,31 @@
 #include "archive/archive_file.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "archive/faults.h"
 #include "io/processors.h"
 
 namespace zuk {
 
+bool report_archive_open(regular_open result, const char* path) {
+    switch (result) {
+        case regular_open::ok:
+            return true;
+        case regular_open::cannot_open:
+            return report(status::cannot_open_input_file, {.input = path});
+        case regular_open::not_regular:
+            return report(status::input_not_regular, {.input = path});
+    }
+    return false;
+}
+
 file_handle open_archive(const char* path) {
     regular_open result;
     file_handle file = open_regular_input(path, result);
-    switch (result) {
-        case regular_open::ok:
-            break;
-        case regular_open::cannot_open:
-            report(status::cannot_open_input_file, {.input = path});
-            break;
-        case regular_open::not_regular:
-            report(status::input_not_regular, {.input = path});
-            break;
-    }
+    report_archive_open(result, path);
     return file;
 }
 
-pass_threads threads_for_archive(const char* path) {
-    std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
-    return choose_pass_threads(error ? 0 : bytes, usable_processors());
+pass_threads threads_for_archive(std::FILE* archive) {
+    return choose_pass_threads(size_of(archive), usable_processors());
 }
 
 }  // namespace zuk

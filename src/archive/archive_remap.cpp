@@ -5,36 +5,72 @@
 #include "archive/archive_file.h"
 #include "archive/faults.h"
 #include "io/block_pass.h"
-#include "io/same_file.h"
+#include "io/output_file.h"
 
 namespace zuk {
+namespace {
 
-bool rewrite_archive_file(const remap_files& files, const std::function<status(block_pass&, lump_header&)>& rewrite,
-                          const std::function<bool()>& may_open_output) {
-    const fault_site site{.input = files.input, .palette = files.palette, .output = files.output};
+// Writing the output must not destroy either input, the archive or the
+// palette file it has just been read from; nor may the console's lines go
+// into it.
+status guard_output(const file_identity& output, const file_identity& input, const file_identity& palette) {
+    if (same_file(output, input)) return status::input_is_output;
+    if (same_file(output, palette)) return status::mas_file_is_output;
+    if (same_file(output, identity_of_standard_output())) return status::output_is_console;
+    return status::ok;
+}
+
+status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite, lump_header& lump) {
+    block_pass pass(input, output, threads_for_archive(input));
+    const status result = rewrite(pass, lump);
+    return !pass.finish() && result == status::ok ? status::write_error : result;
+}
+
+status rewrite_in_place(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
+                        lump_header& lump) {
+    // Open, look, compare, and only then truncate.
+    file_handle output = open_output_untruncated(files.output);
+    if (!output) return status::cannot_open_output_file;
+    const status guard = guard_output(identity_of(output.get()), identity_of(input), files.palette_identity);
+    if (guard != status::ok) return guard;
+    if (!truncate_output(output.get())) return status::cannot_open_output_file;
+    std::FILE* stream = output.release();
+    const status result = run_pass(input, stream, rewrite, lump);
+    // A close can succeed after an earlier flush failed, so both are checked.
+    return std::fclose(stream) != 0 && result == status::ok ? status::write_error : result;
+}
+
+status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
+                     const replace_check& replace, lump_header& lump, bool& refused) {
+    const output_place place = look_at_output(files.output);
+    const status guard = guard_output(place.identity, identity_of(input), files.palette_identity);
+    if (guard != status::ok) return guard;
+    if (!replace(place)) {
+        refused = true;
+        return status::ok;
+    }
+    staged_output output;
+    if (!output.open(place)) return status::cannot_open_output_file;
+    const status result = run_pass(input, output.stream(), rewrite, lump);
+    if (result != status::ok) return result;
+    return output.commit() ? status::ok : status::write_error;
+}
+
+}  // namespace
+
+bool rewrite_archive_file(const remap_files& files, const archive_rewrite& rewrite, const replace_check* replace) {
     const file_handle input = open_archive(files.input);
     if (!input) return false;
-    // Truncating the output must not destroy either input: the archive, or
-    // the palette file it has just been read from; nor may the console's
-    // lines go into it.
-    if (same_file(files.input, files.output)) return report(status::input_is_output, site);
-    if (same_file(files.palette, files.output)) return report(status::mas_file_is_output, site);
-    if (is_standard_output(files.output)) return report(status::output_is_console, site);
-    if (!may_open_output()) return false;
-    std::FILE* output = std::fopen(files.output, "wb");
-    if (output == nullptr) return report(status::cannot_open_output_file, site);
-    status result;
     lump_header lump;
-    {
-        block_pass pass(input.get(), output, threads_for_archive(files.input));
-        result = rewrite(pass, lump);
-        if (!pass.finish() && result == status::ok) result = status::write_error;
+    bool refused = false;
+    status result;
+    if (replace == nullptr) {
+        result = rewrite_in_place(files, input.get(), rewrite, lump);
+    } else {
+        result = replace_whole(files, input.get(), rewrite, *replace, lump, refused);
     }
-    // A close can succeed after an earlier flush failed, so both are checked.
-    if (std::fclose(output) != 0 && result == status::ok) result = status::write_error;
-    fault_site at = site;
-    at.lump = lump.name;
-    return report(result, at);
+    if (refused) return false;
+    return report(result, {.input = files.input, .palette = files.palette, .output = files.output, .lump = lump.name});
 }
 
 }  // namespace zuk

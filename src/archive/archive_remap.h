@@ -6,6 +6,8 @@
 
 #include "archive/lump_header.h"
 #include "archive/status.h"
+#include "io/file_identity.h"
+#include "io/staged_output.h"
 
 namespace zuk {
 
@@ -15,13 +17,23 @@ struct remap_files {
     const char* input;    // the archive read
     const char* palette;  // the palette file, which the output may not be either
     const char* output;   // the archive written
+    file_identity palette_identity;  // of the palette file as it was read
 };
 
-// Opens the input again (a regular file only), refuses an output that is
-// the input, the palette file or standard output, asks `may_open_output`
-// (which prints its own refusal), and only then opens the output and runs
-// `rewrite` over the pass. Prints the message of any fault.
-bool rewrite_archive_file(const remap_files& files, const std::function<status(block_pass&, lump_header&)>& rewrite,
-                          const std::function<bool()>& may_open_output);
+using archive_rewrite = std::function<status(block_pass&, lump_header&)>;
+// Whether an existing file may be replaced; prints its own refusal.
+using replace_check = std::function<bool(const output_place&)>;
+
+// Opens the input again (a regular file only) and looks at the output: it
+// may be neither the input, the palette file nor standard output, compared
+// by identity. Then runs `rewrite` over the pass and prints the message of
+// any fault.
+//
+// Without `replace` (zukremap) the output is written in place: opened
+// without truncation, checked, and only then emptied; what a failed run
+// wrote stays. With it (zukpal), the output is replaced whole through a
+// staged_output once `replace` allows it, and a failed run leaves the old
+// file as it was.
+bool rewrite_archive_file(const remap_files& files, const archive_rewrite& rewrite, const replace_check* replace);
 
 }  // namespace zuk

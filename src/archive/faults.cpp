@@ -68,6 +68,15 @@ bool report(status result, const fault_site& site) {
         case status::write_error:
             say::cannot_write_output_file(site.output);
             break;
+        case status::input_is_console:
+            say::console_is_input("input file", site.input);
+            break;
+        case status::mas_file_is_console:
+            say::console_is_input("MAS file", site.palette);
+            break;
+        case status::mas_file_is_input:
+            say::mas_file_is_input(site.palette, site.input);
+            break;
     }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "archive/palette_loading.h"
 
+#include <algorithm>
+#include <vector>
 
 #include "archive/archive_file.h"
 #include "archive/faults.h"
@@ -14,7 +16,7 @@ namespace zuk {
 namespace {
 
 // What the start of a palette file says it is, when it is another program's.
-status foreign_kind(std::span<const unsigned char> start) {
+status foreign_kind(std::span<const std::uint8_t> start) {
     switch (foreign_palette_kind(start)) {
         case foreign_palette::gimp:
             return status::mas_file_is_gimp;
@@ -31,15 +33,12 @@ status foreign_kind(std::span<const unsigned char> start) {
 // The palette file's first block, checked: a palette of another program's,
 // a file shorter than a block, and a colour value above 63 are refused, in
 // that order, so that a short GIMP palette is named for what it is.
-status read_palette_file(block_pass& pass, palette& into, int& bad_colour) {
-    say::reading_mas(static_cast<std::int32_t>(palette_block_bytes));
-    palette_block block{};
-    const status read = read_bytes(pass, block);
-    if (read == status::read_error) return status::cannot_read_mas_file;
-    // The pass began at the file's start: its position is the bytes read.
-    const auto got = static_cast<std::size_t>(pass.position());
-    if (const status kind = foreign_kind(std::span(block).first(got)); kind != status::ok) return kind;
-    if (read == status::cut_short) return status::mas_file_too_short;
+status check_palette_file(std::span<const std::uint8_t> data, whole_read read, palette& into, int& bad_colour) {
+    if (read == whole_read::cannot_read) return status::cannot_read_mas_file;
+    if (const status kind = foreign_kind(data); kind != status::ok) return kind;
+    if (data.size() < palette_block_bytes) return status::mas_file_too_short;
+    palette_block block;
+    std::copy_n(data.begin(), block.size(), block.begin());
     const palette colours = decode_palette(block);
     bad_colour = first_entry_above_six_bits(colours);
     if (bad_colour >= 0) return status::mas_file_not_six_bit;
@@ -49,22 +48,69 @@ status read_palette_file(block_pass& pass, palette& into, int& bad_colour) {
 
 }  // namespace
 
-bool load_new_palette(const char* path, palette& into) {
-    const file_handle file = open_input(path);
-    if (!file) return report(status::cannot_open_mas_file, {.palette = path});
-    block_pass pass(file.get(), nullptr, pass_threads::none);
-    // The palette file is one block; whatever follows it is ignored.
-    int bad_colour = 0;
-    const status s = read_palette_file(pass, into, bad_colour);
-    return report(s, {.palette = path, .number = bad_colour});
+palette_source open_palette_source(const char* path) {
+    palette_source source{path, open_input(path), {}};
+    source.identity = identity_of(source.file.get());
+    return source;
 }
 
-bool load_old_palette(const char* archive_path, palette& into) {
-    const file_handle file = open_archive(archive_path);
-    if (!file) return false;
-    block_pass pass(file.get(), nullptr, pass_threads::none);
+archive_source open_archive_source(const char* path) {
+    archive_source source;
+    source.path = path;
+    source.file = open_regular_input(path, source.result);
+    source.identity = identity_of(source.file.get());
+    return source;
+}
+
+namespace {
+
+// Only a file is written into while it is read: a terminal that is both the
+// console and a palette typed in is no harm.
+bool console_is(const file_identity& identity) {
+    return identity.regular && same_file(identity, identity_of_standard_output());
+}
+
+}  // namespace
+
+bool console_is_the_input(const char* path, const file_identity& identity) {
+    return console_is(identity) && !report(status::input_is_console, {.input = path});
+}
+
+bool console_is_an_input(const archive_source* archive, const palette_source* palette_file) {
+    if (archive != nullptr && console_is_the_input(archive->path, archive->identity)) return true;
+    return palette_file != nullptr && console_is(palette_file->identity) &&
+           !report(status::mas_file_is_console, {.palette = palette_file->path});
+}
+
+bool palette_is_the_archive(const palette_source& source, const archive_source* archive) {
+    return archive != nullptr && same_file(source.identity, archive->identity) &&
+           !report(status::mas_file_is_input, {.input = archive->path, .palette = source.path});
+}
+
+bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
+                        const archive_source* archive, palette& into) {
+    say::reading_mas(static_cast<std::int32_t>(palette_block_bytes));
+    if (palette_is_the_archive(source, archive)) return false;
+    int bad_colour = 0;
+    const status s = check_palette_file(data, read, into, bad_colour);
+    return report(s, {.palette = source.path, .number = bad_colour});
+}
+
+bool load_new_palette(palette_source& source, const archive_source* archive, palette& into) {
+    if (!source.file) return report(status::cannot_open_mas_file, {.palette = source.path});
+    // The palette file is one block; whatever follows it is ignored.
+    std::vector<std::uint8_t> data;
+    const whole_read read = read_all(source.file.get(), palette_block_bytes, data);
+    source.file.reset();
+    return load_palette_bytes(source, data, read, archive, into);
+}
+
+bool load_old_palette(archive_source& archive, palette& into) {
+    if (!archive.file) return report_archive_open(archive.result, archive.path);
+    block_pass pass(archive.file.get(), nullptr, pass_threads::none);
     lump_header lump;
-    return report(read_old_palette(pass, into, lump), {.input = archive_path, .lump = lump.name});
+    const status found = read_old_palette(pass, into, lump);
+    return report(found, {.input = archive.path, .lump = lump.name});
 }
 
 }  // namespace zuk

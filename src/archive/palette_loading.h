@@ -1,15 +1,58 @@
-// Loading the two palettes of a run from their files, with every message on
-// the way.
+// The files a run reads, and loading the two palettes of a run from them,
+// with every message on the way.
+//
+// Each input is opened before anything is printed or written, so that the
+// guards compare the files that are open, by identity, and never names.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "io/file_identity.h"
+#include "io/input_file.h"
+#include "io/whole_file.h"
 #include "palette/palette.h"
 
 namespace zuk {
 
-// Reads the first palette block of the palette file into `into`.
-bool load_new_palette(const char* path, palette& into);
+// A palette file, read once: a pipe, a FIFO or /dev/stdin does as well as a file.
+struct palette_source {
+    const char* path = nullptr;
+    file_handle file;  // null when it could not be opened
+    file_identity identity;
+};
+palette_source open_palette_source(const char* path);
+
+// An input archive, opened for its first reading. Why it could not be
+// opened is said only when the run comes to it.
+struct archive_source {
+    const char* path = nullptr;
+    file_handle file;
+    regular_open result = regular_open::cannot_open;
+    file_identity identity;
+};
+archive_source open_archive_source(const char* path);
+
+// Standard output is the archive or the palette file (`>> game.zuk`), so
+// the console would be written into a file while it is read: says so on
+// standard error. Either may be null.
+bool console_is_an_input(const archive_source* archive, const palette_source* palette_file);
+// The same for any one input, named "input file".
+bool console_is_the_input(const char* path, const file_identity& identity);
+
+// zukremap's palette file: prints its reading line, refuses the archive
+// given as the palette file, then reads the first palette block and checks
+// it; the rest of the file is ignored.
+bool load_new_palette(palette_source& source, const archive_source* archive, palette& into);
+
+// The same, on the first bytes of the file read already, as `read` went.
+bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
+                        const archive_source* archive, palette& into);
+
+// The archive given as the palette file: prints the refusal.
+bool palette_is_the_archive(const palette_source& source, const archive_source* archive);
 
 // Reads the palette of the archive's first MAS lump into `into`.
-bool load_old_palette(const char* archive_path, palette& into);
+bool load_old_palette(archive_source& archive, palette& into);
 
 }  // namespace zuk

@@ -32,6 +32,9 @@ enum class status {
     output_is_console,   // the output is standard output
     cannot_open_output_file,
     write_error,         // a write, flush or close of the output failed
+    input_is_console,    // standard output is the input archive (>>): said on standard error
+    mas_file_is_console,  // standard output is the palette file
+    mas_file_is_input,   // the palette file is the input archive
 };
 
 }  // namespace zuk

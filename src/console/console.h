@@ -17,4 +17,10 @@ std::FILE* console();
 // escaped name.
 const char* shown_name(const char* name, std::string& buffer);
 
+// Any text from outside the program (a file name, a line of a palette file)
+// as the console shows it: escaped on a terminal as lump names are.
+std::string shown_text(const char* text);
+// The same for another stream, such as standard error.
+std::string shown_on(std::FILE* stream, const char* text);
+
 }  // namespace zuk

@@ -15,7 +15,7 @@ namespace zuk {
 namespace say {
 
 void usage(const char* program) {
-    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", program);
+    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", shown_text(program).c_str());
     std::fputs(
         "input and output filenames must be different. if necessary, change the input file's "
         "extension to something like .old or .bak.",
@@ -25,49 +25,62 @@ void usage(const char* program) {
 void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void cannot_open_mas_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open MAS file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't open MAS file %s\n", shown_text(path).c_str());
 }
 void cannot_open_input_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open input file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't open input file %s\n", shown_text(path).c_str());
 }
 void cannot_open_output_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open output file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't open output file %s\n", shown_text(path).c_str());
 }
 void cannot_read_mas_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read MAS file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't read MAS file %s\n", shown_text(path).c_str());
 }
 void cannot_read_input_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read input file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't read input file %s\n", shown_text(path).c_str());
+}
+void console_is_input(const char* which, const char* path) {
+    // On standard error: standard output is the file named.
+    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
+}
+void mas_file_is_input(const char* palette, const char* input) {
+    std::fprintf(console(), "ERROR: MAS file %s and input file %s are the same file\n", shown_text(palette).c_str(),
+                 shown_text(input).c_str());
+}
+void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
+void write_protected(const char* path) {
+    std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
+                 shown_text(path).c_str());
 }
 void cannot_write_output_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't write output file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't write output file %s\n", shown_text(path).c_str());
 }
 void same_file(const char* input, const char* output) {
-    std::fprintf(console(), "ERROR: input file %s and output file %s are the same file\n", input,
-                 output);
+    std::fprintf(console(), "ERROR: input file %s and output file %s are the same file\n", shown_text(input).c_str(),
+                 shown_text(output).c_str());
 }
 void mas_file_is_output(const char* palette, const char* output) {
-    std::fprintf(console(), "ERROR: MAS file %s and output file %s are the same file\n", palette, output);
+    std::fprintf(console(), "ERROR: MAS file %s and output file %s are the same file\n", shown_text(palette).c_str(), shown_text(output).c_str());
 }
 void output_is_standard_output(const char* path) {
-    std::fprintf(console(), "ERROR: output file %s is also standard output\n", path);
+    std::fprintf(console(), "ERROR: output file %s is also standard output\n", shown_text(path).c_str());
 }
 void input_not_regular(const char* path) {
-    std::fprintf(console(), "ERROR: input file %s is not a regular file\n", path);
+    std::fprintf(console(), "ERROR: input file %s is not a regular file\n", shown_text(path).c_str());
 }
 void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n", path,
+    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n", shown_text(path).c_str(),
                  kind);
 }
 void mas_file_above_six_bits(const char* path, int colour) {
-    std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n", path,
+    std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n", shown_text(path).c_str(),
                  colour);
 }
 void mas_file_too_short(const char* path) {
-    std::fprintf(console(), "ERROR: MAS file %s is too short\n", path);
+    std::fprintf(console(), "ERROR: MAS file %s is too short\n", shown_text(path).c_str());
 }
 void no_mas_lump(const char* path) {
-    std::fprintf(console(), "ERROR: no MAS lump in input file %s\n", path);
+    std::fprintf(console(), "ERROR: no MAS lump in input file %s\n", shown_text(path).c_str());
 }
 
 void lump_name_too_long() { std::fputs("ERROR: bad ZUK file (lump name too long)\n", console()); }
@@ -145,18 +158,18 @@ void zukpal_usage() {
 }
 
 void cannot_open_palette_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open palette file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't open palette file %s\n", shown_text(path).c_str());
 }
 void cannot_read_palette_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read palette file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't read palette file %s\n", shown_text(path).c_str());
 }
 
 void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
     std::FILE* out = console();
     if (line > 0) {
-        std::fprintf(out, "ERROR: %s line %d: ", path, line);
+        std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
     } else {
-        std::fprintf(out, "ERROR: %s: ", path);
+        std::fprintf(out, "ERROR: %s: ", shown_text(path).c_str());
     }
     switch (fault) {
         case import_fault::none:
@@ -176,7 +189,7 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
             std::fputs("expected the JASC-PAL version 0100\n", out);
             break;
         case import_fault::bad_count:
-            std::fprintf(out, "a colour count of %s, not 1 to 256\n", text);
+            std::fprintf(out, "a colour count of %s, not 1 to 256\n", shown_text(text).c_str());
             break;
         case import_fault::missing_colours:
             std::fprintf(out, "fewer colours than its count of %ld\n", value);
@@ -200,7 +213,7 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
 }
 
 void imported(int count, const char* path, const char* format) {
-    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, path, format);
+    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
 }
 void padded_with_black(int first, const char* targets) {
     if (first == palette_colours - 1) {
@@ -210,37 +223,38 @@ void padded_with_black(int first, const char* targets) {
                      palette_colours - 1, targets);
     }
 }
-void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", path); }
+void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }
 void not_overwriting(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", path,
+    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
                  kind);
 }
 void bad_index_list(const char* option, const char* part) {
     std::fprintf(console(),
-                 "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n", option,
-                 part);
+                 "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
+                 shown_text(option).c_str(),
+                 shown_text(part).c_str());
 }
 void index_out_of_range(const char* option, const char* part) {
-    std::fprintf(console(), "ERROR: %s: %s is out of the range 0-255\n", option, part);
+    std::fprintf(console(), "ERROR: %s: %s is out of the range 0-255\n", shown_text(option).c_str(), shown_text(part).c_str());
 }
 void empty_index_list(const char* option) {
-    std::fprintf(console(), "ERROR: %s: an empty list leaves nothing to choose from\n", option);
+    std::fprintf(console(), "ERROR: %s: an empty list leaves nothing to choose from\n", shown_text(option).c_str());
 }
 void bad_width(const char* text) {
-    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
+    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", shown_text(text).c_str());
 }
 void no_index_lump(const char* name, const char* archive) {
     if (name != nullptr) {
         std::string shown;
         std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
-                     archive);
+                     shown_text(archive).c_str());
     } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", archive);
+        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
     }
 }
-void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", command); }
+void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
 void exported(const char* source, const char* path) {
-    std::fprintf(console(), "exported the palette of %s to %s\n", source, path);
+    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
 
 namespace {
@@ -376,18 +390,18 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  path, x, y);
 }
 void cannot_open_shapes_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", shown_text(path).c_str());
 }
 void cannot_read_shapes_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read shapes file %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't read shapes file %s\n", shown_text(path).c_str());
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {
-        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n", path,
-                     line);
+        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+                     shown_text(path).c_str(), line);
     } else {
-        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n", path, line,
-                     width);
+        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
+                     shown_text(path).c_str(), line, shown_text(width).c_str());
     }
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
@@ -396,10 +410,10 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
                  guessed ? "guessed" : "given");
 }
 void bad_scale(const char* text) {
-    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", text);
+    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
 }
 void bad_transparent(const char* text) {
-    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
+    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
 }
 void bad_distance(const char* text) {
     std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
@@ -422,16 +436,17 @@ void inserted(const char* name, unsigned width, unsigned height, const char* pat
     std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
 }
 void bad_from(const char* text) {
-    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", text);
+    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
 }
 void bad_rows(const char* text) {
-    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", text);
+    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", shown_text(text).c_str());
 }
 void rows_without_lump() {
     std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
 }
 void from_past_the_end(int from, const char* archive, int found) {
-    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from, archive, found,
+    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
+                 shown_text(archive).c_str(), found,
                  found == 1 ? "" : "s");
 }
 std::string lumps_shown_text(int first, int last, int found, int next) {

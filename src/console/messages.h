@@ -33,6 +33,12 @@ void mas_file_is_other_kind(const char* path, const char* kind);
 void mas_file_too_short(const char* path);
 void mas_file_above_six_bits(const char* path, int colour);
 void no_mas_lump(const char* path);
+// Standard output is an input (`>> game.zuk`): on standard error, since the
+// console is that file. `which` is "input file" or "MAS file".
+void console_is_input(const char* which, const char* path);
+void mas_file_is_input(const char* palette, const char* input);
+// On standard error: standard output could not take the lines written to it.
+void cannot_write_standard_output();
 
 void lump_name_too_long();
 void lump_cut_short(const char* name);
@@ -63,6 +69,8 @@ void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);
 void bad_width(const char* text);
+// A file the user may not write.
+void write_protected(const char* path);
 // No MXS, TIL or PAL lump to draw; `name` is the one asked for, or null.
 void no_index_lump(const char* name, const char* archive);
 void unknown_command(const char* command);

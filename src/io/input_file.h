@@ -1,6 +1,7 @@
 // Files opened for reading in binary mode, closed when the handle goes.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -11,7 +12,9 @@ struct file_closer {
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
-inline file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+// Any file that can be read once: a regular file, a pipe, a FIFO (which
+// waits for its writer), /dev/stdin.
+file_handle open_input(const char* path);
 
 enum class regular_open { ok, cannot_open, not_regular };
 
@@ -19,5 +22,8 @@ enum class regular_open { ok, cannot_open, not_regular };
 // read more than once: a pipe, a FIFO or a device is refused, and a FIFO
 // without a writer does not hold the caller up.
 file_handle open_regular_input(const char* path, regular_open& result);
+
+// The length of an open regular file; 0 for anything else.
+std::uint64_t size_of(std::FILE* file);
 
 }  // namespace zuk

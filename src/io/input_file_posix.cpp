@@ -6,6 +6,8 @@
 
 namespace zuk {
 
+file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+
 file_handle open_regular_input(const char* path, regular_open& result) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -28,6 +30,12 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     }
     result = regular_open::ok;
     return file;
+}
+
+std::uint64_t size_of(std::FILE* file) {
+    struct stat info;
+    if (file == nullptr || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 }  // namespace zuk

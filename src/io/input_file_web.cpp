@@ -9,6 +9,14 @@
 
 namespace zuk {
 
+file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+
+std::uint64_t size_of(std::FILE* file) {
+    struct stat info;
+    if (file == nullptr || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 file_handle open_regular_input(const char* path, regular_open& result) {
     struct stat info;
     if (stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {

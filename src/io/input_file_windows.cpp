@@ -1,25 +1,40 @@
-#include <filesystem>
-#include <system_error>
+#include <io.h>
+#include <windows.h>
 
+#include "io/file_name.h"
 #include "io/input_file.h"
 
 namespace zuk {
 
+file_handle open_input(const char* path) { return file_handle(_wfopen(file_path(path).c_str(), L"rb")); }
+
 file_handle open_regular_input(const char* path, regular_open& result) {
-    // A named pipe or a device is no regular file; a link to one is followed.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || status.type() == std::filesystem::file_type::not_found) {
-        result = regular_open::cannot_open;
+    file_handle file = open_input(path);
+    if (!file) {
+        // A folder cannot be opened as a file on Windows: it is there, and no regular file.
+        const DWORD attributes = GetFileAttributesW(file_path(path).c_str());
+        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        result = folder ? regular_open::not_regular : regular_open::cannot_open;
         return nullptr;
     }
-    if (status.type() != std::filesystem::file_type::regular) {
+    // A named pipe, a console or a device such as NUL is no regular file.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file.get())));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         result = regular_open::not_regular;
         return nullptr;
     }
-    file_handle file(std::fopen(path, "rb"));
-    result = file ? regular_open::ok : regular_open::cannot_open;
+    result = regular_open::ok;
     return file;
+}
+
+std::uint64_t size_of(std::FILE* file) {
+    if (file == nullptr) return 0;
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    LARGE_INTEGER size;
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &size)) return 0;
+    return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 }  // namespace zuk

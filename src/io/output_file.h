@@ -1,20 +1,19 @@
-// Writing a whole output file so that a failure destroys nothing: the bytes
-// go to a new temporary file beside it, which replaces the name only once it
-// is complete. A name that exists and is not a regular file (a device, a
-// FIFO) is written directly, and never removed or replaced.
+// zukremap's output, written in place. It is opened without truncating it,
+// so that the caller can check by identity that it is none of the inputs
+// (open, look, compare), and only then emptied: nothing of a file is lost to
+// a guard that a name swapped in between would fool.
 #pragma once
 
-#include <cstdint>
-#include <span>
+#include "io/input_file.h"
 
 namespace zuk {
 
-enum class existing_file { none, regular, other };
+// Opens the file for writing, creating it if it does not exist, and keeps
+// what it holds. Null when it cannot be opened.
+file_handle open_output_untruncated(const char* path);
 
-// What is at `path` now.
-existing_file what_exists(const char* path);
-
-// False if any step failed; the name then holds what it held before.
-bool write_output_file(const char* path, std::span<const std::uint8_t> data);
+// Empties a regular file opened by open_output_untruncated; a device or a
+// FIFO is left as it is. False if that failed.
+bool truncate_output(std::FILE* file);
 
 }  // namespace zuk

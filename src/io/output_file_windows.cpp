@@ -1,70 +1,32 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <system_error>
-
+#include "io/file_name.h"
 #include "io/output_file.h"
 
 namespace zuk {
-namespace {
 
-bool write_all(HANDLE file, std::span<const std::uint8_t> data) {
-    while (!data.empty()) {
-        const DWORD step = data.size() > 1u << 30 ? 1u << 30 : static_cast<DWORD>(data.size());
-        DWORD wrote = 0;
-        if (!WriteFile(file, data.data(), step, &wrote, nullptr) || wrote == 0) return false;
-        data = data.subspan(wrote);
+file_handle open_output_untruncated(const char* path) {
+    const HANDLE handle = CreateFileW(file_path(path).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return nullptr;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        return nullptr;
     }
-    return true;
+    file_handle file(_fdopen(fd, "wb"));
+    if (!file) _close(fd);
+    return file;
 }
 
-// A device: written in place, as the user named it.
-bool write_in_place(const char* path, std::span<const std::uint8_t> data) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    written = std::fflush(file) == 0 && written;
-    return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
-
-existing_file what_exists(const char* path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || status.type() == std::filesystem::file_type::not_found) return existing_file::none;
-    return status.type() == std::filesystem::file_type::regular ? existing_file::regular : existing_file::other;
-}
-
-bool write_output_file(const char* path, std::span<const std::uint8_t> data) {
-    if (what_exists(path) == existing_file::other) return write_in_place(path, data);
-    const std::filesystem::path target(path);
-    // A new name beside the file: the process's number and a count.
-    for (unsigned attempt = 0; attempt < 100; ++attempt) {
-        std::string hidden(1, '.');
-        hidden += target.filename().string();
-        hidden += '.';
-        hidden += std::to_string(GetCurrentProcessId());
-        hidden += '-';
-        hidden += std::to_string(attempt);
-        const std::string temporary = (target.parent_path() / hidden).string();
-        const HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_FILE_EXISTS) continue;
-            return false;
-        }
-        bool written = write_all(file, data);
-        written = CloseHandle(file) && written;
-        if (written && MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return true;
-        }
-        DeleteFileA(temporary.c_str());
-        return false;
-    }
-    return false;
+bool truncate_output(std::FILE* file) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (GetFileType(handle) != FILE_TYPE_DISK) return true;
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle);
 }
 
 }  // namespace zuk

@@ -2,6 +2,9 @@
 // are never lent to a file it opens, and the console never ends a run.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace zuk {
 
 // Opens each closed standard descriptor on the null device, so that no file
@@ -10,5 +13,13 @@ namespace zuk {
 // no reason to leave a cut archive, and a file-size limit shows as a failed
 // write, with its message.
 void prepare_process();
+
+// The command line, each argument as the tools take names: on Windows read
+// in its wide form and turned into UTF-8, so that a name outside the ANSI
+// code page arrives whole.
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+// Runs `tool` on those arguments, as a main() would.
+int run_on_command_line(int argc, char** argv, int (*tool)(int, char**));
 
 }  // namespace zuk

@@ -19,4 +19,6 @@ void prepare_process() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
 }  // namespace zuk

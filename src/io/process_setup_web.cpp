@@ -23,4 +23,6 @@ namespace zuk {
 
 void prepare_process() { umask(static_cast<mode_t>(host_umask())); }
 
+std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+
 }  // namespace zuk

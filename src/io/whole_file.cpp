@@ -1,29 +1,30 @@
 #include "io/whole_file.h"
 
-#include <cstdio>
+#include <algorithm>
+
+#include "io/input_file.h"
 
 namespace zuk {
 
-whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return whole_read::cannot_open;
+whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data) {
     data.clear();
     std::uint8_t chunk[64 * 1024];
-    whole_read result = whole_read::ok;
     for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        data.insert(data.end(), chunk, chunk + got);
-        if (data.size() > limit) {
-            result = whole_read::too_large;
-            break;
-        }
-        if (got < sizeof chunk) {
-            if (std::ferror(file)) result = whole_read::cannot_read;
-            break;
-        }
+        // One byte past the limit tells whether more follow.
+        const std::size_t room = limit - data.size();
+        const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
+        const std::size_t got = std::fread(chunk, 1, want, file);
+        const std::size_t kept = std::min(got, limit - data.size());
+        data.insert(data.end(), chunk, chunk + kept);
+        if (kept < got) return whole_read::too_large;
+        if (got < want) return std::ferror(file) ? whole_read::cannot_read : whole_read::ok;
     }
-    std::fclose(file);
-    return result;
+}
+
+whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data) {
+    const file_handle file = open_input(path);
+    if (!file) return whole_read::cannot_open;
+    return read_all(file.get(), limit, data);
 }
 
 bool write_whole_file(const char* path, std::span<const std::uint8_t> data) {

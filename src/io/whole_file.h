@@ -1,8 +1,9 @@
-// Small files read or written in one piece: palette files and their exports.
+// Small files read or written in one piece: palette files and the example's files.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -10,10 +11,17 @@ namespace zuk {
 
 enum class whole_read { ok, cannot_open, cannot_read, too_large };
 
-// Reads a whole file of at most `limit` bytes.
+// Reads an open stream to its end, once, whatever it is (a file, a pipe, a
+// FIFO): at most `limit` bytes. too_large when more follow them; `data`
+// then holds the first `limit`, and nothing more is read.
+whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data);
+
+// Opens the file and reads it so: cannot_open when it can't be opened.
 whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data);
 
 // Creates or truncates the file and writes `data`; false if any step failed.
+// For files the tools make for themselves: what they write for a user goes
+// through a staged_output.
 bool write_whole_file(const char* path, std::span<const std::uint8_t> data);
 
 }  // namespace zuk

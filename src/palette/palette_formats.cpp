@@ -226,19 +226,42 @@ void add_colour(import_result& result, long red, long green, long blue) {
                                                                static_cast<std::uint8_t>(blue >> 2)};
 }
 
-import_result import_palette(std::span<const std::uint8_t> data) {
-    const std::string_view text = without_byte_order_mark(as_text(data));
-    const std::string_view header = first_line(text);
-    if (header == "GIMP Palette") return read_gimp({text});
-    if (header == "JASC-PAL") return read_jasc({text});
+palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
+    const std::string_view header = first_line(without_byte_order_mark(as_text(data)));
+    if (header == "GIMP Palette") return palette_file_kind::gimp;
+    if (header == "JASC-PAL") return palette_file_kind::jasc;
+    if (looks_like_png(data)) return palette_file_kind::png;
     switch (data.size()) {
         case palette_block_bytes:
-            return read_mas_file(data);
+            return palette_file_kind::mas;
         case act_bytes:
-            return read_act(data);
+            return palette_file_kind::act;
         case rgb_bytes:
-            return read_rgb(data, palette_colours, palette_format::raw_rgb);
+            return palette_file_kind::raw_rgb;
         default:
+            return palette_file_kind::unknown;
+    }
+}
+
+bool is_mas_palette_file(std::span<const std::uint8_t> data) {
+    return palette_file_kind_of(data) == palette_file_kind::mas && read_mas_file(data).fault == import_fault::none;
+}
+
+import_result import_palette(std::span<const std::uint8_t> data) {
+    const std::string_view text = without_byte_order_mark(as_text(data));
+    switch (palette_file_kind_of(data)) {
+        case palette_file_kind::gimp:
+            return read_gimp({text});
+        case palette_file_kind::jasc:
+            return read_jasc({text});
+        case palette_file_kind::mas:
+            return read_mas_file(data);
+        case palette_file_kind::act:
+            return read_act(data);
+        case palette_file_kind::raw_rgb:
+            return read_rgb(data, palette_colours, palette_format::raw_rgb);
+        case palette_file_kind::png:
+        case palette_file_kind::unknown:
             break;
     }
     import_result unknown;

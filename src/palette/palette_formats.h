@@ -48,6 +48,16 @@ bool looks_like_png(std::span<const std::uint8_t> data);
 enum class foreign_palette { none, gimp, jasc, png };
 foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start);
 
+// What a whole palette file is, as import recognises it: the text formats
+// by their first line (after an optional UTF-8 byte-order mark), PNG by its
+// signature, the others by their exact length.
+enum class palette_file_kind { gimp, jasc, png, mas, act, raw_rgb, unknown };
+palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data);
+
+// The one definition of a MAS palette file: exactly one palette block (1543
+// bytes), of no other kind, with every colour value 0-63.
+bool is_mas_palette_file(std::span<const std::uint8_t> data);
+
 // Reads any format but PNG, recognised by content: a GIMP or JASC-PAL text
 // header, or the exact length of a MAS palette file (1543), an Adobe colour
 // table with its count (772) or raw RGB triples (768, also a plain ACT file).

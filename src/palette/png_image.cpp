@@ -80,8 +80,7 @@ std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t 
 
 std::vector<std::uint8_t> encode_png(const rgb_picture& picture) {
     std::vector<std::uint8_t> file;
-    constexpr auto most = static_cast<std::uint32_t>(std::numeric_limits<int>::max() / 3);
-    if (picture.width == 0 || picture.height == 0 || picture.width > most || picture.height > most) return file;
+    if (!picture_fits(picture.width, picture.height)) return file;
     const auto width = static_cast<int>(picture.width);
     const auto height = static_cast<int>(picture.height);
     if (stbi_write_png_to_func(append, &file, width, height, 3, picture.pixels.data(), 3 * width) == 0) {

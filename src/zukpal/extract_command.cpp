@@ -30,7 +30,7 @@ bool read_index_lumps(const char* archive, const std::optional<std::string>& onl
     const file_handle file = open_archive(archive);
     if (!file) return false;
     lump_header lump;
-    block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+    block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
     return report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name});
 }
 
@@ -39,18 +39,20 @@ enum class written { ok, too_short, failed };
 // The lump as an indexed PNG file at `path`: its whole rows, the bytes after
 // the last left out.
 written write_lump(const index_lump_sample& lump, const lump_shape& shape, const palette& colours,
-                   const char* archive, const char* path, bool force) {
+                   const archive_source& archive, const char* path, bool force) {
     const std::size_t rows = lump.index_bytes / shape.width;
     if (rows == 0) return written::too_short;
     say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows), shape.guessed);
     const std::size_t kept = rows * shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
-    if (refuse_same_file(archive, path) || !may_overwrite(path, output_kind::png_image, force)) {
+    const output_place place = look_at_output(path);
+    if (output_is_input(place, path, archive.path, archive.identity) ||
+        !may_replace(place, path, output_kind::png_image, force)) {
         return written::failed;
     }
     const std::vector<std::uint8_t> png = encode_indexed_png(
         shape.width, static_cast<std::uint32_t>(rows), std::span(lump.first).first(kept), colours);
-    if (png.empty() || !write_output(path, png)) return written::failed;
+    if (png.empty() || !write_output(path, place, png)) return written::failed;
     say::wrote(path);
     return written::ok;
 }
@@ -62,9 +64,11 @@ int extract_command(const command_line& line) {
     const std::optional<std::string> only = line.all ? std::nullopt : std::optional(line.operands[1]);
     lump_shapes shapes;
     if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
+    archive_source source = open_archive_source(archive);
+    if (console_is_an_input(&source, nullptr)) return exit_failure;
     palette colours{};
     index_samples samples;
-    if (!load_old_palette(archive, colours) || !read_index_lumps(archive, only, samples)) return exit_failure;
+    if (!load_old_palette(source, colours) || !read_index_lumps(archive, only, samples)) return exit_failure;
     if (samples.lumps.empty()) {
         say::no_index_lump(only ? only->c_str() : nullptr, archive);
         return exit_failure;
@@ -72,7 +76,7 @@ int extract_command(const command_line& line) {
     if (only) {
         const index_lump_sample& lump = samples.lumps.front();
         const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        switch (write_lump(lump, shape, colours, archive, line.operands[2].c_str(), line.force)) {
+        switch (write_lump(lump, shape, colours, source, line.operands[2].c_str(), line.force)) {
             case written::ok:
                 return exit_success;
             case written::too_short:
@@ -106,7 +110,7 @@ int extract_command(const command_line& line) {
                 break;
         }
         const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        switch (write_lump(lump, shape, colours, archive, path.c_str(), line.force)) {
+        switch (write_lump(lump, shape, colours, source, path.c_str(), line.force)) {
             case written::ok:
                 break;
             case written::too_short:

@@ -12,6 +12,8 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/file_identity.h"
+#include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
 #include "palette/png_reading.h"
@@ -56,9 +58,14 @@ bool read_options(const command_line& line, art_options& options) {
     return true;
 }
 
-bool read_art(const char* path, rgba_picture& art) {
-    std::vector<std::uint8_t> file;
-    switch (read_whole_file(path, largest_png_file, file)) {
+// Reads the art whole from `file`, opened as `path`.
+bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
+    if (file == nullptr) {
+        say::cannot_open_png_file(path);
+        return false;
+    }
+    std::vector<std::uint8_t> data;
+    switch (read_all(file, largest_png_file, data)) {
         case whole_read::cannot_open:
             say::cannot_open_png_file(path);
             return false;
@@ -71,7 +78,7 @@ bool read_art(const char* path, rgba_picture& art) {
         case whole_read::ok:
             break;
     }
-    if (decode_png(file, art)) return true;
+    if (decode_png(data, art)) return true;
     say::unreadable_png(path);
     return false;
 }
@@ -83,7 +90,7 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place)
         const file_handle file = open_archive(archive);
         if (!file) return false;
         lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
         if (!report(find_lump(pass, upper, place, lump), {.input = archive, .lump = lump.name})) return false;
     }
     if (!place.found) {
@@ -105,10 +112,17 @@ int insert_command(const command_line& line) {
     const char* output = line.operands[3].c_str();
     art_options options;
     if (!read_options(line, options)) return exit_failure;
+    archive_source source = open_archive_source(archive);
+    const file_handle art_file = open_input(art_path);
+    const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
+    if (console_is_an_input(&source, nullptr) || (art_file && console_is_the_input(art_path, art_identity))) {
+        return exit_failure;
+    }
     palette colours{};
     rgba_picture art;
     lump_place place;
-    if (!load_old_palette(archive, colours) || !read_art(art_path, art) || !place_lump(archive, name, place)) {
+    if (!load_old_palette(source, colours) || !read_art(art_path, art_file.get(), art) ||
+        !place_lump(archive, name, place)) {
         return exit_failure;
     }
     const mapped_art mapped = map_art(art, colours, options);
@@ -117,8 +131,9 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
-    if (refuse_same_file(archive, output) || refuse_same_file(art_path, output) ||
-        !may_overwrite(output, output_kind::lump_archive, line.force)) {
+    const output_place out = look_at_output(output);
+    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+        !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
     std::vector<std::uint8_t> before;
@@ -126,7 +141,7 @@ int insert_command(const command_line& line) {
         say::cannot_read_input_file(archive);
         return exit_failure;
     }
-    if (!write_output(output, replace_lump(before, place, name, mapped.indices))) return exit_failure;
+    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;
     say::wrote(output);
     return exit_success;
 }

@@ -2,6 +2,7 @@
 #include "archive/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
+#include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
@@ -45,19 +46,19 @@ public:
 }  // namespace
 
 int list_command(const command_line& line) {
-    const char* archive = line.operands[0].c_str();
-    const file_handle file = open_archive(archive);
-    if (!file) return exit_failure;
+    archive_source archive = open_archive_source(line.operands[0].c_str());
+    if (console_is_an_input(&archive, nullptr)) return exit_failure;
+    if (!report_archive_open(archive.result, archive.path)) return exit_failure;
     say::list_header();
     list_visitor visitor;
     lump_header lump;
     status result;
     {
-        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        block_pass pass(archive.file.get(), nullptr, threads_for_archive(archive.file.get()));
         result = walk_lumps(pass, visitor, lump);
     }
     if (result == status::archive_end) result = status::ok;
-    if (!report(result, {.input = archive, .lump = lump.name})) return exit_failure;
+    if (!report(result, {.input = archive.path, .lump = lump.name})) return exit_failure;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
     say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
                       count(lump_kind::palette_index), count(lump_kind::other));

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
     zuk::prepare_process();
-    return zuk::run_zukpal(argc, argv);
+    return zuk::run_on_command_line(argc, argv, zuk::run_zukpal);
 }

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/palette_loading.h"
 #include "console/messages.h"
-#include "io/whole_file.h"
 #include "palette/index_list.h"
 #include "palette/png_palette.h"
 
@@ -15,14 +13,14 @@ namespace {
 // Larger than any palette file, PNG images with a palette included.
 constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
 
-// Another program's palette: a text header, the PNG signature, or the exact
-// length of an Adobe colour table or raw RGB.
-bool is_foreign(const std::vector<std::uint8_t>& data) {
-    return foreign_palette_kind(data) != foreign_palette::none || data.size() == 768 || data.size() == 772;
+// Another program's palette: what import reads other than a MAS palette file.
+bool is_foreign(std::span<const std::uint8_t> data) {
+    const palette_file_kind kind = palette_file_kind_of(data);
+    return kind != palette_file_kind::mas && kind != palette_file_kind::unknown;
 }
 
 // Imports a palette file's bytes, read already; prints the fault when it can't.
-bool import_bytes(const char* path, const std::vector<std::uint8_t>& data, import_result& result) {
+bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
     result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
     if (result.fault == import_fault::none) return true;
     say::palette_fault(path, result.fault, result.line, result.value, result.text.c_str());
@@ -31,22 +29,28 @@ bool import_bytes(const char* path, const std::vector<std::uint8_t>& data, impor
 
 }  // namespace
 
-bool read_palette_source(const char* path, import_result& result) {
+bool read_palette_source(palette_source& source, import_result& result) {
+    if (!source.file) {
+        say::cannot_open_palette_file(source.path);
+        return false;
+    }
     std::vector<std::uint8_t> data;
-    switch (read_whole_file(path, largest_palette_file, data)) {
+    const whole_read read = read_all(source.file.get(), largest_palette_file, data);
+    source.file.reset();
+    switch (read) {
         case whole_read::cannot_open:
-            say::cannot_open_palette_file(path);
+            say::cannot_open_palette_file(source.path);
             return false;
         case whole_read::cannot_read:
-            say::cannot_read_palette_file(path);
+            say::cannot_read_palette_file(source.path);
             return false;
         case whole_read::too_large:
-            say::palette_fault(path, import_fault::unknown_format, 0, 0, "");
+            say::palette_fault(source.path, import_fault::unknown_format, 0, 0, "");
             return false;
         case whole_read::ok:
             break;
     }
-    return import_bytes(path, data, result);
+    return import_bytes(source.path, data, result);
 }
 
 index_set repeated_colours(const palette& colours, int count) {
@@ -74,16 +78,26 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
 }
 
-bool load_any_palette(const char* path, palette& into, bool targets_given) {
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
+    if (!source.file) return load_new_palette(source, &archive, into);
     std::vector<std::uint8_t> data;
-    if (read_whole_file(path, largest_palette_file, data) != whole_read::ok || !is_foreign(data)) {
-        return load_new_palette(path, into);
-    }
+    const whole_read read = read_all(source.file.get(), largest_palette_file, data);
+    source.file.reset();
+    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into);
+    if (palette_is_the_archive(source, &archive)) return false;
     import_result result;
-    if (!import_bytes(path, data, result)) return false;
-    say_imported(path, result, targets_given);
+    if (!import_bytes(source.path, data, result)) return false;
+    say_imported(source.path, result, targets_given);
     into = result.colours;
     return true;
+}
+
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs) {
+    inputs.palette_file = open_palette_source(new_palette_path);
+    inputs.archive = open_archive_source(archive);
+    return !console_is_an_input(&inputs.archive, &inputs.palette_file) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
+           load_old_palette(inputs.archive, inputs.old_colours);
 }
 
 }  // namespace zuk

@@ -1,7 +1,8 @@
 // The palettes zukpal reads: any that import reads, as the new palette of a
-// report, a preview or a remap.
+// report, a preview or a remap. Each is read once, whole and bounded.
 #pragma once
 
+#include "archive/palette_loading.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
 #include "palette/palette_formats.h"
@@ -10,7 +11,7 @@ namespace zuk {
 
 // Reads a palette file of any format import reads, recognised by content;
 // prints the message when it can't.
-bool read_palette_source(const char* path, import_result& result);
+bool read_palette_source(palette_source& source, import_result& result);
 
 // Prints the imported line; the padding line when there was padding and no
 // --targets was given; and the line naming the entries that repeat an
@@ -22,8 +23,21 @@ index_set repeated_colours(const palette& colours, int count);
 
 // The new palette of a report, a preview or a remap. Another program's
 // palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
-// import prints; anything else is a MAS palette file, read and checked just
-// as zukremap reads it.
-bool load_any_palette(const char* path, palette& into, bool targets_given);
+// import prints; anything else is a MAS palette file, checked just as
+// zukremap checks its palette file. The archive given as the palette is
+// refused.
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given);
+
+// The two inputs of a report, a preview or a remap, and their palettes.
+struct remap_inputs {
+    palette_source palette_file;
+    archive_source archive;
+    palette new_colours{};
+    palette old_colours{};
+};
+
+// Opens both inputs, refuses standard output as either, then loads the new
+// palette and the archive's own; prints the message of any fault.
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs);
 
 }  // namespace zuk

@@ -1,24 +1,34 @@
-// zukpal's output files: never half-written, and never written over a file
-// of another kind unless the user says so with --force.
+// zukpal's output files: never half-written, never written over one of the
+// inputs, and never written over a file of another kind, or one the user may
+// not write, unless the user says so with --force.
 #pragma once
 
 #include <cstdint>
 #include <span>
 
+#include "io/file_identity.h"
+#include "io/staged_output.h"
+
 namespace zuk {
 
 enum class output_kind { mas_palette, gimp_palette, png_image, lump_archive };
 
-// Whether `path` may be written: it does not exist, is empty, is not a
-// regular file (then it is written in place), or already holds a file of
-// this kind; or `force` is set. Otherwise prints the refusal.
-bool may_overwrite(const char* path, output_kind kind, bool force);
+// Whether the file at `place` may be replaced: there is none, it is empty,
+// it is no regular file (then it is written in place), or it already holds
+// a file of this kind and the user may write it; or `force` is set.
+// Otherwise prints the refusal.
+bool may_replace(const output_place& place, const char* path, output_kind kind, bool force);
 
 // Writing `output` would destroy `input`: prints the message.
-bool refuse_same_file(const char* input, const char* output);
+bool output_is_input(const output_place& place, const char* output, const char* input, const file_identity& identity);
 
-// Writes the whole file through a temporary file beside it; prints
-// "couldn't write output file" when that fails.
-bool write_output(const char* path, std::span<const std::uint8_t> data);
+// A picture of a report or a preview: neither input, and a PNG image if anything.
+bool may_write_picture(const output_place& place, const char* path, const char* archive,
+                       const file_identity& archive_identity, const char* palette_path,
+                       const file_identity& palette_identity, bool force);
+
+// Writes the whole file through a staged output; prints "couldn't write
+// output file" when that fails, and the old file is then as it was.
+bool write_output(const char* path, const output_place& place, std::span<const std::uint8_t> data);
 
 }  // namespace zuk

@@ -1,11 +1,11 @@
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "archive/faults.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "io/file_name.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "zukpal/commands.h"
@@ -15,50 +15,73 @@
 namespace zuk {
 namespace {
 
-// A file of exactly one palette block is a palette file; anything else is
-// read as an archive, whose first MAS lump holds the palette.
-bool load_export_source(const char* source, palette& colours) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(source, error);
-    if (!error && size == palette_block_bytes) return load_new_palette(source, colours);
-    return load_old_palette(source, colours);
+// Larger than any MAS palette file: a source that is no regular file is
+// read whole, up to this, to tell its length.
+constexpr std::size_t largest_piped_source = 64 * 1024;
+
+// A MAS palette file (exactly one palette block) is read as zukremap reads
+// its palette file; anything else is an archive, whose first MAS lump holds
+// the palette. A source that is no regular file can only be a palette file.
+bool load_export_source(palette_source& source, palette& colours) {
+    if (!source.file) return report(status::cannot_open_input_file, {.input = source.path});
+    const std::uint64_t size = size_of(source.file.get());
+    if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours);
+    if (source.identity.regular) {
+        archive_source archive{source.path, std::move(source.file), regular_open::ok, source.identity};
+        return load_old_palette(archive, colours);
+    }
+    std::vector<std::uint8_t> data;
+    const whole_read read = read_all(source.file.get(), largest_piped_source, data);
+    source.file.reset();
+    if (data.size() == palette_block_bytes && read == whole_read::ok) {
+        return load_palette_bytes(source, data, read, nullptr, colours);
+    }
+    return report(status::input_not_regular, {.input = source.path});
+}
+
+// The output's guards and its kind: prints the refusal.
+bool may_write(const output_place& place, const char* output, const palette_source& source, output_kind kind,
+               bool force) {
+    return !output_is_input(place, output, source.path, source.identity) && may_replace(place, output, kind, force);
 }
 
 }  // namespace
 
 int import_command(const command_line& line) {
-    const char* source = line.operands[0].c_str();
     const char* output = line.operands[1].c_str();
+    palette_source source = open_palette_source(line.operands[0].c_str());
+    if (console_is_the_input(source.path, source.identity)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source, result, false);
-    if (refuse_same_file(source, output) || !may_overwrite(output, output_kind::mas_palette, line.force)) {
-        return exit_failure;
-    }
+    say_imported(source.path, result, false);
+    const output_place place = look_at_output(output);
+    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
     block.insert(block.end(), colours.begin(), colours.end());
-    if (!write_output(output, block)) return exit_failure;
+    if (!write_output(output, place, block)) return exit_failure;
     say::wrote(output);
     return exit_success;
 }
 
 int export_command(const command_line& line) {
-    const char* source = line.operands[0].c_str();
     const char* output = line.operands[1].c_str();
+    palette_source source = open_palette_source(line.operands[0].c_str());
+    if (console_is_the_input(source.path, source.identity)) return exit_failure;
     palette colours{};
     if (!load_export_source(source, colours)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
-        say::palette_fault(source, import_fault::above_six_bits, 0, entry, "");
+        say::palette_fault(source.path, import_fault::above_six_bits, 0, entry, "");
         return exit_failure;
     }
-    if (refuse_same_file(source, output) || !may_overwrite(output, output_kind::gimp_palette, line.force)) {
+    const output_place place = look_at_output(output);
+    if (!may_write(place, output, source, output_kind::gimp_palette, line.force)) return exit_failure;
+    const std::string text = gimp_palette_text(colours, name_of(file_path(source.path).stem()));
+    if (!write_output(output, place, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
         return exit_failure;
     }
-    const std::string text = gimp_palette_text(colours, std::filesystem::path(source).stem().string());
-    if (!write_output(output, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) return exit_failure;
-    say::exported(source, output);
+    say::exported(source.path, output);
     return exit_success;
 }
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/file_name.h"
 #include "palette/png_image.h"
 #include "palette/preview_picture.h"
 #include "zukpal/commands.h"
@@ -82,8 +82,6 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
-
 // Each lump sampled at its width, cut to the rows drawn; prints its line.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
                                          const palette& old_colours, std::uint32_t rows_asked) {
@@ -135,12 +133,10 @@ int preview_command(const command_line& line) {
         !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
-    palette new_colours{};
-    palette old_colours{};
-    if (!load_any_palette(new_path, new_colours, line.targets.has_value()) ||
-        !load_old_palette(archive, old_colours)) {
-        return exit_failure;
-    }
+    remap_inputs inputs;
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs)) return exit_failure;
+    const palette& old_colours = inputs.old_colours;
+    const palette& new_colours = inputs.new_colours;
 
     sample_request request;
     request.skip = asked.from - 1;
@@ -153,7 +149,7 @@ int preview_command(const command_line& line) {
         const file_handle file = open_archive(archive);
         if (!file) return exit_failure;
         lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
         if (!report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name})) {
             return exit_failure;
         }
@@ -177,20 +173,21 @@ int preview_command(const command_line& line) {
         note = say::lumps_shown_text(first, last, found, next);
         say::lumps_shown(first, last, found, next);
     }
-    std::string title = "Preview of " + file_name(archive) + " onto " + file_name(new_path) + " by " +
+    std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) + " by " +
                         distance_title(choices.distance);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;
     if (!fit_scale(images, title, note, drawing)) return exit_failure;
-    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
-        !may_overwrite(picture_path, output_kind::png_image, line.force)) {
+    const output_place place = look_at_output(picture_path);
+    if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
+                           inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
     const preview drawn = draw_preview(images, old_colours, new_colours,
                                        chosen_colours(old_colours, new_colours, choices), title, note, drawing);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture);
-    if (png.empty() || !write_output(picture_path, png)) return exit_failure;
+    if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
 }

@@ -11,19 +11,24 @@
 namespace zuk {
 
 int remap_command(const command_line& line) {
-    const remap_files files{
-        .input = line.operands[0].c_str(), .palette = line.operands[1].c_str(), .output = line.operands[2].c_str()};
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return exit_failure;
-    palette new_colours{};
-    palette old_colours{};
-    if (!load_any_palette(files.palette, new_colours, line.targets.has_value()) || !load_old_palette(files.input, old_colours)) {
+    remap_inputs inputs;
+    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), line.targets.has_value(), inputs)) {
         return exit_failure;
     }
-    const index_table table = index_table_of(chosen_colours(old_colours, new_colours, choices));
+    const palette& new_colours = inputs.new_colours;
+    const remap_files files{.input = inputs.archive.path,
+                            .palette = inputs.palette_file.path,
+                            .output = line.operands[2].c_str(),
+                            .palette_identity = inputs.palette_file.identity};
+    const index_table table = index_table_of(chosen_colours(inputs.old_colours, new_colours, choices));
+    const replace_check replace = [&](const output_place& place) {
+        return may_replace(place, files.output, output_kind::lump_archive, line.force);
+    };
     const bool done = rewrite_archive_file(
         files, [&](block_pass& pass, lump_header& lump) { return rewrite_archive(pass, table, new_colours, lump); },
-        [&] { return may_overwrite(files.output, output_kind::lump_archive, line.force); });
+        &replace);
     return done ? exit_success : exit_failure;
 }
 

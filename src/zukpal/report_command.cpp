@@ -1,14 +1,13 @@
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive/archive_file.h"
 #include "archive/faults.h"
 #include "archive/index_counts.h"
-#include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/file_name.h"
 #include "palette/png_image.h"
 #include "palette/remap_report.h"
 #include "palette/report_picture.h"
@@ -27,13 +26,11 @@ bool count_archive(const char* archive, use_counts& counts) {
     lump_header lump;
     status result;
     {
-        block_pass pass(file.get(), nullptr, threads_for_archive(archive));
+        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
         result = count_indices(pass, counts, lump);
     }
     return report(result, {.input = archive, .lump = lump.name});
 }
-
-std::string file_name(const char* path) { return std::filesystem::path(path).filename().string(); }
 
 }  // namespace
 
@@ -43,13 +40,13 @@ int report_command(const command_line& line) {
     const char* picture_path = line.png ? line.png->c_str() : nullptr;
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return exit_failure;
-    palette new_colours{};
-    palette old_colours{};
+    remap_inputs inputs;
     use_counts counts{};
-    if (!load_any_palette(new_path, new_colours, line.targets.has_value()) || !load_old_palette(archive, old_colours) ||
-        !count_archive(archive, counts)) {
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(archive, counts)) {
         return exit_failure;
     }
+    const palette& old_colours = inputs.old_colours;
+    const palette& new_colours = inputs.new_colours;
     const remap_report report =
         build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
                            choices.distance, choices.keep);
@@ -59,12 +56,14 @@ int report_command(const command_line& line) {
     }
     say::report_summary(report);
     if (picture_path == nullptr) return exit_success;
-    if (refuse_same_file(archive, picture_path) || refuse_same_file(new_path, picture_path) ||
-        !may_overwrite(picture_path, output_kind::png_image, line.force)) {
+    const output_place place = look_at_output(picture_path);
+    if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
+                           inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png = encode_png(remap_picture(report, file_name(archive), file_name(new_path), remap_options_text(line)));
-    if (png.empty() || !write_output(picture_path, png)) return exit_failure;
+    const std::vector<std::uint8_t> png =
+        encode_png(remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
+    if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
 }

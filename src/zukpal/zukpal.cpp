@@ -1,7 +1,9 @@
 #include "zukpal/zukpal.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "console/console.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "zukpal/command_line.h"
@@ -11,6 +13,15 @@ namespace zuk {
 namespace {
 
 bool is(const char* argument, const char* word) { return std::strcmp(argument, word) == 0; }
+
+// For report and list the console is the product: lines it could not take
+// are a failure, said on standard error.
+int console_delivered(int status) {
+    std::FILE* out = console();
+    if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
+    say::cannot_write_standard_output();
+    return exit_failure;
+}
 
 }  // namespace
 
@@ -37,12 +48,12 @@ int run_zukpal(int argc, char** argv) {
     }
     if (line.command == "import") return import_command(line);
     if (line.command == "export") return export_command(line);
-    if (line.command == "report") return report_command(line);
+    if (line.command == "report") return console_delivered(report_command(line));
     if (line.command == "preview") return preview_command(line);
     if (line.command == "remap") return remap_command(line);
     if (line.command == "extract") return extract_command(line);
     if (line.command == "insert") return insert_command(line);
-    return list_command(line);
+    return console_delivered(list_command(line));
 }
 
 }  // namespace zuk

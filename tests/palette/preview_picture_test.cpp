@@ -102,5 +102,39 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
     for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
 }
 
+// Sheets of extreme widths, counts and scales are measured in full, without
+// overflow, before anything is drawn; those small enough are drawn at that size.
+TEST(PreviewPicture, MeasuresEverySheetBeforeDrawingIt) {
+    constexpr std::size_t largest_sample = 512 * 512;
+    const struct {
+        std::size_t lumps;
+        std::size_t bytes;
+        std::uint32_t width;
+    } cases[] = {
+        {1, 1, 1},       {1, largest_sample, 1},    {24, largest_sample, 1}, {48, largest_sample, 1},
+        {64, largest_sample, 1}, {64, largest_sample, 4096}, {64, largest_sample, 512}, {64, 1, 4096},
+        {64, 7, 1},      {2, 4096 * 4096, 4096},
+    };
+    for (const auto& c : cases) {
+        for (const std::uint32_t scale : {1u, 16u}) {
+            const std::vector<preview_image> images(
+                c.lumps, {"SPRITE.MXS", std::vector<unsigned char>(c.bytes, 1), c.bytes, c.width});
+            const picture_size size = preview_size(images, "title", "", {scale, no_transparent});
+            const std::string what = std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
+                                     std::to_string(c.width) + " wide, scale " + std::to_string(scale);
+            // Every lump's rows are in the sheet, and both its images side by side: a size
+            // that wrapped round would be smaller.
+            const std::uint64_t rows = (c.bytes + c.width - 1) / c.width;
+            EXPECT_GE(std::uint64_t{size.height}, rows * scale) << what;
+            EXPECT_GE(std::uint64_t{size.width}, 2u * std::uint64_t{c.width} * scale) << what;
+            if (std::uint64_t{size.width} * size.height > (4u << 20)) continue;
+            const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(), remap_table{},
+                                               "title", "", {scale, no_transparent});
+            EXPECT_EQ(drawn.picture.width, size.width) << what;
+            EXPECT_EQ(drawn.picture.height, size.height) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zuk

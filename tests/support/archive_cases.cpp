@@ -16,6 +16,23 @@ bytes every_kind_archive() {
         .build();
 }
 
+namespace {
+
+bytes sprites(const palette& colours, int lumps, std::size_t size, unsigned char index) {
+    archive_builder archive;
+    archive.lump("palette.mas", palette_block_bytes(colours));
+    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, index));
+    return archive.build();
+}
+
+}  // namespace
+
+bytes sprite_archive(int lumps, std::size_t size) { return sprites(distinct_palette(), lumps, size, 7); }
+
+bytes sprite_archive_remapped(int lumps, std::size_t size) {
+    return sprites(reversed(distinct_palette()), lumps, size, 248);
+}
+
 std::vector<archive_case> damaged_archives() {
     const bytes with_palette = archive_builder().lump("p.mas", old_colours_block()).build();
     return {

@@ -18,6 +18,12 @@ bytes reversed_palette_file();
 // One lump of every kind.
 bytes every_kind_archive();
 
+// A MAS lump of the distinct colours, then `lumps` MXS lumps of `size`
+// bytes, each a line of console when it is rewritten.
+bytes sprite_archive(int lumps, std::size_t size);
+// What zukremap writes for it onto the reversed palette: index i becomes 255 - i.
+bytes sprite_archive_remapped(int lumps, std::size_t size);
+
 struct archive_case {
     std::string what;
     bytes archive;

@@ -125,6 +125,10 @@ int run_zukremap_on_console(const std::vector<std::string>& arguments) {
     return call_tool(zuk::run_zukremap, "zukremap", arguments);
 }
 
+int run_zukpal_on_console(const std::vector<std::string>& arguments) {
+    return call_tool(zuk::run_zukpal, "zukpal", arguments);
+}
+
 run_result run_zukpal(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukpal, "zukpal", arguments);
 }

@@ -59,6 +59,7 @@ run_result run_zukremap(const std::vector<std::string>& arguments);
 run_result run_zukpal(const std::vector<std::string>& arguments);
 // The same, printing to the console as it is set; returns the status.
 int run_zukremap_on_console(const std::vector<std::string>& arguments);
+int run_zukpal_on_console(const std::vector<std::string>& arguments);
 
 }  // namespace zuk::testing
 

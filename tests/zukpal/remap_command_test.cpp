@@ -30,10 +30,12 @@ protected:
         bytes output;
     };
 
-    // One tool's run on the archive, from a fresh start.
-    outcome run(bool with_zukpal, const bytes& archive, std::vector<std::string> options = {}) {
+    // One tool's run on the archive, from a fresh start, or over an earlier output.
+    outcome run(bool with_zukpal, const bytes& archive, std::vector<std::string> options = {},
+                const bytes* earlier = nullptr) {
         dir.write("in.zuk", archive);
         std::filesystem::remove(out);
+        if (earlier != nullptr) dir.write("out.zuk", *earlier);
         std::vector<std::string> arguments = {in, mas, out};
         testing::run_result result;
         if (with_zukpal) {
@@ -48,6 +50,9 @@ protected:
     }
 };
 
+// The same console lines and status as zukremap on every archive, and the
+// same bytes when the run succeeds. Where zukremap leaves what it wrote up
+// to the damage, remap leaves no file, or the earlier one as it was.
 TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     const bytes whole = testing::every_kind_archive();
@@ -55,15 +60,23 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     for (std::size_t length = 0; length < whole.size(); ++length) {
         archives.push_back({"cut at " + std::to_string(length), bytes(whole.begin(), whole.begin() + static_cast<long>(length))});
     }
-    for (const auto& c : archives) {
-        const outcome zukremap = run(false, c.archive);
-        // The weighted distance is the default: naming it changes nothing.
-        for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--distance", "weighted"}}) {
-            const outcome remap = run(true, c.archive, options);
-            EXPECT_EQ(remap.run.status, zukremap.run.status) << c.what;
-            EXPECT_EQ(remap.run.console, zukremap.run.console) << c.what;
-            EXPECT_EQ(remap.written, zukremap.written) << c.what;
-            EXPECT_EQ(remap.output, zukremap.output) << c.what;
+    const bytes earlier = archive_builder().lump("earlier.txt", {1, 2, 3}).build();
+    for (const bytes* before : {static_cast<const bytes*>(nullptr), &earlier}) {
+        for (const auto& c : archives) {
+            const std::string what = c.what + (before != nullptr ? ", over an earlier output" : "");
+            const outcome zukremap = run(false, c.archive, {}, before);
+            // The weighted distance is the default: naming it changes nothing.
+            for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--distance", "weighted"}}) {
+                const outcome remap = run(true, c.archive, options, before);
+                EXPECT_EQ(remap.run.status, zukremap.run.status) << what;
+                EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
+                if (zukremap.run.status == 0) {
+                    EXPECT_EQ(remap.output, zukremap.output) << what;
+                } else {
+                    EXPECT_EQ(remap.written, before != nullptr) << what;
+                    EXPECT_EQ(remap.output, before != nullptr ? earlier : bytes{}) << what;
+                }
+            }
         }
     }
     // And with a palette file zukremap refuses.
@@ -120,22 +133,57 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
     EXPECT_FALSE(testing::file_exists(out));
 }
 
+// Only a file that walks as lumps to its very end is an archive to replace;
+// every other kind is kept, with the refusal, unless --force is given. So is
+// a file the user may not write.
 TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
     const bytes archive = testing::every_kind_archive();
-    const bytes notes = testing::text("GIMP Palette\n0 0 0\n" + std::string(60, '#'));
-    dir.write("out.zuk", notes);
     dir.write("in.zuk", archive);
-    const auto refused = testing::run_zukpal({"remap", in, mas, out});
-    EXPECT_EQ(refused.status, -1);
-    EXPECT_TRUE(refused.console.ends_with("ERROR: " + out +
-                                          " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"))
-        << refused.console;
-    EXPECT_EQ(testing::read_file(out), notes);
-    EXPECT_EQ(testing::run_zukpal({"remap", in, mas, out, "--force"}).status, 0);
-    // An earlier output, cut short, is an archive: written over.
-    dir.write("out.zuk", bytes(archive.begin(), archive.begin() + 5));
-    EXPECT_EQ(testing::run_zukpal({"remap", in, mas, out}).status, 0);
-    EXPECT_EQ(testing::read_file(out).size(), archive.size());
+    const std::string lines = testing::run_zukremap({in, mas, dir.path("fresh.zuk")}).console;
+    const std::string kind = "ERROR: " + out + " exists and is not a lump archive; not overwriting it (--force overwrites it)\n";
+    const std::string protection = "ERROR: " + out + " is write-protected; not overwriting it (--force overwrites it)\n";
+    bytes elf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
+    elf.resize(64, 0);
+    bytes zip = {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0};
+    zip.resize(40, 0);
+    bytes noise(300);
+    std::mt19937 random(7);
+    for (unsigned char& b : noise) b = static_cast<unsigned char>(random());
+    noise[10] = 0;  // a NUL among the first bytes, as a name's end
+    const struct {
+        const char* what;
+        bytes existing;
+        std::string refusal;  // empty when it is replaced
+        bool write_protected = false;
+    } cases[] = {
+        {"a PNG image", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1}, kind},
+        {"a MAS palette file", testing::reversed_palette_file(), kind},
+        {"an ELF binary", elf, kind},
+        {"a zip file", zip, kind},
+        {"random bytes", noise, kind},
+        {"an archive cut short", bytes(archive.begin(), archive.end() - 3), kind},
+        {"an archive", archive_builder().lump("old.txt", {1}).build(), ""},
+        {"an empty file", {}, ""},
+        {"a write-protected archive", archive, protection, true},
+        {"a write-protected empty file", {}, protection, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool force : {false, true}) {
+            std::filesystem::remove(out);
+            dir.write("out.zuk", c.existing);
+            if (c.write_protected) std::filesystem::permissions(out, std::filesystem::perms::owner_read);
+            std::vector<std::string> arguments = {"remap", in, mas, out};
+            if (force) arguments.push_back("--force");
+            const auto run = testing::run_zukpal(arguments);
+            const bool refused = !c.refusal.empty() && !force;
+            EXPECT_EQ(run.status, refused ? -1 : 0) << c.what << (force ? ", forced" : "");
+            EXPECT_EQ(run.console, refused ? lines.substr(0, lines.find("copying")) + c.refusal : lines)
+                << c.what << (force ? ", forced" : "");
+            EXPECT_EQ(testing::read_file(out), refused ? c.existing : testing::read_file(dir.path("fresh.zuk")))
+                << c.what << (force ? ", forced" : "");
+            std::filesystem::permissions(out, std::filesystem::perms::owner_all);
+        }
+    }
 }
 
 // --distance oklab: every old colour onto the entry nearest in OKLab, and the

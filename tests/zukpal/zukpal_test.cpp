@@ -265,6 +265,11 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
     const std::string mas = dir.write("old.mas", mas_file(testing::distinct_palette()));
     const std::string notes = dir.write("notes.txt", text("my notes\n"));
     const std::string empty = dir.write("empty", {});
+    const std::string pal_archive =
+        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+    const std::string zeros = dir.write("zeros", bytes(2000));
+    const std::string block_of_zeros = dir.write("zeros.mas", bytes(1543));
+    const std::string png = dir.write("old.png", text("\x89PNG\r\n\x1a\nolder"));
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -279,6 +284,10 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
         {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
         {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
+        {"import over an archive of one palette lump", {"import", gpl, pal_archive}, pal_archive, "a MAS palette file"},
+        {"import over a longer file of zeros", {"import", gpl, zeros}, zeros, "a MAS palette file"},
+        {"import over a palette block of zeros", {"import", gpl, block_of_zeros}, block_of_zeros, ""},
+        {"a picture over a PNG image", {"report", archive, mas, "--png", png}, png, ""},
     };
     for (const auto& c : cases) {
         const bytes before = testing::read_file(c.target);
@@ -301,11 +310,27 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
         dir.write("old.mas", mas_file(testing::distinct_palette()));
         dir.write("notes.txt", text("my notes\n"));
+        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("zeros", bytes(2000));
     }
     // No temporary file is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
     }
+}
+
+// The null device is written in place and stays what it is.
+TEST_F(Zukpal, TheNullDeviceIsWrittenInPlace) {
+#ifdef _WIN32
+    const std::string null_device = "NUL";
+#else
+    const std::string null_device = "/dev/null";
+#endif
+    const std::string mas = dir.write("colours.mas", mas_file(testing::distinct_palette()));
+    const auto run = run_zukpal({"import", mas, null_device});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
+    EXPECT_EQ(run_zukpal({"export", mas, null_device}).status, 0);
 }
 
 TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
@@ -606,6 +631,31 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
     const auto& b = drawn[1].pixels;
     EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
     EXPECT_EQ(bytes(a.begin() + title_end, a.end()), bytes(b.begin() + title_end, b.end()));
+}
+
+// The archive given as the new palette is the same file, whatever it holds.
+TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
+    // One lump of exactly a palette block's worth, all small values: as
+    // bytes it would pass for a MAS palette file of 1555 bytes.
+    const std::string archive = dir.write("game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string out_zuk = dir.path("out.zuk");
+    for (const char* command : {"remap", "report", "preview"}) {
+        std::vector<std::string> arguments = {command, archive, archive};
+        if (std::string(command) == "remap") arguments.push_back(out_zuk);
+        if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", out});
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, -1) << command;
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " + archive +
+                                   " are the same file\n")
+            << command;
+    }
+    // The same file when the palette is one zukpal imports.
+    const std::string raw = dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
+    const auto imported = run_zukpal({"report", raw, raw});
+    EXPECT_EQ(imported.status, -1);
+    EXPECT_EQ(imported.console, "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
+    EXPECT_FALSE(testing::file_exists(out_zuk));
+    EXPECT_FALSE(testing::file_exists(out));
 }
 
 TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {

@@ -1,0 +1,109 @@
+// Runs every zukpal command on fuzzer bytes: the command line's options, the
+// palette file in any format import reads, and the archive. Checks what must
+// hold of every run, beyond not crashing:
+//   - the status is 0 or -1;
+//   - a remap that ends with 0 wrote exactly as many bytes as the archive has;
+//   - a failed remap leaves no output behind.
+//
+// Input layout:
+//   offset  length  meaning
+//   0       1       the command: import, export, report, preview, remap, list
+//   1       1       which options take the option text: bit 0 --keep, bit 1
+//                   --targets, bit 2 --width, bit 3 --lump; bit 4 adds --png
+//   2       2       n, the option text's length, little-endian (modulo 64)
+//   4       n       the option text
+//   4 + n   2       m, the palette file's length, little-endian (modulo 4096)
+//   6 + n   m       the palette file
+//   6 + n + m       the archive, to the end
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "fuzz_files.h"
+#include "zukpal/zukpal.h"
+
+using namespace zuk::fuzzing;
+
+namespace {
+
+// Takes `count` bytes from the front of the input, or what is left.
+struct reader {
+    const std::uint8_t* at;
+    std::size_t left;
+
+    std::size_t length(std::size_t modulo) {
+        if (left < 2) return 0;
+        const std::size_t n = (at[0] | at[1] << 8) % modulo;
+        at += 2;
+        left -= 2;
+        return std::min(n, left);
+    }
+    std::string text(std::size_t n) {
+        std::string taken(reinterpret_cast<const char*>(at), n);
+        at += n;
+        left -= n;
+        return taken;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static const char* const commands[] = {"import", "export", "report", "preview", "remap", "list"};
+    const std::string command = commands[data[0] % 6];
+    const std::uint8_t options = data[1];
+    reader in{data + 2, size - 2};
+    const std::string option_text = in.text(in.length(64));
+    const std::string palette = in.text(in.length(4096));
+    const std::string archive = in.text(in.left);
+
+    const std::string archive_path = work_dir("zukpal") + "/in.zuk";
+    const std::string palette_path = work_dir("zukpal") + "/new.pal";
+    const std::string out = work_dir("zukpal") + "/out";
+    const std::string picture = work_dir("zukpal") + "/out.png";
+    write_file(archive_path, archive.data(), archive.size());
+    write_file(palette_path, palette.data(), palette.size());
+    unlink(out.c_str());
+    unlink(picture.c_str());
+
+    std::vector<std::string> words = {"zukpal", command};
+    if (command == "import" || command == "export") {
+        words.insert(words.end(), {command == "import" ? palette_path : archive_path, out});
+    } else if (command == "list") {
+        words.push_back(archive_path);
+    } else {
+        words.insert(words.end(), {archive_path, palette_path});
+        if (command == "remap") words.push_back(out);
+    }
+    const char* const option_names[] = {"--keep", "--targets", "--width", "--lump"};
+    for (int bit = 0; bit < 4; ++bit) {
+        if ((options >> bit & 1) != 0) words.insert(words.end(), {option_names[bit], option_text});
+    }
+    if ((options & 16) != 0 || command == "preview") words.insert(words.end(), {"--png", picture});
+
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    char* buffer = nullptr;
+    std::size_t buffer_size = 0;
+    std::FILE* console = open_memstream(&buffer, &buffer_size);
+    zuk::set_console(console);
+    const int status = zuk::run_zukpal(static_cast<int>(words.size()), argv.data());
+    zuk::set_console(nullptr);
+    std::fclose(console);
+    const std::string text(buffer, buffer_size);
+    std::free(buffer);
+
+    require(status == 0 || status == -1, "the status is 0 or -1", text);
+    if (command == "remap") {
+        const long written = file_size(out);
+        if (status == 0) require(written == static_cast<long>(archive.size()), "a remap writes the archive's length", text);
+        if (status == -1) require(written == -1, "a failed remap leaves no output", text);
+    }
+    return 0;
+}
