@@ -461,8 +461,7 @@ void lumps_shown(int first, int last, int found, int next) {
 }
 void picture_too_large(std::uint32_t width, std::uint32_t height) {
     std::fprintf(console(),
-                 "ERROR: the picture would be %u x %u pixels; at most 16384 a side and 33554432 in all: "
-                 "give a smaller --scale, fewer --rows or one --lump\n",
+                 "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
                  width, height);
 }
 void repeated_entries(const char* entries) {

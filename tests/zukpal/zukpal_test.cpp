@@ -601,8 +601,8 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
     EXPECT_EQ(too_large.status, -1);
     EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
-                                          "ERROR: the picture would be 131108 x 190 pixels; at most 16384 a side and 33554432 "
-                                          "in all: give a smaller --scale, fewer --rows or one --lump\n");
+                                          "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
+                                          "--width\n");
     EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
