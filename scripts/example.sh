@@ -11,7 +11,7 @@ echo "\$ build/zukremap examples/example.zuk examples/sunset.mas example-sunset.
 build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk
 echo
 echo "\$ build/zukpal report examples/example.zuk examples/sunset.mas --png example-sunset-report.png"
-build/zukpal report examples/example.zuk examples/sunset.mas --png example-sunset-report.png | sed -n "/^mean distance:/,\$p"
+build/zukpal report examples/example.zuk examples/sunset.mas --png example-sunset-report.png | sed -n "/^new colours chosen/,\$p"
 cat <<MSG
 
 The two programs are $PWD/build/zukremap and $PWD/build/zukpal.
