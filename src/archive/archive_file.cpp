@@ -1,6 +1,6 @@
 #include "archive/archive_file.h"
 
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "io/processors.h"
 
 namespace zuk {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "io/block_pass.h"
 #include "io/output_file.h"
 

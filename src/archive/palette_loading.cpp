@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/palette_search.h"
 #include "console/messages.h"

@@ -1,6 +1,6 @@
 // How a step of a run ended: a read, a lump handler, a walk over an archive,
 // the loading of a file. Every value but the first three is a fault, and
-// archive/faults holds its message.
+// console/faults holds its message.
 #pragma once
 
 namespace zuk {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
@@ -46,7 +46,7 @@ bool read_options(const command_line& line, art_options& options) {
         }
         options.transparent = index;
         if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
-            say::empty_index_list("--targets");
+            say::index_list_fault("--targets", list_fault::empty, "");
             return false;
         }
     }
@@ -61,22 +61,13 @@ bool read_options(const command_line& line, art_options& options) {
 // Reads the art whole from `file`, opened as `path`.
 bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
     if (file == nullptr) {
-        say::cannot_open_png_file(path);
+        say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
     std::vector<std::uint8_t> data;
-    switch (read_all(file, largest_png_file, data)) {
-        case whole_read::cannot_open:
-            say::cannot_open_png_file(path);
-            return false;
-        case whole_read::cannot_read:
-            say::cannot_read_png_file(path);
-            return false;
-        case whole_read::too_large:
-            say::unreadable_png(path);
-            return false;
-        case whole_read::ok:
-            break;
+    if (const whole_read read = read_all(file, largest_png_file, data); read != whole_read::ok) {
+        say::read_fault(read, read_subject::png_file, path);
+        return false;
     }
     if (decode_png(data, art)) return true;
     say::unreadable_png(path);
@@ -138,7 +129,7 @@ int insert_command(const command_line& line) {
     }
     std::vector<std::uint8_t> before;
     if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
-        say::cannot_read_input_file(archive);
+        report(status::read_error, {.input = archive});
         return exit_failure;
     }
     if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;

@@ -1,5 +1,5 @@
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"

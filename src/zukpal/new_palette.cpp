@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
 #include "palette/png_palette.h"
@@ -31,24 +32,15 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
 
 bool read_palette_source(palette_source& source, import_result& result) {
     if (!source.file) {
-        say::cannot_open_palette_file(source.path);
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
         return false;
     }
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
-    switch (read) {
-        case whole_read::cannot_open:
-            say::cannot_open_palette_file(source.path);
-            return false;
-        case whole_read::cannot_read:
-            say::cannot_read_palette_file(source.path);
-            return false;
-        case whole_read::too_large:
-            say::palette_fault(source.path, import_fault::unknown_format, 0, 0, "");
-            return false;
-        case whole_read::ok:
-            break;
+    if (read != whole_read::ok) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
     }
     return import_bytes(source.path, data, result);
 }

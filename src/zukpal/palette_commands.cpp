@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/index_counts.h"
 #include "console/exit_status.h"
 #include "console/messages.h"

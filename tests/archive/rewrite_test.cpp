@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "io/block_pass.h"
 #include "palette/bestfit.h"
 #include "palette/palette_block.h"
