@@ -4,7 +4,6 @@
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
-#include "archive/rewrite.h"
 #include "console/messages.h"
 #include "palette/palette.h"
 
@@ -34,8 +33,11 @@ int run_zukremap(int argc, char** argv) {
     if (console_is_an_input(&archive, &palette_file)) return exit_failure;
     const remap_files files{
         .input = argv[1], .palette = argv[2], .output = argv[3], .palette_identity = palette_file.identity};
+    // The default choices: no index kept, every entry of the new palette a target.
+    palette new_palette{};
+    palette old_palette{};
     const bool done = load_new_palette(palette_file, &archive, new_palette) && load_old_palette(archive, old_palette) &&
-                      rewrite_archive_file(files, remap_zuk_file_pixels, nullptr);
+                      rewrite_archive_file(files, old_palette, new_palette, remap_choices{}, nullptr);
     return done ? exit_success : exit_failure;
 }
 

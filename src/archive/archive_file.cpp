@@ -28,4 +28,20 @@ pass_threads threads_for_archive(std::FILE* archive) {
     return choose_pass_threads(size_of(archive), usable_processors());
 }
 
+bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads, const archive_walk& walk) {
+    lump_header lump;
+    status result;
+    {
+        // The pass ends, and its threads with it, before a message is printed.
+        block_pass pass(archive, nullptr, threads);
+        result = walk(pass, lump);
+    }
+    return report(result, {.input = path, .lump = lump.name});
+}
+
+bool walk_archive(const char* path, const archive_walk& walk) {
+    const file_handle file = open_archive(path);
+    return file && walk_open_archive(file.get(), path, threads_for_archive(file.get()), walk);
+}
+
 }  // namespace zuk

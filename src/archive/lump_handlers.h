@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "archive/index_translation.h"
+#include "archive/lump_data.h"
+#include "archive/lump_name.h"
 #include "archive/status.h"
 #include "palette/palette.h"
 
@@ -18,6 +20,26 @@ struct lump_header;
 
 // Bytes at the start of a PAL lump that are not colour indices.
 inline constexpr std::size_t pal_header_bytes = 7;
+
+// Where the colour indices of a lump lie in its data: `count` of them after
+// `header` bytes that are not. Every byte of an MXS or TIL lump, a PAL
+// lump's bytes after its header; a MAS lump and any other lump hold none.
+// The one place that knows it: the rewrite, the count of the indices and
+// the samples of the lumps all ask here.
+struct colour_index_bytes {
+    bool any = false;
+    std::size_t header = 0;
+    std::size_t count = 0;
+};
+colour_index_bytes colour_indices_of(lump_kind kind, std::int32_t size);
+
+// Passes over the header of the indices and hands the indices to `use` in
+// runs, as take_runs does.
+template <typename Use>
+status take_indices(block_pass& pass, const colour_index_bytes& indices, Use use) {
+    if (const status s = pass_over(pass, indices.header); s != status::ok) return s;
+    return take_runs(pass, indices.count, use);
+}
 
 // Prints the reading line, reads one palette block into `into` and passes
 // over the rest of the `size` bytes.

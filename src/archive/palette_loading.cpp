@@ -107,10 +107,9 @@ bool load_new_palette(palette_source& source, const archive_source* archive, pal
 
 bool load_old_palette(archive_source& archive, palette& into) {
     if (!archive.file) return report_archive_open(archive.result, archive.path);
-    block_pass pass(archive.file.get(), nullptr, pass_threads::none);
-    lump_header lump;
-    const status found = read_old_palette(pass, into, lump);
-    return report(found, {.input = archive.path, .lump = lump.name});
+    // Only the blocks up to the first MAS lump are read, on this thread.
+    return walk_open_archive(archive.file.get(), archive.path, pass_threads::none,
+                             [&](block_pass& pass, lump_header& lump) { return read_old_palette(pass, into, lump); });
 }
 
 }  // namespace zuk

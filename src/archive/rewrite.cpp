@@ -3,7 +3,6 @@
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "io/block_pass.h"
-#include "palette/bestfit.h"
 
 namespace zuk {
 namespace {
@@ -40,16 +39,11 @@ private:
 
 }  // namespace
 
-status rewrite_archive(block_pass& pass, const index_table& table, const palette& colours,
-                       lump_header& lump) {
-    rewrite_visitor visitor(table, colours);
+status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
+                             lump_header& lump) {
+    rewrite_visitor visitor(table, new_palette);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
-}
-
-status remap_zuk_file_pixels(block_pass& pass, lump_header& lump) {
-    build_maptable();
-    return rewrite_archive(pass, index_table_of(maptable), new_palette, lump);
 }
 
 }  // namespace zuk

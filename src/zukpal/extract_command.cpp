@@ -27,11 +27,9 @@ bool read_index_lumps(const char* archive, const std::optional<std::string>& onl
     request.lumps = only ? 1 : static_cast<std::size_t>(-1);
     request.bytes = static_cast<std::size_t>(-1);
     if (only) request.only = upper_cased(*only);
-    const file_handle file = open_archive(archive);
-    if (!file) return false;
-    lump_header lump;
-    block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-    return report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name});
+    return walk_archive(archive, [&](block_pass& pass, lump_header& lump) {
+        return sample_index_lumps(pass, request, samples, lump);
+    });
 }
 
 enum class written { ok, too_short, failed };

@@ -77,12 +77,8 @@ bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
 // Where the lump is, and whether art may go there; prints why not.
 bool place_lump(const char* archive, const std::string& name, lump_place& place) {
     const std::string upper = upper_cased(name);
-    {
-        const file_handle file = open_archive(archive);
-        if (!file) return false;
-        lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-        if (!report(find_lump(pass, upper, place, lump), {.input = archive, .lump = lump.name})) return false;
+    if (!walk_archive(archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); })) {
+        return false;
     }
     if (!place.found) {
         if (kind_of(upper.c_str()) == lump_kind::colour_index) return true;

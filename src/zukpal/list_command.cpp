@@ -51,14 +51,9 @@ int list_command(const command_line& line) {
     if (!report_archive_open(archive.result, archive.path)) return exit_failure;
     say::list_header();
     list_visitor visitor;
-    lump_header lump;
-    status result;
-    {
-        block_pass pass(archive.file.get(), nullptr, threads_for_archive(archive.file.get()));
-        result = walk_lumps(pass, visitor, lump);
-    }
-    if (result == status::archive_end) result = status::ok;
-    if (!report(result, {.input = archive.path, .lump = lump.name})) return exit_failure;
+    const bool listed = walk_open_archive(archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
+                                          [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); });
+    if (!listed) return exit_failure;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
     say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
                       count(lump_kind::palette_index), count(lump_kind::other));

@@ -21,15 +21,7 @@ namespace {
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
 bool count_archive(const char* archive, use_counts& counts) {
-    const file_handle file = open_archive(archive);
-    if (!file) return false;
-    lump_header lump;
-    status result;
-    {
-        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-        result = count_indices(pass, counts, lump);
-    }
-    return report(result, {.input = archive, .lump = lump.name});
+    return walk_archive(archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); });
 }
 
 }  // namespace
@@ -48,7 +40,7 @@ int report_command(const command_line& line) {
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
     const remap_report report =
-        build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
+        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
                            choices.distance, choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {

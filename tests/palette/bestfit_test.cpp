@@ -97,20 +97,20 @@ TEST(Bestfit, WeighsEveryDifferenceByItsChannelsWeightSquared) {
 }
 
 TEST(BuildMaptable, MapsEachOldColourToItsNearestNewColour) {
-    new_palette = testing::distinct_palette();
-    old_palette = new_palette;
-    build_maptable();
+    palette new_palette = testing::distinct_palette();
+    palette old_palette = new_palette;
+    remap_table maptable = build_maptable(old_palette, new_palette, {});
     for (int i = 0; i < palette_colours; ++i) EXPECT_EQ(maptable[static_cast<std::size_t>(i)], i);
 
     old_palette = testing::reversed(new_palette);
-    build_maptable();
+    maptable = build_maptable(old_palette, new_palette, {});
     for (int i = 0; i < palette_colours; ++i) {
         EXPECT_EQ(maptable[static_cast<std::size_t>(i)], 255 - i);
     }
 
     old_palette = {};
     new_palette = testing::grey_ramp();  // black at 0-3
-    build_maptable();
+    maptable = build_maptable(old_palette, new_palette, {});
     for (const std::int32_t entry : maptable) EXPECT_EQ(entry, 0);
 }
 
