@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "archive/lump_header.h"
+#include "archive/progress.h"
 #include "archive/status.h"
 #include "io/file_identity.h"
 #include "io/staged_output.h"
@@ -29,7 +30,8 @@ using replace_check = std::function<bool(const output_place&)>;
 // opens the input again (a regular file only) and looks at the output: it
 // may be neither the input, the palette file nor standard output, compared
 // by identity. Then rewrites the archive through the table over the pass
-// (remap_zuk_file_pixels) and prints the message of any fault.
+// (remap_zuk_file_pixels), telling `progress` of each lump and of the end.
+// Whether it went well.
 //
 // Without `replace` (zukremap) the output is written in place: opened
 // without truncation, checked, and only then emptied; what a failed run
@@ -37,6 +39,6 @@ using replace_check = std::function<bool(const output_place&)>;
 // staged_output once `replace` allows it, and a failed run leaves the old
 // file as it was.
 bool rewrite_archive_file(const remap_files& files, const palette& old_palette, const palette& new_palette,
-                          const remap_choices& choices, const replace_check* replace);
+                          const remap_choices& choices, const replace_check* replace, archive_progress& progress);
 
 }  // namespace zuk

@@ -11,7 +11,6 @@
 #include "archive/lump_data.h"
 #include "archive/lump_header.h"
 #include "io/block_pass.h"
-#include "console/messages.h"
 #include "palette/palette_block.h"
 
 namespace zuk {
@@ -46,33 +45,33 @@ colour_index_bytes colour_indices_of(lump_kind kind, std::int32_t size) {
     return {};
 }
 
-status read_mas(block_pass& pass, std::int32_t size, palette& into) {
-    say::reading_mas(size);
+status read_mas(block_pass& pass, std::int32_t size, palette& into, archive_progress& progress) {
+    progress.reading_mas(size);
     palette_block block;
     if (const status s = read_bytes(pass, block); s != status::ok) return s;
     into = decode_palette(block);
     return pass_over(pass, tail_bytes(size));
 }
 
-status mas(block_pass& pass, std::int32_t size, const palette& colours) {
-    say::translating_mas(size);
+status mas(block_pass& pass, std::int32_t size, const palette& colours, archive_progress& progress) {
+    progress.translating_mas(size);
     if (const status s = pass_over(pass, palette_header_bytes); s != status::ok) return s;
     if (const status s = replace_bytes(pass, encode_colours(colours)); s != status::ok) return s;
     return pass_over(pass, tail_bytes(size));
 }
 
-status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table) {
-    say::translating_mxs_til(size);
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress) {
+    progress.translating_mxs_til(size);
     return translate_indices(pass, colour_indices_of(lump_kind::colour_index, size), table);
 }
 
-status pal(block_pass& pass, std::int32_t size, const index_table& table) {
-    say::translating_pal(size);
+status pal(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress) {
+    progress.translating_pal(size);
     return translate_indices(pass, colour_indices_of(lump_kind::palette_index, size), table);
 }
 
-status other(block_pass& pass, const lump_header& lump) {
-    say::copying(lump.name, lump.size);
+status other(block_pass& pass, const lump_header& lump, archive_progress& progress) {
+    progress.copying(lump.name, lump.size);
     return pass_over(pass, byte_count(lump.size));
 }
 

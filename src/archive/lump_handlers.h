@@ -10,6 +10,7 @@
 #include "archive/index_translation.h"
 #include "archive/lump_data.h"
 #include "archive/lump_name.h"
+#include "archive/progress.h"
 #include "archive/status.h"
 #include "palette/palette.h"
 
@@ -41,21 +42,22 @@ status take_indices(block_pass& pass, const colour_index_bytes& indices, Use use
     return take_runs(pass, indices.count, use);
 }
 
-// Prints the reading line, reads one palette block into `into` and passes
+// Tells the reading line, reads one palette block into `into` and passes
 // over the rest of the `size` bytes.
-status read_mas(block_pass& pass, std::int32_t size, palette& into);
+status read_mas(block_pass& pass, std::int32_t size, palette& into, archive_progress& progress);
 
 // A MAS lump: the colours of `colours` in place of its own, its header and
 // its tail kept.
-status mas(block_pass& pass, std::int32_t size, const palette& colours);
+status mas(block_pass& pass, std::int32_t size, const palette& colours, archive_progress& progress);
 
 // MXS and TIL lumps: every byte a colour index, translated through `table`.
-status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table);
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress);
 
 // PAL lumps: a 7-byte header kept, then colour indices translated.
-status pal(block_pass& pass, std::int32_t size, const index_table& table);
+status pal(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress);
 
-// Any other lump: kept as it is, with its copying line.
-status other(block_pass& pass, const lump_header& lump);
+// Any other lump: kept as it is, with its copying line. Each handler tells
+// its line to `progress` first.
+status other(block_pass& pass, const lump_header& lump, archive_progress& progress);
 
 }  // namespace zuk

@@ -37,4 +37,13 @@ enum class status {
     mas_file_is_input,   // the palette file is the input archive
 };
 
+// What a message names: the files of the run and the lump at fault.
+struct fault_site {
+    const char* input = nullptr;    // the archive read
+    const char* palette = nullptr;  // the palette file
+    const char* output = nullptr;   // the file written
+    const char* lump = nullptr;     // the upper-cased name of the lump being read
+    int number = 0;                 // the colour at fault
+};
+
 }  // namespace zuk

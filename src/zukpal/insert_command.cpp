@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "console/console_progress.h"
 #include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
@@ -77,7 +78,9 @@ bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
 // Where the lump is, and whether art may go there; prints why not.
 bool place_lump(const char* archive, const std::string& name, lump_place& place) {
     const std::string upper = upper_cased(name);
-    if (!walk_archive(archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); })) {
+    console_progress progress;
+    if (!walk_archive(
+            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
         return false;
     }
     if (!place.found) {
@@ -102,13 +105,15 @@ int insert_command(const command_line& line) {
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
-    if (console_is_an_input(&source, nullptr) || (art_file && console_is_the_input(art_path, art_identity))) {
+    console_progress progress;
+    if (console_is_an_input(&source, nullptr, progress) ||
+        (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failure;
     }
     palette colours{};
     rgba_picture art;
     lump_place place;
-    if (!load_old_palette(source, colours) || !read_art(art_path, art_file.get(), art) ||
+    if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
         !place_lump(archive, name, place)) {
         return exit_failure;
     }

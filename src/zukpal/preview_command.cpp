@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "console/console_progress.h"
 #include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
@@ -145,9 +146,11 @@ int preview_command(const command_line& line) {
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
-    if (!walk_archive(archive, [&](block_pass& pass, lump_header& lump) {
-            return sample_index_lumps(pass, request, samples, lump);
-        })) {
+    console_progress progress;
+    if (!walk_archive(
+            archive,
+            [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
+            progress)) {
         return exit_failure;
     }
     if (samples.found == 0) {

@@ -1,5 +1,6 @@
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
@@ -23,7 +24,8 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace);
+    console_progress progress;
+    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace, progress);
     return done ? exit_success : exit_failure;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "console/console_progress.h"
 #include "console/faults.h"
 #include "archive/index_counts.h"
 #include "console/exit_status.h"
@@ -21,7 +22,9 @@ namespace {
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
 bool count_archive(const char* archive, use_counts& counts) {
-    return walk_archive(archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); });
+    console_progress progress;
+    return walk_archive(
+        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
 }
 
 }  // namespace

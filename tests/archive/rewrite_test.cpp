@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
 #include "palette/bestfit.h"
@@ -11,6 +12,9 @@
 
 namespace zuk {
 namespace {
+
+// The lines of the walk, on the console that the tests capture.
+console_progress progress;
 
 using testing::archive_builder;
 using testing::bytes;
@@ -30,7 +34,7 @@ const index_table& reversing() {
 walk_run walk(const bytes& archive) {
     return testing::run_pass(archive, [](block_pass& pass) {
         lump_header lump;
-        const status result = remap_zuk_file_pixels(pass, reversing(), new_palette, lump);
+        const status result = remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress);
         report(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
         return result;
     });
@@ -138,7 +142,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), refusing.get(), threads);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
     }
@@ -151,7 +155,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), output.get(), threads, no_room);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), line) << static_cast<int>(threads);
         EXPECT_TRUE(testing::contents(output.get()).empty());
@@ -162,7 +166,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
     testing::console_capture console;
     block_pass pass(input.get(), refusing.get(), pass_threads::none);
     lump_header lump;
-    EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump), status::ok);
+    EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::ok);
     EXPECT_FALSE(pass.finish());
 }
 
