@@ -13,7 +13,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_file_name.h"
 #include "zukpal/lump_shapes.h"

@@ -17,7 +17,7 @@
 #include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
-#include "palette/png_reading.h"
+#include "pictures/png_reading.h"
 #include "zukpal/commands.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"

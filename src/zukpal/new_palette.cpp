@@ -7,7 +7,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
-#include "palette/png_palette.h"
+#include "pictures/png_palette.h"
 
 namespace zuk {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "palette/rgb_picture.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk::testing {
 

@@ -8,8 +8,8 @@
 #include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "palette/png_image.h"
-#include "palette/png_palette.h"
+#include "pictures/png_image.h"
+#include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
 

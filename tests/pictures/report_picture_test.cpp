@@ -1,9 +1,9 @@
-#include "palette/report_picture.h"
+#include "pictures/report_picture.h"
 
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 #include "png_files.h"
 #include "scratch.h"
 

@@ -1,4 +1,4 @@
-#include "palette/preview_picture.h"
+#include "pictures/preview_picture.h"
 
 #include <gtest/gtest.h>
 
