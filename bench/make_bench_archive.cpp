@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "archive/archive_builder.h"
+#include "fixtures/archive_builder.h"
 
 namespace {
 

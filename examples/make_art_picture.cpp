@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "io/whole_file.h"
-#include "palette/picture_text.h"
-#include "palette/png_image.h"
-#include "palette/png_reading.h"
+#include "pictures/picture_text.h"
+#include "pictures/png_image.h"
+#include "pictures/png_reading.h"
 #include "zukpal/zukpal.h"
 
 namespace {

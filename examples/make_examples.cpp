@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_builder.h"
+#include "fixtures/archive_builder.h"
 #include "io/whole_file.h"
 #include "palette/bestfit.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/archive_builder.h"
+#include "fixtures/archive_builder.h"
 #include "io/whole_file.h"
 #include "palette/palette_formats.h"
 #include "png_files.h"

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "palette/palette_formats.h"
-#include "palette/png_palette.h"
+#include "pictures/png_palette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);

@@ -4,7 +4,7 @@
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
-#include "archive/rewrite.h"
+#include "console/console_progress.h"
 #include "console/messages.h"
 #include "palette/palette.h"
 
@@ -31,11 +31,16 @@ int run_zukremap(int argc, char** argv) {
     // Both inputs are open before a line is printed: every guard compares open files.
     palette_source palette_file = open_palette_source(argv[2]);
     archive_source archive = open_archive_source(argv[1]);
-    if (console_is_an_input(&archive, &palette_file)) return exit_failure;
+    console_progress progress;
+    if (console_is_an_input(&archive, &palette_file, progress)) return exit_failure;
     const remap_files files{
         .input = argv[1], .palette = argv[2], .output = argv[3], .palette_identity = palette_file.identity};
-    const bool done = load_new_palette(palette_file, &archive, new_palette) && load_old_palette(archive, old_palette) &&
-                      rewrite_archive_file(files, remap_zuk_file_pixels, nullptr);
+    // The default choices: no index kept, every entry of the new palette a target.
+    palette new_palette{};
+    palette old_palette{};
+    const bool done = load_new_palette(palette_file, &archive, new_palette, progress) &&
+                      load_old_palette(archive, old_palette, progress) &&
+                      rewrite_archive_file(files, old_palette, new_palette, remap_choices{}, nullptr, progress);
     return done ? exit_success : exit_failure;
 }
 

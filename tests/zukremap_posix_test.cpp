@@ -15,6 +15,7 @@
 #include "archive_cases.h"
 #include "console/console.h"
 #include "scratch.h"
+#include "shell.h"
 #include "zukremap.h"
 
 namespace zuk {
@@ -40,13 +41,11 @@ protected:
         root.pop_back();  // the slash
         const std::string command = "Z='" + std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
                                     line + "' >" + dir.path("console.txt") + " 2>&1";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return testing::shell_status(command);
     }
 
     std::string console() const {
-        const bytes text = testing::read_file(dir.path("console.txt"));
-        return std::string(text.begin(), text.end());
+        return testing::file_text(dir.path("console.txt"));
     }
 
     testing::scratch_dir dir;

@@ -1,31 +1,47 @@
 #include "archive/archive_file.h"
 
-#include "archive/faults.h"
 #include "io/processors.h"
 
 namespace zuk {
 
-bool report_archive_open(regular_open result, const char* path) {
+bool report_archive_open(regular_open result, const char* path, archive_progress& progress) {
     switch (result) {
         case regular_open::ok:
             return true;
         case regular_open::cannot_open:
-            return report(status::cannot_open_input_file, {.input = path});
+            return progress.ended(status::cannot_open_input_file, {.input = path});
         case regular_open::not_regular:
-            return report(status::input_not_regular, {.input = path});
+            return progress.ended(status::input_not_regular, {.input = path});
     }
     return false;
 }
 
-file_handle open_archive(const char* path) {
+file_handle open_archive(const char* path, archive_progress& progress) {
     regular_open result;
     file_handle file = open_regular_input(path, result);
-    report_archive_open(result, path);
+    report_archive_open(result, path, progress);
     return file;
 }
 
 pass_threads threads_for_archive(std::FILE* archive) {
     return choose_pass_threads(size_of(archive), usable_processors());
+}
+
+bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads, const archive_walk& walk,
+                       archive_progress& progress) {
+    lump_header lump;
+    status result;
+    {
+        // The pass ends, and its threads with it, before the end is told.
+        block_pass pass(archive, nullptr, threads);
+        result = walk(pass, lump);
+    }
+    return progress.ended(result, {.input = path, .lump = lump.name});
+}
+
+bool walk_archive(const char* path, const archive_walk& walk, archive_progress& progress) {
+    const file_handle file = open_archive(path, progress);
+    return file && walk_open_archive(file.get(), path, threads_for_archive(file.get()), walk, progress);
 }
 
 }  // namespace zuk

@@ -3,12 +3,19 @@
 #include <cstdio>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "archive/rewrite.h"
 #include "io/block_pass.h"
 #include "io/output_file.h"
 
 namespace zuk {
 namespace {
+
+// The rewrite of one archive onto the new palette, through its remap table.
+struct archive_rewrite {
+    const index_table& table;
+    const palette& new_palette;
+    archive_progress& progress;
+};
 
 // Writing the output must not destroy either input, the archive or the
 // palette file it has just been read from; nor may the console's lines go
@@ -22,7 +29,7 @@ status guard_output(const file_identity& output, const file_identity& input, con
 
 status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite, lump_header& lump) {
     block_pass pass(input, output, threads_for_archive(input));
-    const status result = rewrite(pass, lump);
+    const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump, rewrite.progress);
     return !pass.finish() && result == status::ok ? status::write_error : result;
 }
 
@@ -58,8 +65,11 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 
 }  // namespace
 
-bool rewrite_archive_file(const remap_files& files, const archive_rewrite& rewrite, const replace_check* replace) {
-    const file_handle input = open_archive(files.input);
+bool rewrite_archive_file(const remap_files& files, const palette& old_palette, const palette& new_palette,
+                          const remap_choices& choices, const replace_check* replace, archive_progress& progress) {
+    const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
+    const archive_rewrite rewrite{table, new_palette, progress};
+    const file_handle input = open_archive(files.input, progress);
     if (!input) return false;
     lump_header lump;
     bool refused = false;
@@ -70,7 +80,7 @@ bool rewrite_archive_file(const remap_files& files, const archive_rewrite& rewri
         result = replace_whole(files, input.get(), rewrite, *replace, lump, refused);
     }
     if (refused) return false;
-    return report(result, {.input = files.input, .palette = files.palette, .output = files.output, .lump = lump.name});
+    return progress.ended(result, {.input = files.input, .palette = files.palette, .output = files.output, .lump = lump.name});
 }
 
 }  // namespace zuk

@@ -1,13 +1,16 @@
-// Rewriting an input archive file into an output file, with the guards that
-// keep the user's files safe: zukremap's step 3, and zukpal remap's.
+// Rewriting an input archive file into an output file onto a new palette,
+// with the guards that keep the user's files safe: the run of zukremap, and
+// of zukpal remap.
 #pragma once
 
 #include <functional>
 
 #include "archive/lump_header.h"
+#include "archive/progress.h"
 #include "archive/status.h"
 #include "io/file_identity.h"
 #include "io/staged_output.h"
+#include "palette/bestfit.h"
 
 namespace zuk {
 
@@ -20,20 +23,22 @@ struct remap_files {
     file_identity palette_identity;  // of the palette file as it was read
 };
 
-using archive_rewrite = std::function<status(block_pass&, lump_header&)>;
 // Whether an existing file may be replaced; prints its own refusal.
 using replace_check = std::function<bool(const output_place&)>;
 
-// Opens the input again (a regular file only) and looks at the output: it
+// Builds the remap table from `old_palette` to `new_palette` by `choices`,
+// opens the input again (a regular file only) and looks at the output: it
 // may be neither the input, the palette file nor standard output, compared
-// by identity. Then runs `rewrite` over the pass and prints the message of
-// any fault.
+// by identity. Then rewrites the archive through the table over the pass
+// (remap_zuk_file_pixels), telling `progress` of each lump and of the end.
+// Whether it went well.
 //
 // Without `replace` (zukremap) the output is written in place: opened
 // without truncation, checked, and only then emptied; what a failed run
 // wrote stays. With it (zukpal), the output is replaced whole through a
 // staged_output once `replace` allows it, and a failed run leaves the old
 // file as it was.
-bool rewrite_archive_file(const remap_files& files, const archive_rewrite& rewrite, const replace_check* replace);
+bool rewrite_archive_file(const remap_files& files, const palette& old_palette, const palette& new_palette,
+                          const remap_choices& choices, const replace_check* replace, archive_progress& progress);
 
 }  // namespace zuk

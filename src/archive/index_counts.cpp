@@ -15,19 +15,9 @@ public:
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
-        std::size_t data = byte_count(lump.size);
-        switch (kind_of(lump.name)) {
-            case lump_kind::palette_index:
-                if (const status s = pass_over(pass, pal_header_bytes); s != status::ok) return s;
-                data -= pal_header_bytes;
-                break;
-            case lump_kind::colour_index:
-                break;
-            case lump_kind::master_palette:
-            case lump_kind::other:
-                return pass_over(pass, data);
-        }
-        return take_runs(pass, data, [&](std::span<unsigned char> run) {
+        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
+        if (!indices.any) return pass_over(pass, byte_count(lump.size));
+        return take_indices(pass, indices, [&](std::span<unsigned char> run) {
             for (const unsigned char index : run) ++counts_[index];
         });
     }

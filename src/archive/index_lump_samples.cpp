@@ -17,18 +17,13 @@ public:
 
     status visit(block_pass& pass, const lump_header& lump) override {
         const std::size_t position = lumps_seen_++;
-        std::size_t data = byte_count(lump.size);
-        const lump_kind kind = kind_of(lump.name);
-        const bool indices = kind == lump_kind::colour_index || kind == lump_kind::palette_index;
-        if (!indices || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
-        if (kind == lump_kind::palette_index) {
-            if (const status s = pass_over(pass, pal_header_bytes); s != status::ok) return s;
-            data -= pal_header_bytes;
-        }
+        const std::size_t data = byte_count(lump.size);
+        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
+        if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
         ++samples_.found;
         if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, data, {}, reinterpret_cast<const char*>(lump.stored), position};
-        const status s = take_runs(pass, data, [&](std::span<unsigned char> run) {
+        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());

@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
 #include "archive/lump_data.h"
 #include "archive/palette_search.h"
-#include "console/messages.h"
 #include "io/block_pass.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
@@ -72,45 +70,48 @@ bool console_is(const file_identity& identity) {
 
 }  // namespace
 
-bool console_is_the_input(const char* path, const file_identity& identity) {
-    return console_is(identity) && !report(status::input_is_console, {.input = path});
+bool console_is_the_input(const char* path, const file_identity& identity, archive_progress& progress) {
+    return console_is(identity) && !progress.ended(status::input_is_console, {.input = path});
 }
 
-bool console_is_an_input(const archive_source* archive, const palette_source* palette_file) {
-    if (archive != nullptr && console_is_the_input(archive->path, archive->identity)) return true;
+bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
+                         archive_progress& progress) {
+    if (archive != nullptr && console_is_the_input(archive->path, archive->identity, progress)) return true;
     return palette_file != nullptr && console_is(palette_file->identity) &&
-           !report(status::mas_file_is_console, {.palette = palette_file->path});
+           !progress.ended(status::mas_file_is_console, {.palette = palette_file->path});
 }
 
-bool palette_is_the_archive(const palette_source& source, const archive_source* archive) {
+bool palette_is_the_archive(const palette_source& source, const archive_source* archive,
+                            archive_progress& progress) {
     return archive != nullptr && same_file(source.identity, archive->identity) &&
-           !report(status::mas_file_is_input, {.input = archive->path, .palette = source.path});
+           !progress.ended(status::mas_file_is_input, {.input = archive->path, .palette = source.path});
 }
 
 bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
-                        const archive_source* archive, palette& into) {
-    say::reading_mas(static_cast<std::int32_t>(palette_block_bytes));
-    if (palette_is_the_archive(source, archive)) return false;
+                        const archive_source* archive, palette& into, archive_progress& progress) {
+    progress.reading_mas(static_cast<std::int32_t>(palette_block_bytes));
+    if (palette_is_the_archive(source, archive, progress)) return false;
     int bad_colour = 0;
     const status s = check_palette_file(data, read, into, bad_colour);
-    return report(s, {.palette = source.path, .number = bad_colour});
+    return progress.ended(s, {.palette = source.path, .number = bad_colour});
 }
 
-bool load_new_palette(palette_source& source, const archive_source* archive, palette& into) {
-    if (!source.file) return report(status::cannot_open_mas_file, {.palette = source.path});
+bool load_new_palette(palette_source& source, const archive_source* archive, palette& into,
+                      archive_progress& progress) {
+    if (!source.file) return progress.ended(status::cannot_open_mas_file, {.palette = source.path});
     // The palette file is one block; whatever follows it is ignored.
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), palette_block_bytes, data);
     source.file.reset();
-    return load_palette_bytes(source, data, read, archive, into);
+    return load_palette_bytes(source, data, read, archive, into, progress);
 }
 
-bool load_old_palette(archive_source& archive, palette& into) {
-    if (!archive.file) return report_archive_open(archive.result, archive.path);
-    block_pass pass(archive.file.get(), nullptr, pass_threads::none);
-    lump_header lump;
-    const status found = read_old_palette(pass, into, lump);
-    return report(found, {.input = archive.path, .lump = lump.name});
+bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress) {
+    if (!archive.file) return report_archive_open(archive.result, archive.path, progress);
+    // Only the blocks up to the first MAS lump are read, on this thread.
+    return walk_open_archive(archive.file.get(), archive.path, pass_threads::none,
+                             [&](block_pass& pass, lump_header& lump) { return read_old_palette(pass, into, lump, progress); },
+                             progress);
 }
 
 }  // namespace zuk

@@ -1,5 +1,5 @@
 // The files a run reads, and loading the two palettes of a run from them,
-// with every message on the way.
+// with every line on the way told to the run's archive_progress.
 //
 // Each input is opened before anything is printed or written, so that the
 // guards compare the files that are open, by identity, and never names.
@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "archive/progress.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/whole_file.h"
@@ -36,23 +37,26 @@ archive_source open_archive_source(const char* path);
 // Standard output is the archive or the palette file (`>> game.zuk`), so
 // the console would be written into a file while it is read: says so on
 // standard error. Either may be null.
-bool console_is_an_input(const archive_source* archive, const palette_source* palette_file);
+bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
+                         archive_progress& progress);
 // The same for any one input, named "input file".
-bool console_is_the_input(const char* path, const file_identity& identity);
+bool console_is_the_input(const char* path, const file_identity& identity, archive_progress& progress);
 
-// zukremap's palette file: prints its reading line, refuses the archive
+// zukremap's palette file: tells its reading line, refuses the archive
 // given as the palette file, then reads the first palette block and checks
 // it; the rest of the file is ignored.
-bool load_new_palette(palette_source& source, const archive_source* archive, palette& into);
+bool load_new_palette(palette_source& source, const archive_source* archive, palette& into,
+                      archive_progress& progress);
 
 // The same, on the first bytes of the file read already, as `read` went.
 bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
-                        const archive_source* archive, palette& into);
+                        const archive_source* archive, palette& into, archive_progress& progress);
 
-// The archive given as the palette file: prints the refusal.
-bool palette_is_the_archive(const palette_source& source, const archive_source* archive);
+// The archive given as the palette file: tells the refusal.
+bool palette_is_the_archive(const palette_source& source, const archive_source* archive,
+                            archive_progress& progress);
 
 // Reads the palette of the archive's first MAS lump into `into`.
-bool load_old_palette(archive_source& archive, palette& into);
+bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress);
 
 }  // namespace zuk

@@ -3,14 +3,14 @@
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "io/block_pass.h"
-#include "palette/bestfit.h"
 
 namespace zuk {
 namespace {
 
 class rewrite_visitor final : public lump_visitor {
 public:
-    rewrite_visitor(const index_table& table, const palette& colours) : table_(table), colours_(colours) {}
+    rewrite_visitor(const index_table& table, const palette& colours, archive_progress& progress)
+        : table_(table), colours_(colours), progress_(progress) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -18,16 +18,16 @@ public:
         status s = status::ok;
         switch (kind_of(lump.name)) {
             case lump_kind::master_palette:
-                s = mas(pass, lump.size, colours_);
+                s = mas(pass, lump.size, colours_, progress_);
                 break;
             case lump_kind::colour_index:
-                s = mxs_and_til(pass, lump.size, table_);
+                s = mxs_and_til(pass, lump.size, table_, progress_);
                 break;
             case lump_kind::palette_index:
-                s = pal(pass, lump.size, table_);
+                s = pal(pass, lump.size, table_, progress_);
                 break;
             case lump_kind::other:
-                s = other(pass, lump);
+                s = other(pass, lump, progress_);
                 break;
         }
         return s == status::ok && pass.write_failed() ? status::write_error : s;
@@ -36,20 +36,16 @@ public:
 private:
     const index_table& table_;
     const palette& colours_;
+    archive_progress& progress_;
 };
 
 }  // namespace
 
-status rewrite_archive(block_pass& pass, const index_table& table, const palette& colours,
-                       lump_header& lump) {
-    rewrite_visitor visitor(table, colours);
+status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
+                             lump_header& lump, archive_progress& progress) {
+    rewrite_visitor visitor(table, new_palette, progress);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
-}
-
-status remap_zuk_file_pixels(block_pass& pass, lump_header& lump) {
-    build_maptable();
-    return rewrite_archive(pass, index_table_of(maptable), new_palette, lump);
 }
 
 }  // namespace zuk

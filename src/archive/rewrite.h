@@ -3,6 +3,7 @@
 
 #include "archive/index_translation.h"
 #include "archive/lump_header.h"
+#include "archive/progress.h"
 #include "archive/status.h"
 #include "palette/palette.h"
 
@@ -11,14 +12,11 @@ namespace zuk {
 class block_pass;
 
 // Passes every lump through: names and size fields unchanged, MAS lumps
-// with `colours`, colour indices translated through `table`, other lumps
-// unchanged. ok at the normal end of the archive; otherwise the fault, with
-// `lump` holding the header of the lump it happened in.
-status rewrite_archive(block_pass& pass, const index_table& table, const palette& colours,
-                       lump_header& lump);
-
-// Builds maptable from old_palette and new_palette, then rewrites the
-// archive with them.
-status remap_zuk_file_pixels(block_pass& pass, lump_header& lump);
+// with the colours of `new_palette`, colour indices translated through
+// `table`, other lumps unchanged, each lump's line told to `progress`. ok at the normal end of the archive;
+// otherwise the fault, with `lump` holding the header of the lump it
+// happened in.
+status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
+                             lump_header& lump, archive_progress& progress);
 
 }  // namespace zuk

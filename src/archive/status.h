@@ -1,6 +1,6 @@
 // How a step of a run ended: a read, a lump handler, a walk over an archive,
 // the loading of a file. Every value but the first three is a fault, and
-// archive/faults holds its message.
+// console/faults holds its message.
 #pragma once
 
 namespace zuk {
@@ -35,6 +35,15 @@ enum class status {
     input_is_console,    // standard output is the input archive (>>): said on standard error
     mas_file_is_console,  // standard output is the palette file
     mas_file_is_input,   // the palette file is the input archive
+};
+
+// What a message names: the files of the run and the lump at fault.
+struct fault_site {
+    const char* input = nullptr;    // the archive read
+    const char* palette = nullptr;  // the palette file
+    const char* output = nullptr;   // the file written
+    const char* lump = nullptr;     // the upper-cased name of the lump being read
+    int number = 0;                 // the colour at fault
 };
 
 }  // namespace zuk

@@ -24,74 +24,12 @@ void usage(const char* program) {
 
 void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
 
-void cannot_open_mas_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open MAS file %s\n", shown_text(path).c_str());
-}
-void cannot_open_input_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open input file %s\n", shown_text(path).c_str());
-}
-void cannot_open_output_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open output file %s\n", shown_text(path).c_str());
-}
-void cannot_read_mas_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read MAS file %s\n", shown_text(path).c_str());
-}
-void cannot_read_input_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read input file %s\n", shown_text(path).c_str());
-}
-void console_is_input(const char* which, const char* path) {
-    // On standard error: standard output is the file named.
-    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
-}
-void mas_file_is_input(const char* palette, const char* input) {
-    std::fprintf(console(), "ERROR: MAS file %s and input file %s are the same file\n", shown_text(palette).c_str(),
-                 shown_text(input).c_str());
-}
 void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
 void write_protected(const char* path) {
     std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
                  shown_text(path).c_str());
 }
-void cannot_write_output_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't write output file %s\n", shown_text(path).c_str());
-}
-void same_file(const char* input, const char* output) {
-    std::fprintf(console(), "ERROR: input file %s and output file %s are the same file\n", shown_text(input).c_str(),
-                 shown_text(output).c_str());
-}
-void mas_file_is_output(const char* palette, const char* output) {
-    std::fprintf(console(), "ERROR: MAS file %s and output file %s are the same file\n", shown_text(palette).c_str(), shown_text(output).c_str());
-}
-void output_is_standard_output(const char* path) {
-    std::fprintf(console(), "ERROR: output file %s is also standard output\n", shown_text(path).c_str());
-}
-void input_not_regular(const char* path) {
-    std::fprintf(console(), "ERROR: input file %s is not a regular file\n", shown_text(path).c_str());
-}
-void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n", shown_text(path).c_str(),
-                 kind);
-}
-void mas_file_above_six_bits(const char* path, int colour) {
-    std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n", shown_text(path).c_str(),
-                 colour);
-}
-void mas_file_too_short(const char* path) {
-    std::fprintf(console(), "ERROR: MAS file %s is too short\n", shown_text(path).c_str());
-}
-void no_mas_lump(const char* path) {
-    std::fprintf(console(), "ERROR: no MAS lump in input file %s\n", shown_text(path).c_str());
-}
 
-void lump_name_too_long() { std::fputs("ERROR: bad ZUK file (lump name too long)\n", console()); }
-void lump_cut_short(const char* name) {
-    std::string shown;
-    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is cut short)\n", shown_name(name, shown));
-}
-void lump_too_small(const char* name) {
-    std::string shown;
-    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is too small)\n", shown_name(name, shown));
-}
 
 void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
 void reading_old_palette() { std::fputs("reading old palette\n", console()); }
@@ -157,60 +95,7 @@ void zukpal_usage() {
         console());
 }
 
-void cannot_open_palette_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open palette file %s\n", shown_text(path).c_str());
-}
-void cannot_read_palette_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read palette file %s\n", shown_text(path).c_str());
-}
 
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
-    std::FILE* out = console();
-    if (line > 0) {
-        std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
-    } else {
-        std::fprintf(out, "ERROR: %s: ", shown_text(path).c_str());
-    }
-    switch (fault) {
-        case import_fault::none:
-        case import_fault::unknown_format:
-            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n", out);
-            break;
-        case import_fault::bad_colour_line:
-            std::fputs("expected red, green and blue from 0 to 255\n", out);
-            break;
-        case import_fault::value_out_of_range:
-            std::fprintf(out, "%ld is out of the range 0-255\n", value);
-            break;
-        case import_fault::too_many_colours:
-            std::fputs("more than 256 colours\n", out);
-            break;
-        case import_fault::bad_version:
-            std::fputs("expected the JASC-PAL version 0100\n", out);
-            break;
-        case import_fault::bad_count:
-            std::fprintf(out, "a colour count of %s, not 1 to 256\n", shown_text(text).c_str());
-            break;
-        case import_fault::missing_colours:
-            std::fprintf(out, "fewer colours than its count of %ld\n", value);
-            break;
-        case import_fault::extra_colours:
-            std::fputs("more colours than its count says\n", out);
-            break;
-        case import_fault::above_six_bits:
-            std::fprintf(out, "colour %ld has a component above 63\n", value);
-            break;
-        case import_fault::no_png_palette:
-            std::fputs("a PNG file without a palette (PLTE chunk)\n", out);
-            break;
-        case import_fault::bad_png:
-            std::fputs("not a readable PNG file\n", out);
-            break;
-        case import_fault::no_colours:
-            std::fputs("no colours\n", out);
-            break;
-    }
-}
 
 void imported(int count, const char* path, const char* format) {
     std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
@@ -227,18 +112,6 @@ void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(
 void not_overwriting(const char* path, const char* kind) {
     std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
                  kind);
-}
-void bad_index_list(const char* option, const char* part) {
-    std::fprintf(console(),
-                 "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
-                 shown_text(option).c_str(),
-                 shown_text(part).c_str());
-}
-void index_out_of_range(const char* option, const char* part) {
-    std::fprintf(console(), "ERROR: %s: %s is out of the range 0-255\n", shown_text(option).c_str(), shown_text(part).c_str());
-}
-void empty_index_list(const char* option) {
-    std::fprintf(console(), "ERROR: %s: an empty list leaves nothing to choose from\n", shown_text(option).c_str());
 }
 void bad_width(const char* text) {
     std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", shown_text(text).c_str());
@@ -374,12 +247,6 @@ void repeated_lump_name(const char* name, const char* file) {
 void cannot_make_directory(const char* path) {
     std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
 }
-void cannot_open_png_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
-}
-void cannot_read_png_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
-}
 void unreadable_png(const char* path) {
     std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
 }
@@ -388,12 +255,6 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
                  "as that index\n",
                  path, x, y);
-}
-void cannot_open_shapes_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't open shapes file %s\n", shown_text(path).c_str());
-}
-void cannot_read_shapes_file(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't read shapes file %s\n", shown_text(path).c_str());
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {

@@ -1,4 +1,5 @@
-// Every line the tools print, all to the console stream.
+// Every line the tools print, all to the console stream, but the messages of
+// faults, which are in console/faults.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +8,6 @@
 
 namespace zuk {
 
-enum class import_fault;
 struct remap_entry;
 struct remap_report;
 
@@ -18,31 +18,8 @@ void usage(const char* program);
 // "zukremap 1.1.0": the tool's name and the project's version.
 void version(const char* tool);
 
-void cannot_open_mas_file(const char* path);
-void cannot_open_input_file(const char* path);
-void cannot_open_output_file(const char* path);
-void cannot_read_mas_file(const char* path);
-void cannot_read_input_file(const char* path);
-void cannot_write_output_file(const char* path);
-void same_file(const char* input, const char* output);
-void mas_file_is_output(const char* palette, const char* output);
-void output_is_standard_output(const char* path);
-void input_not_regular(const char* path);
-// A palette file of another program's; `kind` is "a GIMP palette" and the like.
-void mas_file_is_other_kind(const char* path, const char* kind);
-void mas_file_too_short(const char* path);
-void mas_file_above_six_bits(const char* path, int colour);
-void no_mas_lump(const char* path);
-// Standard output is an input (`>> game.zuk`): on standard error, since the
-// console is that file. `which` is "input file" or "MAS file".
-void console_is_input(const char* which, const char* path);
-void mas_file_is_input(const char* palette, const char* input);
 // On standard error: standard output could not take the lines written to it.
 void cannot_write_standard_output();
-
-void lump_name_too_long();
-void lump_cut_short(const char* name);
-void lump_too_small(const char* name);
 
 void reading_mas(std::int32_t size);
 void reading_old_palette();
@@ -54,17 +31,9 @@ void copying(const char* name, std::int32_t size);
 
 // zukpal
 void zukpal_usage();
-void cannot_open_palette_file(const char* path);
-void cannot_read_palette_file(const char* path);
-// A palette file that cannot be taken as it is; line is 0 for a binary format.
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
 void imported(int count, const char* path, const char* format);
 // Entries first-255 were padded; `targets` lists the others for --targets.
 void padded_with_black(int first, const char* targets);
-// A list given to --keep or --targets that is not one; `part` as written.
-void bad_index_list(const char* option, const char* part);
-void index_out_of_range(const char* option, const char* part);
-void empty_index_list(const char* option);
 void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);
@@ -87,8 +56,6 @@ void short_lump_not_written(const char* name, std::size_t bytes, unsigned width)
 void unsafe_lump_name(const char* name, const char* file);
 void repeated_lump_name(const char* name, const char* file);
 void cannot_make_directory(const char* path);
-void cannot_open_png_file(const char* path);
-void cannot_read_png_file(const char* path);
 void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
 void bad_distance(const char* text);
@@ -98,8 +65,6 @@ void new_lump_kind(const char* name, const char* archive);
 void inserted(const char* name, unsigned width, unsigned height, const char* path);
 // Lump shapes, the preview's lumps, the report's kept colours and the
 // palette's repeated entries.
-void cannot_open_shapes_file(const char* path);
-void cannot_read_shapes_file(const char* path);
 // A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
 // fault, or null when the line holds no name and width.
 void bad_shapes_line(const char* path, int line, const char* width);

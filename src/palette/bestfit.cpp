@@ -34,7 +34,6 @@ constexpr std::array<std::int32_t, 384> make_col_diff() {
 }  // namespace
 
 constinit const std::array<std::int32_t, 384> col_diff = make_col_diff();
-remap_table maptable{};
 
 namespace {
 
@@ -104,15 +103,16 @@ remap_table nearest_colours(const palette& old_colours, const palette& new_colou
     return table;
 }
 
-remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices) {
+remap_table build_maptable(const palette& old_palette, const palette& new_palette, const remap_choices& choices) {
+    if (choices.keep.none() && choices.targets.all() && choices.distance == colour_distance::weighted) {
+        return nearest_colours(old_palette, new_palette);
+    }
     remap_table table{};
-    const colour_matcher matcher(new_colours, choices.targets, choices.distance);
+    const colour_matcher matcher(new_palette, choices.targets, choices.distance);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_colours[i]);
+        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_palette[i]);
     }
     return table;
 }
-
-void build_maptable() { maptable = nearest_colours(old_palette, new_palette); }
 
 }  // namespace zuk

@@ -20,9 +20,6 @@ extern const std::array<std::int32_t, 384> col_diff;
 // For each old colour index, the index of a colour of the new palette.
 using remap_table = std::array<std::int32_t, palette_colours>;
 
-// For each old colour index, the index of the nearest colour of new_palette.
-extern remap_table maptable;
-
 // The index of the colour of `colours` nearest to (red, green, blue) by the
 // distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
 int bestfit_color(const palette& colours, int red, int green, int blue);
@@ -47,11 +44,10 @@ struct remap_choices {
     colour_distance distance = colour_distance::weighted;
 };
 
-// For each colour of `old_colours`: itself when it is kept, otherwise the
-// nearest of `new_colours` among the targets, by the chosen distance.
-remap_table chosen_colours(const palette& old_colours, const palette& new_colours, const remap_choices& choices);
-
-// maptable[i] = the colour of new_palette nearest to old_palette[i].
-void build_maptable();
+// The remap table of a run: for each colour of `old_palette` (the colours
+// the archive's indices stand for now), itself when it is kept, otherwise
+// the nearest of `new_palette` among the targets, by the chosen distance.
+// With the default choices, nearest_colours.
+remap_table build_maptable(const palette& old_palette, const palette& new_palette, const remap_choices& choices);
 
 }  // namespace zuk

@@ -5,7 +5,8 @@
 namespace zuk {
 namespace {
 
-// A whole number of at most three digits, nothing else.
+// A colour index: a whole number of at most nine digits, nothing else, and
+// not above 255; `too_large` says a longer run of digits or a larger number.
 bool parse_number(std::string_view text, int& value, bool& too_large) {
     if (text.empty() || text.size() > 9) {
         too_large = text.size() > 9 && text.find_first_not_of("0123456789") == std::string_view::npos;

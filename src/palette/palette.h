@@ -23,9 +23,4 @@ constexpr std::uint8_t eight_bit(std::uint8_t six_bit) {
     return static_cast<std::uint8_t>(six_bit << 2 | six_bit >> 4);
 }
 
-// The palette the archive is moved onto, read from the palette file.
-extern palette new_palette;
-// The palette the archive's indices stand for now, read from its first MAS lump.
-extern palette old_palette;
-
 }  // namespace zuk

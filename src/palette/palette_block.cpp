@@ -11,9 +11,6 @@
 
 namespace zuk {
 
-palette new_palette{};
-palette old_palette{};
-
 palette decode_palette(const palette_block& block) {
     palette colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {

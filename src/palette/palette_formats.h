@@ -1,5 +1,5 @@
 // Palette files of other programs, read into a master palette and written
-// from one. PNG files are read by png_io.
+// from one. The palette of a PNG file is read by pictures/png_palette.
 #pragma once
 
 #include <cstdint>

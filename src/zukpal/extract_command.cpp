@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_file_name.h"
 #include "zukpal/lump_shapes.h"
@@ -27,11 +28,10 @@ bool read_index_lumps(const char* archive, const std::optional<std::string>& onl
     request.lumps = only ? 1 : static_cast<std::size_t>(-1);
     request.bytes = static_cast<std::size_t>(-1);
     if (only) request.only = upper_cased(*only);
-    const file_handle file = open_archive(archive);
-    if (!file) return false;
-    lump_header lump;
-    block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-    return report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name});
+    console_progress progress;
+    return walk_archive(
+        archive, [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
+        progress);
 }
 
 enum class written { ok, too_short, failed };
@@ -65,10 +65,11 @@ int extract_command(const command_line& line) {
     lump_shapes shapes;
     if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
     archive_source source = open_archive_source(archive);
-    if (console_is_an_input(&source, nullptr)) return exit_failure;
+    console_progress progress;
+    if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
     palette colours{};
     index_samples samples;
-    if (!load_old_palette(source, colours) || !read_index_lumps(archive, only, samples)) return exit_failure;
+    if (!load_old_palette(source, colours, progress) || !read_index_lumps(archive, only, samples)) return exit_failure;
     if (samples.lumps.empty()) {
         say::no_index_lump(only ? only->c_str() : nullptr, archive);
         return exit_failure;

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
@@ -16,7 +17,7 @@
 #include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
-#include "palette/png_reading.h"
+#include "pictures/png_reading.h"
 #include "zukpal/commands.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
@@ -46,7 +47,7 @@ bool read_options(const command_line& line, art_options& options) {
         }
         options.transparent = index;
         if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
-            say::empty_index_list("--targets");
+            say::index_list_fault("--targets", list_fault::empty, "");
             return false;
         }
     }
@@ -61,22 +62,13 @@ bool read_options(const command_line& line, art_options& options) {
 // Reads the art whole from `file`, opened as `path`.
 bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
     if (file == nullptr) {
-        say::cannot_open_png_file(path);
+        say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
     std::vector<std::uint8_t> data;
-    switch (read_all(file, largest_png_file, data)) {
-        case whole_read::cannot_open:
-            say::cannot_open_png_file(path);
-            return false;
-        case whole_read::cannot_read:
-            say::cannot_read_png_file(path);
-            return false;
-        case whole_read::too_large:
-            say::unreadable_png(path);
-            return false;
-        case whole_read::ok:
-            break;
+    if (const whole_read read = read_all(file, largest_png_file, data); read != whole_read::ok) {
+        say::read_fault(read, read_subject::png_file, path);
+        return false;
     }
     if (decode_png(data, art)) return true;
     say::unreadable_png(path);
@@ -86,12 +78,10 @@ bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
 // Where the lump is, and whether art may go there; prints why not.
 bool place_lump(const char* archive, const std::string& name, lump_place& place) {
     const std::string upper = upper_cased(name);
-    {
-        const file_handle file = open_archive(archive);
-        if (!file) return false;
-        lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-        if (!report(find_lump(pass, upper, place, lump), {.input = archive, .lump = lump.name})) return false;
+    console_progress progress;
+    if (!walk_archive(
+            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
+        return false;
     }
     if (!place.found) {
         if (kind_of(upper.c_str()) == lump_kind::colour_index) return true;
@@ -115,13 +105,15 @@ int insert_command(const command_line& line) {
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
-    if (console_is_an_input(&source, nullptr) || (art_file && console_is_the_input(art_path, art_identity))) {
+    console_progress progress;
+    if (console_is_an_input(&source, nullptr, progress) ||
+        (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failure;
     }
     palette colours{};
     rgba_picture art;
     lump_place place;
-    if (!load_old_palette(source, colours) || !read_art(art_path, art_file.get(), art) ||
+    if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
         !place_lump(archive, name, place)) {
         return exit_failure;
     }
@@ -138,7 +130,7 @@ int insert_command(const command_line& line) {
     }
     std::vector<std::uint8_t> before;
     if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
-        say::cannot_read_input_file(archive);
+        report(status::read_error, {.input = archive});
         return exit_failure;
     }
     if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;

@@ -1,5 +1,6 @@
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"
@@ -47,18 +48,15 @@ public:
 
 int list_command(const command_line& line) {
     archive_source archive = open_archive_source(line.operands[0].c_str());
-    if (console_is_an_input(&archive, nullptr)) return exit_failure;
-    if (!report_archive_open(archive.result, archive.path)) return exit_failure;
+    console_progress progress;
+    if (console_is_an_input(&archive, nullptr, progress)) return exit_failure;
+    if (!report_archive_open(archive.result, archive.path, progress)) return exit_failure;
     say::list_header();
     list_visitor visitor;
-    lump_header lump;
-    status result;
-    {
-        block_pass pass(archive.file.get(), nullptr, threads_for_archive(archive.file.get()));
-        result = walk_lumps(pass, visitor, lump);
-    }
-    if (result == status::archive_end) result = status::ok;
-    if (!report(result, {.input = archive.path, .lump = lump.name})) return exit_failure;
+    const bool listed = walk_open_archive(archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
+                                          [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
+                                          progress);
+    if (!listed) return exit_failure;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
     say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
                       count(lump_kind::palette_index), count(lump_kind::other));

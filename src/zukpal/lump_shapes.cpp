@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "archive/lump_name.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/whole_file.h"
 #include "palette/bestfit.h"
@@ -91,16 +92,9 @@ bool read_lump_shapes(const std::vector<std::string>& widths, const std::optiona
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    switch (read_whole_file(path, largest_shapes_file, data)) {
-        case whole_read::cannot_open:
-            say::cannot_open_shapes_file(path);
-            return false;
-        case whole_read::cannot_read:
-        case whole_read::too_large:
-            say::cannot_read_shapes_file(path);
-            return false;
-        case whole_read::ok:
-            break;
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data); read != whole_read::ok) {
+        say::read_fault(read, read_subject::shapes_file, path);
+        return false;
     }
     const shapes_text_result parsed =
         parse_shapes_text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
-#include "palette/png_palette.h"
+#include "pictures/png_palette.h"
 
 namespace zuk {
 namespace {
@@ -31,24 +33,15 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
 
 bool read_palette_source(palette_source& source, import_result& result) {
     if (!source.file) {
-        say::cannot_open_palette_file(source.path);
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
         return false;
     }
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
-    switch (read) {
-        case whole_read::cannot_open:
-            say::cannot_open_palette_file(source.path);
-            return false;
-        case whole_read::cannot_read:
-            say::cannot_read_palette_file(source.path);
-            return false;
-        case whole_read::too_large:
-            say::palette_fault(source.path, import_fault::unknown_format, 0, 0, "");
-            return false;
-        case whole_read::ok:
-            break;
+    if (read != whole_read::ok) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
     }
     return import_bytes(source.path, data, result);
 }
@@ -79,12 +72,13 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
 }
 
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
-    if (!source.file) return load_new_palette(source, &archive, into);
+    console_progress progress;
+    if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
-    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into);
-    if (palette_is_the_archive(source, &archive)) return false;
+    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
+    if (palette_is_the_archive(source, &archive, progress)) return false;
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, targets_given);
@@ -95,9 +89,10 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
 bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
-    return !console_is_an_input(&inputs.archive, &inputs.palette_file) &&
+    console_progress progress;
+    return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
            load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
-           load_old_palette(inputs.archive, inputs.old_colours);
+           load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 
 }  // namespace zuk

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "archive/faults.h"
+#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "console/console.h"
@@ -103,7 +103,7 @@ bool write_output(const char* path, const output_place& place, std::span<const s
     std::fflush(console());
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
-    say::cannot_write_output_file(path);
+    report(status::write_error, {.output = path});
     return false;
 }
 

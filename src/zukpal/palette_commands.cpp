@@ -1,7 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/palette_loading.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
@@ -23,20 +24,21 @@ constexpr std::size_t largest_piped_source = 64 * 1024;
 // its palette file; anything else is an archive, whose first MAS lump holds
 // the palette. A source that is no regular file can only be a palette file.
 bool load_export_source(palette_source& source, palette& colours) {
-    if (!source.file) return report(status::cannot_open_input_file, {.input = source.path});
+    console_progress progress;
+    if (!source.file) return progress.ended(status::cannot_open_input_file, {.input = source.path});
     const std::uint64_t size = size_of(source.file.get());
-    if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours);
+    if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours, progress);
     if (source.identity.regular) {
         archive_source archive{source.path, std::move(source.file), regular_open::ok, source.identity};
-        return load_old_palette(archive, colours);
+        return load_old_palette(archive, colours, progress);
     }
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_piped_source, data);
     source.file.reset();
     if (data.size() == palette_block_bytes && read == whole_read::ok) {
-        return load_palette_bytes(source, data, read, nullptr, colours);
+        return load_palette_bytes(source, data, read, nullptr, colours, progress);
     }
-    return report(status::input_not_regular, {.input = source.path});
+    return progress.ended(status::input_not_regular, {.input = source.path});
 }
 
 // The output's guards and its kind: prints the refusal.
@@ -50,7 +52,8 @@ bool may_write(const output_place& place, const char* output, const palette_sour
 int import_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
     palette_source source = open_palette_source(line.operands[0].c_str());
-    if (console_is_the_input(source.path, source.identity)) return exit_failure;
+    console_progress progress;
+    if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
     say_imported(source.path, result, false);
@@ -68,7 +71,8 @@ int import_command(const command_line& line) {
 int export_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
     palette_source source = open_palette_source(line.operands[0].c_str());
-    if (console_is_the_input(source.path, source.identity)) return exit_failure;
+    console_progress progress;
+    if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     palette colours{};
     if (!load_export_source(source, colours)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {

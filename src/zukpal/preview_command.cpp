@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
@@ -13,8 +14,8 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
-#include "palette/png_image.h"
-#include "palette/preview_picture.h"
+#include "pictures/png_image.h"
+#include "pictures/preview_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
@@ -145,14 +146,12 @@ int preview_command(const command_line& line) {
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
-    {
-        const file_handle file = open_archive(archive);
-        if (!file) return exit_failure;
-        lump_header lump;
-        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-        if (!report(sample_index_lumps(pass, request, samples, lump), {.input = archive, .lump = lump.name})) {
-            return exit_failure;
-        }
+    console_progress progress;
+    if (!walk_archive(
+            archive,
+            [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
+            progress)) {
+        return exit_failure;
     }
     if (samples.found == 0) {
         say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive);
@@ -185,7 +184,7 @@ int preview_command(const command_line& line) {
         return exit_failure;
     }
     const preview drawn = draw_preview(images, old_colours, new_colours,
-                                       chosen_colours(old_colours, new_colours, choices), title, note, drawing);
+                                       build_maptable(old_colours, new_colours, choices), title, note, drawing);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture);
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);

@@ -1,6 +1,6 @@
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
-#include "archive/rewrite.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
@@ -17,18 +17,15 @@ int remap_command(const command_line& line) {
     if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), line.targets.has_value(), inputs)) {
         return exit_failure;
     }
-    const palette& new_colours = inputs.new_colours;
     const remap_files files{.input = inputs.archive.path,
                             .palette = inputs.palette_file.path,
                             .output = line.operands[2].c_str(),
                             .palette_identity = inputs.palette_file.identity};
-    const index_table table = index_table_of(chosen_colours(inputs.old_colours, new_colours, choices));
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_file(
-        files, [&](block_pass& pass, lump_header& lump) { return rewrite_archive(pass, table, new_colours, lump); },
-        &replace);
+    console_progress progress;
+    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace, progress);
     return done ? exit_success : exit_failure;
 }
 

@@ -1,5 +1,6 @@
 #include "zukpal/remap_options.h"
 
+#include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
 
@@ -8,20 +9,11 @@ namespace {
 
 bool read_list(const char* option, const std::string& text, index_set& into) {
     const list_result result = parse_index_list(text);
-    switch (result.fault) {
-        case list_fault::none:
-            into = result.indices;
-            return true;
-        case list_fault::malformed:
-            say::bad_index_list(option, result.bad_part.c_str());
-            return false;
-        case list_fault::out_of_range:
-            say::index_out_of_range(option, result.bad_part.c_str());
-            return false;
-        case list_fault::empty:
-            say::empty_index_list(option);
-            return false;
+    if (result.fault == list_fault::none) {
+        into = result.indices;
+        return true;
     }
+    say::index_list_fault(option, result.fault, result.bad_part.c_str());
     return false;
 }
 

@@ -2,15 +2,16 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/index_counts.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 #include "palette/remap_report.h"
-#include "palette/report_picture.h"
+#include "pictures/report_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
@@ -21,15 +22,9 @@ namespace {
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
 bool count_archive(const char* archive, use_counts& counts) {
-    const file_handle file = open_archive(archive);
-    if (!file) return false;
-    lump_header lump;
-    status result;
-    {
-        block_pass pass(file.get(), nullptr, threads_for_archive(file.get()));
-        result = count_indices(pass, counts, lump);
-    }
-    return report(result, {.input = archive, .lump = lump.name});
+    console_progress progress;
+    return walk_archive(
+        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
 }
 
 }  // namespace
@@ -48,7 +43,7 @@ int report_command(const command_line& line) {
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
     const remap_report report =
-        build_remap_report(old_colours, new_colours, chosen_colours(old_colours, new_colours, choices), counts,
+        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
                            choices.distance, choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {

@@ -1,4 +1,5 @@
-// zukpal, the palette companion of zukremap: import, export, report, list.
+// zukpal, the palette companion of zukremap: import, export, report,
+// preview, remap, extract, insert and list.
 #pragma once
 
 namespace zuk {

@@ -5,11 +5,15 @@
 #include <numeric>
 
 #include "archive/lump_header.h"
+#include "console/console_progress.h"
 #include "palette/bestfit.h"
 #include "scratch.h"
 
 namespace zuk {
 namespace {
+
+// The lines of the walk, on the console that the tests capture.
+console_progress progress;
 
 using testing::bytes;
 using testing::pass_run;
@@ -25,15 +29,15 @@ index_table test_table() {
 }
 
 pass_run run_mxs(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return mxs_and_til(pass, size, test_table()); });
+    return testing::run_pass(data, [&](block_pass& pass) { return mxs_and_til(pass, size, test_table(), progress); });
 }
 
 pass_run run_pal(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return pal(pass, size, test_table()); });
+    return testing::run_pass(data, [&](block_pass& pass) { return pal(pass, size, test_table(), progress); });
 }
 
 pass_run run_mas(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return mas(pass, size, testing::distinct_palette()); });
+    return testing::run_pass(data, [&](block_pass& pass) { return mas(pass, size, testing::distinct_palette(), progress); });
 }
 
 TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
@@ -41,7 +45,7 @@ TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
     data.insert(data.end(), {1, 2, 3, 4});  // the tail, then the next byte
     palette colours{};
     const pass_run run = testing::run_pass(data, [&](block_pass& pass) {
-        const status s = read_mas(pass, 1546, colours);
+        const status s = read_mas(pass, 1546, colours, progress);
         EXPECT_EQ(pass.get(), 4);
         return s;
     });
@@ -52,7 +56,7 @@ TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
 
 TEST(ReadMas, AShortBlockIsCutShortOrAReadError) {
     palette colours{};
-    const pass_run run = testing::run_pass(bytes(1542, 1), [&](block_pass& pass) { return read_mas(pass, 1543, colours); });
+    const pass_run run = testing::run_pass(bytes(1542, 1), [&](block_pass& pass) { return read_mas(pass, 1543, colours, progress); });
     EXPECT_EQ(run.result, status::cut_short);
     EXPECT_EQ(run.console, "reading mas 1543\n");
 #ifndef _WIN32
@@ -61,7 +65,7 @@ TEST(ReadMas, AShortBlockIsCutShortOrAReadError) {
     const testing::file_ptr directory(std::fopen(dir.path("").c_str(), "rb"));
     testing::console_capture console;
     block_pass from_directory(directory.get(), nullptr, pass_threads::none);
-    EXPECT_EQ(read_mas(from_directory, 1543, colours), status::read_error);
+    EXPECT_EQ(read_mas(from_directory, 1543, colours, progress), status::read_error);
 #endif
 }
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "io/block_pass.h"
 #include "palette/palette_block.h"
 #include "scratch.h"
 
 namespace zuk {
 namespace {
+
+// The lines of the walk, on the console that the tests capture.
+console_progress progress;
 
 using testing::archive_builder;
 using testing::bytes;
@@ -28,7 +32,7 @@ search_run search(const bytes& archive) {
     testing::console_capture console;
     block_pass pass(input.get(), nullptr, pass_threads::none);
     lump_header lump;
-    const status result = read_old_palette(pass, found, lump);
+    const status result = read_old_palette(pass, found, lump, progress);
     report(result, {.input = "in.zuk", .lump = lump.name});
     return {result, console.text()};
 }

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "archive/faults.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "io/block_pass.h"
 #include "palette/bestfit.h"
 #include "palette/palette_block.h"
@@ -12,6 +13,9 @@
 namespace zuk {
 namespace {
 
+// The lines of the walk, on the console that the tests capture.
+console_progress progress;
+
 using testing::archive_builder;
 using testing::bytes;
 
@@ -19,23 +23,24 @@ using walk_run = testing::pass_run;
 
 // The rewrite with the message of a fault that ends it, under every way of
 // moving the blocks.
+// The old colours reversed: index i becomes 255 - i.
+const palette old_palette = testing::distinct_palette();
+const palette new_palette = testing::reversed(old_palette);
+const index_table& reversing() {
+    static const index_table table = index_table_of(build_maptable(old_palette, new_palette, {}));
+    return table;
+}
+
 walk_run walk(const bytes& archive) {
     return testing::run_pass(archive, [](block_pass& pass) {
         lump_header lump;
-        const status result = remap_zuk_file_pixels(pass, lump);
+        const status result = remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress);
         report(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
         return result;
     });
 }
 
-class Rewrite : public ::testing::Test {
-protected:
-    // The old colours reversed: index i becomes 255 - i.
-    void SetUp() override {
-        old_palette = testing::distinct_palette();
-        new_palette = testing::reversed(old_palette);
-    }
-};
+class Rewrite : public ::testing::Test {};
 
 TEST_F(Rewrite, EachKindGoesToItsHandlerAndEverythingElseIsCopied) {
     const bytes old_block = testing::palette_block_bytes(old_palette, 0x42);
@@ -72,12 +77,11 @@ TEST_F(Rewrite, EachKindGoesToItsHandlerAndEverythingElseIsCopied) {
 }
 
 TEST_F(Rewrite, AnEmptyArchiveGivesAnEmptyOutputAndStillBuildsTheTable) {
-    maptable.fill(-1);
     const walk_run run = walk({});
     EXPECT_EQ(run.result, status::ok);
     EXPECT_EQ(run.console, "");
     EXPECT_TRUE(run.output.empty());
-    EXPECT_EQ(maptable[0], 255);
+    EXPECT_EQ(build_maptable(old_palette, new_palette, {})[0], 255);
 }
 
 TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
@@ -138,7 +142,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), refusing.get(), threads);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
     }
@@ -151,7 +155,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), output.get(), threads, no_room);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), line) << static_cast<int>(threads);
         EXPECT_TRUE(testing::contents(output.get()).empty());
@@ -162,7 +166,7 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
     testing::console_capture console;
     block_pass pass(input.get(), refusing.get(), pass_threads::none);
     lump_header lump;
-    EXPECT_EQ(remap_zuk_file_pixels(pass, lump), status::ok);
+    EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::ok);
     EXPECT_FALSE(pass.finish());
 }
 

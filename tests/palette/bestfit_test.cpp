@@ -5,24 +5,15 @@
 #include <random>
 
 #include "archive_builder.h"
+#include "plain_search.h"
 
 namespace zuk {
 namespace {
 
 // The plain definition: the lowest index among those at the smallest distance.
 int brute_force_nearest(const palette& colours, int red, int green, int blue) {
-    int best = 0;
-    long lowest = -1;
-    for (int i = 0; i < palette_colours; ++i) {
-        const colour& c = colours[static_cast<std::size_t>(i)];
-        const long dr = c.red - red, dg = c.green - green, db = c.blue - blue;
-        const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-        if (lowest < 0 || d < lowest) {
-            lowest = d;
-            best = i;
-        }
-    }
-    return best;
+    const colour target{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+    return testing::plain_search(colours, index_set().set(), colour_distance::weighted, target);
 }
 
 TEST(Bestfit, AgreesWithBruteForceIncludingTiesAndExactMatches) {
@@ -97,20 +88,20 @@ TEST(Bestfit, WeighsEveryDifferenceByItsChannelsWeightSquared) {
 }
 
 TEST(BuildMaptable, MapsEachOldColourToItsNearestNewColour) {
-    new_palette = testing::distinct_palette();
-    old_palette = new_palette;
-    build_maptable();
+    palette new_palette = testing::distinct_palette();
+    palette old_palette = new_palette;
+    remap_table maptable = build_maptable(old_palette, new_palette, {});
     for (int i = 0; i < palette_colours; ++i) EXPECT_EQ(maptable[static_cast<std::size_t>(i)], i);
 
     old_palette = testing::reversed(new_palette);
-    build_maptable();
+    maptable = build_maptable(old_palette, new_palette, {});
     for (int i = 0; i < palette_colours; ++i) {
         EXPECT_EQ(maptable[static_cast<std::size_t>(i)], 255 - i);
     }
 
     old_palette = {};
     new_palette = testing::grey_ramp();  // black at 0-3
-    build_maptable();
+    maptable = build_maptable(old_palette, new_palette, {});
     for (const std::int32_t entry : maptable) EXPECT_EQ(entry, 0);
 }
 

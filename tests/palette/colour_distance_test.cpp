@@ -101,12 +101,12 @@ TEST(ColourDistance, ChosenColoursByOklabKeepWhatIsKept) {
     choices.targets = c.targets;
     choices.keep.set(7);
     choices.distance = colour_distance::oklab;
-    const remap_table table = chosen_colours(old_colours, c.colours, choices);
+    const remap_table table = build_maptable(old_colours, c.colours, choices);
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i], i == 7 ? 7 : brute_force_oklab(c, old_colours[i])) << i;
     }
     choices.distance = colour_distance::weighted;
-    EXPECT_NE(chosen_colours(old_colours, c.colours, choices), table);
+    EXPECT_NE(build_maptable(old_colours, c.colours, choices), table);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using testing::bytes;
 
-bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
+using testing::text;
 
 // 256 "R G B" lines of the 8-bit values of a 6-bit palette, saved as v * 4.
 std::string rgb_lines(const palette& colours, int count, const char* suffix = "") {

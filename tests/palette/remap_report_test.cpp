@@ -16,6 +16,9 @@ using testing::bytes;
 
 // New palette: the grey ramp's 64 greys, once each, then black. Old palette:
 // a few greys and colours that no grey matches exactly.
+palette new_palette{};
+palette old_palette{};
+
 void set_palettes() {
     new_palette = {};
     for (std::uint8_t v = 0; v < 64; ++v) new_palette[v] = {v, v, v};
@@ -44,7 +47,7 @@ remap_report test_report() {
 
 TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
     const remap_report report = test_report();
-    build_maptable();
+    const remap_table maptable = build_maptable(old_palette, new_palette, {});
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         EXPECT_EQ(report.entries[i].new_index, maptable[i]) << i;
         EXPECT_EQ(report.entries[i].old_colour, old_palette[i]) << i;
@@ -103,7 +106,7 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
     for (const auto& c : cases) {
         remap_choices choices;
         if (*c.keep != '\0') choices.keep = parse_index_list(c.keep).indices;
-        const remap_table table = chosen_colours(old_colours, new_colours, choices);
+        const remap_table table = build_maptable(old_colours, new_colours, choices);
         const remap_report report =
             build_remap_report(old_colours, new_colours, table, uses, colour_distance::weighted, choices.keep);
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "archive/archive_builder.h"
+#include "fixtures/archive_builder.h"
 
 namespace zuk::testing {
 

@@ -9,7 +9,7 @@
 #define STBI_ONLY_PNG
 #include <stb_image.h>
 
-#include "palette/crc32.h"
+#include "pictures/crc32.h"
 
 namespace zuk::testing {
 namespace {

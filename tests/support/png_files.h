@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "palette/rgb_picture.h"
+#include "palette/palette.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk::testing {
 
@@ -32,6 +33,12 @@ struct png_art {
     std::vector<std::uint8_t> transparency;  // tRNS, for colour type 3: the alpha of each entry
 };
 std::vector<std::uint8_t> png_file(const png_art& art);
+
+// The colour of the pixel at (x, y) of a picture.
+inline colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {
+    const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
+    return {p[0], p[1], p[2]};
+}
 
 // The samples a pixel holds in a colour type.
 int samples_per_pixel(int colour_type);

@@ -242,7 +242,7 @@ TEST(RemapChoices, TargetsAreSearchedAsBruteForceWouldSearchThem) {
         for (std::size_t i = 0; i < 256; ++i) choices.targets.set(i, random() % 3 == 0);
         choices.targets.set(static_cast<std::size_t>(random() % 256));
         for (std::size_t i = 0; i < 256; ++i) choices.keep.set(i, random() % 10 == 0);
-        const remap_table table = chosen_colours(old_colours, new_colours, choices);
+        const remap_table table = build_maptable(old_colours, new_colours, choices);
         for (std::size_t i = 0; i < 256; ++i) {
             if (choices.keep.test(i)) {
                 EXPECT_EQ(table[i], static_cast<int>(i));

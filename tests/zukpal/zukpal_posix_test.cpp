@@ -18,6 +18,7 @@
 #include "archive_cases.h"
 #include "palette/palette_formats.h"
 #include "scratch.h"
+#include "shell.h"
 
 namespace zuk {
 namespace {
@@ -31,13 +32,11 @@ protected:
         // The console goes through a pipe, which no file-size limit holds.
         const std::string command = "bash -o pipefail -c '(" + before + " exec " + ZUKPAL_PATH + " " + arguments +
                                     ") 2>&1 | cat >" + dir.path("console.txt") + "'";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return testing::shell_status(command);
     }
 
     std::string console() const {
-        const bytes text = testing::read_file(dir.path("console.txt"));
-        return std::string(text.begin(), text.end());
+        return testing::file_text(dir.path("console.txt"));
     }
 
     // A private character device like /dev/null (1, 3) or /dev/full (1, 7).
@@ -54,13 +53,11 @@ protected:
         const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" + std::string(ZUKREMAP_PATH) +
                                     "' D='" + root + "' bash -c '" + line + "' >" + dir.path("console.txt") + " 2>" +
                                     dir.path("errors.txt");
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return testing::shell_status(command);
     }
 
     std::string errors() const {
-        const bytes text = testing::read_file(dir.path("errors.txt"));
-        return std::string(text.begin(), text.end());
+        return testing::file_text(dir.path("errors.txt"));
     }
 
     // The names in the directory that begin with a dot: temporary files left behind.

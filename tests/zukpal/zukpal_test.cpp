@@ -8,8 +8,8 @@
 #include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "palette/png_image.h"
-#include "palette/png_palette.h"
+#include "pictures/png_image.h"
+#include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
 
@@ -20,7 +20,7 @@ using testing::archive_builder;
 using testing::bytes;
 using testing::run_zukpal;
 
-bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
+using testing::text;
 std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
 
 // What import writes: seven zero header bytes, then the colours.

@@ -1,4 +1,4 @@
-#include "palette/crc32.h"
+#include "pictures/crc32.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
-#include "palette/preview_picture.h"
+#include "pictures/preview_picture.h"
 
 #include <algorithm>
 
-#include "palette/picture_text.h"
+#include "pictures/picture_text.h"
 
 namespace zuk {
 namespace {

@@ -1,9 +1,9 @@
-#include "palette/report_picture.h"
+#include "pictures/report_picture.h"
 
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 #include "png_files.h"
 #include "scratch.h"
 
@@ -40,10 +40,7 @@ rgb_picture read_back(const rgb_picture& drawn) {
     return picture;
 }
 
-colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
-    return {p[0], p[1], p[2]};
-}
+using testing::pixel;
 
 // Pixels in the rectangle that are not the background: text drawn there.
 int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {

@@ -14,11 +14,11 @@
 //
 // Reading a palette needs no image decoding: the chunks before IDAT are
 // walked, each checked against its CRC.
-#include "palette/png_palette.h"
+#include "pictures/png_palette.h"
 
 #include <string_view>
 
-#include "palette/crc32.h"
+#include "pictures/crc32.h"
 
 namespace zuk {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "palette/rgb_picture.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "palette/remap_report.h"
-#include "palette/rgb_picture.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk {
 

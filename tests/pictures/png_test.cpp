@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
-#include "palette/crc32.h"
-#include "palette/png_image.h"
-#include "palette/png_palette.h"
+#include "pictures/crc32.h"
+#include "pictures/png_image.h"
+#include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
 

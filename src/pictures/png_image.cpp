@@ -10,13 +10,13 @@
 // data, and the CRC-32 of type and data. stb_image_write encodes an 8-bit
 // grey image, whose rows are laid out exactly as an indexed image's; its
 // IHDR is then given colour type 3 and the PLTE chunk goes in after it.
-#include "palette/png_image.h"
+#include "pictures/png_image.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
-#include "palette/crc32.h"
+#include "pictures/crc32.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC

@@ -1,16 +1,14 @@
-#include "palette/preview_picture.h"
+#include "pictures/preview_picture.h"
 
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "png_files.h"
 
 namespace zuk {
 namespace {
 
-colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {
-    const std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(y) * picture.width + x)];
-    return {p[0], p[1], p[2]};
-}
+using testing::pixel;
 
 colour widened(const colour& c) { return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; }
 

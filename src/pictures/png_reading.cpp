@@ -1,4 +1,4 @@
-#include "palette/png_reading.h"
+#include "pictures/png_reading.h"
 
 #include <limits>
 

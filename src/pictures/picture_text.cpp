@@ -1,4 +1,4 @@
-#include "palette/picture_text.h"
+#include "pictures/picture_text.h"
 
 #include <cmath>
 #include <vector>

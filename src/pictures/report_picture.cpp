@@ -1,10 +1,10 @@
-#include "palette/report_picture.h"
+#include "pictures/report_picture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "palette/picture_text.h"
+#include "pictures/picture_text.h"
 
 namespace zuk {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "palette/palette.h"
-#include "palette/rgb_picture.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk {
 

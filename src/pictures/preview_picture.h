@@ -9,7 +9,7 @@
 
 #include "palette/bestfit.h"
 #include "palette/palette.h"
-#include "palette/rgb_picture.h"
+#include "pictures/rgb_picture.h"
 
 namespace zuk {
 

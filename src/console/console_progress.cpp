@@ -1,0 +1,17 @@
+#include "console/console_progress.h"
+
+#include "console/faults.h"
+#include "console/messages.h"
+
+namespace zuk {
+
+void console_progress::reading_mas(std::int32_t size) { say::reading_mas(size); }
+void console_progress::reading_old_palette() { say::reading_old_palette(); }
+void console_progress::skipping(const char* name, std::int32_t size) { say::skipping(name, size); }
+void console_progress::translating_mas(std::int32_t size) { say::translating_mas(size); }
+void console_progress::translating_mxs_til(std::int32_t size) { say::translating_mxs_til(size); }
+void console_progress::translating_pal(std::int32_t size) { say::translating_pal(size); }
+void console_progress::copying(const char* name, std::int32_t size) { say::copying(name, size); }
+bool console_progress::ended(status result, const fault_site& site) { return report(result, site); }
+
+}  // namespace zuk

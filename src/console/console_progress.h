@@ -1,0 +1,21 @@
+// The archive layer's progress on the console: each line as zukremap prints
+// it, and the message of each fault.
+#pragma once
+
+#include "archive/progress.h"
+
+namespace zuk {
+
+class console_progress final : public archive_progress {
+public:
+    void reading_mas(std::int32_t size) override;
+    void reading_old_palette() override;
+    void skipping(const char* name, std::int32_t size) override;
+    void translating_mas(std::int32_t size) override;
+    void translating_mxs_til(std::int32_t size) override;
+    void translating_pal(std::int32_t size) override;
+    void copying(const char* name, std::int32_t size) override;
+    bool ended(status result, const fault_site& site) override;
+};
+
+}  // namespace zuk

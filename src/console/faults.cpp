@@ -1,0 +1,226 @@
+#include "console/faults.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "console/messages.h"
+
+namespace zuk {
+namespace {
+
+void lump_fault(const char* what, const char* name) {
+    std::string shown;
+    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is %s)\n", shown_name(name, shown), what);
+}
+
+void file_fault(const char* format, const char* path) {
+    std::fprintf(console(), format, shown_text(path).c_str());
+}
+
+void two_files_fault(const char* format, const char* first, const char* second) {
+    std::fprintf(console(), format, shown_text(first).c_str(), shown_text(second).c_str());
+}
+
+// Standard output is an input (`>> game.zuk`): on standard error, since the
+// console is that file.
+void console_is_input(const char* which, const char* path) {
+    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
+}
+
+// A palette file of another program's; `kind` is "a GIMP palette" and the like.
+void mas_file_is_other_kind(const char* path, const char* kind) {
+    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
+                 shown_text(path).c_str(), kind);
+}
+
+}  // namespace
+
+bool report(status result, const fault_site& site) {
+    switch (result) {
+        case status::ok:
+        case status::archive_end:
+        case status::done:
+            return true;
+        case status::name_too_long:
+            std::fputs("ERROR: bad ZUK file (lump name too long)\n", console());
+            break;
+        case status::cut_short:
+            lump_fault("cut short", site.lump);
+            break;
+        case status::too_small:
+            lump_fault("too small", site.lump);
+            break;
+        case status::cannot_open_mas_file:
+            file_fault("ERROR: couldn't open MAS file %s\n", site.palette);
+            break;
+        case status::cannot_read_mas_file:
+            file_fault("ERROR: couldn't read MAS file %s\n", site.palette);
+            break;
+        case status::mas_file_is_gimp:
+            mas_file_is_other_kind(site.palette, "a GIMP palette");
+            break;
+        case status::mas_file_is_jasc:
+            mas_file_is_other_kind(site.palette, "a JASC-PAL palette");
+            break;
+        case status::mas_file_is_png:
+            mas_file_is_other_kind(site.palette, "a PNG image");
+            break;
+        case status::mas_file_too_short:
+            file_fault("ERROR: MAS file %s is too short\n", site.palette);
+            break;
+        case status::mas_file_not_six_bit:
+            std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
+                         shown_text(site.palette).c_str(), site.number);
+            break;
+        case status::cannot_open_input_file:
+            file_fault("ERROR: couldn't open input file %s\n", site.input);
+            break;
+        case status::input_not_regular:
+            file_fault("ERROR: input file %s is not a regular file\n", site.input);
+            break;
+        case status::read_error:
+            file_fault("ERROR: couldn't read input file %s\n", site.input);
+            break;
+        case status::no_master_palette:
+            file_fault("ERROR: no MAS lump in input file %s\n", site.input);
+            break;
+        case status::input_is_output:
+            two_files_fault("ERROR: input file %s and output file %s are the same file\n", site.input, site.output);
+            break;
+        case status::mas_file_is_output:
+            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n", site.palette, site.output);
+            break;
+        case status::output_is_console:
+            file_fault("ERROR: output file %s is also standard output\n", site.output);
+            break;
+        case status::cannot_open_output_file:
+            file_fault("ERROR: couldn't open output file %s\n", site.output);
+            break;
+        case status::write_error:
+            file_fault("ERROR: couldn't write output file %s\n", site.output);
+            break;
+        case status::input_is_console:
+            console_is_input("input file", site.input);
+            break;
+        case status::mas_file_is_console:
+            console_is_input("MAS file", site.palette);
+            break;
+        case status::mas_file_is_input:
+            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n", site.palette, site.input);
+            break;
+    }
+    return false;
+}
+
+namespace say {
+
+void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
+    std::FILE* out = console();
+    if (line > 0) {
+        std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
+    } else {
+        std::fprintf(out, "ERROR: %s: ", shown_text(path).c_str());
+    }
+    switch (fault) {
+        case import_fault::none:
+        case import_fault::unknown_format:
+            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n", out);
+            break;
+        case import_fault::bad_colour_line:
+            std::fputs("expected red, green and blue from 0 to 255\n", out);
+            break;
+        case import_fault::value_out_of_range:
+            std::fprintf(out, "%ld is out of the range 0-255\n", value);
+            break;
+        case import_fault::too_many_colours:
+            std::fputs("more than 256 colours\n", out);
+            break;
+        case import_fault::bad_version:
+            std::fputs("expected the JASC-PAL version 0100\n", out);
+            break;
+        case import_fault::bad_count:
+            std::fprintf(out, "a colour count of %s, not 1 to 256\n", shown_text(text).c_str());
+            break;
+        case import_fault::missing_colours:
+            std::fprintf(out, "fewer colours than its count of %ld\n", value);
+            break;
+        case import_fault::extra_colours:
+            std::fputs("more colours than its count says\n", out);
+            break;
+        case import_fault::above_six_bits:
+            std::fprintf(out, "colour %ld has a component above 63\n", value);
+            break;
+        case import_fault::no_png_palette:
+            std::fputs("a PNG file without a palette (PLTE chunk)\n", out);
+            break;
+        case import_fault::bad_png:
+            std::fputs("not a readable PNG file\n", out);
+            break;
+        case import_fault::no_colours:
+            std::fputs("no colours\n", out);
+            break;
+    }
+}
+
+void index_list_fault(const char* option, list_fault fault, const char* part) {
+    switch (fault) {
+        case list_fault::none:
+            break;
+        case list_fault::malformed:
+            two_files_fault("ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
+                            option, part);
+            break;
+        case list_fault::out_of_range:
+            two_files_fault("ERROR: %s: %s is out of the range 0-255\n", option, part);
+            break;
+        case list_fault::empty:
+            file_fault("ERROR: %s: an empty list leaves nothing to choose from\n", option);
+            break;
+    }
+}
+
+void read_fault(whole_read fault, read_subject subject, const char* path) {
+    switch (fault) {
+        case whole_read::ok:
+            break;
+        case whole_read::cannot_open:
+            switch (subject) {
+                case read_subject::palette_file:
+                    file_fault("ERROR: couldn't open palette file %s\n", path);
+                    break;
+                case read_subject::png_file:
+                    // PNG file names are shown as given.
+                    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
+                    break;
+                case read_subject::shapes_file:
+                    file_fault("ERROR: couldn't open shapes file %s\n", path);
+                    break;
+            }
+            break;
+        case whole_read::cannot_read:
+        case whole_read::too_large:
+            switch (subject) {
+                case read_subject::palette_file:
+                    if (fault == whole_read::too_large) {
+                        palette_fault(path, import_fault::unknown_format, 0, 0, "");
+                    } else {
+                        file_fault("ERROR: couldn't read palette file %s\n", path);
+                    }
+                    break;
+                case read_subject::png_file:
+                    if (fault == whole_read::too_large) {
+                        unreadable_png(path);
+                    } else {
+                        std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
+                    }
+                    break;
+                case read_subject::shapes_file:
+                    file_fault("ERROR: couldn't read shapes file %s\n", path);
+                    break;
+            }
+            break;
+    }
+}
+
+}  // namespace say
+}  // namespace zuk

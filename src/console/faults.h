@@ -1,0 +1,35 @@
+// The faults of a run and their messages. Each kind of fault is an enum with
+// one function here that prints its message, a switch over every value with
+// no default, so that a new value without a message is a compiler warning.
+// The words of every fault's message are in console/faults.cpp and nowhere
+// else.
+#pragma once
+
+#include "archive/status.h"
+#include "io/whole_file.h"
+#include "palette/index_list.h"
+#include "palette/palette_formats.h"
+
+namespace zuk {
+
+// Prints the message of a fault; nothing for ok, archive_end and done.
+// Returns whether `result` was a success.
+bool report(status result, const fault_site& site);
+
+// The file a whole read took in, which its messages name.
+enum class read_subject { palette_file, png_file, shapes_file };
+
+namespace say {
+
+// A palette file that cannot be taken as it is; line is 0 for a binary format.
+void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
+
+// A list given to --keep or --targets that is not one; `part` as written.
+// Nothing for list_fault::none.
+void index_list_fault(const char* option, list_fault fault, const char* part);
+
+// A file that could not be read whole; nothing for whole_read::ok.
+void read_fault(whole_read fault, read_subject subject, const char* path);
+
+}  // namespace say
+}  // namespace zuk
