@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/generated_file.h"
 #include "io/whole_file.h"
 #include "pictures/picture_text.h"
 #include "pictures/png_image.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fixtures/archive_builder.h"
-#include "io/whole_file.h"
+#include "fixtures/generated_file.h"
 #include "palette/bestfit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fixtures/archive_builder.h"
-#include "io/whole_file.h"
+#include "fixtures/generated_file.h"
 #include "palette/palette_formats.h"
 #include "png_files.h"
 

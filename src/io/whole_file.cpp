@@ -27,13 +27,4 @@ whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std:
     return read_all(file.get(), limit, data);
 }
 
-bool write_whole_file(const char* path, std::span<const std::uint8_t> data) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) return false;
-    bool written = data.empty() || std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    // A close can succeed after an earlier flush failed, so both are checked.
-    written = std::fflush(file) == 0 && !std::ferror(file) && written;
-    return std::fclose(file) == 0 && written;
-}
-
 }  // namespace zuk

@@ -1,10 +1,9 @@
-// Small files read or written in one piece: palette files and the example's files.
+// Small files read in one piece: palette files and pictures.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <span>
 #include <vector>
 
 namespace zuk {
@@ -18,10 +17,5 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
 
 // Opens the file and reads it so: cannot_open when it can't be opened.
 whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data);
-
-// Creates or truncates the file and writes `data`; false if any step failed.
-// For files the tools make for themselves: what they write for a user goes
-// through a staged_output.
-bool write_whole_file(const char* path, std::span<const std::uint8_t> data);
 
 }  // namespace zuk
