@@ -26,4 +26,18 @@ lump_kind kind_of(const char* upper_name) {
     return lump_kind::other;
 }
 
+const char* kind_label(lump_kind kind) {
+    switch (kind) {
+        case lump_kind::master_palette:
+            return "master palette";
+        case lump_kind::colour_index:
+            return "colour-index";
+        case lump_kind::palette_index:
+            return "palette-index";
+        case lump_kind::other:
+            return "other";
+    }
+    return "other";
+}
+
 }  // namespace zuk

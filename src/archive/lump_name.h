@@ -30,4 +30,8 @@ enum class lump_kind {
 
 lump_kind kind_of(const char* upper_name);
 
+// The kind in words, as a listing shows it: "master palette", "colour-index",
+// "palette-index" or "other".
+const char* kind_label(lump_kind kind);
+
 }  // namespace zuk

@@ -10,6 +10,7 @@
 #include "palette/index_list.h"
 #include "palette/palette_formats.h"
 #include "palette/remap_report.h"
+#include "palette/srgb.h"
 
 namespace zuk {
 namespace say {
@@ -53,12 +54,14 @@ void zukpal_usage() {
         "       zukpal export SOURCE OUT.gpl [--force]\n"
         "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
         "                     [--distance D] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width "
+        "[NAME=]W]...\n"
         "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
         "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
         "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
         "                    [--distance D] [--force]\n"
-        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] "
+        "[--force]\n"
         "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
         "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
         "                     [--targets LIST] [--distance D] [--force]\n"
@@ -77,14 +80,18 @@ void zukpal_usage() {
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
         "  NEWPALETTE is any palette that import reads.\n"
-        "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
+        "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
+        "0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
-        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
+        "oklab\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
+        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed "
+        "width;\n"
         "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at "
+        "most 8)\n"
         "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
         "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
@@ -119,10 +126,11 @@ void bad_width(const char* text) {
 void no_index_lump(const char* name, const char* archive) {
     if (name != nullptr) {
         std::string shown;
-        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
-                     shown_text(archive).c_str());
+        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n",
+                     shown_name(name, shown), shown_text(archive).c_str());
     } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
+        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n",
+                     shown_text(archive).c_str());
     }
 }
 void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
@@ -135,87 +143,120 @@ namespace {
 // A column of the report's table: its heading, and a row's cell, as wide.
 struct report_column {
     const char* heading;
-    void (*cell)(std::FILE* out, int old_index, const remap_entry& entry, std::uint64_t total_uses);
+    void (*cell)(report_text& text, int old_index, const remap_entry& entry,
+                 std::uint64_t total_uses);
 };
 
-void hex_colour(std::FILE* out, const colour& c) {
-    std::fprintf(out, "  #%02x%02x%02x", eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                 eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+void put(report_text& text, const char* format, auto... values) {
+    std::snprintf(text.data(), text.size(), format, values...);
 }
 
-constexpr report_column report_columns[] = {
+// Appends a formatted line to `text`.
+void append(std::string& text, const char* format, auto... values) {
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    if (length <= 0) return;
+    const std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data() + at, static_cast<std::size_t>(length) + 1, format, values...);
+    text.pop_back();
+}
+
+void hex_colour(report_text& text, const colour& c) { put(text, "  %s", hex_text(c).data()); }
+
+constexpr report_column report_columns[report_column_count] = {
     {"old   R  G  B",
-     [](std::FILE* out, int old_index, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
+     [](report_text& text, int old_index, const remap_entry& e, std::uint64_t) {
+         put(text, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green,
+             e.old_colour.blue);
      }},
     {"     new   R  G  B",
-     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
-                      e.new_colour.blue);
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
+         put(text, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
+             e.new_colour.blue);
      }},
-    {"  distance", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
-    {"  rms 0-255",
-     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "  %9.1f", channel_difference(e.distance));
-     }},
+    {"  distance", [](report_text& text, int, const remap_entry& e,
+                      std::uint64_t) { put(text, "  %8d", e.distance); }},
+    {"  rms 0-255", [](report_text& text, int, const remap_entry& e,
+                       std::uint64_t) { put(text, "  %9.1f", channel_difference(e.distance)); }},
     {"       uses",
-     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "  %9llu", static_cast<unsigned long long>(e.uses));
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
+         put(text, "  %9llu", static_cast<unsigned long long>(e.uses));
      }},
     {"   share",
-     [](std::FILE* out, int, const remap_entry& e, std::uint64_t total) {
-         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
-         std::fprintf(out, "  %5.1f%%", share);
+     [](report_text& text, int, const remap_entry& e, std::uint64_t total) {
+         const double share =
+             total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         put(text, "  %5.1f%%", share);
      }},
-    {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
-    {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
-    {"    dE00", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
-    {"",
-     [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         if (e.kept) std::fputs("  kept", out);
-     }},
+    {"  old hex", [](report_text& text, int, const remap_entry& e,
+                     std::uint64_t) { hex_colour(text, e.old_colour); }},
+    {"  new hex", [](report_text& text, int, const remap_entry& e,
+                     std::uint64_t) { hex_colour(text, e.new_colour); }},
+    {"    dE00", [](report_text& text, int, const remap_entry& e,
+                    std::uint64_t) { put(text, "  %6.2f", e.de00); }},
+    {"", [](report_text& text, int, const remap_entry& e,
+            std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
 };
 
 }  // namespace
+
+const char* report_heading(std::size_t column) { return report_columns[column].heading; }
+
+report_text report_cell(std::size_t column, int old_index, const remap_entry& entry,
+                        std::uint64_t total_uses) {
+    report_text text{};
+    report_columns[column].cell(text, old_index, entry, total_uses);
+    return text;
+}
 
 void report_header() {
     for (const report_column& column : report_columns) std::fputs(column.heading, console());
     std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
-    for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
+    for (std::size_t column = 0; column < report_column_count; ++column) {
+        std::fputs(report_cell(column, old_index, entry, total_uses).data(), console());
+    }
     std::fputs("\n", console());
 }
 
-void report_summary(const remap_report& report) {
-    std::FILE* out = console();
-    std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
+std::string report_summary_text(const remap_report& report) {
+    std::string out;
+    append(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
-        std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
+        append(out, "kept old colours: %s (not counted below)\n",
+               index_list_text(report.kept).c_str());
     }
-    std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
-    std::fprintf(out, "largest distance: %d\n", report.largest_distance);
-    std::fprintf(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
-                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
-    std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
-    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
-                 channel_difference(rounded_distance(report.weighted_mean_distance)));
-    std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
-                 report.largest_used_distance, channel_difference(report.largest_used_distance));
-    std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
-    std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.largest_used_de00, difference_sense(report.largest_used_de00));
-    std::fputs("worst matched old colours in use:", out);
-    if (report.worst_used.empty()) std::fputs(" none", out);
+    append(out, "mean distance: %.2f\n", report.mean_distance);
+    append(out, "largest distance: %d\n", report.largest_distance);
+    append(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
+           report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
+    append(out, "old colours the art never uses: %d\n",
+           report.counted_colours - report.used_colours);
+    append(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n",
+           report.weighted_mean_distance,
+           channel_difference(rounded_distance(report.weighted_mean_distance)));
+    append(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
+           report.largest_used_distance, channel_difference(report.largest_used_distance));
+    append(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
+           report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
+    append(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+           report.largest_used_de00, difference_sense(report.largest_used_de00));
+    out += "worst matched old colours in use:";
+    if (report.worst_used.empty()) out += " none";
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        std::fprintf(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
-                     static_cast<unsigned long long>(entry.uses));
+        append(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i],
+               entry.distance, static_cast<unsigned long long>(entry.uses));
     }
-    std::fputs("\n", out);
-    std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
-    std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
+    out += "\n";
+    append(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
+    append(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
+    return out;
+}
+
+void report_summary(const remap_report& report) {
+    std::fputs(report_summary_text(report).c_str(), console());
 }
 
 void left_out_bytes(const char* name, std::size_t count) {
@@ -252,7 +293,8 @@ void unreadable_png(const char* path) {
 }
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
+                 "to write them "
                  "as that index\n",
                  path, x, y);
 }

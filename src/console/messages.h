@@ -2,6 +2,7 @@
 // faults, which are in console/faults.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -47,7 +48,17 @@ void exported(const char* source, const char* path);
 
 void report_header();
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
+// The report table's columns one by one, as report_header and report_row
+// print them: a column's heading, and a row's cell in it, each as wide as
+// the other and as printed, blanks included.
+inline constexpr std::size_t report_column_count = 10;
+using report_text = std::array<char, 32>;
+const char* report_heading(std::size_t column);
+report_text report_cell(std::size_t column, int old_index, const remap_entry& entry,
+                        std::uint64_t total_uses);
 void report_summary(const remap_report& report);
+// The summary's lines as report_summary prints them.
+std::string report_summary_text(const remap_report& report);
 
 // Art in and out of the archive.
 void left_out_bytes(const char* name, std::size_t count);

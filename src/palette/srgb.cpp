@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace zuk {
 
@@ -14,6 +15,14 @@ double linear_light(std::uint8_t component) {
 std::array<double, 3> linear_rgb(const colour& six_bit) {
     const auto widened = [](std::uint8_t v) { return linear_light(eight_bit(std::min<std::uint8_t>(v, 63))); };
     return {widened(six_bit.red), widened(six_bit.green), widened(six_bit.blue)};
+}
+
+std::array<char, 8> hex_text(const colour& six_bit) {
+    const auto widened = [](std::uint8_t v) { return eight_bit(std::min<std::uint8_t>(v, 63)); };
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", widened(six_bit.red),
+                  widened(six_bit.green), widened(six_bit.blue));
+    return text;
 }
 
 }  // namespace zuk

@@ -16,4 +16,8 @@ double linear_light(std::uint8_t component);
 // count as 63, as the pictures draw them).
 std::array<double, 3> linear_rgb(const colour& six_bit);
 
+// A 6-bit colour as a display shows it, "#rrggbb", components above 63
+// counting as 63; with its NUL.
+std::array<char, 8> hex_text(const colour& six_bit);
+
 }  // namespace zuk

@@ -69,7 +69,15 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
 std::uint32_t default_scale(const std::vector<preview_image>& images) {
     std::uint32_t widest = 1;
     for (const preview_image& image : images) widest = std::max(widest, image.width);
-    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1, largest_default_scale);
+    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1,
+                                     largest_default_scale);
+}
+
+rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, const palette& colours,
+                      const remap_table* table, int transparent) {
+    rgb_picture picture = blank_picture(image.width * scale, rows_of(image) * scale, 0);
+    draw_image(picture, image, 0, 0, scale, colours, table, transparent);
+    return picture;
 }
 
 std::string preview_label(const preview_image& image) {

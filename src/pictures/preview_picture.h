@@ -60,8 +60,15 @@ struct picture_size {
 };
 
 // The size of the picture draw_preview would draw, found without drawing it.
-picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
-                          const preview_options& options);
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title,
+                          const std::string& note, const preview_options& options);
+
+// One lump's image alone, as draw_preview draws it at `scale`: its old
+// colours, or with a `table` the new colours they are remapped to, and the
+// transparent index as the checkerboard. The pixels after its last index, in
+// a short last row, are left black.
+rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, const palette& colours,
+                      const remap_table* table, int transparent);
 
 // `note` is the line under the sheet (which lumps it shows).
 preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,

@@ -1,30 +1,16 @@
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "zukpal/commands.h"
 
 namespace zuk {
 namespace {
-
-const char* kind_label(lump_kind kind) {
-    switch (kind) {
-        case lump_kind::master_palette:
-            return "master palette";
-        case lump_kind::colour_index:
-            return "colour-index";
-        case lump_kind::palette_index:
-            return "palette-index";
-        case lump_kind::other:
-            return "other";
-    }
-    return "other";
-}
 
 // A row for each whole lump, and a count of each kind.
 class list_visitor final : public lump_visitor {

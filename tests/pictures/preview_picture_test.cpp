@@ -67,6 +67,40 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
     EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
 }
 
+TEST(PreviewPicture, ALumpDrawnAloneHasThePixelsOfItsImagesOnTheSheet) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(old_colours);
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<std::int32_t>((i * 7) & 255);
+    // Three rows of 4, the last one short.
+    const preview_image image = image_of({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 4);
+    for (const std::uint32_t scale : {1u, 3u}) {
+        const preview sheet =
+            draw_preview({image}, old_colours, new_colours, table, "t", "n", {scale, 5});
+        const rgb_picture before = draw_lump(image, scale, old_colours, nullptr, 5);
+        const rgb_picture after = draw_lump(image, scale, new_colours, &table, 5);
+        ASSERT_EQ(before.width, 4 * scale);
+        ASSERT_EQ(before.height, 3 * scale);
+        ASSERT_EQ(after.width, before.width);
+        ASSERT_EQ(after.height, before.height);
+        for (std::uint32_t y = 0; y < before.height; ++y) {
+            for (std::uint32_t x = 0; x < before.width; ++x) {
+                const bool drawn = (y / scale) * 4 + x / scale < 10;
+                const colour black{0, 0, 0};
+                EXPECT_EQ(pixel(before, x, y),
+                          drawn ? pixel(sheet.picture, sheet.first.before_x + x, sheet.first.y + y)
+                                : black)
+                    << x << ", " << y;
+                EXPECT_EQ(pixel(after, x, y),
+                          drawn ? pixel(sheet.picture, sheet.first.after_x + x, sheet.first.y + y)
+                                : black)
+                    << x << ", " << y;
+            }
+        }
+    }
+}
+
 TEST(PreviewPicture, TheDefaultScaleDrawsTheWidestLumpAtLeast128PixelsWideAtMost8) {
     const struct {
         std::vector<std::uint32_t> widths;
