@@ -18,21 +18,38 @@ public:
     status visit(block_pass& pass, const lump_header& lump) override {
         const std::size_t position = lumps_seen_++;
         const std::size_t data = byte_count(lump.size);
-        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
-        if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
+        const lump_kind kind = kind_of(lump.name);
+        const colour_index_bytes indices = colour_indices_of(kind, lump.size);
+        if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
+            return counted(kind, pass_over(pass, data));
         ++samples_.found;
-        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) {
+            return counted(kind, pass_over(pass, data));
+        }
+        index_lump_sample sample{lump.name, indices.count,
+                                 {},        reinterpret_cast<const char*>(lump.stored),
+                                 position,  lump.size};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
         });
         samples_.lumps.push_back(std::move(sample));
+        if (s == status::ok && request_.stop_once_taken &&
+            samples_.lumps.size() == request_.lumps) {
+            counted(kind, s);
+            return status::done;
+        }
+        return counted(kind, s);
+    }
+
+  private:
+    // A lump is counted once it is whole.
+    status counted(lump_kind kind, status s) {
+        if (s == status::ok) ++samples_.lumps_of_kind[static_cast<int>(kind)];
         return s;
     }
 
-private:
     const sample_request& request_;
     index_samples& samples_;
     std::size_t lumps_seen_ = 0;

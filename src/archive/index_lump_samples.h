@@ -19,18 +19,24 @@ struct index_lump_sample {
     std::vector<unsigned char> first;  // the first of them, at most the limit
     std::string stored;                // the name as stored
     std::size_t position = 0;          // among all the archive's lumps, from 0
+    std::int32_t size = 0;             // as its size field says
 };
 
 struct sample_request {
-    std::string only;              // upper-cased; empty for every lump
-    std::size_t skip = 0;          // matching lumps passed over before the first sampled
-    std::size_t lumps = 64;        // the most lumps sampled
-    std::size_t bytes = 512 * 512; // the most indices kept of one lump
+    std::string only;               // upper-cased; empty for every lump
+    std::size_t skip = 0;           // matching lumps passed over before the first sampled
+    std::size_t lumps = 64;         // the most lumps sampled
+    std::size_t bytes = 512 * 512;  // the most indices kept of one lump
+    // Ends the walk once the lumps are taken, so that `found` counts only
+    // those up to them, and a fault after them goes unseen.
+    bool stop_once_taken = false;
 };
 
 struct index_samples {
     std::vector<index_lump_sample> lumps;
     std::size_t found = 0;  // colour-index lumps that match, sampled or not
+    // Every whole lump of the archive, by kind (lump_kind's values in order).
+    std::size_t lumps_of_kind[4] = {};
 };
 
 // Walks the whole archive. ok at its normal end; on a fault `lump` holds the

@@ -6,20 +6,13 @@
 namespace zuk {
 namespace {
 
-// A command, how many operands it takes, and the options it allows.
-struct command_form {
-    std::string_view name;
-    std::size_t operands;
-    std::string_view options;  // each option's name between spaces
-    std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
-};
-
 constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
     {"report", 2, " --png --keep --targets --distance --force "},
     {"preview", 2,
-     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --distance --force "},
+     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     "--distance --force "},
     {"remap", 3, " --keep --targets --distance --force "},
     {"extract", 3, " --width --shapes --all --force ", 1},
     {"insert", 4, " --dither --transparent --targets --distance --force "},
@@ -53,10 +46,15 @@ bool allows(const command_form& form, std::string_view option) {
 }  // namespace
 
 parse_result parse_command_line(int argc, char** argv, command_line& line) {
+    return parse_command_line(argc, argv, forms, line);
+}
+
+parse_result parse_command_line(int argc, char** argv, std::span<const command_form> table,
+                                command_line& line) {
     if (argc < 2) return parse_result::usage;
     line.command = argv[1];
     const command_form* form = nullptr;
-    for (const command_form& f : forms) {
+    for (const command_form& f : table) {
         if (f.name == line.command) form = &f;
     }
     if (form == nullptr) return parse_result::unknown_command;

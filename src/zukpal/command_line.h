@@ -1,8 +1,11 @@
 // zukpal's command line: a command, its operands, and the options it takes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zuk {
@@ -28,9 +31,20 @@ struct command_line {
 
 enum class parse_result { ok, usage, unknown_command };
 
+// A command, how many operands it takes, and the options it allows.
+struct command_form {
+    std::string_view name;
+    std::size_t operands;
+    std::string_view options;           // each option's name between spaces
+    std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
+};
+
 // Reads argv[1...]: the command first, then operands and options in any
 // order. usage for an option the command does not take, an option without
 // its value, or the wrong number of operands.
 parse_result parse_command_line(int argc, char** argv, command_line& line);
+// The same for commands of other forms than zukpal's.
+parse_result parse_command_line(int argc, char** argv, std::span<const command_form> forms,
+                                command_line& line);
 
 }  // namespace zuk

@@ -25,14 +25,17 @@ index_set repeated_colours(const palette& colours, int count);
 // palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
-// refused.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given);
+// refused. `count` becomes the palette's own colours, those before its
+// padding: 256 but for an imported palette of fewer.
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      int& count, bool targets_given);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
     palette_source palette_file;
     archive_source archive;
     palette new_colours{};
+    int new_count = palette_colours;  // the new palette's own colours, before any padding
     palette old_colours{};
 };
 

@@ -1,0 +1,113 @@
+#include "zukpal/preview_lumps.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
+
+#include "archive/archive_file.h"
+#include "archive/lump_name.h"
+#include "console/console_progress.h"
+#include "console/messages.h"
+#include "io/block_pass.h"
+
+namespace zuk {
+namespace {
+
+constexpr std::uint32_t largest_scale = 16;
+constexpr std::uint32_t most_rows = 4096;
+
+// A whole number from `low` to `high`, or false.
+bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high,
+                 std::uint32_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= low && value <= high;
+}
+
+}  // namespace
+
+bool read_preview_request(const command_line& line, preview_request& request) {
+    std::uint32_t value = 0;
+    if (line.scale) {
+        if (!read_number(*line.scale, 1, largest_scale, request.drawing.scale)) {
+            say::bad_scale(line.scale->c_str());
+            return false;
+        }
+    }
+    if (line.transparent) {
+        if (!read_number(*line.transparent, 0, palette_colours - 1, value)) {
+            say::bad_transparent(line.transparent->c_str());
+            return false;
+        }
+        request.drawing.transparent = static_cast<int>(value);
+    }
+    if (line.from &&
+        !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
+        say::bad_from(line.from->c_str());
+        return false;
+    }
+    if (line.rows) {
+        if (!read_number(*line.rows, 1, most_rows, request.rows)) {
+            say::bad_rows(line.rows->c_str());
+            return false;
+        }
+        if (!line.lump) {
+            say::rows_without_lump();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool sample_preview_lumps(const char* archive, const command_line& line,
+                          const preview_request& asked, const preview_sampling& sampling,
+                          index_samples& samples) {
+    sample_request request;
+    request.skip = asked.from - 1;
+    request.lumps = line.lump ? 1 : sampling.lumps;
+    request.stop_once_taken = !sampling.whole_archive;
+    if (line.lump) request.only = upper_cased(*line.lump);
+    // --rows reads enough for that many rows of the widest lump.
+    if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
+    console_progress progress;
+    if (!walk_archive(
+            archive,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
+            progress)) {
+        return false;
+    }
+    if (samples.found == 0) {
+        if (!sampling.one_is_needed) return true;
+        say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive);
+        return false;
+    }
+    if (samples.lumps.empty()) {
+        say::from_past_the_end(static_cast<int>(asked.from), archive,
+                               static_cast<int>(samples.found));
+        return false;
+    }
+    return true;
+}
+
+std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
+                                         const palette& old_colours, std::uint32_t rows_asked) {
+    std::vector<preview_image> images;
+    for (index_lump_sample& sample : samples.lumps) {
+        const lump_shape shape =
+            shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
+        const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
+        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
+        sample.first.resize(drawn);
+        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
+        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+        const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
+        images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
+                          shape.guessed, at_limit});
+    }
+    return images;
+}
+
+}  // namespace zuk

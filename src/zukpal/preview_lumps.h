@@ -1,0 +1,53 @@
+// The lumps a preview draws: the options that choose them (--lump, --from,
+// --rows) and draw them (--scale, --transparent), and the lumps taken from
+// the archive at their shapes. The preview and the page draw the same lumps.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "archive/index_lump_samples.h"
+#include "palette/palette.h"
+#include "pictures/preview_picture.h"
+#include "zukpal/command_line.h"
+#include "zukpal/lump_shapes.h"
+
+namespace zuk {
+
+// The most lumps a contact sheet shows.
+inline constexpr std::size_t sheet_lumps = 64;
+
+struct preview_request {
+    preview_options drawing;
+    std::uint32_t from = 1;  // the first colour-index lump drawn, counted from 1
+    std::uint32_t rows = 0;  // --rows; 0 when not given
+};
+
+// Reads --scale, --transparent, --from and --rows; prints the message of the
+// first one at fault.
+bool read_preview_request(const command_line& line, preview_request& request);
+
+// How the lumps are taken: at most `lumps` of them (one with --lump);
+// whether no lump at all is a fault; whether the whole archive is walked,
+// so that every lump is counted and every fault found, or the walk ends
+// once the lumps are taken.
+struct preview_sampling {
+    std::size_t lumps = sheet_lumps;
+    bool one_is_needed = true;
+    bool whole_archive = true;
+};
+
+// Takes the colour-index lumps that `line` and `asked` choose from the
+// archive: their first indices, as many as are drawn. Prints the message
+// when the walk fails, when --from is past the last one, or when there is
+// no such lump and one is needed.
+bool sample_preview_lumps(const char* archive, const command_line& line,
+                          const preview_request& asked, const preview_sampling& sampling,
+                          index_samples& samples);
+
+// Each lump sampled at its width, cut to the rows drawn; prints its line.
+std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
+                                         const palette& old_colours, std::uint32_t rows_asked);
+
+}  // namespace zuk
