@@ -25,12 +25,12 @@ endforeach()
 # function that the page starts as a worker, so that the page works opened
 # from the disk as well as served.
 set(ZUK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(zukpal_page src/zukpal/main.cpp)
-target_link_libraries(zukpal_page PRIVATE zukpal_run zuk_warnings)
+add_executable(zukpal_page src/web/page_main.cpp)
+target_link_libraries(zukpal_page PRIVATE zuk_web zuk_warnings)
 set_target_properties(zukpal_page PROPERTIES OUTPUT_NAME zukpal-module RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module
                       LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/worker.js)
 target_link_options(zukpal_page PRIVATE ${ZUK_WEB_COMMON_LINK} -sENVIRONMENT=worker -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-                    -sFORCE_FILESYSTEM=1 -sSINGLE_FILE=1 -lworkerfs.js "-sEXPORTED_FUNCTIONS=_main,_fflush"
+                    -sFORCE_FILESYSTEM=1 -sSINGLE_FILE=1 -lworkerfs.js "-sEXPORTED_FUNCTIONS=_main,_fflush,_malloc,_free"
                     --pre-js ${PROJECT_SOURCE_DIR}/web/worker.js)
 add_custom_command(TARGET zukpal_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DINPUT=$<TARGET_FILE:zukpal_page> -DOUTPUT=${ZUK_WEB_SITE}/zukpal-worker.js

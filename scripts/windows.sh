@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest \
-  libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip
+  libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip nlohmann-json3-dev
 
 # A wine of our own, gone at the end, so that nothing of the user's is touched.
 WINEPREFIX=$(mktemp -d)

@@ -1,14 +1,13 @@
 #include "scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
-
 #include <random>
 
 #ifdef _WIN32
@@ -109,13 +108,14 @@ int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std:
     return tool(static_cast<int>(words.size()), argv.data());
 }
 
-run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+}  // namespace
+
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
     return {status, console.text()};
 }
-
-}  // namespace
 
 run_result run_zukremap(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukremap, "zukremap", arguments);

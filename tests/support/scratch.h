@@ -54,6 +54,9 @@ struct run_result {
     std::string console;
 };
 
+// Runs a tool's function in this process, with `name` as argument 0.
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments);
 // Runs zukremap or zukpal in this process, with its name as argument 0.
 run_result run_zukremap(const std::vector<std::string>& arguments);
 run_result run_zukpal(const std::vector<std::string>& arguments);

@@ -1,0 +1,40 @@
+#include "web/page_commands.h"
+
+#include <string_view>
+
+#include "console/exit_status.h"
+#include "console/messages.h"
+#include "web/page_answers.h"
+#include "zukpal/zukpal.h"
+
+namespace zuk {
+namespace {
+
+constexpr command_form page_forms[] = {
+    {"page-report", 3, " --keep --targets --distance "},
+    {"page-lumps", 3, " --from --width --transparent "},
+    {"page-lump", 4, " --lump --rows --width --transparent --keep --targets --distance "},
+    {"page-art", 3, " --lump --rows --width --transparent "},
+};
+
+}  // namespace
+
+int run_page(int argc, char** argv) {
+    if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
+    command_line line;
+    switch (parse_command_line(argc, argv, page_forms, line)) {
+        case parse_result::ok:
+            break;
+        case parse_result::unknown_command:
+            say::unknown_command(argv[1]);
+            return exit_failure;
+        case parse_result::usage:
+            say::zukpal_usage();
+            return exit_failure;
+    }
+    if (line.command == "page-report") return page_report(line);
+    if (line.command == "page-lumps") return page_lumps(line);
+    return page_lump(line, line.command == "page-lump");
+}
+
+}  // namespace zuk

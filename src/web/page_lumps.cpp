@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <string>
+
+#include "archive/lump_name.h"
+#include "archive/palette_loading.h"
+#include "console/console_progress.h"
+#include "console/exit_status.h"
+#include "console/messages.h"
+#include "palette/bestfit.h"
+#include "palette/srgb.h"
+#include "pictures/preview_picture.h"
+#include "web/json_text.h"
+#include "web/page_answers.h"
+#include "zukpal/lump_shapes.h"
+#include "zukpal/new_palette.h"
+#include "zukpal/preview_lumps.h"
+#include "zukpal/remap_options.h"
+
+namespace zuk {
+namespace {
+
+// The longest side of a lump's thumbnail.
+constexpr std::uint32_t thumbnail_side = 64;
+
+// A name's bytes as hexadecimal digits: the page hands a name back to the
+// module byte for byte, whatever its encoding.
+std::string hex_bytes(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        hex += {digits[byte >> 4], digits[byte & 15]};
+    }
+    return hex;
+}
+
+// The image shrunk to fit thumbnail_side a side, each pixel the nearest of
+// the image's; the pixels past its last index stay clear.
+void append_thumbnail(std::vector<std::uint8_t>& rgba, const rgb_picture& picture,
+                      std::size_t pixels, std::uint32_t& width, std::uint32_t& height) {
+    const std::uint32_t longest = std::max({picture.width, picture.height, thumbnail_side});
+    width = std::max<std::uint32_t>(1, picture.width * thumbnail_side / longest);
+    height = std::max<std::uint32_t>(1, picture.height * thumbnail_side / longest);
+    rgb_picture shrunk = blank_picture(width, height, 0);
+    std::vector<bool> drawn(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::size_t from = std::size_t{y * picture.height / height} * picture.width +
+                                     x * picture.width / width;
+            const std::size_t to = std::size_t{y} * width + x;
+            std::copy_n(&picture.pixels[3 * from], 3, &shrunk.pixels[3 * to]);
+            drawn[to] = from < pixels;
+        }
+    }
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const std::uint8_t* p = &shrunk.pixels[3 * i];
+        rgba.insert(rgba.end(), {p[0], p[1], p[2], static_cast<std::uint8_t>(drawn[i] ? 255 : 0)});
+    }
+}
+
+void lump_fields(json_text& json, const preview_image& image, const index_lump_sample& sample) {
+    const auto rows =
+        static_cast<std::int64_t>((image.index_bytes + image.width - 1) / image.width);
+    json.key("name").string(image.label).key("bytes").string(hex_bytes(image.label));
+    json.key("kind")
+        .string(kind_label(kind_of(sample.name.c_str())))
+        .key("size")
+        .number(sample.size);
+    json.key("indexBytes").number(static_cast<std::int64_t>(image.index_bytes));
+    json.key("width").number(image.width).key("rows").number(rows);
+    json.key("drawnRows")
+        .number(static_cast<std::int64_t>((image.indices.size() + image.width - 1) / image.width));
+    json.key("guessed").boolean(image.guessed).key("label").string(preview_label(image));
+}
+
+// The archive's own palette, for lumps drawn before a new palette is chosen.
+bool load_archive_palette(const char* archive, palette& colours) {
+    archive_source source = open_archive_source(archive);
+    console_progress progress;
+    return !console_is_an_input(&source, nullptr, progress) &&
+           load_old_palette(source, colours, progress);
+}
+
+}  // namespace
+
+// {"palette": ["#rrggbb", ...], "kinds": {...}, "lumps", "found", "from",
+//  "shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
+//  "drawnRows", "guessed", "label", "thumbnail": [width, height]}, ...]}
+// and the thumbnails' pixels one after another.
+int page_lumps(const command_line& line) {
+    const char* archive = line.operands[0].c_str();
+    lump_shapes shapes;
+    preview_request asked;
+    palette colours{};
+    if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
+        !load_archive_palette(archive, colours)) {
+        return exit_failure;
+    }
+    index_samples samples;
+    if (!sample_preview_lumps(archive, line, asked, {.one_is_needed = false}, samples))
+        return exit_failure;
+    const std::vector<index_lump_sample> sampled = samples.lumps;
+    const std::vector<preview_image> images = shaped_images(samples, shapes, colours, 0);
+
+    json_text json;
+    std::vector<std::uint8_t> thumbnails;
+    json.begin_object().key("palette").begin_array();
+    for (const colour& c : colours) json.string(hex_text(c).data());
+    json.end_array().key("kinds").begin_object();
+    std::size_t lumps = 0;
+    for (const lump_kind kind : {lump_kind::master_palette, lump_kind::colour_index,
+                                 lump_kind::palette_index, lump_kind::other}) {
+        const std::size_t count = samples.lumps_of_kind[static_cast<int>(kind)];
+        json.key(kind_label(kind)).number(static_cast<std::int64_t>(count));
+        lumps += count;
+    }
+    json.end_object().key("lumps").number(static_cast<std::int64_t>(lumps));
+    json.key("found")
+        .number(static_cast<std::int64_t>(samples.found))
+        .key("from")
+        .number(asked.from);
+    json.key("shown").begin_array();
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const preview_image& image = images[i];
+        const rgb_picture before = draw_lump(image, 1, colours, nullptr, asked.drawing.transparent);
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        append_thumbnail(thumbnails, before, image.indices.size(), width, height);
+        json.begin_object();
+        lump_fields(json, image, sampled[i]);
+        json.key("thumbnail").begin_array().number(width).number(height).end_array().end_object();
+    }
+    json.end_array().end_object();
+    return write_answer(line.operands[1], json.text()) && write_answer(line.operands[2], thumbnails)
+               ? exit_success
+               : exit_failure;
+}
+
+// {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
+//  "guessed", "label"}, and the pixels: width x drawnRows before the remap,
+// then as many after it.
+int page_lump(const command_line& line, bool new_palette) {
+    const char* archive = line.operands[0].c_str();
+    const std::size_t answers = new_palette ? 2 : 1;
+    remap_choices choices;
+    lump_shapes shapes;
+    preview_request asked;
+    if (!line.lump) {
+        say::zukpal_usage();
+        return exit_failure;
+    }
+    if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
+        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        return exit_failure;
+    }
+    remap_inputs inputs;
+    if (new_palette ? !load_remap_inputs(archive, line.operands[1].c_str(),
+                                         line.targets.has_value(), inputs)
+                    : !load_archive_palette(archive, inputs.old_colours)) {
+        return exit_failure;
+    }
+    index_samples samples;
+    if (!sample_preview_lumps(archive, line, asked, {.lumps = 1, .whole_archive = false}, samples))
+        return exit_failure;
+    const index_lump_sample sample = samples.lumps.front();
+    const std::vector<preview_image> images =
+        shaped_images(samples, shapes, inputs.old_colours, asked.rows);
+    const preview_image& image = images.front();
+
+    json_text json;
+    json.begin_object();
+    lump_fields(json, image, sample);
+    json.end_object();
+    std::vector<std::uint8_t> pixels;
+    const int transparent = asked.drawing.transparent;
+    append_rgba(pixels, draw_lump(image, 1, inputs.old_colours, nullptr, transparent),
+                image.indices.size());
+    if (new_palette) {
+        const remap_table table = build_maptable(inputs.old_colours, inputs.new_colours, choices);
+        append_rgba(pixels, draw_lump(image, 1, inputs.new_colours, &table, transparent),
+                    image.indices.size());
+    }
+    return write_answer(line.operands[answers], json.text()) &&
+                   write_answer(line.operands[answers + 1], pixels)
+               ? exit_success
+               : exit_failure;
+}
+
+}  // namespace zuk

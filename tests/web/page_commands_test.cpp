@@ -1,0 +1,315 @@
+// The page's commands: what the page shows comes from the same code as
+// zukpal's report and preview, so it must say what they say.
+#include "web/page_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "archive_builder.h"
+#include "archive_cases.h"
+#include "palette/srgb.h"
+#include "pictures/preview_picture.h"
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using nlohmann::json;
+using testing::archive_builder;
+using testing::bytes;
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// (Put together with append: g++ 12 warns wrongly of "T" + ... + ".TIL".)
+std::string tile_name(int n, const char* start, const char* end) {
+    std::string name = start;
+    name.append(std::to_string(n)).append(end);
+    return name;
+}
+
+std::string joined(const json& cells) {
+    std::string text;
+    for (const json& cell : cells) text += cell.get<std::string>();
+    return text;
+}
+
+class PageCommands : public ::testing::Test {
+  protected:
+    testing::scratch_dir dir;
+    palette old_colours = testing::distinct_palette();
+    // An archive of every kind of lump, a name in Latin-1 among them.
+    std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("readme.txt", testing::text("hello"))
+                                  .lump("palette.mas", testing::old_colours_block())
+                                  .lump("hero.mxs", ramp(32, 5))
+                                  .lump("floor.til", ramp(16, 1))
+                                  .lump("fire.pal", ramp(17, 3))
+                                  .lump("caf\xe9.mxs", ramp(9, 7))
+                                  .build());
+    std::string reversed = dir.write("reversed.mas", testing::reversed_palette_file());
+    std::string sixteen = dir.write("sixteen.gpl", sixteen_colours());
+    std::string answer = dir.path("answer.json");
+    std::string pixels = dir.path("answer.rgba");
+
+    static bytes ramp(std::size_t count, int step) {
+        bytes data(count);
+        for (std::size_t i = 0; i < count; ++i)
+            data[i] = static_cast<unsigned char>(i * static_cast<std::size_t>(step));
+        return data;
+    }
+
+    static bytes sixteen_colours() {
+        std::string text = "GIMP Palette\nName: sixteen\n#\n";
+        for (int i = 0; i < 16; ++i) {
+            text += std::to_string(i * 16) + " " + std::to_string(255 - i * 16) + " " +
+                    std::to_string(i * 7) + "\tc\n";
+        }
+        return testing::text(text);
+    }
+
+    testing::run_result page(std::vector<std::string> arguments) {
+        return testing::run_tool(run_page, "zukpal", arguments);
+    }
+
+    json answered() const {
+        const bytes text = testing::read_file(answer);
+        return json::parse(text.begin(), text.end());
+    }
+};
+
+TEST_F(PageCommands, TheReportsRowsAreZukpalReportsAndTheListsAreAsRead) {
+    std::vector<int> all(256);
+    for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = i;
+    const struct {
+        std::string palette_file;
+        std::vector<std::string> options;
+        std::vector<int> keep, targets;
+        int count;
+    } cases[] = {
+        {reversed, {}, {}, all, 256},
+        {sixteen, {"--keep", "0,255", "--targets", "0-3,9"}, {0, 255}, {0, 1, 2, 3, 9}, 16},
+        {sixteen, {"--distance", "oklab"}, {}, all, 16},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> report_line = {"report", archive, c.palette_file};
+        report_line.insert(report_line.end(), c.options.begin(), c.options.end());
+        std::vector<std::string> page_line = {"page-report", archive, c.palette_file, answer};
+        page_line.insert(page_line.end(), c.options.begin(), c.options.end());
+        const testing::run_result cli = testing::run_zukpal(report_line);
+        const testing::run_result shown = page(page_line);
+        ASSERT_EQ(shown.status, 0) << shown.console;
+        const json report = answered();
+
+        // The header and the 256 rows follow the lines before them.
+        std::vector<std::string> lines = lines_of(cli.console);
+        const auto header = std::find(lines.begin(), lines.end(), joined(report["headings"]));
+        ASSERT_NE(header, lines.end()) << cli.console;
+        ASSERT_EQ(report["rows"].size(), 256u);
+        for (std::size_t i = 0; i < 256; ++i) {
+            const json& row = report["rows"][i];
+            ASSERT_EQ(joined(row["cells"]), header[static_cast<std::ptrdiff_t>(i) + 1]) << i;
+            EXPECT_EQ(row["old"], i);
+            EXPECT_EQ(row["oldHex"], hex_text(old_colours[i]).data());
+            EXPECT_NE(
+                header[static_cast<std::ptrdiff_t>(i) + 1].find(row["newHex"].get<std::string>()),
+                std::string::npos);
+        }
+        // The console is the report's up to its table; the summary after it is the answer's.
+        std::string before;
+        std::string summary;
+        for (auto l = lines.begin(); l != header; ++l) before += *l + "\n";
+        for (auto l = header + 257; l != lines.end(); ++l) summary += *l + "\n";
+        EXPECT_EQ(shown.console, before);
+        EXPECT_EQ(report["summary"]["text"], summary);
+        EXPECT_NE(summary.find("mean dE00 weighted by use"), std::string::npos);
+
+        EXPECT_EQ(report["keep"].get<std::vector<int>>(), c.keep);
+        EXPECT_EQ(report["targets"].get<std::vector<int>>(), c.targets);
+        EXPECT_EQ(report["palette"]["count"], c.count);
+        ASSERT_EQ(report["palette"]["colours"].size(), 256u);
+    }
+    // The new palette's colours, padding and all.
+    ASSERT_EQ(page({"page-report", archive, sixteen, answer}).status, 0);
+    const json colours = answered()["palette"]["colours"];
+    EXPECT_EQ(colours[0], "#00ff00");
+    EXPECT_EQ(colours[15], "#f30c69");  // 240 15 105 as 6 bits, widened again
+    EXPECT_EQ(colours[16], "#000000");
+}
+
+TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
+    // A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump
+    // of 256 x 128 to be shrunk.
+    archive_builder built;
+    built.lump("palette.mas", testing::old_colours_block());
+    for (int n = 0; n < 70; ++n)
+        built.lump(tile_name(n, "t", ".til"), bytes(16, static_cast<unsigned char>(n)));
+    bytes wide(256 * 128);
+    for (std::size_t i = 0; i < wide.size(); ++i)
+        wide[i] = static_cast<unsigned char>(i % 256 / 4 + i / 256 / 4 * 64);
+    built.lump("wide.mxs", wide).lump("notes.txt", testing::text("x"));
+    const std::string tiles = dir.write("tiles.zuk", built.build());
+
+    const testing::run_result shown = page({"page-lumps", tiles, answer, pixels, "--from", "66",
+                                            "--width", "T66.TIL=2", "--width", "WIDE.MXS=256"});
+    ASSERT_EQ(shown.status, 0) << shown.console;
+    // The shapes' lines are the preview's for the same lumps.
+    const testing::run_result preview =
+        testing::run_zukpal({"preview", tiles, reversed, "--png", dir.path("p.png"), "--from", "66",
+                             "--width", "T66.TIL=2", "--width", "WIDE.MXS=256"});
+    ASSERT_EQ(preview.status, 0) << preview.console;
+    for (const std::string& line : lines_of(shown.console)) {
+        EXPECT_NE(preview.console.find(line + "\n"), std::string::npos) << line;
+    }
+    const json lumps = answered();
+    EXPECT_EQ(lumps["found"], 71);
+    EXPECT_EQ(lumps["from"], 66);
+    EXPECT_EQ(lumps["lumps"], 73);
+    EXPECT_EQ(lumps["kinds"],
+              json::parse(R"({"master palette":1,"colour-index":71,"palette-index":0,"other":1})"));
+    for (std::size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(lumps["palette"][i], hex_text(old_colours[i]).data());
+
+    const json& shown_lumps = lumps["shown"];
+    ASSERT_EQ(shown_lumps.size(), 6u);
+    const bytes thumbnails = testing::read_file(pixels);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const json& lump = shown_lumps[i];
+        const std::string name = tile_name(static_cast<int>(65 + i), "T", ".TIL");
+        EXPECT_EQ(lump["name"], name);
+        EXPECT_EQ(lump["kind"], "colour-index");
+        EXPECT_EQ(lump["size"], 16);
+        const bool given = i == 1;
+        EXPECT_EQ(lump["width"], given ? 2 : 4) << name;
+        EXPECT_EQ(lump["guessed"], !given);
+        EXPECT_EQ(lump["label"], name + (given ? ", 2 x 8" : ", 4 x 4 (width guessed)"));
+        EXPECT_EQ(lump["thumbnail"], given ? json::array({2, 8}) : json::array({4, 4}));
+        const colour c = old_colours[65 + i];
+        for (std::size_t p = 0; p < 16; ++p, at += 4) {
+            EXPECT_EQ(thumbnails[at], eight_bit(c.red));
+            EXPECT_EQ(thumbnails[at + 1], eight_bit(c.green));
+            EXPECT_EQ(thumbnails[at + 2], eight_bit(c.blue));
+            EXPECT_EQ(thumbnails[at + 3], 255);
+        }
+    }
+    // The wide lump, shrunk to 64 x 32: every fourth pixel of every fourth row.
+    EXPECT_EQ(shown_lumps[5]["thumbnail"], json::array({64, 32}));
+    ASSERT_EQ(thumbnails.size(), at + 64 * 32 * 4);
+    for (std::size_t y = 0; y < 32; ++y) {
+        for (std::size_t x = 0; x < 64; ++x) {
+            const colour c = old_colours[wide[y * 4 * 256 + x * 4]];
+            const std::size_t p = at + 4 * (y * 64 + x);
+            ASSERT_EQ(colour(thumbnails[p], thumbnails[p + 1], thumbnails[p + 2]),
+                      colour(eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)))
+                << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(PageCommands, NamesGoBackByteForByte) {
+    ASSERT_EQ(page({"page-lumps", archive, answer, pixels}).status, 0);
+    const json lumps = answered();
+    ASSERT_EQ(lumps["shown"].size(), 4u);
+    EXPECT_EQ(lumps["shown"][2]["kind"], "palette-index");
+    EXPECT_EQ(lumps["shown"][2]["indexBytes"], 10);
+    const json& latin = lumps["shown"][3];
+    EXPECT_EQ(latin["name"], "CAF\xc3\xa9.MXS");  // 0xE9 as é
+    EXPECT_EQ(latin["bytes"], "434146e92e4d5853");
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, "--lump", "CAF\xe9.MXS"}).status, 0);
+    EXPECT_EQ(answered()["indexBytes"], 9);
+}
+
+TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
+    // HERO.MXS at 5 wide: indices 0, 5, ... 155, six rows and two pixels; 10 is transparent.
+    const testing::run_result shown =
+        page({"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "5",
+              "--transparent", "10"});
+    ASSERT_EQ(shown.status, 0) << shown.console;
+    EXPECT_EQ(
+        shown.console,
+        "reading mas 1543\nskipping README.TXT (5 bytes)\nreading old palette\nreading mas 1543\n"
+        "HERO.MXS: 5 x 7, width given\n");
+    const json lump = answered();
+    EXPECT_EQ(lump["width"], 5);
+    EXPECT_EQ(lump["rows"], 7);
+    EXPECT_EQ(lump["drawnRows"], 7);
+    const bytes rgba = testing::read_file(pixels);
+    ASSERT_EQ(rgba.size(), 2u * 5 * 7 * 4);
+    const palette new_colours = testing::reversed(old_colours);
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::size_t p = 0; p < 35; ++p) {
+            const std::uint8_t* got = &rgba[(half * 35 + p) * 4];
+            if (p >= 32) {
+                EXPECT_EQ(got[3], 0) << p;
+                continue;
+            }
+            const std::size_t index = p * 5;
+            const std::uint8_t grey =
+                checker_grey(static_cast<std::uint32_t>(p % 5), static_cast<std::uint32_t>(p / 5));
+            const colour c = half == 0 ? old_colours[index] : new_colours[255 - index];
+            const colour expected =
+                index == 10 ? colour{grey, grey, grey}
+                            : colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)};
+            EXPECT_EQ(colour(got[0], got[1], got[2]), expected) << half << " " << p;
+            EXPECT_EQ(got[3], 255);
+        }
+    }
+    // Before a new palette is chosen: the pixels before only.
+    ASSERT_EQ(
+        page({"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--width", "5"}).status,
+        0);
+    EXPECT_EQ(testing::read_file(pixels).size(), 5u * 7 * 4);
+}
+
+TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
+    const std::string png = dir.path("p.png");
+    bytes cut = testing::read_file(archive);
+    cut.resize(1700);
+    const std::string damaged = dir.write("damaged.zuk", cut);
+    const struct {
+        std::vector<std::string> page, zukpal;
+    } cases[] = {
+        {{"page-report", archive, dir.path("none.gpl"), answer},
+         {"report", archive, dir.path("none.gpl")}},
+        {{"page-report", damaged, reversed, answer}, {"report", damaged, reversed}},
+        {{"page-report", archive, reversed, answer, "--keep", "300"},
+         {"report", archive, reversed, "--keep", "300"}},
+        {{"page-lump", archive, reversed, answer, pixels, "--lump", "sky.mxs"},
+         {"preview", archive, reversed, "--png", png, "--lump", "sky.mxs"}},
+        {{"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "0"},
+         {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--width", "0"}},
+        {{"page-lumps", archive, answer, pixels, "--from", "5"},
+         {"preview", archive, reversed, "--png", png, "--from", "5"}},
+        {{"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--transparent", "x"},
+         {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--transparent", "x"}},
+    };
+    for (const auto& c : cases) {
+        const testing::run_result shown = page(c.page);
+        const testing::run_result cli = testing::run_zukpal(c.zukpal);
+        EXPECT_EQ(shown.status, -1) << c.page[0];
+        EXPECT_EQ(cli.status, -1) << c.zukpal[0];
+        const std::string error = cli.console.substr(cli.console.find("ERROR: "));
+        EXPECT_TRUE(shown.console.ends_with(error)) << shown.console << "\n" << cli.console;
+        EXPECT_FALSE(testing::file_exists(answer));
+    }
+    // A lump is drawn once it is read: a fault after it is the report's to find.
+    EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, "--lump", "hero.mxs"}).status,
+              0);
+    // An archive with no colour-index lump has an empty page of lumps.
+    const std::string palettes = dir.write(
+        "palettes.zuk", archive_builder().lump("p.mas", testing::old_colours_block()).build());
+    ASSERT_EQ(page({"page-lumps", palettes, answer, pixels}).status, 0);
+    EXPECT_EQ(answered()["shown"], json::array());
+    EXPECT_EQ(answered()["found"], 0);
+}
+
+}  // namespace
+}  // namespace zuk
