@@ -1,8 +1,12 @@
 // Writes a well-formed archive of about the given size for the throughput
 // benchmark: a MAS lump first, then 64 KiB MXS and TIL lumps, with a PAL and
-// an other lump every sixteen; and a palette file to move it onto.
+// an other lump every sixteen; and a palette file to move it onto. With
+// LUMP_BYTES, the lumps hold that many bytes; below 16, they are the
+// smallest an archive of millions of lumps holds: a name of five
+// characters ("A.MXS") and LUMP_BYTES bytes of art, with an other lump
+// every sixteen and no PAL lump (whose header alone is seven bytes).
 //
-//   make_bench_archive ARCHIVE PALETTE [KIB]   (KIB defaults to 262144, 256 MiB)
+//   make_bench_archive ARCHIVE PALETTE [KIB [LUMP_BYTES]]   (KIB defaults to 262144, 256 MiB)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +18,9 @@ namespace {
 
 using zuk::bytes;
 
-constexpr std::size_t lump_bytes = 64 * 1024;
+constexpr std::size_t default_lump_bytes = 64 * 1024;
+// Below this many bytes a lump, the names are of five characters.
+constexpr std::size_t tiny_lump = 16;
 
 // Pixels that use every index, from a small xorshift generator.
 bytes pixels(std::uint32_t& state, std::size_t count) {
@@ -28,6 +34,24 @@ bytes pixels(std::uint32_t& state, std::size_t count) {
     return data;
 }
 
+// The nth lump's name: a PAL lump and an other lump every sixteen, MXS and
+// TIL lumps between them; five characters for tiny lumps.
+std::string lump_name(int n, std::size_t lump_bytes) {
+    if (lump_bytes < tiny_lump) {
+        std::string name(1, static_cast<char>('A' + n % 26));
+        return name + (n % 16 == 15 ? ".WAV" : n % 2 ? ".MXS" : ".TIL");
+    }
+    const std::string number = std::to_string(n);
+    switch (n % 16) {
+        case 7:
+            return "shades" + number + ".pal";
+        case 15:
+            return "sound" + number + ".wav";
+        default:
+            return (n % 2 ? "sprite" : "floor") + number + (n % 2 ? ".mxs" : ".til");
+    }
+}
+
 bool put(std::FILE* file, const bytes& data) {
     return std::fwrite(data.data(), 1, data.size(), file) == data.size();
 }
@@ -35,15 +59,22 @@ bool put(std::FILE* file, const bytes& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3 || argc > 4) {
-        std::printf("usage: make_bench_archive ARCHIVE PALETTE [KIB]\n");
+    if (argc < 3 || argc > 5) {
+        std::printf("usage: make_bench_archive ARCHIVE PALETTE [KIB [LUMP_BYTES]]\n");
         return -1;
     }
-    const long kib = argc == 4 ? std::strtol(argv[3], nullptr, 10) : 256 * 1024;
+    const long kib = argc >= 4 ? std::strtol(argv[3], nullptr, 10) : 256 * 1024;
     if (kib <= 0) {
         std::printf("make_bench_archive: the size must be a positive number of KiB\n");
         return -1;
     }
+    const long asked_lump_bytes =
+        argc == 5 ? std::strtol(argv[4], nullptr, 10) : static_cast<long>(default_lump_bytes);
+    if (asked_lump_bytes <= 0 || asked_lump_bytes > 1024 * 1024 * 1024) {
+        std::printf("make_bench_archive: a lump's bytes must be from 1 to 1073741824\n");
+        return -1;
+    }
+    const auto lump_bytes = static_cast<std::size_t>(asked_lump_bytes);
     // The lumps after the MAS lump fill the archive up to its size, the last
     // one cut to fit.
     const auto target = static_cast<std::uint64_t>(kib) * 1024;
@@ -69,18 +100,7 @@ int main(int argc, char** argv) {
     std::uint32_t state = 2463534242u;
     std::uint64_t written = 1543 + 16;
     for (int n = 0; ok && written < target; ++n) {
-        const std::string number = std::to_string(n);
-        std::string name;
-        switch (n % 16) {
-            case 7:
-                name = "shades" + number + ".pal";
-                break;
-            case 15:
-                name = "sound" + number + ".wav";
-                break;
-            default:
-                name = (n % 2 ? "sprite" : "floor") + number + (n % 2 ? ".mxs" : ".til");
-        }
+        const std::string name = lump_name(n, lump_bytes);
         const std::uint64_t header = name.size() + 5;
         if (written + header >= target) break;
         const std::uint64_t room = target - written - header;
