@@ -1,30 +1,38 @@
-// The page in headless Chromium, over a table of cases: the archive and the
-// palette chosen as a user would, the options typed, then the report table,
-// the pictures and the downloads compared with what the native zukpal gives
-// for the same command line, byte for byte and pixel for pixel.
+// The page in headless Chromium, case by case: the files chosen, dropped or
+// pasted as a user would, the options typed or clicked, then everything the
+// page shows (the report's table and summary, its lumps and their shapes,
+// the preview's pixels) and everything it offers for download compared
+// with what the native zukpal gives for the same command line, byte for
+// byte and pixel for pixel; its faults and its features each a case; and
+// the targets measured in one run with the native tools.
 //
-//   node tests/web/browser_test.mjs SITE NATIVE_BUILD OUT_DIR
+//   node tests/web/browser_test.mjs SITE NATIVE_BUILD OUT_DIR [CASE...]
 //
 // SITE is the page with its module (build/web/site), NATIVE_BUILD the folder
-// of the native build (zukpal, make_bench_archive, tests/compare_pictures),
-// OUT_DIR where the fixtures, the downloads and the screenshot go. Prints
-// one line per case and "N passed, N failed"; exits 1 on any failure.
+// of the native build (zukpal, zukremap, make_bench_archive), OUT_DIR where
+// the fixtures, the downloads and the screenshots go. CASE words run only
+// the cases whose names hold one of them. Prints one line per case, each
+// target's figure with its verdict, and "N passed, N failed"; exits 1 on
+// any failure. The targets' verdicts are figures of this machine, not
+// failures: a case fails only on what the page does.
 import { spawn, spawnSync } from 'node:child_process';
-import { createHash } from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [site, native, outDir] = process.argv.slice(2).map((p) => path.resolve(p));
+const [site, native, outDir] = process.argv.slice(2, 5).map((p) => path.resolve(p));
+const only = process.argv.slice(5);
 if (!site || !native || !outDir) {
-  console.log('usage: node browser_test.mjs SITE NATIVE_BUILD OUT_DIR');
+  console.log('usage: node browser_test.mjs SITE NATIVE_BUILD OUT_DIR [CASE...]');
   process.exit(2);
 }
 const chromium = process.env.ZUK_CHROMIUM || '/usr/bin/chromium';
 const repository = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const fixtures = path.join(outDir, 'fixtures');
+const downloads = path.join(outDir, 'downloads');
 fs.rmSync(outDir, { recursive: true, force: true });
-fs.mkdirSync(path.join(fixtures, 'downloads'), { recursive: true });
+for (const folder of [fixtures, downloads, path.join(fixtures, 'native')]) fs.mkdirSync(folder, { recursive: true });
+const axeSource = fs.readFileSync(path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules/axe-core/axe.min.js'), 'utf8');
 
 // ---- fixtures, made here or by the project's own programs -----------------
 
@@ -32,48 +40,87 @@ function fixture(name, bytes) {
   fs.writeFileSync(path.join(fixtures, name), bytes);
   return name;
 }
+const fixtureBytes = (name) => fs.readFileSync(path.join(fixtures, name));
 
-fs.copyFileSync(path.join(repository, 'examples/example.zuk'), path.join(fixtures, 'example.zuk'));
-fs.copyFileSync(path.join(repository, 'examples/sunset.mas'), path.join(fixtures, 'sunset.mas'));
-const example = fs.readFileSync(path.join(fixtures, 'example.zuk'));
+for (const name of ['example.zuk', 'sunset.mas', 'art.zuk']) fs.copyFileSync(path.join(repository, 'examples', name), path.join(fixtures, name));
+const example = fixtureBytes('example.zuk');
 // Sixteen colours of a GIMP palette: the rest is padded with black.
 fixture('sixteen.gpl', 'GIMP Palette\nName: sixteen\nColumns: 4\n#\n' +
   Array.from({ length: 16 }, (_, i) => `${i * 16} ${255 - i * 16} ${(i * 97) % 256}\tcolour ${i}\n`).join(''));
 // 256 colours of raw RGB.
 fixture('ramp.act', Buffer.from(Array.from({ length: 768 }, (_, i) => (i % 3 === 1 ? 255 - (i / 3 | 0) : i / 3 | 0))));
+// A JASC-PAL palette of 24 colours.
+fixture('warm.pal', 'JASC-PAL\r\n0100\r\n24\r\n' + Array.from({ length: 24 }, (_, i) => `${255 - i * 8} ${i * 6} ${i * 3}\r\n`).join(''));
 fixture('notes.txt', 'these are not colours\n');
 // The example cut short halfway through: a lump cut short.
 fixture('damaged.zuk', example.subarray(0, Math.floor(example.length / 2) + 3));
-// 64 MiB for the speed, written by the benchmark's generator.
-const made = spawnSync(path.join(native, 'make_bench_archive'), [path.join(fixtures, 'big.zuk'), path.join(fixtures, 'big.mas'), '65536']);
-if (made.status !== 0) throw new Error('make_bench_archive failed: ' + made.stdout + made.stderr);
+const tango = '/usr/share/gimp/2.0/palettes/Tango.gpl';
+if (fs.existsSync(tango)) fs.copyFileSync(tango, path.join(fixtures, 'Tango.gpl'));
+else fixture('Tango.gpl', fs.readFileSync(path.join(fixtures, 'sixteen.gpl')));
+
+// Lumps spelled out: a name, its NUL, the size field (the high half first,
+// each half low byte first), the data.
+function lump(name, data) {
+  const size = Buffer.alloc(4);
+  size.writeUInt16LE((data.length >>> 16) & 0xffff, 0);
+  size.writeUInt16LE(data.length & 0xffff, 2);
+  return Buffer.concat([Buffer.from(name + '\0', 'latin1'), size, data]);
+}
+const sunset = fixtureBytes('sunset.mas');
+// An archive of palettes alone: zukpal remap takes it; no lump to preview.
+fixture('palettes.zuk', Buffer.concat([lump('first.mas', sunset), lump('second.mas', sunset)]));
+// Two hundred other lumps before the palette, and a lump cut short at the end:
+// the fault comes after a console longer than its box.
+const skipped = Array.from({ length: 200 }, (_, i) => lump('note' + i + '.txt', Buffer.from('n')));
+fixture('long-damaged.zuk', Buffer.concat([...skipped, lump('palette.mas', sunset), lump('hero.mxs', Buffer.alloc(64, 3)).subarray(0, 40)]));
+
+function made(program, args) {
+  const run = spawnSync(path.join(native, program), args, { cwd: fixtures });
+  if (run.status !== 0) throw new Error(program + ' ' + args.join(' ') + ' failed: ' + run.stdout + run.stderr);
+}
+// The benchmark's archives: 64 MiB of 64 KiB lumps, 16 MiB of them, and
+// 64 MiB of 6.1 million lumps of one byte.
+made('make_bench_archive', ['big.zuk', 'big.mas', '65536']);
+made('make_bench_archive', ['middle.zuk', 'middle.mas', '16384']);
+made('make_bench_archive', ['tiny.zuk', 'tiny.mas', '65536', '1']);
+// New art for insert: a lump of the example extracted, as a PNG image with
+// its palette (which import reads too).
+made('zukpal', ['extract', 'example.zuk', 'HERO.MXS', 'hero.png']);
+made('zukpal', ['extract', 'art.zuk', 'IMP.MXS', 'imp.png']);
 
 // ---- the native tool on the same command lines ---------------------------
 
-function runNative(argv) {
+function runNative(argv, tool = 'zukpal') {
   const started = process.hrtime.bigint();
-  const run = spawnSync(path.join(native, 'zukpal'), argv, { cwd: fixtures, maxBuffer: 1 << 26 });
+  const run = spawnSync(path.join(native, tool), argv, { cwd: fixtures, maxBuffer: 1 << 30 });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   return { status: run.status, console: run.stdout.toString('utf8'), seconds };
 }
 
-// A native run that writes `output` (relative to the fixtures, perhaps in
-// downloads/ so as not to meet the input's own name).
+// A native run that writes `output` in fixtures/native/.
 function nativeFile(argv, output) {
-  const file = path.join(fixtures, output);
+  const file = path.join(fixtures, 'native', output);
   fs.rmSync(file, { force: true });
-  const run = runNative([...argv, output]);
-  return { ...run, bytes: fs.existsSync(file) ? fs.readFileSync(file) : null, file };
+  const run = runNative(argv.map((word) => (word === '@' ? 'native/' + output : word)));
+  return { ...run, bytes: fs.existsSync(file) ? fs.readFileSync(file) : null, file: 'native/' + output };
 }
 
-function nativePicture(argv, output) {
-  const file = path.join(fixtures, output);
-  fs.rmSync(file, { force: true });
-  const run = runNative([...argv, '--png', output]);
-  return { ...run, bytes: fs.existsSync(file) ? fs.readFileSync(file) : null, file };
+// The median of three native runs, in seconds.
+function nativeSeconds(argv, tool) {
+  const times = [0, 1, 2].map(() => runNative(argv, tool).seconds).sort((a, b) => a - b);
+  return times[1];
 }
 
-const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+const lines = (text) => text.split('\n').filter((line, i, all) => i < all.length - 1 || line !== '');
+
+// zukpal report's console: the lines before its table, its 256 rows, the summary after.
+function reportParts(console) {
+  const all = lines(console);
+  const header = all.findIndex((line) => line.startsWith('old   R  G  B'));
+  return { before: all.slice(0, header), rows: all.slice(header + 1, header + 257), summary: all.slice(header + 257) };
+}
+
+const squeezed = (text) => text.replace(/\s+/g, ' ').trim();
 
 // ---- the page ------------------------------------------------------------
 
@@ -98,238 +145,944 @@ const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
   userDataDir: profile,
+  protocolTimeout: 600000,
   args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
+    '--disable-sync', '--disable-default-apps', '--disable-extensions', '--no-default-browser-check', '--js-flags=--expose-gc',
+    ...(root ? ['--no-sandbox'] : [])],
 });
+const cdp = await browser.target().createCDPSession();
+const finishedDownloads = new Map();  // guid -> resolve
+cdp.on('Browser.downloadProgress', (event) => {
+  if (event.state !== 'completed' && event.state !== 'canceled') return;
+  const waiting = finishedDownloads.get(event.guid);
+  if (waiting) waiting(event.state);
+});
+let startedDownload = null;
+cdp.on('Browser.downloadWillBegin', (event) => { if (startedDownload) startedDownload(event); });
+
+// A page of its own origin without the page's policy, for decoding PNG files
+// and for asking whether a download's address still holds its bytes.
+const helper = await browser.newPage();
+await helper.goto(server.url + 'no-such-page', { waitUntil: 'load' });
 
 const results = { passed: 0, failed: 0 };
-let page;
+const targets = [];
+let context = null;
+let page = null;
 let outside = [];  // requests the page made to anywhere but its server
 
-// A fresh page, served or opened from the disk; `zoom` 2 shows it as at
-// 200% in a window 1280 pixels wide.
-async function openPage({ zoom = 1, height = 900, fromDisk = false }) {
-  if (page) await page.close();
-  page = await browser.newPage();
-  await page.setViewport({ width: 1280 / zoom, height: height / zoom, deviceScaleFactor: zoom });
-  page.on('pageerror', (error) => console.log('  page error: ' + error.message));
-  // Nothing may come from elsewhere, or go anywhere: only the page's own files.
+// A fresh page in a context of its own (storage included), served or opened
+// from the disk; `zoom` 2 shows it as at 200% in a window 1280 pixels wide.
+async function openPage({ width = 1280, zoom = 1, height = 900, fromDisk = false, keep = false } = {}) {
+  if (!keep) {
+    if (context) await context.close();
+    context = await browser.createBrowserContext();
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', browserContextId: context.id, downloadPath: downloads, eventsEnabled: true });
+  } else if (page) {
+    await page.close();
+  }
+  page = await context.newPage();
+  await page.setViewport({ width: Math.round(width / zoom), height: Math.round(height / zoom), deviceScaleFactor: zoom });
+  page.on('pageerror', (error) => pageErrors.push(error.message));
   page.on('request', (request) => {
     const url = request.url();
     if (!url.startsWith(server.url) && !/^(file|blob|data):/.test(url)) outside.push(url);
   });
+  // What the page says to a screen reader, and what its policy refused.
+  await page.evaluateOnNewDocument(() => {
+    window.violations = [];
+    window.announced = [];
+    document.addEventListener('securitypolicyviolation', (event) => window.violations.push(event.violatedDirective + ' ' + event.blockedURI));
+    document.addEventListener('DOMContentLoaded', () => {
+      const live = document.querySelectorAll('[aria-live], [role="status"], [role="alert"]');
+      const observer = new MutationObserver((changes) => {
+        for (const change of changes) {
+          const region = change.target.nodeType === 1 ? change.target : change.target.parentElement;
+          const text = region.closest('[aria-live], [role="status"], [role="alert"]').textContent;
+          if (text !== '') window.announced.push(text);
+        }
+      });
+      live.forEach((region) => observer.observe(region, { childList: true, characterData: true, subtree: true }));
+    });
+  });
   await page.goto(fromDisk ? 'file://' + path.join(site, 'index.html') : server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => document.body.dataset.state !== 'loading');
 }
+let pageErrors = [];
 
-// Waits for the page to settle after the refresh that its last change started.
-async function settled() {
+// Waits for the page to settle after the change it was given last.
+async function settled(timeout = 240000) {
   await page.waitForFunction(
     () => document.body.dataset.state !== 'busy' && document.body.dataset.finished === document.body.dataset.generation,
-    { timeout: 120000 });
+    { timeout });
 }
 
-async function pageText(id) {
-  return page.$eval('#' + id, (element) => element.textContent);
-}
-
-// The bytes behind a picture or a download link, from the page itself.
-async function pageBytes(selector, attribute) {
-  const base64 = await page.$eval(selector, async (element, attribute) => {
-    const blob = await (await fetch(element[attribute])).blob();
-    const bytes = new Uint8Array(await blob.arrayBuffer());
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    return btoa(text);
-  }, attribute);
-  return Buffer.from(base64, 'base64');
-}
-
-async function pageDigest(selector) {
-  return page.$eval(selector, async (element) => {
-    const data = await (await fetch(element.href)).arrayBuffer();
-    return Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', data)), (b) => b.toString(16).padStart(2, '0')).join('');
-  });
-}
-
-// Chooses the files with the file inputs, or drops them on their boxes.
-async function choose(archive, palette, drop) {
-  for (const [kind, name] of [['archive', archive], ['palette', palette]]) {
-    if (!drop) {
-      await (await page.$('#' + kind)).uploadFile(path.join(fixtures, name));
-      continue;
-    }
-    const base64 = fs.readFileSync(path.join(fixtures, name)).toString('base64');
-    await page.$eval('#' + kind + '-drop', (zone, name, base64) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
-      zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-      zone.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, name, base64);
-  }
+async function changes(action) {
+  const before = Number(await page.evaluate(() => document.body.dataset.generation || 0));
+  await action();
+  await page.waitForFunction((before) => Number(document.body.dataset.generation || 0) > before, { timeout: 10000 }, before);
   await settled();
 }
 
-// Types the options with the keyboard, each field reached with Tab from the
-// one before, then waits for the refresh that the typing starts.
-async function typeOptions(options) {
-  const before = Number(await page.evaluate(() => document.body.dataset.generation || 0));
-  await page.focus('#keep');
-  for (const [i, id] of ['keep', 'targets', 'distance', 'lump', 'width', 'scale', 'transparent'].entries()) {
-    if (i > 0) await page.keyboard.press('Tab');
-    const focused = await page.evaluate(() => document.activeElement.id);
-    if (focused !== id) throw new Error(`Tab reached #${focused}, not #${id}`);
-    if (options[id] === undefined) continue;
+const text = (selector) => page.$eval(selector, (element) => element.textContent);
+const state = () => page.evaluate(() => document.body.dataset.state);
+
+// Chooses a file with its file input, or drops it on its box.
+async function choose(kind, name, drop = false) {
+  await changes(async () => {
+    if (!drop) {
+      await (await page.$('#' + kind)).uploadFile(path.join(fixtures, name));
+      return;
+    }
+    await dropFile('#' + kind + '-drop', name);
+  });
+}
+
+async function dropFile(selector, name) {
+  const base64 = fixtureBytes(name).toString('base64');
+  await page.$eval(selector, (zone, name, base64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+    zone.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    zone.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, base64);
+}
+
+// Types into a field with the keyboard, in place of what it held.
+async function typeInto(id, value) {
+  await changes(async () => {
+    await page.focus('#' + id);
     await page.keyboard.down('Control');
     await page.keyboard.press('KeyA');
     await page.keyboard.up('Control');
     await page.keyboard.press('Backspace');
-    await page.keyboard.type(options[id]);
-  }
-  await page.waitForFunction((before) => Number(document.body.dataset.generation || 0) > before, {}, before);
-  await settled();
+    await page.keyboard.type(value);
+  });
 }
 
-function optionWords(options, which) {
-  const words = [];
-  for (const id of which) if (options[id]) words.push('--' + id, options[id]);
-  return words;
+// The bytes a download link gives, downloaded as a user would.
+async function download(selector) {
+  const begun = new Promise((resolve) => { startedDownload = resolve; });
+  await page.$eval(selector, (link) => link.click());
+  const { guid } = await begun;
+  startedDownload = null;
+  const outcome = await new Promise((resolve) => finishedDownloads.set(guid, resolve));
+  finishedDownloads.delete(guid);
+  if (outcome !== 'completed') throw new Error('the download of ' + selector + ' did not complete');
+  const file = path.join(downloads, guid);
+  const bytes = fs.readFileSync(file);
+  fs.rmSync(file);
+  return bytes;
 }
 
-const stem = (name) => name.replace(/\.[^.]*$/, '');
+const linkName = (selector) => page.$eval(selector, (link) => link.download);
 
-// Checks of one case: each a name and a failure text, or null when it holds.
+// The RGBA pixels of a canvas of the page.
+async function canvasPixels(id) {
+  const base64 = await page.$eval('#' + id, (canvas) => {
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode(...data.subarray(i, i + 0x8000));
+    return [canvas.width, canvas.height, btoa(text)];
+  });
+  return { width: base64[0], height: base64[1], pixels: Buffer.from(base64[2], 'base64') };
+}
+
+// A PNG file's pixels as RGBA, decoded by Chromium, colours as they are stored.
+async function decodedPng(bytes) {
+  const [width, height, base64] = await helper.evaluate(async (base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([data], { type: 'image/png' }), { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d');
+    context.drawImage(bitmap, 0, 0);
+    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 0x8000) text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+    return [bitmap.width, bitmap.height, btoa(text)];
+  }, bytes.toString('base64'));
+  return { width, height, pixels: Buffer.from(base64, 'base64') };
+}
+
+// Whether the object address still gives its bytes, asked by a page of the
+// same origin and the same storage.
+async function addressHolds(url) {
+  const asker = await context.newPage();
+  await asker.goto(server.url + 'no-such-page', { waitUntil: 'load' });
+  const holds = await asker.evaluate(async (url) => {
+    try {
+      await (await fetch(url)).arrayBuffer();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }, url);
+  await asker.close();
+  return holds;
+}
+
+// axe-core over the page as it stands: the rules that fail, with where.
+let axeRuns = 0;
+let axeViolations = 0;
+async function accessible(failures, when) {
+  await page.evaluate(axeSource);
+  const found = await page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => v.id + ' (' + v.nodes.length + ': ' + v.nodes.slice(0, 3).map((n) => n.target.join(' ')).join(', ') + ')');
+  });
+  axeRuns++;
+  axeViolations += found.length;
+  check(failures, 'axe-core finds no violation ' + when, found.length === 0, found.join('; '));
+}
+
+// Checks of one case: each a name and a failure text, or nothing when it holds.
 function check(failures, what, good, detail) {
   if (!good) failures.push(what + (detail ? ': ' + detail : ''));
 }
 
-function comparePictures(failures, what, got, expected) {
-  check(failures, what + ' exists', got && expected.bytes);
-  if (!got || !expected.bytes) return;
-  const file = path.join(outDir, 'page-' + path.basename(expected.file));
-  fs.writeFileSync(file, got);
-  const compared = spawnSync(path.join(native, 'tests/compare_pictures'), [file, expected.file]);
-  check(failures, what + ' has the native pixels', compared.status === 0, String(compared.stdout).trim());
-  check(failures, what + ' has the native bytes', got.equals(expected.bytes));
+function target(what, figure, limit, met) {
+  targets.push({ what, figure, limit, met });
 }
 
-// One case: choose the files (and type the options), then compare all that
-// shows; with `remap`, remap and compare the download too.
-async function runCase(c) {
-  const failures = [];
-  await openPage(c);
-  if (c.options) await typeOptions(c.options);
-  await choose(c.archive, c.palette, c.drop);
-  const options = c.options || {};
-  const remapWords = optionWords(options, ['keep', 'targets', 'distance']);
-  const state = await page.evaluate(() => document.body.dataset.state);
-  const shown = await pageText('console');
-  if (c.fails) {
-    const expected = c.fails();
-    check(failures, 'the page failed', state === 'failed', state);
-    check(failures, 'the console is the native one', shown + '\n' === expected.console, JSON.stringify(shown));
-    check(failures, 'the native run failed too', expected.status === 255);
-  } else {
-    check(failures, 'the page is ready', state === 'ready', state + ' ' + shown);
-    const report = nativePicture(['report', c.archive, c.palette, ...remapWords], 'report.png');
-    const table = await pageText('report-table');
-    check(failures, 'the report table is the native one', table + '\n' === report.console.replace(/wrote report.png\n$/, ''));
-    comparePictures(failures, 'the report picture', await pageBytes('#report-picture', 'src'), report);
-    const preview = nativePicture(['preview', c.archive, c.palette, ...remapWords, ...optionWords(options, ['lump', 'width', 'scale', 'transparent'])], 'preview.png');
-    comparePictures(failures, 'the preview', await pageBytes('#preview-picture', 'src'), preview);
-    const mas = nativeFile(['import', c.palette], 'downloads/' + stem(c.palette) + '.mas');
-    check(failures, 'the MAS download is the native one', (await pageBytes('#download-mas', 'href')).equals(mas.bytes));
-    const gpl = nativeFile(['export', 'downloads/' + stem(c.palette) + '.mas'], 'downloads/' + stem(c.palette) + '.gpl');
-    check(failures, 'the GPL download is the native one', (await pageBytes('#download-gpl', 'href')).equals(gpl.bytes));
-    if (c.then) await c.then(failures);
+// ---- what the page shows against the native zukpal ------------------------
+
+// The report's table and summary on the page against zukpal report's.
+async function compareReport(failures, archive, palette, options = []) {
+  const expected = reportParts(runNative(['report', archive, palette, ...options]).console);
+  const rows = await page.evaluate(() => [...document.querySelectorAll('#report-rows tr')]
+    .map((tr) => [Number(tr.dataset.index), [...tr.children].map((cell) => cell.textContent).join(' ')]));
+  const bad = rows.filter(([index, row]) => squeezed(row) !== squeezed(expected.rows[index] || ''));
+  check(failures, 'the table has zukpal report\'s 256 rows', rows.length === 256 && bad.length === 0,
+    bad.length ? 'row ' + bad[0][0] + ': ' + JSON.stringify(bad[0][1]) + ' against ' + JSON.stringify(expected.rows[bad[0][0]]) : rows.length + ' rows');
+  const summary = await text('#summary');
+  check(failures, 'the summary is zukpal report\'s', summary === expected.summary.join('\n') + '\n', JSON.stringify(summary));
+  return expected;
+}
+
+// The palette's downloads against zukpal import and export of the same file.
+async function comparePaletteDownloads(failures, palette) {
+  const name = await linkName('#download-mas');
+  const mas = nativeFile(['import', palette, '@'], name);
+  check(failures, 'the MAS download is zukpal import\'s', (await download('#download-mas')).equals(mas.bytes));
+  const gpl = nativeFile(['export', mas.file, '@'], await linkName('#download-gpl'));
+  check(failures, 'the GPL download is zukpal export\'s', (await download('#download-gpl')).equals(gpl.bytes));
+  return mas.file;
+}
+
+// The page's lump list against zukpal list, with the shapes preview gives them.
+async function compareLumps(failures, archive, options = [], from = 1) {
+  const listed = lines(runNative(['list', archive]).console).slice(1, -1)
+    .map((row) => /^\s*\d+\s+(-?\d+)\s+(\S+(?: \S+)?)\s\s+(.*)$/.exec(row))
+    .filter((row) => row && (row[2] === 'colour-index' || row[2] === 'palette-index'));
+  const shapes = lines(runNative(['preview', archive, 'sunset.mas', '--png', 'native/sheet.png', '--from', String(from), ...options]).console)
+    .map((line) => /^(.*): (\d+) x (\d+), width (guessed|given)$/.exec(line)).filter(Boolean);
+  const expected = shapes.map((shape, i) => {
+    const row = listed[from - 1 + i];
+    const indices = Number(row[1]) - (row[2] === 'palette-index' ? 7 : 0);
+    const rows = Math.ceil(indices / Number(shape[2]));
+    return row[3].toUpperCase() + ' ' + row[2] + ', ' + Number(row[1]).toLocaleString('en') + ' bytes, ' +
+      shape[2] + ' × ' + rows + ', width ' + shape[4];
+  });
+  const shown = await page.evaluate(() => [...document.querySelectorAll('#lump-list button')].map((button) =>
+    button.querySelector('.name').textContent + ' ' + button.querySelector('.facts').textContent));
+  check(failures, 'the lumps are zukpal list\'s, with preview\'s shapes', JSON.stringify(shown) === JSON.stringify(expected),
+    JSON.stringify(shown.slice(0, 3)) + ' against ' + JSON.stringify(expected.slice(0, 3)));
+  const thumbnails = await page.evaluate(() => [...document.querySelectorAll('#lump-list canvas')].filter((c) => c.width > 0).length);
+  check(failures, 'every lump has its thumbnail', thumbnails === expected.length, thumbnails + ' of ' + expected.length);
+}
+
+// The preview's pixels against the lump extracted by zukpal, from the
+// archive and from zukpal remap's output.
+async function comparePreview(failures, archive, palette, lumpName, { remapOptions = [], widths = [], after = true } = {}) {
+  const widthWords = widths.flatMap((w) => ['--width', w]);
+  const pictures = [['before', archive]];
+  if (after) {
+    const remapped = nativeFile(['remap', archive, palette, '@', ...remapOptions], 'preview-remapped.zuk');
+    pictures.push(['after', remapped.file]);
   }
-  if (c.remap) {
-    const output = stem(c.archive) + '-' + stem(c.palette) + '.zuk';
-    const started = Date.now();
-    await page.focus('#remap');
+  for (const [id, from] of pictures) {
+    const extracted = nativeFile(['extract', from, lumpName, '@', ...widthWords], id + '.png');
+    const expected = await decodedPng(extracted.bytes);
+    const got = await canvasPixels(id);
+    const rows = Math.min(expected.height, got.height);
+    const size = 4 * expected.width * rows;
+    check(failures, `the preview ${id} the remap is zukpal's ${lumpName}`, got.width === expected.width && rows > 0 &&
+      got.pixels.subarray(0, size).equals(expected.pixels.subarray(0, size)),
+      got.width + ' x ' + got.height + ' against ' + expected.width + ' x ' + expected.height);
+  }
+}
+
+async function pickLump(name) {
+  const button = await page.evaluateHandle((name) => [...document.querySelectorAll('#lump-list button')]
+    .find((button) => button.querySelector('.name').textContent === name), name);
+  await changes(() => button.click());
+}
+
+async function remapOnPage() {
+  await page.focus('#remap');
+  const started = Date.now();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => ['remapped', 'failed'].includes(document.body.dataset.state), { timeout: 300000 });
+  return (Date.now() - started) / 1000;
+}
+
+// Remaps on the page and compares the download and the console with zukpal remap's.
+async function compareRemap(failures, archive, palette, options = []) {
+  const seconds = await remapOnPage();
+  const expected = nativeFile(['remap', archive, palette, '@', ...options], await linkName('#download-archive'));
+  check(failures, 'the remap is offered and done', (await state()) === 'remapped', await text('#console'));
+  check(failures, 'the remapped archive is zukpal remap\'s', (await download('#download-archive')).equals(expected.bytes));
+  const said = lines(expected.console);
+  check(failures, 'the remap console is zukpal remap\'s last 500 lines', (await text('#console')) === said.slice(-500).join('\n'));
+  check(failures, 'with the count of those left out', said.length <= 500 ? await page.$eval('#console-omitted', (p) => p.hidden)
+    : (await text('#console-omitted')).startsWith((said.length - 500).toLocaleString('en') + ' earlier lines left out'), await text('#console-omitted'));
+  check(failures, 'focus stays on the remap button', (await page.evaluate(() => document.activeElement.id)) === 'remap');
+  return seconds;
+}
+
+const remapOffered = () => page.$eval('#remap', (button) => button.getAttribute('aria-disabled') === 'false');
+
+// ---- the cases -------------------------------------------------------------
+
+// Each case opens its page and checks what it shows; they run in order.
+const cases = [];
+const test = (what, body) => cases.push({ what, body });
+
+// Files of every kind against the command line, with options typed.
+for (const c of [
+  { what: 'the example onto its MAS palette', archive: 'example.zuk', palette: 'sunset.mas', remap: true, lump: 'GHOST.MXS' },
+  { what: 'the page opened from the disk', archive: 'example.zuk', palette: 'sunset.mas', remap: true, fromDisk: true },
+  { what: 'the files dropped on their boxes, a GIMP palette', archive: 'example.zuk', palette: 'sixteen.gpl', drop: true },
+  { what: 'kept indices and targets typed', archive: 'example.zuk', palette: 'sixteen.gpl', remap: true,
+    options: { keep: '0,255', targets: '0-15' } },
+  { what: 'an ACT palette, one lump at a width of its own', archive: 'example.zuk', palette: 'ramp.act', lump: 'FLOOR.TIL',
+    options: { width: 'FLOOR.TIL=16' } },
+  { what: 'the OKLab distance, a width for every lump, a transparent index', archive: 'example.zuk', palette: 'sixteen.gpl',
+    options: { width: '16', transparent: '0' }, distance: 'oklab', remap: true, lump: 'FLOOR.TIL' },
+  { what: 'a JASC-PAL palette', archive: 'art.zuk', palette: 'warm.pal', lump: 'MOSS.TIL' },
+  { what: 'the palette of a PNG image', archive: 'art.zuk', palette: 'imp.png', remap: true },
+  { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2, remap: true },
+  { what: 'on a phone, 390 pixels wide', archive: 'art.zuk', palette: 'Tango.gpl', width: 390, height: 844 },
+]) {
+  test(c.what, async (failures) => {
+    await openPage(c);
+    const options = c.options || {};
+    for (const [id, value] of Object.entries(options)) await typeInto(id, value);
+    if (c.distance) await changes(() => page.select('#distance', c.distance));
+    await choose('archive', c.archive, c.drop);
+    await choose('palette', c.palette, c.drop);
+    const remapWords = [...(options.keep ? ['--keep', options.keep] : []), ...(options.targets ? ['--targets', options.targets] : []),
+      ...(c.distance ? ['--distance', c.distance] : [])];
+    const widths = options.width ? [options.width] : [];
+    check(failures, 'the page is ready', (await state()) === 'ready', (await state()) + ' ' + (await text('#console')));
+    await compareReport(failures, c.archive, c.palette, remapWords);
+    await comparePaletteDownloads(failures, c.palette);
+    await compareLumps(failures, c.archive, widths.flatMap((w) => ['--width', w]));
+    if (c.lump) await pickLump(c.lump);
+    const shown = (await text('#lump-label')).split(',')[0];
+    if (!options.transparent) await comparePreview(failures, c.archive, c.palette, shown, { remapOptions: remapWords, widths });
+    await accessible(failures, 'once the report and the preview show');
+    if (c.remap) await compareRemap(failures, c.archive, c.palette, remapWords);
+    if (c.zoom || c.width) {
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      check(failures, 'nothing runs off the side', overflow <= 0, overflow + ' pixels too wide');
+    }
+  });
+}
+
+test('the files chosen in either order, and one changed after the other', async (failures) => {
+  await openPage();
+  await choose('palette', 'sixteen.gpl');
+  check(failures, 'with the palette alone the page asks for the archive',
+    (await text('#console')) === runNative(['import', 'sixteen.gpl', 'native/s.mas']).console.replace(/wrote .*\n$/, '') + 'Now choose the archive.',
+    await text('#console'));
+  check(failures, 'the palette alone is offered as MAS and GPL', !(await page.$eval('#download-mas', (a) => a.hidden)));
+  check(failures, 'no report yet, and no remap', (await page.$eval('#report-box', (b) => b.hidden)) && !(await remapOffered()));
+  await accessible(failures, 'with the palette alone');
+  await choose('archive', 'example.zuk');
+  await compareReport(failures, 'example.zuk', 'sixteen.gpl');
+  await choose('archive', 'art.zuk');
+  await compareReport(failures, 'art.zuk', 'sixteen.gpl');
+  await compareLumps(failures, 'art.zuk');
+  await choose('palette', 'sunset.mas');
+  await compareReport(failures, 'art.zuk', 'sunset.mas');
+  await comparePaletteDownloads(failures, 'sunset.mas');
+  await compareRemap(failures, 'art.zuk', 'sunset.mas');
+});
+
+test('remap is offered whenever zukpal remap would run', async (failures) => {
+  await openPage();
+  // An archive of palettes alone: no lump to preview, and zukpal remap takes it.
+  await choose('archive', 'palettes.zuk');
+  await choose('palette', 'sixteen.gpl');
+  check(failures, 'there is nothing to preview', await page.$eval('#preview-box', (b) => b.hidden));
+  check(failures, 'zukpal remap takes it', runNative(['remap', 'palettes.zuk', 'sixteen.gpl', 'native/p.zuk']).status === 0);
+  check(failures, 'so the page offers it', await remapOffered());
+  await compareRemap(failures, 'palettes.zuk', 'sixteen.gpl');
+  // A damaged archive, which zukpal remap refuses.
+  await choose('archive', 'damaged.zuk');
+  check(failures, 'zukpal remap refuses it', runNative(['remap', 'damaged.zuk', 'sixteen.gpl', 'native/d.zuk']).status === 255);
+  check(failures, 'and the page does not offer it', !(await remapOffered()));
+  check(failures, 'the page failed', (await state()) === 'failed');
+  const expected = runNative(['report', 'damaged.zuk', 'sixteen.gpl']).console;
+  check(failures, 'its console is zukpal report\'s', (await text('#console')) + '\n' === expected, await text('#console'));
+  await accessible(failures, 'after a failure');
+});
+
+test('an ERROR: is always shown, in view, and said', async (failures) => {
+  await openPage();
+  await choose('palette', 'sunset.mas');
+  await choose('archive', 'long-damaged.zuk');
+  const expected = runNative(['report', 'long-damaged.zuk', 'sunset.mas']).console;
+  check(failures, 'the console is zukpal report\'s', (await text('#console')) + '\n' === expected);
+  const seen = await page.evaluate(() => {
+    const error = [...document.querySelectorAll('#console .error')].pop();
+    const box = document.getElementById('console').getBoundingClientRect();
+    const line = error.getBoundingClientRect();
+    return { longer: document.getElementById('console').scrollHeight > document.getElementById('console').clientHeight,
+      inBox: line.top >= box.top - 1 && line.bottom <= box.bottom + 1, inWindow: line.top >= 0 && line.bottom <= window.innerHeight,
+      text: error.textContent };
+  });
+  check(failures, 'the console is longer than its box', seen.longer);
+  check(failures, 'its ERROR: line shows in the box and in the window', seen.inBox && seen.inWindow, JSON.stringify(seen));
+  const said = await page.evaluate(() => window.announced);
+  check(failures, 'the error is said', said.includes(seen.text), JSON.stringify(said));
+});
+
+test('a file that is no palette, bad options', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'notes.txt');
+  check(failures, 'the page failed on the palette', (await state()) === 'failed' && !(await remapOffered()));
+  const shown = await text('#console');
+  const imported = runNative(['import', 'notes.txt', 'native/n.mas']).console;
+  const reported = runNative(['report', 'example.zuk', 'notes.txt']).console;
+  check(failures, 'with zukpal import\'s message, then zukpal report\'s', shown + '\n' === imported + reported, shown);
+  await choose('palette', 'sunset.mas');
+  for (const [id, value, argv] of [
+    ['keep', '300', ['report', 'example.zuk', 'sunset.mas', '--keep', '300']],
+    ['width', 'wide', ['preview', 'example.zuk', 'sunset.mas', '--width', 'wide', '--png', 'native/x.png']],
+    ['transparent', 'x', ['preview', 'example.zuk', 'sunset.mas', '--transparent', 'x', '--png', 'native/x.png']],
+  ]) {
+    await typeInto(id, value);
+    const expected = lines(runNative(argv).console).pop();
+    check(failures, `a bad --${id} fails with zukpal's message`, (await state()) === 'failed' && (await text('#console')).endsWith(expected),
+      await text('#console'));
+    await typeInto(id, '');
+  }
+  check(failures, 'and the page is ready again', (await state()) === 'ready');
+});
+
+test('the report answers a pointer', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'sunset.mas');
+  const expected = reportParts(runNative(['report', 'example.zuk', 'sunset.mas']).console);
+  // Hovering or focusing a cell gives that old colour's figures.
+  for (const [grid, index] of [['old', 143], ['new', 15], ['de', 0]]) {
+    await page.hover(`#${grid}-grid [data-index="${index}"]`);
+    const details = await text('#cell-details');
+    // old R G B -> new R G B distance rms uses share old-hex new-hex dE00
+    const row = expected.rows[index].split(/\s+/).filter(Boolean);
+    const wanted = [`old ${index} `, row[13], `→ new ${row[5]} `, row[14], `distance ${row[9]} `, `(rms ${row[10]} of 255)`,
+      `ΔE00 ${row[15]}`, `${row[11]} uses (${row[12]} of the art)`];
+    const missing = wanted.filter((part) => !details.includes(part));
+    check(failures, `hovering ${grid} colour ${index} gives its figures`, missing.length === 0, details + ' lacks ' + JSON.stringify(missing));
+  }
+  await page.focus('#old-grid [data-index="0"]');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowDown');
+  check(failures, 'the arrow keys move between colours, and the figures follow',
+    (await page.evaluate(() => document.activeElement.dataset.index)) === '17' && (await text('#cell-details')).startsWith('old 17 '));
+  // Keep by clicking an old colour, and again to let it go; the field shows the list.
+  await changes(() => page.click('#old-grid [data-index="143"]'));
+  check(failures, 'clicking an old colour keeps it', (await page.$eval('#keep', (f) => f.value)) === '143');
+  await compareReport(failures, 'example.zuk', 'sunset.mas', ['--keep', '143']);
+  check(failures, 'the kept colour is marked', await page.$eval('#old-grid [data-index="143"]', (c) => c.classList.contains('kept')));
+  await changes(async () => {
+    await page.focus('#old-grid [data-index="17"]');
     await page.keyboard.press('Enter');
-    await page.waitForFunction(() => ['remapped', 'failed'].includes(document.body.dataset.state), { timeout: 300000 });
-    const pageSeconds = (Date.now() - started) / 1000;
-    const expected = nativeFile(['remap', c.archive, c.palette, ...remapWords], 'downloads/' + output);
-    fs.rmSync(expected.file);
-    const gotDigest = await pageDigest('#download-archive');
-    check(failures, 'the remapped archive is the native one', gotDigest === sha256(expected.bytes));
-    check(failures, 'the remap console is the native one', (await pageText('console')) + '\n' === expected.console);
-    if (c.timed) {
-      const bigNative = spawnSync('bash', ['-c', 'TIMEFORMAT=%R; time ' + path.join(native, 'zukremap') + ' big.zuk big.mas big-native.zuk > /dev/null'],
-        { cwd: fixtures });
-      console.log(`  ${c.archive} (${(fs.statSync(path.join(fixtures, c.archive)).size / 1048576).toFixed(0)} MiB): ` +
-        `remap in Chromium ${pageSeconds.toFixed(2)} s from the key press to the download ` +
-        `(zukpal's own run in the worker ${(Number(await page.evaluate(() => document.body.dataset.runMilliseconds)) / 1000).toFixed(2)} s), ` +
-        `native zukpal remap ${expected.seconds.toFixed(2)} s, native zukremap ${String(bigNative.stderr).trim()} s`);
-      fs.rmSync(path.join(fixtures, 'big-native.zuk'), { force: true });
+  });
+  check(failures, 'Enter keeps the focused colour, the focus stays', (await page.$eval('#keep', (f) => f.value)) === '17,143' &&
+    (await page.evaluate(() => document.activeElement.dataset.index)) === '17');
+  await changes(() => page.click('#old-grid [data-index="143"]'));
+  check(failures, 'clicking again lets it go', (await page.$eval('#keep', (f) => f.value)) === '17');
+  // Typing the list marks the cells.
+  await typeInto('keep', '3-4');
+  const marked = await page.evaluate(() => [...document.querySelectorAll('#old-grid .kept')].map((c) => Number(c.dataset.index)));
+  check(failures, 'typing the list marks its colours', JSON.stringify(marked) === '[3,4]', JSON.stringify(marked));
+  // A shift-click on a new colour takes it out of the targets.
+  const newIndex = parseInt(await text('#new-grid [data-index="143"]'), 16);
+  await changes(async () => {
+    await page.keyboard.down('Shift');
+    await page.click('#new-grid [data-index="143"]');
+    await page.keyboard.up('Shift');
+  });
+  const targets = await page.$eval('#targets', (f) => f.value);
+  const wantedTargets = newIndex === 0 ? '1-255' : newIndex === 255 ? '0-254' : `0-${newIndex - 1},${newIndex + 1}-255`;
+  check(failures, 'a shift-click on a new colour takes it out of --targets', targets === wantedTargets, targets + ' for ' + newIndex);
+  await compareReport(failures, 'example.zuk', 'sunset.mas', ['--keep', '3-4', '--targets', wantedTargets]);
+  // The table is a table, sorted by any column.
+  const headers = await page.evaluate(() => [...document.querySelectorAll('#report-table thead th')].map((th) => th.getAttribute('scope')));
+  check(failures, 'the table has a header for each column', headers.length === 10 && headers.every((s) => s === 'col'));
+  await page.evaluate(() => [...document.querySelectorAll('#report-heads button')].find((b) => b.textContent.trim() === 'distance').focus());
+  await page.keyboard.press('Enter');
+  const order = await page.evaluate(() => [...document.querySelectorAll('#report-rows tr')].map((tr) => Number(tr.dataset.index)));
+  const now = reportParts(runNative(['report', 'example.zuk', 'sunset.mas', '--keep', '3-4', '--targets', wantedTargets]).console);
+  const distances = now.rows.map((row, i) => [i, Number(row.split(/\s+/).filter(Boolean)[9])]);
+  const byDistance = distances.sort((a, b) => b[1] - a[1] || a[0] - b[0]).map(([i]) => i);
+  check(failures, 'sorting by distance puts the farthest first', JSON.stringify(order) === JSON.stringify(byDistance));
+  check(failures, 'the sorted column says so, and keeps the focus', (await page.$eval('#report-heads th:nth-child(3)', (th) => th.getAttribute('aria-sort'))) === 'descending' &&
+    (await page.evaluate(() => document.activeElement.textContent.trim())) === 'distance');
+  await page.keyboard.press('Enter');
+  const reversed = await page.evaluate(() => [...document.querySelectorAll('#report-rows tr')].map((tr) => Number(tr.dataset.index)));
+  check(failures, 'again, the nearest first', reversed[0] === byDistance[255] || distances.find(([i]) => i === reversed[0])[1] === distances.find(([i]) => i === byDistance[255])[1]);
+  await accessible(failures, 'with kept colours, targets and a sorted table');
+});
+
+test('zoom, pan and compare in the preview', async (failures) => {
+  await openPage();
+  await choose('archive', 'art.zuk');
+  await choose('palette', 'Tango.gpl');
+  await pickLump('SPLASH.MXS');
+  const rendering = await page.$eval('#before', (c) => getComputedStyle(c).imageRendering);
+  check(failures, 'the pixels stay square', rendering === 'pixelated' || rendering === 'crisp-edges', rendering);
+  await page.$eval('#scale', (s) => { s.value = '4'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+  const size = await page.$eval('#before', (c) => [c.width, c.style.width]);
+  check(failures, '--scale 4 draws each index as 4 x 4', size[1] === 4 * size[0] + 'px', JSON.stringify(size));
+  await page.focus('#viewport');
+  await page.keyboard.press('+');
+  check(failures, 'plus zooms in', (await page.$eval('#scale', (s) => s.value)) === '5');
+  const before = await page.$eval('#viewport', (v) => [v.scrollLeft, v.scrollTop]);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('ArrowDown');
+  const panned = await page.$eval('#viewport', (v) => [v.scrollLeft, v.scrollTop]);
+  check(failures, 'the arrow keys pan', panned[0] > before[0] && panned[1] > before[1], JSON.stringify([before, panned]));
+  const box = await (await page.$('#viewport')).boundingBox();
+  await page.mouse.move(box.x + 200, box.y + 150);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 100, box.y + 100, { steps: 4 });
+  await page.mouse.up();
+  const dragged = await page.$eval('#viewport', (v) => [v.scrollLeft, v.scrollTop]);
+  check(failures, 'dragging pans', dragged[0] === panned[0] + 100 && dragged[1] === panned[1] + 50, JSON.stringify([panned, dragged]));
+  await page.$eval('#compare', (s) => { s.value = '25'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+  check(failures, 'the slider shows after right of a quarter', (await page.$eval('#after', (c) => c.style.clipPath)) === 'inset(0px 0px 0px 25%)' ||
+    (await page.$eval('#after', (c) => c.style.clipPath)) === 'inset(0 0 0 25%)', await page.$eval('#after', (c) => c.style.clipPath));
+  await page.focus('#viewport');
+  await page.keyboard.press('b');
+  check(failures, 'B shows before alone', (await page.$eval('#swap', (b) => b.getAttribute('aria-pressed'))) === 'true' &&
+    (await page.$eval('#after', (c) => c.style.clipPath)).includes('100%'));
+  await accessible(failures, 'zoomed and compared');
+});
+
+test('the lump browser: lumps, thumbnails, a width on the live picture, paging', async (failures) => {
+  await openPage();
+  await choose('archive', 'big.zuk');
+  await compareLumps(failures, 'big.zuk');
+  check(failures, 'the archive\'s own palette shows before any new palette', !(await page.$eval('#own-box', (b) => b.hidden)));
+  check(failures, 'and its first lump, before the remap', (await text('#lump-label')).startsWith('FLOOR0.TIL, '));
+  await choose('palette', 'big.mas');
+  await changes(() => page.click('#lumps-next'));
+  await compareLumps(failures, 'big.zuk', [], 65);
+  check(failures, 'the next page shows where it starts', (await text('#lumps-note')).startsWith('Colour-index lumps 65-128 of '));
+  await pickLump('SPRITE75.MXS');
+  check(failures, 'picking a lump previews it, the focus stays', (await text('#lump-label')).startsWith('SPRITE75.MXS, ') &&
+    (await page.evaluate(() => document.activeElement.dataset.bytes)) !== undefined);
+  const guessed = Number(/^SPRITE75.MXS, (\d+) x /.exec(await text('#lump-label'))[1]);
+  await page.focus('#viewport');
+  await changes(() => page.keyboard.press(']'));
+  const width = await page.$eval('#width', (f) => f.value);
+  const wider = guessed + 1;
+  const shape = lines(runNative(['preview', 'big.zuk', 'big.mas', '--lump', 'SPRITE75.MXS', '--width', width, '--png', 'native/x.png']).console)
+    .map((line) => new RegExp(`^SPRITE75.MXS: ${wider} x (\\d+), width given$`).exec(line)).find(Boolean);
+  check(failures, '] widens the lump by a pixel, as --width NAME=W, with the preview\'s shape', width === 'SPRITE75.MXS=' + wider && shape &&
+    (await text('#lump-label')).startsWith(`SPRITE75.MXS, ${wider} x ${shape[1]},`), width + ' ' + (await text('#lump-label')));
+  await comparePreview(failures, 'big.zuk', 'big.mas', 'SPRITE75.MXS', { widths: [width] });
+  await accessible(failures, 'on the second page of lumps');
+});
+
+test('the archive\'s own palette, at once', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  const gpl = nativeFile(['export', 'example.zuk', '@'], await linkName('#download-own'));
+  check(failures, 'its GPL download is zukpal export\'s', (await download('#download-own')).equals(gpl.bytes));
+  const colours = lines(gpl.bytes.toString()).filter((line) => /^\s*\d+\s+\d+\s+\d+/.test(line))
+    .map((line) => '#' + line.trim().split(/\s+/).slice(0, 3).map((v) => Number(v).toString(16).padStart(2, '0')).join(''));
+  const shown = await page.evaluate(() => [...document.querySelectorAll('#own-swatches span')].map((s) => {
+    const [r, g, b] = s.style.background.match(/\d+/g).map(Number);
+    return '#' + [r, g, b].map((v) => v.toString(16).padStart(2, '0')).join('');
+  }));
+  check(failures, 'its swatches are its colours', JSON.stringify(shown) === JSON.stringify(colours), shown[1] + ' against ' + colours[1]);
+  await accessible(failures, 'with the archive alone');
+});
+
+test('editing the new palette', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'sixteen.gpl');
+  await page.click('#palette-grid [data-index="3"]');
+  const picked = await page.evaluate(() => [document.getElementById('entry-hex').value,
+    document.querySelector('#palette-grid [data-index="3"]').getAttribute('aria-label')]);
+  check(failures, 'picking an entry shows its colour', /^#[0-9a-f]{6}$/.test(picked[0]) && picked[1].includes(picked[0]), JSON.stringify(picked));
+  // The time from the edit to the redrawn report and preview.
+  await page.evaluate(() => {
+    window.drawn = {};
+    const note = (what) => new MutationObserver(() => { window.drawn[what] = performance.now(); });
+    note('report').observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+    note('preview').observe(document.getElementById('stage'), { attributes: true });
+  });
+  await page.focus('#entry-hex');
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  await page.keyboard.type('#ff0000');
+  await changes(() => page.evaluate(() => {
+    window.edited = performance.now();
+    document.getElementById('entry-hex').dispatchEvent(new Event('change', { bubbles: true }));
+  }));
+  const times = await page.evaluate(() => [window.drawn.report - window.edited, window.drawn.preview - window.edited]);
+  const redrawn = Math.max(...times);
+  target('an edited colour on example.zuk, to the redrawn report and preview', redrawn.toFixed(0) + ' ms', '<= 100 ms', redrawn <= 100);
+  check(failures, 'the report and the preview were redrawn', times.every((t) => t > 0), JSON.stringify(times));
+  check(failures, 'the focus stays on the hex field', (await page.evaluate(() => document.activeElement.id)) === 'entry-hex');
+  // The downloads are the edited palette's, each what zukpal makes of the other.
+  check(failures, 'the edited palette is named so', (await linkName('#download-mas')) === 'sixteen-edited.mas' &&
+    (await linkName('#download-gpl')) === 'sixteen-edited.gpl');
+  fs.mkdirSync(path.join(fixtures, 'native', 'edited'), { recursive: true });
+  fs.writeFileSync(path.join(fixtures, 'native', 'edited', 'sixteen-edited.mas'), await download('#download-mas'));
+  fs.writeFileSync(path.join(fixtures, 'native', 'edited', 'sixteen-edited.gpl'), await download('#download-gpl'));
+  check(failures, 'the GPL download is zukpal export of the MAS one',
+    nativeFile(['export', 'native/edited/sixteen-edited.mas', '@'], 'sixteen-edited.gpl').bytes.equals(fixtureBytes('native/edited/sixteen-edited.gpl')));
+  check(failures, 'the MAS download is zukpal import of the GPL one',
+    nativeFile(['import', 'native/edited/sixteen-edited.gpl', '@'], 'sixteen-edited.mas').bytes.equals(fixtureBytes('native/edited/sixteen-edited.mas')));
+  const entry = lines(fixtureBytes('native/edited/sixteen-edited.gpl').toString()).filter((line) => /^\s*\d/.test(line))[3];
+  check(failures, 'entry 3 is the new colour', /^\s*255\s+0\s+0\s/.test(entry), entry);
+  await compareReport(failures, 'example.zuk', 'native/edited/sixteen-edited.mas');
+  await changes(() => page.click('#edits-undo'));
+  await compareReport(failures, 'example.zuk', 'sixteen.gpl');
+  await accessible(failures, 'in the palette editor');
+});
+
+test('palettes pasted as hex codes', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await page.click('#paste-box summary');
+  await page.type('#paste', '#1a1c2c 5d275d\nb13e53, ef7d57 #FFCD75');
+  await changes(() => page.click('#paste-use'));
+  fixture('pasted-native.gpl', 'GIMP Palette\n#\n26 28 44\n93 39 93\n177 62 83\n239 125 87\n255 205 117\n');
+  await compareReport(failures, 'example.zuk', 'pasted-native.gpl');
+  await page.$eval('#paste', (f) => { f.value = '#12345'; });
+  await page.click('#paste-use');
+  check(failures, 'a word that is no colour is refused', (await text('#console')).includes('\'#12345\' is not a colour as six hex digits'));
+});
+
+test('extract a lump, and insert art dropped on a lump', async (failures) => {
+  await openPage();
+  await choose('archive', 'art.zuk');
+  await choose('palette', 'Tango.gpl');
+  await pickLump('MOSS.TIL');
+  await page.click('#insert-dither');
+  await page.type('#insert-transparent', '255');
+  await page.click('#extract');
+  await page.waitForFunction(() => !document.getElementById('download-lump').hidden);
+  const extracted = nativeFile(['extract', 'art.zuk', 'MOSS.TIL', '@'], await linkName('#download-lump'));
+  check(failures, 'the lump\'s PNG is zukpal extract\'s', (await download('#download-lump')).equals(extracted.bytes));
+  const item = await page.evaluateHandle(() => [...document.querySelectorAll('#lump-list li')].find((li) => li.textContent.includes('IMP.MXS')));
+  await changes(() => item.evaluate((li, base64) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], 'hero.png'));
+    li.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    li.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, fixtureBytes('hero.png').toString('base64')));
+  const inserted = nativeFile(['insert', 'art.zuk', 'IMP.MXS', 'hero.png', '@', '--dither', '--transparent', '255'], await linkName('#download-inserted'));
+  check(failures, 'the archive with the art is zukpal insert\'s, with --dither and --transparent', (await download('#download-inserted')).equals(inserted.bytes),
+    await text('#console'));
+  check(failures, 'and the page shows it', (await text('#archive-chosen')).startsWith('art-inserted.zuk') && (await text('#lump-label')).startsWith('IMP.MXS, 32 x 32'),
+    await text('#lump-label'));
+  await accessible(failures, 'after an insert');
+});
+
+test('real controls, and settings kept between visits', async (failures) => {
+  await openPage();
+  const kinds = await page.evaluate(() => [document.getElementById('distance').tagName, document.getElementById('scale').type,
+    document.getElementById('lump-list').tagName]);
+  check(failures, '--distance is a select, --scale a slider, --lump a list', JSON.stringify(kinds) === '["SELECT","range","UL"]', JSON.stringify(kinds));
+  await page.type('#keep', '255');
+  await page.select('#distance', 'oklab');
+  await page.$eval('#scale', (s) => { s.value = '3'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+  await page.type('#width', 'HERO.MXS=16');
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  await openPage({ keep: true });
+  const kept = await page.evaluate(() => ['keep', 'distance', 'scale', 'width'].map((id) => document.getElementById(id).value));
+  check(failures, 'the options come back on the next visit', JSON.stringify(kept) === '["255","oklab","3","HERO.MXS=16"]', JSON.stringify(kept));
+  await page.click('#forget');
+  const cleared = await page.evaluate(() => [['keep', 'distance', 'scale', 'width'].map((id) => document.getElementById(id).value), localStorage.length]);
+  check(failures, 'forgetting them sets every option back', JSON.stringify(cleared) === '[["","","0",""],1]' || JSON.stringify(cleared) === '[["","","0",""],0]', JSON.stringify(cleared));
+  await openPage({ keep: true });
+  const after = await page.evaluate(() => ['keep', 'distance', 'scale', 'width'].map((id) => document.getElementById(id).value));
+  check(failures, 'and they stay forgotten', JSON.stringify(after) === '["","","0",""]', JSON.stringify(after));
+});
+
+test('the results beside the controls on a wide screen, under them on a phone', async (failures) => {
+  for (const [width, height] of [[1280, 900], [390, 844]]) {
+    await openPage({ width, height });
+    await choose('archive', 'example.zuk');
+    await choose('palette', 'sunset.mas');
+    const where = await page.evaluate(() => {
+      const box = (selector) => {
+        const { left, right, top, bottom } = document.querySelector(selector).getBoundingClientRect();
+        return { left, right, top, bottom };
+      };
+      return { controls: box('.controls'), results: box('.results'), report: box('#report-box') };
+    });
+    if (width === 1280) {
+      check(failures, 'at 1280 the report is beside the controls, at the top', where.results.left >= where.controls.right && where.report.top < 400,
+        JSON.stringify(where));
+    } else {
+      check(failures, 'at 390 the results follow the controls at once', where.results.top >= where.controls.bottom && where.results.top - where.controls.bottom < 40,
+        JSON.stringify(where));
     }
   }
-  check(failures, 'the page fetched nothing from elsewhere', outside.length === 0, outside.join(' '));
-  outside = [];
-  if (c.zoom) {
-    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-    check(failures, 'nothing runs off the side at 200%', overflow <= 0, overflow + ' pixels too wide');
-  }
-  if (c.screenshot) await page.screenshot({ path: path.join(outDir, c.screenshot) });
-  return failures;
-}
+});
 
-const cases = [
-  { what: 'the example onto its MAS palette, remapped', archive: 'example.zuk', palette: 'sunset.mas', remap: true,
-    height: 1500, screenshot: 'page.png' },
-  { what: 'the page opened from the disk', archive: 'example.zuk', palette: 'sunset.mas', remap: true, fromDisk: true },
-  { what: 'the files dropped on their boxes', archive: 'example.zuk', palette: 'sixteen.gpl', drop: true },
-  { what: 'a GIMP palette of sixteen colours, kept indices and targets', archive: 'example.zuk', palette: 'sixteen.gpl',
-    options: { keep: '0,255', targets: '0-15' }, remap: true },
-  { what: 'an ACT palette, one lump at a width of its own', archive: 'example.zuk', palette: 'ramp.act',
-    options: { lump: 'FLOOR.TIL', width: '16' } },
-  { what: 'the OKLab distance, a width by name, a scale and a transparent index', archive: 'example.zuk',
-    palette: 'sixteen.gpl', options: { distance: 'oklab', width: 'floor.til=16', scale: '3', transparent: '0' },
-    remap: true },
-  { what: 'an option changed on the page redraws the report', archive: 'example.zuk', palette: 'sunset.mas',
-    then: async (failures) => {
-      const before = await pageText('report-table');
-      await typeOptions({ targets: '0-127' });
-      const report = nativePicture(['report', 'example.zuk', 'sunset.mas', '--targets', '0-127'], 'report.png');
-      const table = await pageText('report-table');
-      check(failures, 'the table changed', table !== before);
-      check(failures, 'the new table is the native one', table + '\n' === report.console.replace(/wrote report.png\n$/, ''));
-      comparePictures(failures, 'the new report picture', await pageBytes('#report-picture', 'src'), report);
-    } },
-  { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2,
-    remap: true },
-  { what: 'a damaged archive', archive: 'damaged.zuk', palette: 'sunset.mas',
-    fails: () => runNative(['report', 'damaged.zuk', 'sunset.mas']) },
-  { what: 'a file that is no palette', archive: 'example.zuk', palette: 'notes.txt',
-    fails: () => runNative(['import', 'notes.txt', 'notes.mas']) },
-  { what: 'a bad --keep list', archive: 'example.zuk', palette: 'sunset.mas', options: { keep: '300' },
-    fails: () => runNative(['report', 'example.zuk', 'sunset.mas', '--keep', '300']) },
-  { what: 'a bad --width', archive: 'example.zuk', palette: 'sunset.mas', options: { width: 'wide' },
-    fails: () => runNative(['preview', 'example.zuk', 'sunset.mas', '--width', 'wide', '--png', 'preview.png']) },
-  { what: 'a bad --distance', archive: 'example.zuk', palette: 'sunset.mas', options: { distance: 'nearest' },
-    fails: () => runNative(['report', 'example.zuk', 'sunset.mas', '--distance', 'nearest']) },
-  // Its first 64 lumps at their shapes make a preview past the bound of a
-  // picture, which zukpal refuses: the preview shows one lump.
-  { what: 'a 64 MiB archive, with its progress', archive: 'big.zuk', palette: 'big.mas', remap: true, timed: true,
-    options: { lump: 'SPRITE11.MXS' },
-    then: async (failures) => {
-      await page.evaluate(() => {
-        window.progressSeen = false;
-        new MutationObserver(() => { if (!document.getElementById('progress-box').hidden) window.progressSeen = true; })
-          .observe(document.getElementById('progress-box'), { attributes: true });
-      });
-    } },
-];
+test('the focus ring, the live regions and the policy', async (failures) => {
+  await openPage();
+  const policy = await page.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+  for (const part of ["default-src 'self'", "'wasm-unsafe-eval'", 'worker-src blob:']) {
+    check(failures, 'the policy holds ' + part, policy.includes(part), policy);
+  }
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'sunset.mas');
+  // Every kind of control, reached with Tab: its ring against the page.
+  const contrast = (a, b) => {
+    const light = (rgb) => {
+      const [r, g, b2] = rgb.match(/\d+/g).slice(0, 3).map((v) => Number(v) / 255)
+        .map((c) => (c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b2;
+    };
+    const [l1, l2] = [light(a), light(b)].sort((x, y) => y - x);
+    return (l1 + 0.05) / (l2 + 0.05);
+  };
+  await page.focus('#archive');
+  const rings = [];
+  for (let i = 0; i < 14; ++i) {
+    await page.keyboard.press('Tab');
+    rings.push(await page.evaluate(() => {
+      const element = document.activeElement;
+      const style = getComputedStyle(element);
+      let around = element.parentElement;
+      while (around && getComputedStyle(around).backgroundColor === 'rgba(0, 0, 0, 0)') around = around.parentElement;
+      return { id: element.id || element.tagName, ring: style.outlineStyle !== 'none' ? style.outlineColor : null,
+        width: parseFloat(style.outlineWidth), page: getComputedStyle(around || document.documentElement).backgroundColor };
+    }));
+  }
+  const weak = rings.filter((r) => !r.ring || r.width < 2 || contrast(r.ring, r.page) < 3);
+  check(failures, 'every control reached by Tab has a ring of at least 3:1', weak.length === 0, JSON.stringify(weak));
+  const ratio = Math.min(...rings.filter((r) => r.ring).map((r) => contrast(r.ring, r.page)));
+  target('the focus ring against what is around it', ratio.toFixed(1) + ':1', '>= 3:1', ratio >= 3);
+  // Live: only the end of a step and errors; the console says nothing by itself.
+  await page.evaluate(() => { window.announced = []; });
+  await typeInto('keep', '255');
+  await compareRemap(failures, 'example.zuk', 'sunset.mas', ['--keep', '255']);
+  await typeInto('keep', '300');
+  const said = await page.evaluate(() => window.announced);
+  const allowed = (line) => line.startsWith('Report ready: ') || line.startsWith('Ready to download: ') || line.startsWith('ERROR: ');
+  check(failures, 'the live regions say only the end of each step and errors', said.length >= 3 && said.every(allowed), JSON.stringify(said));
+  const consoleLive = await page.evaluate(() => !!document.getElementById('console').closest('[aria-live], [role="status"], [role="log"], [role="alert"]'));
+  check(failures, 'the console is no live region', !consoleLive);
+});
+
+// The large archives: the targets, and the faults that showed only there.
+test('a 64 MiB archive: the report and the remap against the native tools', async (failures) => {
+  await openPage();
+  await choose('archive', 'big.zuk');
+  await page.evaluate(() => {
+    window.reported = 0;
+    new MutationObserver(() => { window.reported = performance.now(); })
+      .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+    window.progressSeen = false;
+    new MutationObserver(() => { if (!document.getElementById('progress-box').hidden) window.progressSeen = true; })
+      .observe(document.getElementById('progress-box'), { attributes: true });
+  });
+  const chosen = await page.evaluate(() => performance.now());
+  await choose('palette', 'big.mas');
+  const reportSeconds = ((await page.evaluate(() => window.reported)) - chosen) / 1000;
+  const nativeReport = nativeSeconds(['report', 'big.zuk', 'big.mas']);
+  target('64 MiB archive: report', `${reportSeconds.toFixed(2)} s, ${(reportSeconds / nativeReport).toFixed(2)} x native ${nativeReport.toFixed(2)} s`,
+    '<= 2 x native', reportSeconds <= 2 * nativeReport);
+  await compareReport(failures, 'big.zuk', 'big.mas');
+  check(failures, 'remap is offered with no lump guessed', await remapOffered());
+  const pageSeconds = await compareRemap(failures, 'big.zuk', 'big.mas');
+  const nativeRemap = nativeSeconds(['remap', 'big.zuk', 'big.mas', 'native/big-remapped.zuk', '--force']);
+  const zukremap = nativeSeconds(['big.zuk', 'big.mas', 'native/big-zukremap.zuk'], 'zukremap');
+  const worker = Number(await page.evaluate(() => document.body.dataset.runMilliseconds)) / 1000;
+  target('64 MiB archive: remap from the key press to the download',
+    `${pageSeconds.toFixed(2)} s (${worker.toFixed(2)} s in the worker), ${(pageSeconds / nativeRemap).toFixed(2)} x native zukpal remap ${nativeRemap.toFixed(3)} s (zukremap ${zukremap.toFixed(3)} s)`,
+    '<= 3 x native', pageSeconds <= 3 * nativeRemap);
+  check(failures, 'the progress bar showed', await page.evaluate(() => window.progressSeen));
+});
+
+test('6.1 million lumps in 64 MiB: the console capped, the page answering', async (failures) => {
+  await openPage();
+  await choose('archive', 'tiny.zuk');
+  await choose('palette', 'tiny.mas');
+  // During the remap: the page answers a key press at once, and every frame
+  // of its main thread is timed.
+  await page.evaluate(() => {
+    window.gaps = [];
+    let last = performance.now();
+    window.ticker = setInterval(() => { const now = performance.now(); window.gaps.push(now - last); last = now; }, 20);
+  });
+  await page.focus('#remap');
+  const started = Date.now();
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => document.body.dataset.state === 'busy');
+  await page.$eval('#paste-box', (box) => { box.open = true; });
+  await page.focus('#paste');
+  await page.keyboard.type('7');
+  const answered = await page.evaluate(() => [document.getElementById('paste').value, document.body.dataset.state]);
+  await page.waitForFunction(() => ['remapped', 'failed'].includes(document.body.dataset.state), { timeout: 300000 });
+  const seconds = (Date.now() - started) / 1000;
+  const gap = await page.evaluate(() => { clearInterval(window.ticker); return Math.max(...window.gaps); });
+  check(failures, 'the page took a key press while the remap ran', answered[0] === '7' && answered[1] === 'busy', JSON.stringify(answered));
+  const expected = nativeFile(['remap', 'tiny.zuk', 'tiny.mas', '@'], await linkName('#download-archive'));
+  const nativeRemap = nativeSeconds(['remap', 'tiny.zuk', 'tiny.mas', 'native/tiny-again.zuk', '--force']);
+  target('6.1 M-lump archive of 64 MiB: remap', `${seconds.toFixed(2)} s, ${(seconds / nativeRemap).toFixed(2)} x native ${nativeRemap.toFixed(2)} s; ` +
+    `the page's longest pause ${gap.toFixed(0)} ms`, '<= 5 x native, the page answering', seconds <= 5 * nativeRemap && gap < 200);
+  check(failures, 'the remapped archive is zukpal remap\'s', (await download('#download-archive')).equals(expected.bytes));
+  const shown = lines(await text('#console'));
+  const all = lines(expected.console.replace(/wrote native\/.*\n$/, ''));
+  check(failures, 'the console shows the last 500 lines', shown.length === 500 && shown.join('\n') === all.slice(-500).join('\n'), shown.length + ' lines');
+  check(failures, 'and says how many it left out', (await text('#console-omitted')).startsWith((all.length - 500).toLocaleString('en') + ' earlier lines left out'),
+    await text('#console-omitted'));
+  await accessible(failures, 'after a remap of millions of lumps');
+});
+
+test('24 remaps of a 16 MiB archive: each output let go', async (failures) => {
+  await openPage();
+  await choose('archive', 'middle.zuk');
+  await choose('palette', 'middle.mas');
+  const renderer = async () => {
+    // Garbage the worker and the page have let go goes first.
+    await page.evaluate(() => window.gc && window.gc());
+    for (const worker of page.workers()) await worker.evaluate(() => self.gc && self.gc());
+    const parents = new Map();
+    for (const entry of fs.readdirSync('/proc')) {
+      if (!/^\d+$/.test(entry)) continue;
+      try {
+        const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+        parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+      } catch (error) {
+        // gone already
+      }
+    }
+    const ours = (pid) => {
+      for (let p = pid; p > 1; p = parents.get(p) || 0) if (p === browser.process().pid) return true;
+      return false;
+    };
+    let total = 0;
+    for (const pid of parents.keys()) {
+      if (!ours(pid)) continue;
+      let command = '';
+      try {
+        command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+        if (!command.includes('--type=renderer')) continue;
+        const rss = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'));
+        if (rss) total += Number(rss[1]) * 1024;
+      } catch (error) {
+        // gone already
+      }
+    }
+    return total;
+  };
+  let first = '';
+  let start = 0;
+  for (let run = 1; run <= 24; ++run) {
+    await remapOnPage();
+    if (run === 1) first = await page.$eval('#download-archive', (a) => a.href);
+    if (run === 2) start = await renderer();
+  }
+  const end = await renderer();
+  const size = fs.statSync(path.join(fixtures, 'middle.zuk')).size;
+  const grown = end - start;
+  target('24 remaps of a 16 MiB archive: renderer memory', `grew ${(grown / 1048576).toFixed(1)} MiB (${(start / 1048576).toFixed(0)} to ${(end / 1048576).toFixed(0)} MiB)`,
+    '< one archive, 16 MiB', grown < size);
+  const held = await (page.workers()[0]).evaluate(() => self.zukHeld());
+  check(failures, 'the worker holds no output once it has answered', held.devices === 0 && held.bytes === 0, JSON.stringify(held));
+  check(failures, 'the first remap\'s download was let go', !(await addressHolds(first)));
+  check(failures, 'the newest is still there', await addressHolds(await page.$eval('#download-archive', (a) => a.href)));
+  check(failures, 'the newest is zukpal remap\'s', (await download('#download-archive')).equals(nativeFile(['remap', 'middle.zuk', 'middle.mas', '@'], 'middle-remap.zuk').bytes));
+});
+
+// The README's pictures: the report with a cell pointed at, and the zoomed
+// preview, side by side in one picture for each width.
+test('screenshots at 1280 pixels, at 200% and at 390 pixels', async (failures) => {
+  // Windows tall enough for each part, so that the pointer stays on its cell.
+  for (const [name, options] of [['web-1280.png', { width: 1280, height: 1400 }], ['web-200.png', { width: 1280, height: 4000, zoom: 2 }],
+    ['web-390.png', { width: 390, height: 2400 }]]) {
+    await openPage(options);
+    await choose('archive', 'art.zuk');
+    await choose('palette', 'Tango.gpl');
+    await typeInto('keep', '255');
+    await typeInto('transparent', '255');
+    await pickLump('IMP.MXS');
+    await page.$eval('#scale', (s) => { s.value = '6'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+    await page.$eval('#compare', (s) => { s.value = '40'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+    const shots = [];
+    // The report's grids with a colour pointed at and its figures under them;
+    // the preview zoomed in, panned to the sprite's edge.
+    const where = (first, last) => page.evaluate((first, last) => {
+      const top = document.querySelector(first).getBoundingClientRect();
+      const bottom = document.querySelector(last).getBoundingClientRect();
+      const box = document.querySelector(first).closest('section').getBoundingClientRect();
+      return { x: box.left + window.scrollX, y: top.top + window.scrollY - 6, width: box.width, height: bottom.bottom - top.top + 12 };
+    }, first, last);
+    await page.$eval('#report-box .grids', (e) => e.scrollIntoView({ block: 'start' }));
+    await page.hover('#new-grid [data-index="37"]');
+    shots.push(await page.screenshot({ clip: await where('#report-box .grids', '#cell-details'), encoding: 'base64' }));
+    await page.$eval('#preview-box', (e) => e.scrollIntoView({ block: 'start' }));
+    await page.$eval('#viewport', (v) => { v.scrollLeft = 150; v.scrollTop = 100; });
+    shots.push(await page.screenshot({ clip: await where('#preview-title', '#viewport'), encoding: 'base64' }));
+    // One picture of the two, one above the other.
+    const joined = await helper.evaluate(async (shots, gap) => {
+      const bitmaps = await Promise.all(shots.map((s) => createImageBitmap(new Blob([Uint8Array.from(atob(s), (c) => c.charCodeAt(0))], { type: 'image/png' }))));
+      const width = Math.max(...bitmaps.map((b) => b.width));
+      const canvas = new OffscreenCanvas(width, bitmaps.reduce((h, b) => h + b.height, 0) + gap);
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#fbfbf8';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      let y = 0;
+      for (const bitmap of bitmaps) {
+        context.drawImage(bitmap, 0, y);
+        y += bitmap.height + gap;
+      }
+      const blob = await canvas.convertToBlob({ type: 'image/png' });
+      const bytes = new Uint8Array(await blob.arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }, shots, 16 * (options.zoom || 1));
+    fs.writeFileSync(path.join(outDir, name), Buffer.from(joined, 'base64'));
+    check(failures, name + ' is written', fs.statSync(path.join(outDir, name)).size > 10000);
+  }
+});
+
+// ---- running them ------------------------------------------------------------
 
 for (const c of cases) {
-  let failures;
+  if (only.length > 0 && !only.some((word) => c.what.includes(word))) continue;
+  let failures = [];
+  pageErrors = [];
   try {
-    failures = await runCase(c);
-    if (c.timed) check(failures, 'the progress bar showed', await page.evaluate(() => window.progressSeen));
+    await c.body(failures);
+    const violations = await page.evaluate(() => window.violations);
+    check(failures, 'the page\'s policy refused nothing', violations.length === 0, violations.join('; '));
   } catch (error) {
-    failures = [String(error.stack || error)];
+    failures.push(String(error.stack || error));
   }
+  check(failures, 'the page fetched nothing from elsewhere', outside.length === 0, outside.join(' '));
+  check(failures, 'the page threw nothing', pageErrors.length === 0, pageErrors.join('; '));
+  outside = [];
   if (failures.length === 0) {
     results.passed++;
     console.log('ok   ' + c.what);
@@ -339,10 +1092,14 @@ for (const c of cases) {
     for (const failure of failures) console.log('     ' + failure);
   }
 }
+target('axe-core', `${axeViolations} violations in ${axeRuns} states`, '0 in every state', axeViolations === 0);
 
 await browser.close();
 process.kill(server.pid);
 fs.rmSync(profile, { recursive: true, force: true });
-for (const big of ['big.zuk', 'big.mas']) fs.rmSync(path.join(fixtures, big), { force: true });
+for (const big of ['big.zuk', 'big.mas', 'middle.zuk', 'middle.mas', 'tiny.zuk', 'tiny.mas']) fs.rmSync(path.join(fixtures, big), { force: true });
+fs.rmSync(path.join(fixtures, 'native'), { recursive: true, force: true });
+console.log('targets, measured in this run:');
+for (const t of targets) console.log(`  ${t.what}: ${t.figure} (target ${t.limit}): ${t.met ? 'met' : 'missed'}`);
 console.log(`${results.passed} passed, ${results.failed} failed`);
 process.exit(results.failed === 0 ? 0 : 1);
