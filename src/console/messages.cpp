@@ -79,7 +79,7 @@ void zukpal_usage() {
         "  NEWPALETTE is any palette that import reads.\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
-        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
         "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
         "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
@@ -277,7 +277,7 @@ void bad_transparent(const char* text) {
     std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
 }
 void bad_distance(const char* text) {
-    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
+    std::fprintf(console(), "ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
 }
 void bad_lump_name(const char* text) {
     std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);

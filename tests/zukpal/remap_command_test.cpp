@@ -117,7 +117,7 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--targets", ""}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
         {{"--keep", "1", "--targets", "9-3"},
          "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
-        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is neither weighted nor oklab\n"},
+        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is not weighted, oklab or ciede2000\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {

@@ -63,7 +63,7 @@ const std::string usage_text =
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"

@@ -1,0 +1,142 @@
+#include "palette/portable_maths.h"
+
+#include <cmath>
+
+namespace zuk {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double ln2 = 0.69314718055994530942;
+// ln 2 in two parts, the first with its low 32 bits zero, so that k * ln2_high
+// is exact for every k that exp_of meets.
+constexpr double ln2_high = 6.93147180369123816490e-01;
+constexpr double ln2_low = 1.90821492927058770002e-10;
+// tan(pi/8), below which atan's series is used as it is.
+constexpr double tan_eighth = 0.41421356237309504880;
+
+// sin r for |r| <= pi/4: r (1 - r^2/(2*3) (1 - r^2/(4*5) (1 - ...))), eleven
+// terms, the last below 2^-60 of the first.
+double sin_small(double r) {
+    const double r2 = r * r;
+    double h = 1.0;
+    for (int k = 11; k >= 1; --k) h = 1.0 - r2 / ((2.0 * k) * (2.0 * k + 1.0)) * h;
+    return r * h;
+}
+
+// cos r for |r| <= pi/4, in the same form.
+double cos_small(double r) {
+    const double r2 = r * r;
+    double h = 1.0;
+    for (int k = 11; k >= 1; --k) h = 1.0 - r2 / ((2.0 * k - 1.0) * (2.0 * k)) * h;
+    return h;
+}
+
+// atan t for |t| <= tan(pi/8): t (1 - t^2/3 + t^4/5 - ...), 25 terms.
+double atan_small(double t) {
+    const double t2 = t * t;
+    double sum = 0;
+    for (int k = 24; k >= 0; --k) sum = (k % 2 == 0 ? 1.0 : -1.0) / (2.0 * k + 1.0) + t2 * sum;
+    return t * sum;
+}
+
+// atan t for t >= 0, in radians.
+double atan_positive(double t) {
+    if (t > 1) return pi / 2 - atan_positive(1 / t);
+    if (t > tan_eighth) return pi / 4 + atan_small((t - 1) / (t + 1));
+    return atan_small(t);
+}
+
+// An angle in degrees brought to [0, 360): fmod is exact on every target.
+double turned(double angle) {
+    double a = std::fmod(angle, 360.0);
+    if (a < 0) a += 360.0;
+    return a;
+}
+
+}  // namespace
+
+double cube_root(double x) {
+    if (x == 0 || !std::isfinite(x)) return x;
+    if (x < 0) return -cube_root(-x);
+    // x = m 2^e with e a multiple of 3 and m in [0.5, 4): the root of 2^e is
+    // exact, and Halley's steps from a line near the root of m settle on it,
+    // each tripling the correct digits.
+    int e = 0;
+    double m = std::frexp(x, &e);
+    int r = e % 3;
+    if (r < 0) r += 3;
+    m = std::ldexp(m, r);
+    e -= r;
+    double y = 0.6 + 0.25 * m;
+    for (int i = 0; i < 4; ++i) {
+        const double y3 = y * y * y;
+        y = y * (y3 + 2.0 * m) / (2.0 * y3 + m);
+    }
+    return std::ldexp(y, e / 3);
+}
+
+double exp_of(double x) {
+    // x = k ln 2 + r with |r| <= ln 2 / 2; e^r by its series, 2^k exactly.
+    const double k = std::floor(x / ln2 + 0.5);
+    const double r = (x - k * ln2_high) - k * ln2_low;
+    double h = 1.0;
+    for (int n = 20; n >= 1; --n) h = 1.0 + r / n * h;
+    return std::ldexp(h, static_cast<int>(k));
+}
+
+double log_of(double x) {
+    // x = m 2^e with m in [sqrt(1/2), sqrt(2)); ln m = 2 atanh s, s = (m-1)/(m+1).
+    int e = 0;
+    double m = std::frexp(x, &e);
+    if (m < 0.70710678118654752440) {
+        m *= 2;
+        --e;
+    }
+    const double s = (m - 1) / (m + 1);
+    const double s2 = s * s;
+    double sum = 0;
+    for (int k = 14; k >= 0; --k) sum = 1.0 / (2.0 * k + 1.0) + s2 * sum;
+    return e * ln2 + 2 * s * sum;
+}
+
+double power(double x, double y) {
+    if (x == 0) return 0;
+    return exp_of(y * log_of(x));
+}
+
+double sin_degrees(double angle) {
+    // The nearest multiple of 90 degrees, then a quarter turn or less in radians.
+    const double a = turned(angle);
+    const double quarter = std::floor(a / 90.0 + 0.5);
+    const double r = (a - 90.0 * quarter) * (pi / 180.0);
+    switch (static_cast<int>(quarter) % 4) {
+        case 0:
+            return sin_small(r);
+        case 1:
+            return cos_small(r);
+        case 2:
+            return -sin_small(r);
+        default:
+            return -cos_small(r);
+    }
+}
+
+double cos_degrees(double angle) { return sin_degrees(angle + 90.0); }
+
+double angle_degrees(double y, double x) {
+    if (x == 0 && y == 0) return 0;
+    double a = 0;
+    if (x == 0) {
+        a = pi / 2;
+    } else {
+        a = atan_positive(std::fabs(y) / std::fabs(x));
+    }
+    // Into the quadrant of (x, y).
+    if (x < 0) a = pi - a;
+    if (y < 0) a = 2 * pi - a;
+    double degrees = a * (180.0 / pi);
+    if (degrees >= 360.0) degrees -= 360.0;
+    return degrees;
+}
+
+}  // namespace zuk
