@@ -222,5 +222,19 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
     }
 }
 
+void bad_dither_strength(const char* text) {
+    std::fprintf(console(), "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
+                 shown_text(text).c_str());
+}
+
+void bad_dither_lumps(const char* text) {
+    std::fprintf(console(), "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
+                 shown_text(text).c_str());
+}
+
+void option_needs_dither(const char* option) {
+    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
+}
+
 }  // namespace say
 }  // namespace zuk

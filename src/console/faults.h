@@ -31,5 +31,12 @@ void index_list_fault(const char* option, list_fault fault, const char* part);
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 
+// --dither=PERCENT with a strength that is not one.
+void bad_dither_strength(const char* text);
+// --dither-lumps with an empty name in its list.
+void bad_dither_lumps(const char* text);
+// An option that only a dithered remap takes, given without --dither.
+void option_needs_dither(const char* option);
+
 }  // namespace say
 }  // namespace zuk

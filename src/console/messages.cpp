@@ -218,6 +218,17 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
+void dither_result(int percent, int lumps, double nearest, double dithered) {
+    if (lumps == 0) {
+        std::fputs("no lump to dither\n", console());
+        return;
+    }
+    std::fprintf(console(),
+                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest colours, %.2f "
+                 "dithered\n",
+                 percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+}
+
 void left_out_bytes(const char* name, std::size_t count) {
     std::string shown;
     if (count == 1) {

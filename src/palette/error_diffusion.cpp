@@ -19,8 +19,9 @@ void error_diffusion::row(std::span<const dither_pixel> pixels, std::span<unsign
     // Slot x + 1 holds the error owed to pixel x. Going backwards, the next
     // pixel and the pixels below take their shares mirrored.
     const std::ptrdiff_t step = backwards_ ? -1 : 1;
-    for (std::size_t n = 0; n < width_; ++n) {
-        const std::size_t x = backwards_ ? width_ - 1 - n : n;
+    const std::size_t width = std::min(width_, pixels.size());
+    for (std::size_t n = 0; n < width; ++n) {
+        const std::size_t x = backwards_ ? width - 1 - n : n;
         const dither_pixel& pixel = pixels[x];
         if (pixel.keep >= 0) {
             indices[x] = static_cast<unsigned char>(pixel.keep);

@@ -39,7 +39,8 @@ class error_diffusion {
     error_diffusion(const palette& colours, remembered_matches& matches, colour_points& points,
                     const dither_settings& settings, std::size_t width);
 
-    // The next row, `width` pixels, into as many indices.
+    // The next row, `width` pixels or fewer (the last row of a lump whose
+    // size its width does not divide), into as many indices.
     void row(std::span<const dither_pixel> pixels, std::span<unsigned char> indices);
 
   private:

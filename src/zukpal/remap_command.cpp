@@ -1,9 +1,14 @@
+#include <optional>
+#include <vector>
+
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
@@ -12,10 +17,25 @@ namespace zuk {
 
 int remap_command(const command_line& line) {
     remap_choices choices;
-    if (!read_remap_choices(line, choices)) return exit_failure;
-    remap_inputs inputs;
-    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), line.targets.has_value(), inputs)) {
+    dither_request dither;
+    lump_shapes shapes;
+    if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
+        !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
+    }
+    remap_inputs inputs;
+    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(),
+                           line.targets.has_value(), inputs)) {
+        return exit_failure;
+    }
+    std::optional<index_dither> dithering;
+    std::optional<rewrite_dither> lumps;
+    if (dither.on) {
+        std::vector<std::uint32_t> widths;
+        if (!dither_widths(line.operands[0].c_str(), shapes, dither, inputs.old_colours, widths))
+            return exit_failure;
+        dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
+        lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
     const remap_files files{.input = inputs.archive.path,
                             .palette = inputs.palette_file.path,
@@ -25,7 +45,8 @@ int remap_command(const command_line& line) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
     console_progress progress;
-    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace, progress);
+    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices,
+                                           &replace, progress, lumps ? &*lumps : nullptr);
     return done ? exit_success : exit_failure;
 }
 

@@ -118,6 +118,14 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--keep", "1", "--targets", "9-3"},
          "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
         {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is not weighted, oklab or ciede2000\n"},
+        {{"--transparent", "256"}, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--targets", "7", "--transparent", "7"}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
+        {{"--dither=0"}, "ERROR: --dither: '0' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither=101"}, "ERROR: --dither: '101' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither="}, "ERROR: --dither: '' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither-lumps", "A.MXS"}, "ERROR: --dither-lumps chooses the lumps to dither: give it with --dither\n"},
+        {{"--dither", "--dither-lumps", "A.MXS,,B.TIL"},
+         "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as HERO.MXS,SKY.TIL\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
@@ -285,6 +293,74 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
     const bytes indices(output.end() - 256, output.end());
     EXPECT_EQ(indices[0], 0);
     for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_LE(indices[i], 26) << "old colour " << i;
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// remap --dither: the MXS and TIL lumps dithered at their widths; a PAL
+// lump, a lump the shapes file leaves out, a kept index and the transparent
+// index come out as the plain remap writes them.
+TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
+    palette black_and_white{};
+    black_and_white[1] = {63, 63, 63};
+    mas = dir.write("bw.mas", testing::palette_block_bytes(black_and_white));
+    bytes ramp(16 * 4);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<unsigned char>(i % 16 * 16 + 8);
+    ramp[5] = 255;
+    ramp[6] = 254;
+    bytes pal = {1, 2, 3, 4, 5, 6, 7};
+    pal.insert(pal.end(), ramp.begin(), ramp.end());
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                              .lump("ramp.mxs", ramp)
+                              .lump("flat.til", ramp)
+                              .lump("table.pal", pal)
+                              .build();
+    const std::string shapes = dir.write("shapes.txt", testing::text("RAMP.MXS 16\nflat.til 16 nodither\n"));
+    const std::vector<std::string> kept = {"--keep", "255", "--transparent", "254"};
+    const outcome plain = run(true, archive, kept);
+    std::vector<std::string> dithered_options = kept;
+    dithered_options.insert(dithered_options.end(), {"--dither", "--shapes", shapes});
+    const outcome dithered = run(true, archive, dithered_options);
+    ASSERT_EQ(dithered.run.status, 0) << dithered.run.console;
+    EXPECT_EQ(dithered.run.console,
+              "reading mas 1543\n"
+              "reading old palette\n"
+              "reading mas 1543\n"
+              "RAMP.MXS: 16 x 4, width given\n"
+              "translating mas 1543\n"
+              "translating mxs/til 64\n"
+              "translating mxs/til 64\n"
+              "translating pal 71\n");
+    ASSERT_EQ(dithered.output.size(), plain.output.size());
+    const std::size_t ramp_at = 12 + 4 + 1543 + 9 + 4;
+    const std::size_t flat_at = ramp_at + 64 + 9 + 4;
+    EXPECT_EQ(bytes(dithered.output.begin(), dithered.output.begin() + ramp_at),
+              bytes(plain.output.begin(), plain.output.begin() + ramp_at));
+    EXPECT_EQ(bytes(dithered.output.begin() + flat_at, dithered.output.end()),
+              bytes(plain.output.begin() + flat_at, plain.output.end()));
+    const bytes got(dithered.output.begin() + ramp_at, dithered.output.begin() + flat_at);
+    EXPECT_EQ(got[5], 255);
+    EXPECT_EQ(got[6], 254);
+    // Each column's mean comes near the ramp's grey, where the plain remap
+    // sends each column to black or white.
+    for (std::size_t x = 0; x < 16; ++x) {
+        if (x == 5 || x == 6) continue;
+        int white = 0;
+        for (std::size_t y = 0; y < 4; ++y) white += got[y * 16 + x] == 1 ? 1 : 0;
+        const double grey = static_cast<double>((x * 16 + 8) / 4) / 63.0;
+        EXPECT_LE(std::abs(white / 4.0 - grey), 0.5) << "column " << x;
+    }
+    EXPECT_NE(got, bytes(plain.output.begin() + ramp_at, plain.output.begin() + flat_at));
+
+    // --dither-lumps names the lumps to dither; the others go by the table.
+    dithered_options.insert(dithered_options.end(), {"--dither-lumps", "FLAT.TIL,table.pal"});
+    const outcome none = run(true, archive, dithered_options);
+    EXPECT_EQ(none.output, plain.output);
 }
 
 }  // namespace
