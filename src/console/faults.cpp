@@ -236,5 +236,16 @@ void option_needs_dither(const char* option) {
     std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
 }
 
+void option_needs_fill(const char* option, const char* fill_option) {
+    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n", option, fill_option);
+}
+
+void nothing_to_fill(const char* palette_path) {
+    std::fprintf(console(),
+                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill with --free "
+                 "LIST\n",
+                 shown_text(palette_path).c_str());
+}
+
 }  // namespace say
 }  // namespace zuk

@@ -37,6 +37,10 @@ void bad_dither_strength(const char* text);
 void bad_dither_lumps(const char* text);
 // An option that only a dithered remap takes, given without --dither.
 void option_needs_dither(const char* option);
+// --free or --fill-from without the option that fills.
+void option_needs_fill(const char* option, const char* fill_option);
+// --fill with no free entry among the targets.
+void nothing_to_fill(const char* palette_path);
 
 }  // namespace say
 }  // namespace zuk

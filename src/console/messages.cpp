@@ -218,6 +218,11 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
+void filled(const char* entries, const char* archive, double before, double after) {
+    std::fprintf(console(), "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
+                 entries, shown_text(archive).c_str(), before, after);
+}
+
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (lumps == 0) {
         std::fputs("no lump to dither\n", console());

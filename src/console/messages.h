@@ -48,6 +48,8 @@ void exported(const char* source, const char* path);
 void report_header();
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
 void report_summary(const remap_report& report);
+// --fill: the entries given colours for the art of `archive`.
+void filled(const char* entries, const char* archive, double before, double after);
 // report --dither: the blurred mean dE00 of the dithered lumps, by the table and dithered.
 void dither_result(int percent, int lumps, double nearest, double dithered);
 

@@ -71,7 +71,8 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given,
+                      int* count) {
     console_progress progress;
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
@@ -83,6 +84,7 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, targets_given);
     into = result.colours;
+    if (count != nullptr) *count = result.count;
     return true;
 }
 
@@ -91,7 +93,7 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, bool t
     inputs.archive = open_archive_source(archive);
     console_progress progress;
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given, &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

@@ -26,7 +26,10 @@ index_set repeated_colours(const palette& colours, int count);
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
 // refused.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given);
+// `count`, when given, is set to the colours the file held: 256 for a MAS
+// palette, fewer when the rest was padded.
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given,
+                      int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
@@ -34,6 +37,7 @@ struct remap_inputs {
     archive_source archive;
     palette new_colours{};
     palette old_colours{};
+    int new_count = palette_colours;  // the new palette's own colours; the rest is padding
 };
 
 // Opens both inputs, refuses standard output as either, then loads the new

@@ -22,6 +22,7 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
@@ -147,12 +148,16 @@ int preview_command(const command_line& line) {
     preview_request asked;
     dither_request dither;
     if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes) || !read_dither_request(line, dither)) {
+        !read_lump_shapes(line.widths, line.shapes, shapes) || !read_dither_request(line, dither) ||
+        !fill_options_given(line, "--fill")) {
         return exit_failure;
     }
     remap_inputs inputs;
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs))
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value() || line.fill, inputs) ||
+        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
+                                        inputs.new_colours))) {
         return exit_failure;
+    }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 

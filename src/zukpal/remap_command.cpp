@@ -10,6 +10,7 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
@@ -20,12 +21,14 @@ int remap_command(const command_line& line) {
     dither_request dither;
     lump_shapes shapes;
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
     remap_inputs inputs;
-    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(),
-                           line.targets.has_value(), inputs)) {
+    const char* archive = line.operands[0].c_str();
+    if (!load_remap_inputs(archive, line.operands[1].c_str(), line.targets.has_value() || line.fill, inputs) ||
+        (line.fill && !fill_for_archive(line, archive, line.operands[1].c_str(), inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours))) {
         return exit_failure;
     }
     std::optional<index_dither> dithering;

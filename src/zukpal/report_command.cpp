@@ -21,6 +21,7 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
@@ -108,12 +109,14 @@ int report_command(const command_line& line) {
     dither_request dither;
     lump_shapes shapes;
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) ||
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value() || line.fill, inputs) ||
+        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
+                                        inputs.new_colours)) ||
         !count_archive(archive, counts)) {
         return exit_failure;
     }
