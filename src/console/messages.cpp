@@ -100,12 +100,49 @@ void zukpal_usage() {
 void imported(int count, const char* path, const char* format) {
     std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
 }
-void padded_with_black(int first, const char* targets) {
+void padded_with_black(int first, padding_advice advice) {
+    const char* advised = "";
+    switch (advice) {
+        case padding_advice::none:
+            break;
+        case padding_advice::see_report:
+            advised = " (zukpal report shows how much of the art lands on them; --fill gives them colours for it)";
+            break;
+        case padding_advice::fill_for:
+            advised = " (--fill-for ARCHIVE gives them colours for an archive's art)";
+            break;
+    }
     if (first == palette_colours - 1) {
-        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
+        std::fprintf(console(), "padded entry %d with black%s\n", first, advised);
     } else {
-        std::fprintf(console(), "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
-                     palette_colours - 1, targets);
+        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1, advised);
+    }
+}
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without) {
+    std::string padding = "the padded entr" + std::string(first == palette_colours - 1 ? "y " : "ies ") +
+                          std::to_string(first);
+    if (first < palette_colours - 1) padding += "-255";
+    const std::string real = first == 1 ? "0" : "0-" + std::to_string(first - 1);
+    if (landed == 0) {
+        std::fprintf(console(),
+                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill gives them colours "
+                     "for the art\n",
+                     padding.c_str(), real.c_str());
+        return;
+    }
+    const double share = pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
+    std::fprintf(console(), "%llu pixels (%.1f%%) land on %s, ", static_cast<unsigned long long>(landed), share,
+                 padding.c_str());
+    if (without <= with) {
+        std::fprintf(console(),
+                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, against %.2f); --fill "
+                     "gives them colours for the art\n",
+                     real.c_str(), without, with);
+    } else {
+        std::fprintf(console(),
+                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f to %.2f; --fill "
+                     "gives them colours for the art instead\n",
+                     real.c_str(), with, without);
     }
 }
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }

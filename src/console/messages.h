@@ -32,8 +32,13 @@ void copying(const char* name, std::int32_t size);
 // zukpal
 void zukpal_usage();
 void imported(int count, const char* path, const char* format);
-// Entries first-255 were padded; `targets` lists the others for --targets.
-void padded_with_black(int first, const char* targets);
+// Entries first-255 were padded, with what the line advises.
+enum class padding_advice { none, see_report, fill_for };
+void padded_with_black(int first, padding_advice advice);
+// report: how many pixels land on the padding (entries first-255), and what
+// leaving it out with --targets would do to the mean dE00: `without` is that
+// mean, `with` the report's own.
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without);
 void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);

@@ -72,7 +72,7 @@ int import_command(const command_line& line) {
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source.path, result, line.fill_for.has_value());
+    say_imported(source.path, result, line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
         archive_source archive = open_archive_source(line.fill_for->c_str());
         palette old_colours{};

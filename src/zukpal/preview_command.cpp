@@ -153,7 +153,7 @@ int preview_command(const command_line& line) {
         return exit_failure;
     }
     remap_inputs inputs;
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value() || line.fill, inputs) ||
+    if (!load_remap_inputs(archive, new_path, line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs) ||
         (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
                                         inputs.new_colours))) {
         return exit_failure;

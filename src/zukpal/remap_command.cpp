@@ -26,7 +26,7 @@ int remap_command(const command_line& line) {
     }
     remap_inputs inputs;
     const char* archive = line.operands[0].c_str();
-    if (!load_remap_inputs(archive, line.operands[1].c_str(), line.targets.has_value() || line.fill, inputs) ||
+    if (!load_remap_inputs(archive, line.operands[1].c_str(), line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs) ||
         (line.fill && !fill_for_archive(line, archive, line.operands[1].c_str(), inputs.old_colours,
                                         inputs.new_count, choices, inputs.new_colours))) {
         return exit_failure;

@@ -99,6 +99,27 @@ bool say_dither_result(const char* archive, const lump_shapes& shapes, const dit
     return walked;
 }
 
+// Where the new palette was padded: how many of the art's pixels land on
+// the padding, and the mean dE00 of a remap that leaves the padding out.
+void say_padding_cost(const remap_report& report, int count, const palette& old_colours, const palette& new_colours,
+                      const remap_choices& choices) {
+    std::uint64_t landed = 0;
+    for (const remap_entry& entry : report.entries) {
+        if (!entry.kept && entry.new_index >= count) landed += entry.uses;
+    }
+    remap_choices without = choices;
+    for (int i = count; i < palette_colours; ++i) without.targets.reset(static_cast<std::size_t>(i));
+    double mean_without = report.weighted_mean_de00;
+    if (without.targets.any()) {
+        use_counts uses{};
+        for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
+        mean_without = build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, without),
+                                          uses, choices.distance, choices.keep)
+                           .weighted_mean_de00;
+    }
+    say::padding_cost(count, landed, report.counted_uses, report.weighted_mean_de00, mean_without);
+}
+
 }  // namespace
 
 int report_command(const command_line& line) {
@@ -114,7 +135,7 @@ int report_command(const command_line& line) {
     }
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value() || line.fill, inputs) ||
+    if (!load_remap_inputs(archive, new_path, line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs) ||
         (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
                                         inputs.new_colours)) ||
         !count_archive(archive, counts)) {
@@ -130,6 +151,9 @@ int report_command(const command_line& line) {
         say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
     }
     say::report_summary(report);
+    if (!line.targets && !line.fill && inputs.new_count < palette_colours) {
+        say_padding_cost(report, inputs.new_count, old_colours, new_colours, choices);
+    }
     if (dither.on &&
         !say_dither_result(archive, shapes, dither, old_colours, new_colours, choices)) {
         return exit_failure;

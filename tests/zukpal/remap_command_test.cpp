@@ -280,7 +280,8 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
     if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
     const auto imported = testing::run_zukpal({"import", tango, dir.path("tango.mas")});
     ASSERT_EQ(imported.status, 0);
-    EXPECT_NE(imported.console.find("padded entries 27-255 with black (leave them out with --targets 0-26)\n"),
+    EXPECT_NE(imported.console.find("padded entries 27-255 with black (--fill-for ARCHIVE gives them colours for an "
+                                    "archive's art)\n"),
               std::string::npos)
         << imported.console;
     bytes pixels(256);

@@ -174,8 +174,8 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
         {"cat $D/new.mas >$D/fifo & $P report $D/game.zuk $D/fifo", report_lines},
         {"cat $D/new.mas | $P report $D/game.zuk /dev/stdin", report_lines},
         {"cat $D/new.gpl >$D/fifo & $P import $D/fifo $D/out.zuk",
-         "imported 1 colours from " + dir.path("fifo") + " (GIMP palette)\npadded entries 1-255 with black (leave "
-         "them out with --targets 0)\nwrote " + dir.path("out.zuk") + "\n"},
+         "imported 1 colours from " + dir.path("fifo") + " (GIMP palette)\npadded entries 1-255 with black (--fill-for "
+         "ARCHIVE gives them colours for an archive's art)\nwrote " + dir.path("out.zuk") + "\n"},
         {"cat $D/new.mas | $P preview $D/game.zuk /dev/stdin --png $D/out.zuk",
          "reading mas 1543\nreading old palette\nreading mas 1543\nSPRITE0.MXS: 5 x 2, width guessed\n"
          "SPRITE1.MXS: 5 x 2, width guessed\nwrote " + dir.path("out.zuk") + "\n"},

@@ -114,7 +114,8 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " + out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an "
+                               "archive's art)\nwrote " + out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
@@ -141,14 +142,15 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
     const std::string loaded = "reading old palette\nreading mas 1543\n";
     const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
-    const std::string padded = "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
+    const std::string padded = "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n";
+    const std::string padded_for_report = "padded entries 7-255 with black\n";
     const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console_start;
     } cases[] = {
         {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
-        {{"report", archive, source}, imported + padded + repeats + loaded},
+        {{"report", archive, source}, imported + padded_for_report + repeats + loaded},
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + loaded},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
         // 256 colours, each 6-bit value four times.
@@ -165,6 +167,45 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, 0) << run.console;
         EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+// The report says how many pixels land on the padding, and suggests
+// --targets only where leaving the padding out costs no dE00: when nothing
+// lands there, or when the weighted distance sends a colour to the black
+// padding that is farther to the eye than a real entry.
+TEST_F(Zukpal, ReportSaysWhatThePaddingCosts) {
+    const std::string one_colour = dir.write("one.gpl", text("GIMP Palette\n40 40 120\n"));
+    const std::string black = dir.write("black.gpl", text("GIMP Palette\n0 0 0\n"));
+    palette old_colours{};
+    old_colours[1] = {0, 0, 10};
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                          .lump("palette.mas", mas_file(old_colours))
+                                                          .lump("a.mxs", {0, 0, 0, 1})
+                                                          .lump("b.mxs", {1, 1})
+                                                          .build());
+    const std::string dark_blue_only = dir.write("blue.zuk", archive_builder()
+                                                                 .lump("palette.mas", mas_file(old_colours))
+                                                                 .lump("a.mxs", {1, 1, 1})
+                                                                 .build());
+    const struct {
+        std::string archive, palette, line;
+    } cases[] = {
+        {archive, black, "no pixel lands on the padded entries 1-255: --targets 0 leaves them out at no cost, and --fill "
+                         "gives them colours for the art\n"},
+        {archive, one_colour,
+         "6 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 would raise the "
+         "mean dE00 from 8.40 to 21.90; --fill gives them colours for the art instead\n"},
+        {dark_blue_only, one_colour,
+         "3 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 costs nothing "
+         "(mean dE00 15.74, against 16.80); --fill gives them colours for the art\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal({"report", c.archive, c.palette});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_TRUE(run.console.ends_with(c.line)) << run.console;
+        EXPECT_EQ(run_zukpal({"report", c.archive, c.palette, "--targets", "0-255"}).console.find("padded"),
+                  std::string::npos);
     }
 }
 
@@ -193,7 +234,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
 #endif
         {{"import", good, good},
-         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
+         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n"
          "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
     };
     for (const auto& c : cases) {
