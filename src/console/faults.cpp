@@ -247,5 +247,10 @@ void nothing_to_fill(const char* palette_path) {
                  shown_text(palette_path).c_str());
 }
 
+void needs_option(const char* command, const char* option) {
+    std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
+    command_usage_line(command);
+}
+
 }  // namespace say
 }  // namespace zuk

@@ -41,6 +41,9 @@ void option_needs_dither(const char* option);
 void option_needs_fill(const char* option, const char* fill_option);
 // --fill with no free entry among the targets.
 void nothing_to_fill(const char* palette_path);
+// A command run without an option it cannot do without: "preview needs --png
+// FILE", followed by that command's usage.
+void needs_option(const char* command, const char* option);
 
 }  // namespace say
 }  // namespace zuk

@@ -18,17 +18,14 @@ constexpr command_form forms[] = {
     {"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
     {"export", 2, " --force "},
     {"report", 2,
-     " --png --keep --targets --transparent --distance --fill --free --fill-from --dither "
-     "--dither-lumps --width "
-     "--shapes --force "},
+     " --summary --png --keep --targets --transparent --distance --fill --free --fill-from --dither "
+     "--dither-lumps --width --shapes --force "},
     {"preview", 2,
      " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets "
-     "--distance --fill --free "
-     "--fill-from --dither --dither-lumps --force "},
+     "--distance --fill --free --fill-from --dither --dither-lumps --force "},
     {"remap", 3,
      " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
-     "--width --shapes "
-     "--force "},
+     "--width --shapes --force "},
     {"extract", 3, " --width --shapes --all --force ", 1},
     {"insert", 4, " --dither --transparent --targets --distance --force "},
     {"list", 1, " "},
@@ -74,6 +71,15 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
     if (form == nullptr) return parse_result::unknown_command;
     for (int i = 2; i < argc; ++i) {
         std::string_view word = argv[i];
+        // Every command takes these two.
+        if (word == "-v" || word == "--verbose") {
+            line.verbose = true;
+            continue;
+        }
+        if (word == "-q" || word == "--quiet") {
+            line.quiet = true;
+            continue;
+        }
         if (!word.starts_with("--")) {
             line.operands.emplace_back(word);
             continue;
@@ -102,6 +108,10 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
             line.fill_from.emplace_back(argv[++i]);
             continue;
         }
+        if (word == "--summary") {
+            line.summary = true;
+            continue;
+        }
         if (word == "--width") {
             if (i + 1 == argc) return parse_result::usage;
             line.widths.emplace_back(argv[++i]);
@@ -112,7 +122,8 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         *value = argv[++i];
     }
     const std::size_t operands = line.all ? form->operands_with_all : form->operands;
-    return line.operands.size() == operands ? parse_result::ok : parse_result::usage;
+    return line.operands.size() == operands && !(line.quiet && line.verbose) ? parse_result::ok
+                                                                             : parse_result::usage;
 }
 
 }  // namespace zuk

@@ -6,7 +6,6 @@
 #include "archive/archive_file.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
-#include "console/console_progress.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_dither.h"
@@ -55,9 +54,8 @@ bool dithers(const dither_request& request, const std::string& name, const lump_
 }
 
 bool dither_widths(const char* archive, const lump_shapes& shapes, const dither_request& request,
-                   const palette& old_colours, std::vector<std::uint32_t>& widths) {
+                   const palette& old_colours, std::vector<std::uint32_t>& widths, archive_progress& progress) {
     sample_request sampled;
-    console_progress progress;
     return walk_archive(
         archive,
         [&](block_pass& pass, lump_header& lump) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/progress.h"
 #include "palette/palette.h"
 #include "zukpal/command_line.h"
 #include "zukpal/lump_shapes.h"
@@ -29,6 +30,6 @@ bool dithers(const dither_request& request, const std::string& name, const lump_
 // in archive order, 0 for a lump left undithered; prints each dithered
 // lump's shape, given or guessed. False, with the fault told, when the walk fails.
 bool dither_widths(const char* archive, const lump_shapes& shapes, const dither_request& request,
-                   const palette& old_colours, std::vector<std::uint32_t>& widths);
+                   const palette& old_colours, std::vector<std::uint32_t>& widths, archive_progress& progress);
 
 }  // namespace zuk

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console_progress.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
@@ -76,12 +75,11 @@ void say_imported(const char* path, const import_result& result, padding_note no
             break;
     }
     const index_set repeats = repeated_colours(result.colours, result.count);
-    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
+    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
 }
 
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
-                      int* count) {
-    console_progress progress;
+                      archive_progress& progress, int* count) {
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
@@ -96,12 +94,13 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     return true;
 }
 
-bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note, remap_inputs& inputs) {
+bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
+                       remap_inputs& inputs, archive_progress& progress) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
-    console_progress progress;
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, note, &inputs.new_count) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, note, progress,
+                            &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

@@ -37,7 +37,7 @@ index_set repeated_colours(const palette& colours, int count);
 // `count`, when given, is set to the colours the file held: 256 for a MAS
 // palette, fewer when the rest was padded.
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
-                      int* count = nullptr);
+                      archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
@@ -49,7 +49,9 @@ struct remap_inputs {
 };
 
 // Opens both inputs, refuses standard output as either, then loads the new
-// palette and the archive's own; prints the message of any fault.
-bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note, remap_inputs& inputs);
+// palette and the archive's own, telling `progress`; prints the message of
+// any fault.
+bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
+                       remap_inputs& inputs, archive_progress& progress);
 
 }  // namespace zuk

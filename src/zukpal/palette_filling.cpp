@@ -2,7 +2,6 @@
 
 #include "archive/archive_file.h"
 #include "archive/index_counts.h"
-#include "console/console_progress.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/input_file.h"
@@ -48,9 +47,8 @@ bool add_picture(const std::string& path, art_colours& art) {
 }  // namespace
 
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
-                const std::vector<std::string>& pictures, art_colours& art) {
+                const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress) {
     use_counts counts{};
-    console_progress progress;
     if (!walk_archive(
             archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
             progress)) {
@@ -79,7 +77,8 @@ bool fill_options_given(const command_line& line, const char* fill_option) {
 }
 
 bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices, palette& colours) {
+                      const palette& old_colours, int count, const remap_choices& choices, palette& colours,
+                      archive_progress& progress) {
     index_set free;
     if (line.free) {
         const list_result listed = parse_index_list(*line.free);
@@ -98,7 +97,7 @@ bool fill_for_archive(const command_line& line, const char* archive, const char*
         return false;
     }
     art_colours art;
-    if (!gather_art(archive, old_colours, choices.keep, line.fill_from, art)) return false;
+    if (!gather_art(archive, old_colours, choices.keep, line.fill_from, art, progress)) return false;
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;
     say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before, filled.mean_after);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "archive/progress.h"
 #include "palette/bestfit.h"
 #include "palette/palette.h"
 #include "palette/palette_fill.h"
@@ -15,14 +16,15 @@ namespace zuk {
 // counts them, the kept ones left out; then the opaque pixels of each
 // --fill-from picture. Prints the fault when a file cannot be read.
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
-                const std::vector<std::string>& pictures, art_colours& art);
+                const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress);
 
 // Fills the free entries of `colours` (--free LIST, or those past the
 // palette file's `count` colours) for the archive's art, leaving the kept
 // indices' entries as they are, and prints what it filled. False, with the
 // message, when there is nothing free to fill or a file cannot be read.
 bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices, palette& colours);
+                      const palette& old_colours, int count, const remap_choices& choices, palette& colours,
+                      archive_progress& progress);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.

@@ -32,8 +32,7 @@ namespace {
 constexpr std::size_t preview_rows = 512;
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
-bool count_archive(const char* archive, use_counts& counts) {
-    console_progress progress;
+bool count_archive(const char* archive, use_counts& counts, archive_progress& progress) {
     return walk_archive(
         archive,
         [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
@@ -58,13 +57,12 @@ std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const pa
 // figures. False, with the fault told, when the walk fails.
 bool say_dither_result(const char* archive, const lump_shapes& shapes, const dither_request& dither,
                        const palette& old_colours, const palette& new_colours,
-                       const remap_choices& choices) {
+                       const remap_choices& choices, archive_progress& progress) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     index_dither dithering(old_colours, new_colours, choices, dither.strength);
     difference_sum nearest, dithered;
     int lumps = 0;
     sample_request sampled;
-    console_progress progress;
     const bool walked = walk_archive(
         archive,
         [&](block_pass& pass, lump_header& lump) {
@@ -135,27 +133,32 @@ int report_command(const command_line& line) {
     }
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs) ||
+    console_progress progress = walk_progress(line);
+    if (!load_remap_inputs(archive, new_path,
+                           line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
+                           progress) ||
         (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
-                                        inputs.new_colours)) ||
-        !count_archive(archive, counts)) {
+                                        inputs.new_colours, progress)) ||
+        !count_archive(archive, counts, progress)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
-    const remap_report report = build_remap_report(
-        old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
-        choices.distance, choices.keep);
-    say::report_header();
-    for (std::size_t i = 0; i < report.entries.size(); ++i) {
-        say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+    const remap_report report =
+        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
+                           choices.distance, choices.keep);
+    if (!line.summary) {
+        say::report_header();
+        for (std::size_t i = 0; i < report.entries.size(); ++i) {
+            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+        }
     }
     say::report_summary(report);
     if (!line.targets && !line.fill && inputs.new_count < palette_colours) {
         say_padding_cost(report, inputs.new_count, old_colours, new_colours, choices);
     }
     if (dither.on &&
-        !say_dither_result(archive, shapes, dither, old_colours, new_colours, choices)) {
+        !say_dither_result(archive, shapes, dither, old_colours, new_colours, choices, progress)) {
         return exit_failure;
     }
     if (picture_path == nullptr) return exit_success;
