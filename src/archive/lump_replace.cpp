@@ -6,6 +6,7 @@
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
+#include "palette/palette_block.h"
 
 namespace zuk {
 namespace {
@@ -69,6 +70,25 @@ std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, co
     out.insert(out.end(), indices.begin(), indices.end());
     out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at + place.data_bytes), archive.end());
     return out;
+}
+
+void replace_master_palettes(std::vector<std::uint8_t>& archive, const palette& colours) {
+    const palette_colour_area area = encode_colours(colours);
+    std::size_t at = 0;
+    while (at < archive.size()) {
+        const std::size_t name_at = at;
+        while (at < archive.size() && archive[at] != 0) ++at;
+        const std::string name = upper_cased(
+            std::string_view(reinterpret_cast<const char*>(archive.data() + name_at), at - name_at));
+        at += 1;
+        if (at + size_field_bytes > archive.size()) return;
+        const std::size_t data = byte_count(read_size(archive.data() + at));
+        at += size_field_bytes;
+        if (kind_of(name.c_str()) == lump_kind::master_palette && at + palette_block_bytes <= archive.size()) {
+            std::memcpy(archive.data() + at + palette_header_bytes, area.data(), area.size());
+        }
+        at += data;
+    }
 }
 
 }  // namespace zuk

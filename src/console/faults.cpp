@@ -240,6 +240,13 @@ void option_needs_fill(const char* option, const char* fill_option) {
     std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n", option, fill_option);
 }
 
+void free_entries_in_use(const char* entries, const char* archive) {
+    std::fprintf(console(),
+                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only entries that no "
+                 "art uses\n",
+                 entries, shown_text(archive).c_str());
+}
+
 void nothing_to_fill(const char* palette_path) {
     std::fprintf(console(),
                  "ERROR: --fill: %s has no free entry among the targets; name the entries to fill with --free "

@@ -39,6 +39,8 @@ void bad_dither_lumps(const char* text);
 void option_needs_dither(const char* option);
 // --free or --fill-from without the option that fills.
 void option_needs_fill(const char* option, const char* fill_option);
+// insert --fill with --free entries that the archive's art uses.
+void free_entries_in_use(const char* entries, const char* archive);
 // --fill with no free entry among the targets.
 void nothing_to_fill(const char* palette_path);
 // A command run without an option it cannot do without: "preview needs --png

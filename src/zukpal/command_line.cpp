@@ -27,7 +27,7 @@ constexpr command_form forms[] = {
      " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
      "--width --shapes --force "},
     {"extract", 3, " --width --shapes --all --force ", 1},
-    {"insert", 4, " --dither --transparent --targets --distance --force "},
+    {"insert", 4, " --dither --transparent --targets --distance --fill --free --fill-from --force "},
     {"list", 1, " "},
 };
 

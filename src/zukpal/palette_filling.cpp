@@ -18,7 +18,9 @@ constexpr std::size_t largest_png_file = std::size_t{1} << 31;
 // Below this alpha a pixel is transparent, and no part of the art.
 constexpr std::uint8_t opaque_from = 128;
 
-bool add_picture(const std::string& path, art_colours& art) {
+}  // namespace
+
+bool add_picture_file(const std::string& path, art_colours& art) {
     const file_handle file = open_input(path.c_str());
     if (!file) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str());
@@ -34,6 +36,11 @@ bool add_picture(const std::string& path, art_colours& art) {
         say::unreadable_png(path.c_str());
         return false;
     }
+    add_picture_pixels(picture, art);
+    return true;
+}
+
+void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
     for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
         const std::uint8_t* p = &picture.pixels[i];
         if (p[3] < opaque_from) continue;
@@ -41,24 +48,36 @@ bool add_picture(const std::string& path, art_colours& art) {
                  static_cast<std::uint8_t>(p[2] >> 2)},
                 1);
     }
-    return true;
 }
 
-}  // namespace
+bool count_archive_indices(const char* archive, use_counts& counts, archive_progress& progress) {
+    return walk_archive(
+        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
+}
+
+bool read_free_entries(const command_line& line, int count, index_set& free) {
+    if (line.free) {
+        const list_result listed = parse_index_list(*line.free);
+        if (listed.fault != list_fault::none) {
+            say::index_list_fault("--free", listed.fault, listed.bad_part.c_str());
+            return false;
+        }
+        free = listed.indices;
+        return true;
+    }
+    for (int i = count; i < palette_colours; ++i) free.set(static_cast<std::size_t>(i));
+    return true;
+}
 
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
                 const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress) {
     use_counts counts{};
-    if (!walk_archive(
-            archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
-            progress)) {
-        return false;
-    }
+    if (!count_archive_indices(archive, counts, progress)) return false;
     for (std::size_t i = 0; i < counts.size(); ++i) {
         if (!kept.test(i)) art.add(old_colours[i], counts[i]);
     }
     for (const std::string& picture : pictures) {
-        if (!add_picture(picture, art)) return false;
+        if (!add_picture_file(picture, art)) return false;
     }
     return true;
 }
@@ -80,16 +99,7 @@ bool fill_for_archive(const command_line& line, const char* archive, const char*
                       const palette& old_colours, int count, const remap_choices& choices, palette& colours,
                       archive_progress& progress) {
     index_set free;
-    if (line.free) {
-        const list_result listed = parse_index_list(*line.free);
-        if (listed.fault != list_fault::none) {
-            say::index_list_fault("--free", listed.fault, listed.bad_part.c_str());
-            return false;
-        }
-        free = listed.indices;
-    } else {
-        for (int i = count; i < palette_colours; ++i) free.set(static_cast<std::size_t>(i));
-    }
+    if (!read_free_entries(line, count, free)) return false;
     // A kept index shows the colour of its own entry, which stays.
     free &= ~choices.keep;
     if ((free & choices.targets).none()) {

@@ -8,6 +8,8 @@
 #include "palette/bestfit.h"
 #include "palette/palette.h"
 #include "palette/palette_fill.h"
+#include "palette/remap_report.h"
+#include "palette/rgba_picture.h"
 #include "zukpal/command_line.h"
 
 namespace zuk {
@@ -17,6 +19,19 @@ namespace zuk {
 // --fill-from picture. Prints the fault when a file cannot be read.
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
                 const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress);
+
+// The opaque pixels of a PNG file added to the art; prints the fault when
+// it cannot be read.
+bool add_picture_file(const std::string& path, art_colours& art);
+
+// The opaque pixels of a picture, each its 6-bit colour, added to the art.
+void add_picture_pixels(const rgba_picture& picture, art_colours& art);
+
+// The counts of the archive's colour indices, as the report counts them.
+bool count_archive_indices(const char* archive, use_counts& counts, archive_progress& progress);
+
+// --free LIST, or the entries past `count`; prints the fault of a bad list.
+bool read_free_entries(const command_line& line, int count, index_set& free);
 
 // Fills the free entries of `colours` (--free LIST, or those past the
 // palette file's `count` colours) for the archive's art, leaving the kept
