@@ -8,6 +8,7 @@
 #include "archive_cases.h"
 #include "palette/bestfit.h"
 #include "palette/oklab.h"
+#include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "scratch.h"
 
@@ -362,6 +363,79 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     dithered_options.insert(dithered_options.end(), {"--dither-lumps", "FLAT.TIL,table.pal"});
     const outcome none = run(true, archive, dithered_options);
     EXPECT_EQ(none.output, plain.output);
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// --fill: the padding of a two-colour palette takes the art's colours, so
+// that every pixel keeps its colour exactly; import --fill-for writes the
+// same palette that the remapped archive carries.
+TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
+    const std::string two = dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));
+    palette old_colours{};
+    old_colours[3] = {40, 10, 5};
+    old_colours[4] = {5, 40, 10};
+    old_colours[7] = {10, 5, 40};
+    old_colours[9] = {63, 63, 63};
+    const bytes pixels = {3, 3, 3, 4, 4, 7, 9, 9, 0};
+    const bytes archive =
+        archive_builder().lump("palette.mas", testing::palette_block_bytes(old_colours)).lump("a.mxs", pixels).build();
+    dir.write("in.zuk", archive);
+    const auto remapped = testing::run_zukpal({"remap", in, two, out, "--fill"});
+    ASSERT_EQ(remapped.status, 0) << remapped.console;
+    EXPECT_EQ(remapped.console.substr(0, remapped.console.find("reading old")),
+              "imported 2 colours from " + two + " (GIMP palette)\n");
+    EXPECT_NE(remapped.console.find("\nfilled entries 2-4 with colours chosen for " + in +
+                                    "'s art (mean dE00 27.42 before, 0.00 after)\n"),
+              std::string::npos)
+        << remapped.console;
+    const bytes output = testing::read_file(out);
+    const palette_block block = [&] {
+        palette_block b{};
+        std::copy_n(output.begin() + 12 + 4, b.size(), b.begin());
+        return b;
+    }();
+    const palette filled = decode_palette(block);
+    const bytes got(output.end() - static_cast<std::ptrdiff_t>(pixels.size()), output.end());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        EXPECT_EQ(filled[got[i]], old_colours[pixels[i]]) << "pixel " << i;
+    }
+    // The heaviest error first: three uses of red, two of green, one of blue.
+    EXPECT_EQ(filled[2], old_colours[3]);
+    EXPECT_EQ(filled[3], old_colours[4]);
+    EXPECT_EQ(filled[4], old_colours[7]);
+
+    const std::string mas_out = dir.path("filled.mas");
+    const auto imported = testing::run_zukpal({"import", two, mas_out, "--fill-for", in});
+    ASSERT_EQ(imported.status, 0) << imported.console;
+    const bytes written = testing::read_file(mas_out);
+    EXPECT_TRUE(std::equal(written.begin() + 7, written.end(), output.begin() + 12 + 4 + 7));
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } refused[] = {
+        {{"remap", in, two, out, "--free", "2-9"}, "ERROR: --free goes with --fill, which fills the palette's free entries\n"},
+        {{"report", in, two, "--fill-from", "a.png"},
+         "ERROR: --fill-from goes with --fill, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--free", "9"}, "ERROR: --free goes with --fill-for, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--keep", "9"}, "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
+        {{"remap", in, mas, out, "--fill"},
+         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas + " has no free entry among the targets; name the entries to fill "
+         "with --free LIST\n"},
+        {{"remap", in, two, out, "--fill", "--free", "2-x"},
+         "imported 2 colours from " + two + " (GIMP palette)\nreading old palette\nreading mas 1543\n"
+         "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+    };
+    for (const auto& c : refused) {
+        const auto run = testing::run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.message) << ::testing::PrintToString(c.arguments);
+    }
 }
 
 }  // namespace
