@@ -80,24 +80,32 @@ struct command_usage {
 };
 
 constexpr command_usage command_usages[] = {
-    {"import", "zukpal import SOURCE OUT.mas [--force]\n"},
+    {"import",
+     "zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
+     "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"},
     {"export", "zukpal export SOURCE OUT.gpl [--force]\n"},
     {"report",
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--keep LIST] [--targets LIST]\n"
-     "                     [--distance D] [--force]\n"},
+     "                     [--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "                     [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                     [--force]\n"},
     {"preview",
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
      "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-     "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"},
+     "                      [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
     {"remap",
-     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
-     "                    [--distance D] [--force]\n"},
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+     "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                    [--force]\n"},
     {"extract",
      "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
      "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
     {"insert",
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
-     "                     [--targets LIST] [--distance D] [--force]\n"},
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
+     "                     [--force]\n"},
     {"list", "zukpal list ARCHIVE\n"},
 };
 
@@ -140,12 +148,21 @@ void zukpal_usage() {
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
         "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at "
         "most 8)\n"
-        "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
-        "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
+        "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
+        "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
+        "                  alpha is below 128\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
-        "  --dither        spread each pixel's colour error over the pixels after it\n"
+        "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
+        "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
+        "                  lump at its width; insert: 100)\n"
+        "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
+        "                  'NAME WIDTH nodither' leaves one out\n"
+        "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
+        "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
+        "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
+        "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }

@@ -12,7 +12,9 @@ namespace {
 // Rounds of moving the free entries: the fill has settled long before.
 constexpr int most_rounds = 24;
 
-std::uint32_t key_of(const colour& c) { return static_cast<std::uint32_t>(c.red << 12 | c.green << 6 | c.blue); }
+std::uint32_t key_of(const colour& c) {
+    return static_cast<std::uint32_t>(c.red << 12 | c.green << 6 | c.blue);
+}
 
 colour colour_of(std::uint32_t key) {
     return {static_cast<std::uint8_t>(key >> 12 & 63), static_cast<std::uint8_t>(key >> 6 & 63),
@@ -92,7 +94,8 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         if (cost[p] > 0) costly.push_back(p);
     }
     // The largest weighed error first, a tie the lower colour first.
-    std::stable_sort(costly.begin(), costly.end(), [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
+    std::stable_sort(costly.begin(), costly.end(),
+                     [&](std::size_t a, std::size_t b) { return cost[a] > cost[b]; });
 
     if (costly.size() <= open.size()) {
         for (std::size_t n = 0; n < costly.size(); ++n) {
@@ -114,7 +117,8 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         result.colours[entry] = seed;
         result.filled.set(entry);
         for (std::size_t p = 0; p < points.size(); ++p) {
-            cost[p] = std::min(cost[p], error_of(distance, points[p].c, seed) * static_cast<double>(points[p].uses));
+            cost[p] = std::min(cost[p], error_of(distance, points[p].c, seed) *
+                                            static_cast<double>(points[p].uses));
         }
     }
 
@@ -136,7 +140,8 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         bool moved = false;
         for (const std::size_t entry : open) {
             if (weights[entry] == 0) continue;
-            const space_point mean = {sums[entry][0] / weights[entry], sums[entry][1] / weights[entry],
+            const space_point mean = {sums[entry][0] / weights[entry],
+                                      sums[entry][1] / weights[entry],
                                       sums[entry][2] / weights[entry]};
             const colour next = six_bit_colour(distance, within_gamut(distance, mean));
             if (next == result.colours[entry]) continue;

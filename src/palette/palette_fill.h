@@ -18,7 +18,7 @@ namespace zuk {
 
 // The art's colours and their uses, each 6-bit colour once.
 class art_colours {
-public:
+  public:
     void add(const colour& c, std::uint64_t uses);
     struct entry {
         colour c;
@@ -29,7 +29,7 @@ public:
     std::vector<entry> entries() const;
     bool empty() const { return uses_.empty(); }
 
-private:
+  private:
     std::map<std::uint32_t, std::uint64_t> uses_;
 };
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_identity.h"
@@ -22,8 +22,8 @@
 #include "pictures/png_reading.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -90,7 +90,11 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
                 archive_progress& progress) {
     const std::string upper = upper_cased(name);
     if (!walk_archive(
-            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
+            archive,
+            [&](block_pass& pass, lump_header& lump) {
+                return find_lump(pass, upper, place, lump);
+            },
+            progress)) {
         return false;
     }
     if (!place.found) {
@@ -98,22 +102,25 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
+        return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
 }
 
 // --fill: the entries --free names, which no pixel of the archive may use,
 // given colours for the archive's art and the picture; prints why not.
-bool fill_archive_palette(const command_line& line, const char* archive, const rgba_picture& picture,
-                          const art_options& options, palette& colours, archive_progress& progress) {
+bool fill_archive_palette(const command_line& line, const char* archive,
+                          const rgba_picture& picture, const art_options& options, palette& colours,
+                          archive_progress& progress) {
     index_set free;
     if (!line.free) {
         say::nothing_to_fill(archive);
         return false;
     }
     use_counts counts{};
-    if (!read_free_entries(line, palette_colours, free) || !count_archive_indices(archive, counts, progress)) {
+    if (!read_free_entries(line, palette_colours, free) ||
+        !count_archive_indices(archive, counts, progress)) {
         return false;
     }
     index_set used;
@@ -132,7 +139,8 @@ bool fill_archive_palette(const command_line& line, const char* archive, const r
     if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
     const fill_result filled = fill_palette(colours, targets, free, options.distance, art);
     colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before, filled.mean_after);
+    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+                filled.mean_after);
     return true;
 }
 
@@ -160,7 +168,8 @@ int insert_command(const command_line& line) {
         !place_lump(archive, name, place, progress)) {
         return exit_failure;
     }
-    if (line.fill && !fill_archive_palette(line, archive, art, options, colours, progress)) return exit_failure;
+    if (line.fill && !fill_archive_palette(line, archive, art, options, colours, progress))
+        return exit_failure;
     const mapped_art mapped = map_art(art, colours, options);
     if (!mapped.ok) {
         say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
@@ -168,12 +177,14 @@ int insert_command(const command_line& line) {
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
     const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+    if (output_is_input(out, output, archive, source.identity) ||
+        output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
     std::vector<std::uint8_t> before;
-    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
+    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) !=
+        whole_read::ok) {
         report(status::read_error, {.input = archive});
         return exit_failure;
     }

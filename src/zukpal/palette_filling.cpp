@@ -27,7 +27,8 @@ bool add_picture_file(const std::string& path, art_colours& art) {
         return false;
     }
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_all(file.get(), largest_png_file, data); read != whole_read::ok) {
+    if (const whole_read read = read_all(file.get(), largest_png_file, data);
+        read != whole_read::ok) {
         say::read_fault(read, read_subject::png_file, path.c_str());
         return false;
     }
@@ -52,7 +53,9 @@ void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
 
 bool count_archive_indices(const char* archive, use_counts& counts, archive_progress& progress) {
     return walk_archive(
-        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
+        archive,
+        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
+        progress);
 }
 
 bool read_free_entries(const command_line& line, int count, index_set& free) {
@@ -70,7 +73,8 @@ bool read_free_entries(const command_line& line, int count, index_set& free) {
 }
 
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
-                const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress) {
+                const std::vector<std::string>& pictures, art_colours& art,
+                archive_progress& progress) {
     use_counts counts{};
     if (!count_archive_indices(archive, counts, progress)) return false;
     for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -96,8 +100,8 @@ bool fill_options_given(const command_line& line, const char* fill_option) {
 }
 
 bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices, palette& colours,
-                      archive_progress& progress) {
+                      const palette& old_colours, int count, const remap_choices& choices,
+                      palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
     // A kept index shows the colour of its own entry, which stays.
@@ -107,10 +111,12 @@ bool fill_for_archive(const command_line& line, const char* archive, const char*
         return false;
     }
     art_colours art;
-    if (!gather_art(archive, old_colours, choices.keep, line.fill_from, art, progress)) return false;
+    if (!gather_art(archive, old_colours, choices.keep, line.fill_from, art, progress))
+        return false;
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before, filled.mean_after);
+    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+                filled.mean_after);
     return true;
 }
 

@@ -18,7 +18,8 @@ namespace zuk {
 // counts them, the kept ones left out; then the opaque pixels of each
 // --fill-from picture. Prints the fault when a file cannot be read.
 bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
-                const std::vector<std::string>& pictures, art_colours& art, archive_progress& progress);
+                const std::vector<std::string>& pictures, art_colours& art,
+                archive_progress& progress);
 
 // The opaque pixels of a PNG file added to the art; prints the fault when
 // it cannot be read.
@@ -38,8 +39,8 @@ bool read_free_entries(const command_line& line, int count, index_set& free);
 // indices' entries as they are, and prints what it filled. False, with the
 // message, when there is nothing free to fill or a file cannot be read.
 bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices, palette& colours,
-                      archive_progress& progress);
+                      const palette& old_colours, int count, const remap_choices& choices,
+                      palette& colours, archive_progress& progress);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.

@@ -79,7 +79,7 @@ bool say_dither_result(const char* archive, const lump_shapes& shapes, const dit
                     say::lump_shape(sample.name.c_str(), shape.width,
                                     static_cast<std::uint32_t>(rows), shape.guessed);
                     std::vector<unsigned char> indices(sample.first.begin(),
-                                                       sample.first.begin() + rows * shape.width);
+                                                       sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
                     const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
                     std::vector<unsigned char> by_table(indices);
                     for (unsigned char& i : by_table)
