@@ -1,6 +1,7 @@
 #include "palette/palette_fill.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "palette/bestfit.h"
 #include "palette/ciede2000.h"
@@ -11,6 +12,9 @@ namespace {
 
 // Rounds of moving the free entries: the fill has settled long before.
 constexpr int most_rounds = 24;
+// The heaviest colours of a free entry's share that the last round tries in
+// its place.
+constexpr std::size_t medoid_candidates = 24;
 
 std::uint32_t key_of(const colour& c) {
     return static_cast<std::uint32_t>(c.red << 12 | c.green << 6 | c.blue);
@@ -19,6 +23,20 @@ std::uint32_t key_of(const colour& c) {
 colour colour_of(std::uint32_t key) {
     return {static_cast<std::uint8_t>(key >> 12 & 63), static_cast<std::uint8_t>(key >> 6 & 63),
             static_cast<std::uint8_t>(key & 63)};
+}
+
+// How far apart two colours are by the distance: the root of the weighted
+// and of the OKLab squared distances, CIEDE2000 itself.
+double length_of(colour_distance distance, const colour& art, const colour& entry) {
+    switch (distance) {
+        case colour_distance::weighted:
+            return std::sqrt(static_cast<double>(weighted_distance(entry, art)));
+        case colour_distance::oklab:
+            return std::sqrt(oklab_distance(oklab_of(art), oklab_of(entry)));
+        case colour_distance::ciede2000:
+            return colour_difference(art, entry);
+    }
+    return 0;
 }
 
 // The error of matching `art` with `entry`, as the distance weighs it.
@@ -32,6 +50,44 @@ double error_of(colour_distance distance, const colour& art, const colour& entry
             return colour_difference(art, entry);
     }
     return 0;
+}
+
+// The mean of a share is the best centre for the squares of its distances,
+// but the error that the art shows is the distance itself, whose best centre
+// lies nearer the share's heaviest colours: each free entry takes, of its
+// colour and the heaviest colours of its share, the one of the least
+// weighed distance to the share, the others left as they are meanwhile.
+void polish(fill_result& result, const index_set& targets, colour_distance distance,
+            const std::vector<art_colours::entry>& points, const std::vector<std::size_t>& open) {
+    const colour_matcher matcher(result.colours, targets, distance);
+    std::vector<std::vector<std::size_t>> shares(palette_colours);
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        const auto won = static_cast<std::size_t>(matcher.nearest(points[p].c));
+        if (result.filled.test(won)) shares[won].push_back(p);
+    }
+    for (const std::size_t entry : open) {
+        std::vector<std::size_t>& share = shares[entry];
+        if (share.size() < 2) continue;
+        // The heaviest first, a tie the lower colour first.
+        std::stable_sort(share.begin(), share.end(), [&](std::size_t a, std::size_t b) {
+            return points[a].uses > points[b].uses;
+        });
+        std::vector<colour> candidates = {result.colours[entry]};
+        for (std::size_t n = 0; n < share.size() && n < medoid_candidates; ++n)
+            candidates.push_back(points[share[n]].c);
+        double lowest = -1;
+        for (const colour& candidate : candidates) {
+            double total = 0;
+            for (const std::size_t p : share) {
+                total += length_of(distance, points[p].c, candidate) *
+                         static_cast<double>(points[p].uses);
+            }
+            if (lowest < 0 || total < lowest) {
+                lowest = total;
+                result.colours[entry] = candidate;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -150,6 +206,7 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         }
         if (!moved) break;
     }
+    polish(result, targets, distance, points, open);
     result.mean_after = mean_difference(result.colours, targets, distance, art);
     return result;
 }

@@ -41,12 +41,15 @@ struct fill_result {
 };
 
 // Fills the `free` entries among `targets`; every other entry stays as it
-// is. When the free entries are at least as many as the art's colours that
-// no fixed entry matches exactly, each such colour gets one and the error
-// is zero. Otherwise the free entries start at the colours of the largest
-// weighed error, chosen one at a time, and move to the weighed means of the
-// art's colours that they win, as 6-bit colours, until none moves. The same
-// input gives the same palette on every target.
+// is. The error it lowers is each art colour's distance to its entry (the
+// root of a squared distance) times its uses. When the free entries are at
+// least as many as the art's colours that no fixed entry matches exactly,
+// each such colour gets one and the error is zero. Otherwise the free
+// entries start at the colours of the largest weighed error, chosen one at
+// a time, and move to the weighed means of the art's colours that they win,
+// as 6-bit colours, until none moves; last, each takes whichever of its
+// colour and the heaviest colours it wins is the least weighed distance
+// from them all. The same input gives the same palette on every target.
 fill_result fill_palette(const palette& colours, const index_set& targets, const index_set& free,
                          colour_distance distance, const art_colours& art);
 

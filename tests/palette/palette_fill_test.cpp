@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "palette/bestfit.h"
 
 namespace zuk {
@@ -14,15 +16,14 @@ colour grey(int v) {
             static_cast<std::uint8_t>(v)};
 }
 
-// The art's weighed error onto the nearest entry by the weighted distance.
-std::uint64_t weighed_error(const palette& colours, const index_set& targets,
-                            const art_colours& art) {
-    std::uint64_t total = 0;
+// The art's weighed error onto the nearest entry by the weighted distance:
+// the distance (the root of the weighted squared distance) times the uses.
+double weighed_error(const palette& colours, const index_set& targets, const art_colours& art) {
+    double total = 0;
     for (const auto& e : art.entries()) {
         const int i = bestfit_among(colours, targets, e.c.red, e.c.green, e.c.blue);
-        total += static_cast<std::uint64_t>(
-                     weighted_distance(colours[static_cast<std::size_t>(i)], e.c)) *
-                 e.uses;
+        total += std::sqrt(weighted_distance(colours[static_cast<std::size_t>(i)], e.c)) *
+                 static_cast<double>(e.uses);
     }
     return total;
 }
@@ -42,7 +43,7 @@ TEST(PaletteFill, TwoFreeEntriesAsGoodAsEveryPairOfGreys) {
     for (const auto& g : greys) art.add(grey(g.v), g.uses);
     const fill_result filled = fill_palette(colours, targets, free, colour_distance::weighted, art);
     EXPECT_EQ(filled.filled, free);
-    std::uint64_t best = UINT64_MAX;
+    double best = 1e300;
     palette trial = colours;
     for (int a = 0; a < 64; ++a) {
         for (int b = a; b < 64; ++b) {
@@ -51,7 +52,7 @@ TEST(PaletteFill, TwoFreeEntriesAsGoodAsEveryPairOfGreys) {
             best = std::min(best, weighed_error(trial, targets, art));
         }
     }
-    EXPECT_EQ(weighed_error(filled.colours, targets, art), best);
+    EXPECT_DOUBLE_EQ(weighed_error(filled.colours, targets, art), best);
     EXPECT_EQ(filled.colours[0], colours[0]);
     EXPECT_EQ(filled.colours[1], colours[1]);
     EXPECT_LT(filled.mean_after, filled.mean_before);
