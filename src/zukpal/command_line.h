@@ -20,7 +20,7 @@ struct command_line {
     std::optional<std::string> rows;            // --rows N
     std::optional<std::string> keep;            // --keep LIST
     std::optional<std::string> targets;         // --targets LIST
-    std::optional<std::string> distance;        // --distance weighted|oklab
+    std::optional<std::string> distance;        // --distance weighted|oklab|ciede2000
     std::optional<std::string> all;             // --all DIR
     bool dither = false;                        // --dither or --dither=PERCENT
     std::optional<std::string> dither_percent;  // the PERCENT of --dither=PERCENT
