@@ -1,7 +1,6 @@
 #include "palette/colour_space.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "palette/ciede2000.h"
 #include "palette/oklab.h"
@@ -61,8 +60,9 @@ space_point within_gamut(colour_distance distance, const space_point& point) {
 
 colour six_bit_colour(colour_distance distance, const space_point& point) {
     if (distance == colour_distance::weighted) {
+        // Halves up, as std::lround rounds a value that is never negative.
         const auto level = [](double v) {
-            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 63.0)));
+            return static_cast<std::uint8_t>(std::clamp(v, 0.0, 63.0) + 0.5);
         };
         return {level(point[0]), level(point[1]), level(point[2])};
     }
