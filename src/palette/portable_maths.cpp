@@ -1,7 +1,7 @@
 #include "palette/portable_maths.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace zuk {
 namespace {
@@ -18,6 +18,19 @@ constexpr double tan_eighth = 0.41421356237309504880;
 // The maths library is not called at all, not even for frexp, ldexp, floor
 // or fmod, so that a program that links these loads no maths library.
 
+// A double's bits and back (std::bit_cast, which the browser build's
+// library lacks).
+std::uint64_t bits_of(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+double double_of(std::uint64_t bits) {
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
 // The whole number at or below x, for |x| below 2^62.
 double whole_below(double x) {
     auto whole = static_cast<double>(static_cast<std::int64_t>(x));
@@ -28,18 +41,17 @@ double whole_below(double x) {
 // x = m 2^e with m in [0.5, 1), for a finite x > 0, read from its bits.
 double split(double x, int& e) {
     int shift = 0;
-    if ((std::bit_cast<std::uint64_t>(x) >> 52 & 0x7ff) == 0) {
+    if ((bits_of(x) >> 52 & 0x7ff) == 0) {
         x *= 0x1p54;  // a subnormal number made normal
         shift = 54;
     }
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t bits = bits_of(x);
     e = static_cast<int>(bits >> 52 & 0x7ff) - 1022 - shift;
-    return std::bit_cast<double>((bits & ~(std::uint64_t{0x7ff} << 52)) |
-                                 (std::uint64_t{1022} << 52));
+    return double_of((bits & ~(std::uint64_t{0x7ff} << 52)) | (std::uint64_t{1022} << 52));
 }
 
 // 2^e, exactly, for e from -1022 to 1023.
-double two_to(int e) { return std::bit_cast<double>(static_cast<std::uint64_t>(e + 1023) << 52); }
+double two_to(int e) { return double_of(static_cast<std::uint64_t>(e + 1023) << 52); }
 
 // m 2^e, in two exact steps where 2^e alone is out of range.
 double scaled(double m, int e) {
