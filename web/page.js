@@ -106,9 +106,10 @@ function stem(name) {
 }
 
 // The new palette as zukpal is given it: the file chosen, or the edited
-// palette, written as a GIMP palette of the entries as read with the
-// edited ones changed. 6-bit values widened by bit replication come back
-// from the GIMP palette exact.
+// palette, written as a GIMP palette of all 256 entries as read (the
+// padding included) with the edited ones changed, so that it is the
+// palette the downloads hold. 6-bit values widened by bit replication come
+// back from the GIMP palette exact.
 function paletteFile() {
   if (!page.palette) return null;
   if (page.edits.size === 0 || !page.base) return page.palette;
@@ -117,10 +118,8 @@ function paletteFile() {
 }
 
 function editedPalette() {
-  let count = page.base.count;
-  for (const entry of page.edits.keys()) count = Math.max(count, entry + 1);
   const lines = ['GIMP Palette', 'Name: ' + stem(page.palette.name) + ' (edited)', 'Columns: 16', '#'];
-  for (let i = 0; i < count; ++i) {
+  for (let i = 0; i < 256; ++i) {
     const hex = page.edits.get(i) || page.base.colours[i];
     const [r, g, b] = [1, 3, 5].map((at) => parseInt(hex.substr(at, 2), 16));
     lines.push(`${r} ${g} ${b}\tindex ${i}`);
@@ -150,8 +149,11 @@ function option(name, id) {
   return value === '' ? [] : [name, value];
 }
 
+// What the report, the preview and the remap take alike.
 function remapOptions() {
-  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--distance', 'distance')];
+  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--transparent', 'transparent'),
+    ...option('--distance', 'distance'), ...($('fill').checked ? ['--fill'] : []), ...option('--free', 'free'),
+    ...($('dither').checked ? ['--dither=' + ($('dither-percent').value.trim() || '75')] : [])];
 }
 
 // --width, once for each word of the field: "64", "HERO.MXS=32 SKY.PAL=320".
@@ -160,7 +162,7 @@ function widthOptions() {
 }
 
 function drawingOptions() {
-  return [...widthOptions(), ...option('--transparent', 'transparent')];
+  return widthOptions();
 }
 
 function scaleOptions() {
@@ -201,8 +203,9 @@ function listText(indices) {
 // ---- settings kept between visits ----------------------------------------
 
 const settingsKey = 'zukpal-page-settings';
-const settingFields = ['keep', 'targets', 'distance', 'width', 'scale', 'transparent', 'compare', 'insert-transparent'];
-const settingChecks = ['insert-dither'];
+const settingFields = ['keep', 'targets', 'distance', 'free', 'dither-percent', 'width', 'scale', 'transparent', 'compare',
+  'insert-transparent'];
+const settingChecks = ['fill', 'dither', 'insert-dither'];
 
 function saveSettings() {
   const settings = {};
@@ -234,10 +237,11 @@ function forgetSettings() {
   } catch (error) {
     // as above
   }
-  for (const id of ['keep', 'targets', 'distance', 'width', 'transparent', 'insert-transparent']) $(id).value = '';
+  for (const id of ['keep', 'targets', 'distance', 'free', 'width', 'transparent', 'insert-transparent']) $(id).value = '';
   $('scale').value = '0';
   $('compare').value = '50';
-  $('insert-dither').checked = false;
+  $('dither-percent').value = '75';
+  for (const id of settingChecks) $(id).checked = false;
   showScale();
   showCompare();
   announce('Settings forgotten: every option is back to its default.');
@@ -433,7 +437,8 @@ const stepOf = {
     const name = page.archive.name;
     const answer = await zukpal({
       files: { [name]: page.archive },
-      argv: ['page-lumps', name, '/out/lumps.json', '/out/lumps.rgba', '--from', String(page.from), ...drawingOptions()],
+      argv: ['page-lumps', name, '/out/lumps.json', '/out/lumps.rgba', '--from', String(page.from), ...drawingOptions(),
+        ...option('--transparent', 'transparent')],
       outputs: { '/out/lumps.json': 'bytes', '/out/lumps.rgba': 'bytes' },
       watch: name, total: page.archive.size,
     }, showProgress('Reading ' + name));
@@ -549,7 +554,8 @@ const stepOf = {
     const names = fileNames(palette);
     const argv = palette
       ? ['page-lump', names.archive, names.palette, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(), ...remapOptions()]
-      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions()];
+      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(),
+        ...option('--transparent', 'transparent')];
     const answer = await zukpal({ files: mounted(palette), argv, outputs: { '/out/lump.json': 'bytes', '/out/lump.rgba': 'bytes' }, watch: names.archive, total: page.archive.size },
       showProgress('Reading ' + names.archive));
     if (!current()) return;
@@ -1303,9 +1309,11 @@ async function start() {
   showScale();
   wireDrop('archive');
   wireDrop('palette');
-  for (const id of ['keep', 'targets']) $(id).addEventListener('input', () => changedSoon('report', 'preview'));
-  $('distance').addEventListener('change', () => changed('report', 'preview'));
-  for (const id of ['width', 'transparent']) $(id).addEventListener('input', () => changedSoon('lumps', 'preview'));
+  for (const id of ['keep', 'targets', 'free', 'dither-percent']) $(id).addEventListener('input', () => changedSoon('report', 'preview'));
+  for (const id of ['distance', 'fill', 'dither']) $(id).addEventListener('change', () => changed('report', 'preview'));
+  $('width').addEventListener('input', () => changedSoon('lumps', 'preview'));
+  // The transparent index is kept in the remap and drawn as a checkerboard.
+  $('transparent').addEventListener('input', () => changedSoon('lumps', 'report', 'preview'));
   $('scale').addEventListener('input', () => setScale(Number($('scale').value)));
   for (const id of ['insert-dither', 'insert-transparent']) $(id).addEventListener('change', saveSettings);
   $('remap').addEventListener('click', remap);

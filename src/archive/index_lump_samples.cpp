@@ -10,8 +10,10 @@ namespace zuk {
 namespace {
 
 class sample_visitor final : public lump_visitor {
-public:
-    sample_visitor(const sample_request& request, index_samples& samples) : request_(request), samples_(samples) {}
+  public:
+    sample_visitor(const sample_request& request, index_samples& samples,
+                   const std::function<void(index_lump_sample&)>* each)
+        : request_(request), samples_(samples), each_(each) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -23,19 +25,25 @@ public:
         if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
             return counted(kind, pass_over(pass, data));
         ++samples_.found;
-        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) {
+        if (samples_.found <= request_.skip ||
+            (each_ == nullptr && samples_.lumps.size() == request_.lumps)) {
             return counted(kind, pass_over(pass, data));
         }
         index_lump_sample sample{lump.name, indices.count,
                                  {},        reinterpret_cast<const char*>(lump.stored),
-                                 position,  lump.size};
+                                 position,  kind,
+                                 lump.size};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
         });
-        samples_.lumps.push_back(std::move(sample));
-        if (s == status::ok && request_.stop_once_taken &&
+        if (each_ != nullptr) {
+            if (s == status::ok) (*each_)(sample);
+        } else {
+            samples_.lumps.push_back(std::move(sample));
+        }
+        if (s == status::ok && request_.stop_once_taken && each_ == nullptr &&
             samples_.lumps.size() == request_.lumps) {
             counted(kind, s);
             return status::done;
@@ -52,6 +60,7 @@ public:
 
     const sample_request& request_;
     index_samples& samples_;
+    const std::function<void(index_lump_sample&)>* each_;
     std::size_t lumps_seen_ = 0;
 };
 
@@ -59,7 +68,16 @@ public:
 
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump) {
-    sample_visitor visitor(request, samples);
+    sample_visitor visitor(request, samples, nullptr);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
+
+status visit_index_lump_samples(block_pass& pass, const sample_request& request,
+                                const std::function<void(index_lump_sample&)>& each,
+                                lump_header& lump) {
+    index_samples samples;
+    sample_visitor visitor(request, samples, &each);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -14,6 +15,24 @@
 
 namespace zuk {
 namespace say {
+namespace {
+
+// Appends a formatted line to `text`.
+void append(std::string& text, const char* format, auto... values) {
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    if (length <= 0) return;
+    const std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data() + at, static_cast<std::size_t>(length) + 1, format, values...);
+    text.pop_back();
+}
+
+// The noun that goes with a count: "1 use", "2 uses".
+const char* counted(unsigned long long count, const char* one, const char* many) {
+    return count == 1 ? one : many;
+}
+
+}  // namespace
 
 void usage(const char* program) {
     std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", shown_text(program).c_str());
@@ -31,41 +50,86 @@ void write_protected(const char* path) {
                  shown_text(path).c_str());
 }
 
-
-void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
-void reading_old_palette() { std::fputs("reading old palette\n", console()); }
+void reading_mas(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "reading mas %d\n", size);
+}
+void reading_old_palette() {
+    if (console_quiet()) return;
+    std::fputs("reading old palette\n", console());
+}
 void skipping(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
 }
-void translating_mas(std::int32_t size) { std::fprintf(console(), "translating mas %d\n", size); }
+void translating_mas(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "translating mas %d\n", size);
+}
 void translating_mxs_til(std::int32_t size) {
+    if (console_quiet()) return;
     std::fprintf(console(), "translating mxs/til %d\n", size);
 }
-void translating_pal(std::int32_t size) { std::fprintf(console(), "translating pal %d\n", size); }
+void translating_pal(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "translating pal %d\n", size);
+}
 void copying(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
 }
 
+namespace {
+
+// Each command's lines of zukpal's usage text, as they follow "usage: ", or
+// its indent of as many blanks.
+struct command_usage {
+    const char* command;
+    const char* lines;
+};
+
+constexpr command_usage command_usages[] = {
+    {"import",
+     "zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
+     "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"},
+    {"export", "zukpal export SOURCE OUT.gpl [--force]\n"},
+    {"report",
+     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--keep LIST] [--targets LIST]\n"
+     "                     [--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "                     [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                     [--force]\n"},
+    {"preview",
+     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
+     "                      [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
+    {"remap",
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+     "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                    [--force]\n"},
+    {"extract",
+     "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
+    {"insert",
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
+     "                     [--force]\n"},
+    {"list", "zukpal list ARCHIVE\n"},
+};
+
+}  // namespace
+
 void zukpal_usage() {
+    const char* lead = "usage: ";
+    for (const command_usage& usage : command_usages) {
+        std::fputs(lead, console());
+        std::fputs(usage.lines, console());
+        lead = "       ";
+    }
     std::fputs(
-        "usage: zukpal import SOURCE OUT.mas [--force]\n"
-        "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
-        "                     [--distance D] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width "
-        "[NAME=]W]...\n"
-        "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-        "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
-        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
-        "                    [--distance D] [--force]\n"
-        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] "
-        "[--force]\n"
-        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
-        "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
-        "                     [--targets LIST] [--distance D] [--force]\n"
-        "       zukpal list ARCHIVE\n"
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
         "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
@@ -79,12 +143,15 @@ void zukpal_usage() {
         "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
-        "  NEWPALETTE is any palette that import reads.\n"
+        "  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
+        "  -q, --quiet     print nothing but errors\n"
+        "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
+        "  --summary       report: print the summary alone, without the table\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
         "0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
-        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
-        "oklab\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), "
+        "oklab or ciede2000\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
         "  --width W       draw or extract the lumps W pixels wide, in place of the guessed "
         "width;\n"
@@ -92,30 +159,95 @@ void zukpal_usage() {
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
         "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at "
         "most 8)\n"
-        "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
-        "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
+        "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
+        "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
+        "                  alpha is below 128\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
-        "  --dither        spread each pixel's colour error over the pixels after it\n"
+        "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
+        "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
+        "                  lump at its width; insert: 100)\n"
+        "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
+        "                  'NAME WIDTH nodither' leaves one out\n"
+        "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
+        "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
+        "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
+        "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
 
-
-
-void imported(int count, const char* path, const char* format) {
-    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
-}
-void padded_with_black(int first, const char* targets) {
-    if (first == palette_colours - 1) {
-        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
-    } else {
-        std::fprintf(console(), "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
-                     palette_colours - 1, targets);
+void command_usage_line(const char* command) {
+    for (const command_usage& usage : command_usages) {
+        if (std::strcmp(usage.command, command) == 0)
+            std::fprintf(console(), "usage: %s", usage.lines);
     }
 }
-void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }
+
+void imported(int count, const char* path, const char* format) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "imported %d %s from %s (%s)\n", count,
+                 counted(static_cast<unsigned>(count), "colour", "colours"),
+                 shown_text(path).c_str(), format);
+}
+void padded_with_black(int first, padding_advice advice) {
+    if (console_quiet()) return;
+    const char* advised = "";
+    switch (advice) {
+        case padding_advice::none:
+            break;
+        case padding_advice::see_report:
+            advised = " (zukpal report shows how much of the art lands on them; --fill gives them colours for it)";
+            break;
+        case padding_advice::fill_for:
+            advised = " (--fill-for ARCHIVE gives them colours for an archive's art)";
+            break;
+    }
+    if (first == palette_colours - 1) {
+        std::fprintf(console(), "padded entry %d with black%s\n", first, advised);
+    } else {
+        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1, advised);
+    }
+}
+std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without) {
+    std::string out;
+    std::string padding = "the padded entr" + std::string(first == palette_colours - 1 ? "y " : "ies ") +
+                          std::to_string(first);
+    if (first < palette_colours - 1) padding += "-255";
+    const std::string real = first == 1 ? "0" : "0-" + std::to_string(first - 1);
+    if (landed == 0) {
+        append(out,
+                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill gives them colours "
+                     "for the art\n",
+                     padding.c_str(), real.c_str());
+        return out;
+    }
+    const double share = pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
+    append(out, "%llu pixels (%.1f%%) land on %s, ", static_cast<unsigned long long>(landed), share,
+                 padding.c_str());
+    if (without <= with) {
+        append(out,
+                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, against %.2f); --fill "
+                     "gives them colours for the art\n",
+                     real.c_str(), without, with);
+    } else {
+        append(out,
+                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f to %.2f; --fill "
+                     "gives them colours for the art instead\n",
+                     real.c_str(), with, without);
+    }
+    return out;
+}
+
+void line(const std::string& text) {
+    if (console_quiet()) return;
+    std::fputs(text.c_str(), console());
+}
+void wrote(const char* path) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "wrote %s\n", shown_text(path).c_str());
+}
 void not_overwriting(const char* path, const char* kind) {
     std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
                  kind);
@@ -126,15 +258,15 @@ void bad_width(const char* text) {
 void no_index_lump(const char* name, const char* archive) {
     if (name != nullptr) {
         std::string shown;
-        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n",
-                     shown_name(name, shown), shown_text(archive).c_str());
-    } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n",
+        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
                      shown_text(archive).c_str());
+    } else {
+        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
     }
 }
 void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
 void exported(const char* source, const char* path) {
+    if (console_quiet()) return;
     std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
 
@@ -143,22 +275,11 @@ namespace {
 // A column of the report's table: its heading, and a row's cell, as wide.
 struct report_column {
     const char* heading;
-    void (*cell)(report_text& text, int old_index, const remap_entry& entry,
-                 std::uint64_t total_uses);
+    void (*cell)(report_text& text, int old_index, const remap_entry& entry, std::uint64_t total_uses);
 };
 
 void put(report_text& text, const char* format, auto... values) {
     std::snprintf(text.data(), text.size(), format, values...);
-}
-
-// Appends a formatted line to `text`.
-void append(std::string& text, const char* format, auto... values) {
-    const int length = std::snprintf(nullptr, 0, format, values...);
-    if (length <= 0) return;
-    const std::size_t at = text.size();
-    text.resize(at + static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data() + at, static_cast<std::size_t>(length) + 1, format, values...);
-    text.pop_back();
 }
 
 void hex_colour(report_text& text, const colour& c) { put(text, "  %s", hex_text(c).data()); }
@@ -166,54 +287,50 @@ void hex_colour(report_text& text, const colour& c) { put(text, "  %s", hex_text
 constexpr report_column report_columns[report_column_count] = {
     {"old   R  G  B",
      [](report_text& text, int old_index, const remap_entry& e, std::uint64_t) {
-         put(text, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green,
-             e.old_colour.blue);
+         put(text, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
      }},
     {"     new   R  G  B",
      [](report_text& text, int, const remap_entry& e, std::uint64_t) {
-         put(text, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
-             e.new_colour.blue);
+         put(text, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green, e.new_colour.blue);
      }},
-    {"  distance", [](report_text& text, int, const remap_entry& e,
-                      std::uint64_t) { put(text, "  %8d", e.distance); }},
-    {"  rms 0-255", [](report_text& text, int, const remap_entry& e,
-                       std::uint64_t) { put(text, "  %9.1f", channel_difference(e.distance)); }},
+    {"  distance", [](report_text& text, int, const remap_entry& e, std::uint64_t) { put(text, "  %8d", e.distance); }},
+    {"  rms 0-255",
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
+         put(text, "  %9.1f", channel_difference(e.distance));
+     }},
     {"       uses",
      [](report_text& text, int, const remap_entry& e, std::uint64_t) {
          put(text, "  %9llu", static_cast<unsigned long long>(e.uses));
      }},
     {"   share",
      [](report_text& text, int, const remap_entry& e, std::uint64_t total) {
-         const double share =
-             total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
          put(text, "  %5.1f%%", share);
      }},
-    {"  old hex", [](report_text& text, int, const remap_entry& e,
-                     std::uint64_t) { hex_colour(text, e.old_colour); }},
-    {"  new hex", [](report_text& text, int, const remap_entry& e,
-                     std::uint64_t) { hex_colour(text, e.new_colour); }},
-    {"    dE00", [](report_text& text, int, const remap_entry& e,
-                    std::uint64_t) { put(text, "  %6.2f", e.de00); }},
-    {"", [](report_text& text, int, const remap_entry& e,
-            std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
+    {"  old hex", [](report_text& text, int, const remap_entry& e, std::uint64_t) { hex_colour(text, e.old_colour); }},
+    {"  new hex", [](report_text& text, int, const remap_entry& e, std::uint64_t) { hex_colour(text, e.new_colour); }},
+    {"    dE00", [](report_text& text, int, const remap_entry& e, std::uint64_t) { put(text, "  %6.2f", e.de00); }},
+    {"",
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
 };
 
 }  // namespace
 
 const char* report_heading(std::size_t column) { return report_columns[column].heading; }
 
-report_text report_cell(std::size_t column, int old_index, const remap_entry& entry,
-                        std::uint64_t total_uses) {
+report_text report_cell(std::size_t column, int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     report_text text{};
     report_columns[column].cell(text, old_index, entry, total_uses);
     return text;
 }
 
 void report_header() {
+    if (console_quiet()) return;
     for (const report_column& column : report_columns) std::fputs(column.heading, console());
     std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
+    if (console_quiet()) return;
     for (std::size_t column = 0; column < report_column_count; ++column) {
         std::fputs(report_cell(column, old_index, entry, total_uses).data(), console());
     }
@@ -224,30 +341,29 @@ std::string report_summary_text(const remap_report& report) {
     std::string out;
     append(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
-        append(out, "kept old colours: %s (not counted below)\n",
-               index_list_text(report.kept).c_str());
+        append(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
     }
     append(out, "mean distance: %.2f\n", report.mean_distance);
     append(out, "largest distance: %d\n", report.largest_distance);
-    append(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
-           report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
-    append(out, "old colours the art never uses: %d\n",
-           report.counted_colours - report.used_colours);
-    append(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n",
-           report.weighted_mean_distance,
-           channel_difference(rounded_distance(report.weighted_mean_distance)));
+    append(out, "old colours the art uses: %d of %d, in %llu %s\n", report.used_colours,
+                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses),
+                 counted(report.counted_uses, "byte", "bytes"));
+    append(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
+    append(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
+                 channel_difference(rounded_distance(report.weighted_mean_distance)));
     append(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
-           report.largest_used_distance, channel_difference(report.largest_used_distance));
+                 report.largest_used_distance, channel_difference(report.largest_used_distance));
     append(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
-           report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
+                 report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
     append(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
-           report.largest_used_de00, difference_sense(report.largest_used_de00));
+                 report.largest_used_de00, difference_sense(report.largest_used_de00));
     out += "worst matched old colours in use:";
     if (report.worst_used.empty()) out += " none";
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        append(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i],
-               entry.distance, static_cast<unsigned long long>(entry.uses));
+        append(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i],
+                     entry.distance, static_cast<unsigned long long>(entry.uses),
+                     counted(entry.uses, "use", "uses"));
     }
     out += "\n";
     append(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
@@ -256,10 +372,30 @@ std::string report_summary_text(const remap_report& report) {
 }
 
 void report_summary(const remap_report& report) {
+    if (console_quiet()) return;
     std::fputs(report_summary_text(report).c_str(), console());
 }
 
+void filled(const char* entries, const char* archive, double before, double after) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
+                 entries, shown_text(archive).c_str(), before, after);
+}
+
+void dither_result(int percent, int lumps, double nearest, double dithered) {
+    if (console_quiet()) return;
+    if (lumps == 0) {
+        std::fputs("no lump to dither\n", console());
+        return;
+    }
+    std::fprintf(console(),
+                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest colours, %.2f "
+                 "dithered\n",
+                 percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+}
+
 void left_out_bytes(const char* name, std::size_t count) {
+    if (console_quiet()) return;
     std::string shown;
     if (count == 1) {
         std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
@@ -269,34 +405,37 @@ void left_out_bytes(const char* name, std::size_t count) {
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;
-    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
-                 shown_name(name, shown), bytes, width);
+    std::fprintf(console(),
+                 "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
+    if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
-                 width);
+    std::fprintf(console(), "%s: %zu %s, less than one row of %u; not written\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void unsafe_lump_name(const char* name, const char* file) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
 }
 void repeated_lump_name(const char* name, const char* file) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
 }
 void cannot_make_directory(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't make directory %s\n", shown_text(path).c_str());
 }
 void unreadable_png(const char* path) {
     std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
 }
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-                 "to write them "
-                 "as that index\n",
-                 path, x, y);
+                 "ERROR: %s has transparent pixels (the first at %u, %u); "
+                 "give --transparent INDEX to write them as that index\n",
+                 shown_text(path).c_str(), x, y);
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {
@@ -308,6 +447,7 @@ void bad_shapes_line(const char* path, int line, const char* width) {
     }
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
                  guessed ? "guessed" : "given");
@@ -319,24 +459,30 @@ void bad_transparent(const char* text) {
     std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
 }
 void bad_distance(const char* text) {
-    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
+    std::fprintf(console(), "ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
 }
 void bad_lump_name(const char* text) {
-    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
+    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n",
+                 shown_text(text).c_str());
 }
 void not_an_index_lump(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
-                 shown_name(name, shown), archive);
+    std::fprintf(console(),
+                 "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
+                 shown_name(name, shown), shown_text(archive).c_str());
 }
 void new_lump_kind(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
-                 shown_name(name, shown), archive);
+    std::fprintf(
+        console(),
+        "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
+        shown_name(name, shown), shown_text(archive).c_str());
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
+    if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
+    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
+                 shown_text(path).c_str());
 }
 void bad_from(const char* text) {
     std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
@@ -360,6 +506,7 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
     return text;
 }
 void lumps_shown(int first, int last, int found, int next) {
+    if (console_quiet()) return;
     std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
 }
 void picture_too_large(std::uint32_t width, std::uint32_t height) {
@@ -367,21 +514,33 @@ void picture_too_large(std::uint32_t width, std::uint32_t height) {
                  "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
                  width, height);
 }
-void repeated_entries(const char* entries) {
-    std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
+void repeated_entries(const char* entries, std::size_t count) {
+    if (console_quiet()) return;
+    if (count == 1) {
+        std::fprintf(console(), "entry %s repeats an earlier colour and is never chosen\n",
+                     entries);
+    } else {
+        std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n",
+                     entries);
+    }
 }
 
 void list_header() {
+    if (console_quiet()) return;
     std::fputs("    offset       size  kind            name\n", console());
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
                  shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
-    std::fprintf(console(), "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",
-                 lumps, master_palette, colour_index, palette_index, other);
+    if (console_quiet()) return;
+    std::fprintf(console(),
+                 "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
+                 counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
+                 colour_index, palette_index, other);
 }
 
 }  // namespace say

@@ -1,5 +1,6 @@
 // Every line the tools print, all to the console stream, but the messages of
-// faults, which are in console/faults.
+// faults, which are in console/faults. A quiet console leaves out every line
+// that is no fault's (no ERROR:).
 #pragma once
 
 #include <array>
@@ -32,9 +33,19 @@ void copying(const char* name, std::int32_t size);
 
 // zukpal
 void zukpal_usage();
+// The usage text's lines for one command, as "usage: zukpal preview ...".
+void command_usage_line(const char* command);
 void imported(int count, const char* path, const char* format);
-// Entries first-255 were padded; `targets` lists the others for --targets.
-void padded_with_black(int first, const char* targets);
+// Entries first-255 were padded, with what the line advises.
+enum class padding_advice { none, see_report, fill_for };
+void padded_with_black(int first, padding_advice advice);
+// report: how many pixels land on the padding (entries first-255), and what
+// leaving it out with --targets would do to the mean dE00: `without` is that
+// mean, `with` the report's own.
+// The line of the padding's cost, as text; say::line prints it.
+std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without);
+// Lines made as text, printed as they are (nothing for none).
+void line(const std::string& text);
 void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);
@@ -59,6 +70,10 @@ report_text report_cell(std::size_t column, int old_index, const remap_entry& en
 void report_summary(const remap_report& report);
 // The summary's lines as report_summary prints them.
 std::string report_summary_text(const remap_report& report);
+// --fill: the entries given colours for the art of `archive`.
+void filled(const char* entries, const char* archive, double before, double after);
+// report --dither: the blurred mean dE00 of the dithered lumps, by the table and dithered.
+void dither_result(int percent, int lumps, double nearest, double dithered);
 
 // Art in and out of the archive.
 void left_out_bytes(const char* name, std::size_t count);
@@ -92,8 +107,8 @@ void from_past_the_end(int from, const char* archive, int found);
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(int first, int last, int found, int next);
 void picture_too_large(std::uint32_t width, std::uint32_t height);
-// Palette entries that repeat an earlier one, as a list.
-void repeated_entries(const char* entries);
+// Palette entries that repeat an earlier one, as a list, and how many.
+void repeated_entries(const char* entries, std::size_t count);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "archive/lump_name.h"
@@ -76,7 +77,7 @@ void lump_fields(json_text& json, const preview_image& image, const index_lump_s
 // The archive's own palette, for lumps drawn before a new palette is chosen.
 bool load_archive_palette(const char* archive, palette& colours) {
     archive_source source = open_archive_source(archive);
-    console_progress progress;
+    console_progress progress(console_progress::lines::faults_only);
     return !console_is_an_input(&source, nullptr, progress) &&
            load_old_palette(source, colours, progress);
 }
@@ -97,10 +98,12 @@ int page_lumps(const command_line& line) {
         return exit_failure;
     }
     index_samples samples;
-    if (!sample_preview_lumps(archive, line, asked, {.one_is_needed = false}, samples))
+    console_progress progress(console_progress::lines::faults_only);
+    if (!sample_preview_lumps(archive, line, asked, {.one_is_needed = false}, samples, progress)) {
         return exit_failure;
+    }
     const std::vector<index_lump_sample> sampled = samples.lumps;
-    const std::vector<preview_image> images = shaped_images(samples, shapes, colours, 0);
+    const std::vector<preview_image> images = shaped_images(samples, shapes, colours, 0, {}, nullptr);
 
     json_text json;
     std::vector<std::uint8_t> thumbnails;
@@ -142,41 +145,41 @@ int page_lumps(const command_line& line) {
 int page_lump(const command_line& line, bool new_palette) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
-    remap_choices choices;
-    lump_shapes shapes;
-    preview_request asked;
     if (!line.lump) {
         say::zukpal_usage();
         return exit_failure;
     }
-    if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes)) {
-        return exit_failure;
-    }
-    remap_inputs inputs;
-    if (new_palette ? !load_remap_inputs(archive, line.operands[1].c_str(),
-                                         line.targets.has_value(), inputs)
-                    : !load_archive_palette(archive, inputs.old_colours)) {
-        return exit_failure;
-    }
+    console_progress progress(console_progress::lines::faults_only);
+    preview_setup setup;
+    const bool set_up = new_palette ? set_up_preview(line, progress, setup)
+                                    : read_preview_request(line, setup.asked) &&
+                                          read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
+                                          load_archive_palette(archive, setup.inputs.old_colours);
+    if (!set_up) return exit_failure;
+    const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(archive, line, asked, {.lumps = 1, .whole_archive = false}, samples))
+    if (!sample_preview_lumps(archive, line, setup.asked, {.lumps = 1, .whole_archive = false}, samples, progress)) {
         return exit_failure;
+    }
     const index_lump_sample sample = samples.lumps.front();
-    const std::vector<preview_image> images =
-        shaped_images(samples, shapes, inputs.old_colours, asked.rows);
+    std::optional<index_dither> dithering;
+    if (new_palette && setup.dither.on) {
+        dithering.emplace(inputs.old_colours, inputs.new_colours, setup.choices, setup.dither.strength);
+    }
+    const std::vector<preview_image> images = shaped_images(samples, setup.shapes, inputs.old_colours, setup.asked.rows,
+                                                            setup.dither, dithering ? &*dithering : nullptr);
     const preview_image& image = images.front();
+    const int transparent = setup.asked.drawing.transparent;
 
     json_text json;
     json.begin_object();
     lump_fields(json, image, sample);
     json.end_object();
     std::vector<std::uint8_t> pixels;
-    const int transparent = asked.drawing.transparent;
     append_rgba(pixels, draw_lump(image, 1, inputs.old_colours, nullptr, transparent),
                 image.indices.size());
     if (new_palette) {
-        const remap_table table = build_maptable(inputs.old_colours, inputs.new_colours, choices);
+        const remap_table table = build_maptable(inputs.old_colours, inputs.new_colours, setup.choices);
         append_rgba(pixels, draw_lump(image, 1, inputs.new_colours, &table, transparent),
                     image.indices.size());
     }

@@ -1,3 +1,4 @@
+#include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
@@ -23,11 +24,13 @@ void index_array(json_text& json, const index_set& indices) {
 //  "distance", "de00", "uses", "kept"}, ...], "keep": [...], "targets": [...],
 //  "palette": {"colours": ["#rrggbb", ...], "count"}, "summary": {...}}
 int page_report(const command_line& line) {
-    remap_choices choices;
-    remap_inputs inputs;
-    remap_report report;
-    if (!build_report(line, inputs, choices, report)) return exit_failure;
-    const std::string summary = say::report_summary_text(report);
+    console_progress progress(console_progress::lines::faults_only);
+    built_report built;
+    if (!build_report(line, progress, built)) return exit_failure;
+    const remap_choices& choices = built.choices;
+    const remap_inputs& inputs = built.inputs;
+    const remap_report& report = built.report;
+    const std::string summary = say::report_summary_text(report) + padding_cost_line(line, built);
 
     json_text json;
     json.begin_object().key("headings").begin_array();

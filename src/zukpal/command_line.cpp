@@ -7,15 +7,19 @@ namespace zuk {
 namespace {
 
 constexpr command_form forms[] = {
-    {"import", 2, " --force "},
+    {"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --png --keep --targets --distance --force "},
+    {"report", 2,
+     " --summary --png --keep --targets --transparent --distance --fill --free --fill-from --dither "
+     "--dither-lumps --width --shapes --force "},
     {"preview", 2,
      " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets "
-     "--distance --force "},
-    {"remap", 3, " --keep --targets --distance --force "},
+     "--distance --fill --free --fill-from --dither --dither-lumps --force "},
+    {"remap", 3,
+     " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
+     "--width --shapes --force "},
     {"extract", 3, " --width --shapes --all --force ", 1},
-    {"insert", 4, " --dither --transparent --targets --distance --force "},
+    {"insert", 4, " --dither --transparent --targets --distance --fill --free --fill-from --force "},
     {"list", 1, " "},
 };
 
@@ -31,6 +35,9 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--targets") return &line.targets;
     if (option == "--distance") return &line.distance;
     if (option == "--all") return &line.all;
+    if (option == "--dither-lumps") return &line.dither_lumps;
+    if (option == "--free") return &line.free;
+    if (option == "--fill-for") return &line.fill_for;
     return nullptr;
 }
 
@@ -38,7 +45,8 @@ bool allows(const command_form& form, std::string_view option) {
     for (std::size_t at = form.options.find(option); at != std::string_view::npos;
          at = form.options.find(option, at + 1)) {
         const std::size_t end = at + option.size();
-        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ') return true;
+        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ')
+            return true;
     }
     return false;
 }
@@ -59,10 +67,25 @@ parse_result parse_command_line(int argc, char** argv, std::span<const command_f
     }
     if (form == nullptr) return parse_result::unknown_command;
     for (int i = 2; i < argc; ++i) {
-        const std::string_view word = argv[i];
+        std::string_view word = argv[i];
+        // Every command takes these two.
+        if (word == "-v" || word == "--verbose") {
+            line.verbose = true;
+            continue;
+        }
+        if (word == "-q" || word == "--quiet") {
+            line.quiet = true;
+            continue;
+        }
         if (!word.starts_with("--")) {
             line.operands.emplace_back(word);
             continue;
+        }
+        // --dither=PERCENT: the option with its value in one word.
+        if (word.starts_with("--dither=")) {
+            if (line.dither_percent) return parse_result::usage;
+            line.dither_percent = std::string(word.substr(9));
+            word = "--dither";
         }
         if (!allows(*form, word)) return parse_result::usage;
         if (word == "--force") {
@@ -71,6 +94,19 @@ parse_result parse_command_line(int argc, char** argv, std::span<const command_f
         }
         if (word == "--dither") {
             line.dither = true;
+            continue;
+        }
+        if (word == "--fill") {
+            line.fill = true;
+            continue;
+        }
+        if (word == "--fill-from") {
+            if (i + 1 == argc) return parse_result::usage;
+            line.fill_from.emplace_back(argv[++i]);
+            continue;
+        }
+        if (word == "--summary") {
+            line.summary = true;
             continue;
         }
         if (word == "--width") {
@@ -83,7 +119,8 @@ parse_result parse_command_line(int argc, char** argv, std::span<const command_f
         *value = argv[++i];
     }
     const std::size_t operands = line.all ? form->operands_with_all : form->operands;
-    return line.operands.size() == operands ? parse_result::ok : parse_result::usage;
+    return line.operands.size() == operands && !(line.quiet && line.verbose) ? parse_result::ok
+                                                                             : parse_result::usage;
 }
 
 }  // namespace zuk

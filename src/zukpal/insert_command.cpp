@@ -5,21 +5,25 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
+#include "palette/index_list.h"
+#include "palette/palette_fill.h"
 #include "pictures/png_reading.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -36,6 +40,12 @@ bool read_options(const command_line& line, art_options& options) {
     options.targets = choices.targets;
     options.distance = choices.distance;
     options.dither = line.dither;
+    // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
+    if (line.dither_percent) {
+        dither_request dither;
+        if (!read_dither_request(line, dither)) return false;
+        options.strength = dither.strength;
+    }
     if (line.transparent) {
         const std::string& text = *line.transparent;
         const char* end = text.data() + text.size();
@@ -76,11 +86,15 @@ bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
 }
 
 // Where the lump is, and whether art may go there; prints why not.
-bool place_lump(const char* archive, const std::string& name, lump_place& place) {
+bool place_lump(const char* archive, const std::string& name, lump_place& place,
+                archive_progress& progress) {
     const std::string upper = upper_cased(name);
-    console_progress progress;
     if (!walk_archive(
-            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
+            archive,
+            [&](block_pass& pass, lump_header& lump) {
+                return find_lump(pass, upper, place, lump);
+            },
+            progress)) {
         return false;
     }
     if (!place.found) {
@@ -88,9 +102,46 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place)
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
+        return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
+}
+
+// --fill: the entries --free names, which no pixel of the archive may use,
+// given colours for the archive's art and the picture; prints why not.
+bool fill_archive_palette(const command_line& line, const char* archive,
+                          const rgba_picture& picture, const art_options& options, palette& colours,
+                          archive_progress& progress) {
+    index_set free;
+    if (!line.free) {
+        say::nothing_to_fill(archive);
+        return false;
+    }
+    use_counts counts{};
+    if (!read_free_entries(line, palette_colours, free) ||
+        !count_archive_indices(archive, counts, progress)) {
+        return false;
+    }
+    index_set used;
+    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
+    if (used.any()) {
+        say::free_entries_in_use(index_list_text(used).c_str(), archive);
+        return false;
+    }
+    art_colours art;
+    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
+    add_picture_pixels(picture, art);
+    for (const std::string& path : line.fill_from) {
+        if (!add_picture_file(path, art)) return false;
+    }
+    index_set targets = options.targets;
+    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
+    const fill_result filled = fill_palette(colours, targets, free, options.distance, art);
+    colours = filled.colours;
+    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+                filled.mean_after);
+    return true;
 }
 
 }  // namespace
@@ -101,11 +152,11 @@ int insert_command(const command_line& line) {
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
-    if (!read_options(line, options)) return exit_failure;
+    if (!read_options(line, options) || !fill_options_given(line, "--fill")) return exit_failure;
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failure;
@@ -114,9 +165,11 @@ int insert_command(const command_line& line) {
     rgba_picture art;
     lump_place place;
     if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
-        !place_lump(archive, name, place)) {
+        !place_lump(archive, name, place, progress)) {
         return exit_failure;
     }
+    if (line.fill && !fill_archive_palette(line, archive, art, options, colours, progress))
+        return exit_failure;
     const mapped_art mapped = map_art(art, colours, options);
     if (!mapped.ok) {
         say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
@@ -124,16 +177,20 @@ int insert_command(const command_line& line) {
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
     const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+    if (output_is_input(out, output, archive, source.identity) ||
+        output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
     std::vector<std::uint8_t> before;
-    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
+    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) !=
+        whole_read::ok) {
         report(status::read_error, {.input = archive});
         return exit_failure;
     }
-    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;
+    std::vector<std::uint8_t> after = replace_lump(before, place, name, mapped.indices);
+    if (line.fill) replace_master_palettes(after, colours);
+    if (!write_output(output, out, after)) return exit_failure;
     say::wrote(output);
     return exit_success;
 }

@@ -7,9 +7,10 @@
 
 #include "archive/archive_file.h"
 #include "archive/lump_name.h"
-#include "console/console_progress.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "zukpal/palette_filling.h"
+#include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -60,9 +61,24 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-bool sample_preview_lumps(const char* archive, const command_line& line,
-                          const preview_request& asked, const preview_sampling& sampling,
-                          index_samples& samples) {
+bool set_up_preview(const command_line& line, archive_progress& progress, preview_setup& setup) {
+    const char* archive = line.operands[0].c_str();
+    const char* new_path = line.operands[1].c_str();
+    remap_inputs& inputs = setup.inputs;
+    if (!read_remap_choices(line, setup.choices) || !read_preview_request(line, setup.asked) ||
+        !read_lump_shapes(line.widths, line.shapes, setup.shapes) || !read_dither_request(line, setup.dither) ||
+        !fill_options_given(line, "--fill")) {
+        return false;
+    }
+    return load_remap_inputs(archive, new_path,
+                             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
+                             progress) &&
+           (!line.fill || fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count,
+                                           setup.choices, inputs.new_colours, progress));
+}
+
+bool sample_preview_lumps(const char* archive, const command_line& line, const preview_request& asked,
+                          const preview_sampling& sampling, index_samples& samples, archive_progress& progress) {
     sample_request request;
     request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sampling.lumps;
@@ -70,12 +86,9 @@ bool sample_preview_lumps(const char* archive, const command_line& line,
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
-    console_progress progress;
     if (!walk_archive(
             archive,
-            [&](block_pass& pass, lump_header& lump) {
-                return sample_index_lumps(pass, request, samples, lump);
-            },
+            [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
             progress)) {
         return false;
     }
@@ -85,15 +98,15 @@ bool sample_preview_lumps(const char* archive, const command_line& line,
         return false;
     }
     if (samples.lumps.empty()) {
-        say::from_past_the_end(static_cast<int>(asked.from), archive,
-                               static_cast<int>(samples.found));
+        say::from_past_the_end(static_cast<int>(asked.from), archive, static_cast<int>(samples.found));
         return false;
     }
     return true;
 }
 
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked) {
+                                         const palette& old_colours, std::uint32_t rows_asked,
+                                         const dither_request& dither, index_dither* dithering) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
         const lump_shape shape =
@@ -106,6 +119,12 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
         const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
                           shape.guessed, at_limit});
+        if (dithering != nullptr && sample.kind == lump_kind::colour_index &&
+            dithers(dither, sample.name, shape)) {
+            preview_image& image = images.back();
+            image.dithered = image.indices;
+            dithering->lump(image.dithered, shape.width);
+        }
     }
     return images;
 }

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "archive/index_lump_samples.h"
+#include "archive/progress.h"
+#include "palette/bestfit.h"
+#include "palette/index_dither.h"
 #include "palette/palette.h"
 #include "pictures/preview_picture.h"
 #include "zukpal/command_line.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
+#include "zukpal/new_palette.h"
 
 namespace zuk {
 
@@ -28,6 +33,17 @@ struct preview_request {
 // first one at fault.
 bool read_preview_request(const command_line& line, preview_request& request);
 
+// A preview's options read and its two inputs loaded, the new palette
+// filled when --fill asks: what preview and the page's previews begin with.
+struct preview_setup {
+    remap_choices choices;
+    lump_shapes shapes;
+    preview_request asked;
+    dither_request dither;
+    remap_inputs inputs;
+};
+bool set_up_preview(const command_line& line, archive_progress& progress, preview_setup& setup);
+
 // How the lumps are taken: at most `lumps` of them (one with --lump);
 // whether no lump at all is a fault; whether the whole archive is walked,
 // so that every lump is counted and every fault found, or the walk ends
@@ -39,15 +55,16 @@ struct preview_sampling {
 };
 
 // Takes the colour-index lumps that `line` and `asked` choose from the
-// archive: their first indices, as many as are drawn. Prints the message
-// when the walk fails, when --from is past the last one, or when there is
-// no such lump and one is needed.
-bool sample_preview_lumps(const char* archive, const command_line& line,
-                          const preview_request& asked, const preview_sampling& sampling,
-                          index_samples& samples);
+// archive: their first indices, as many as are drawn. The walk's lines and
+// faults go to `progress`; prints the message when --from is past the last
+// lump, or when there is no such lump and one is needed.
+bool sample_preview_lumps(const char* archive, const command_line& line, const preview_request& asked,
+                          const preview_sampling& sampling, index_samples& samples, archive_progress& progress);
 
-// Each lump sampled at its width, cut to the rows drawn; prints its line.
+// Each lump sampled at its width, cut to the rows drawn, and dithered as
+// the remap would dither it when `dithering` is given; prints its line.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked);
+                                         const palette& old_colours, std::uint32_t rows_asked,
+                                         const dither_request& dither, index_dither* dithering);
 
 }  // namespace zuk

@@ -1,38 +1,56 @@
 #include "zukpal/report_building.h"
 
-#include "archive/archive_file.h"
-#include "archive/index_counts.h"
-#include "console/console_progress.h"
-#include "io/block_pass.h"
+#include "console/messages.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
-namespace {
 
-// Counts the colour indices of the whole archive; prints the message of a fault.
-bool count_archive(const char* archive, use_counts& counts) {
-    console_progress progress;
-    return walk_archive(
-        archive,
-        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
-        progress);
-}
-
-}  // namespace
-
-bool build_report(const command_line& line, remap_inputs& inputs, remap_choices& choices,
-                  remap_report& report) {
+bool build_report(const command_line& line, archive_progress& progress, built_report& built) {
     const char* archive = line.operands[0].c_str();
-    if (!read_remap_choices(line, choices)) return false;
-    use_counts counts{};
-    if (!load_remap_inputs(archive, line.operands[1].c_str(), line.targets.has_value(), inputs) ||
-        !count_archive(archive, counts)) {
+    const char* new_path = line.operands[1].c_str();
+    remap_choices& choices = built.choices;
+    remap_inputs& inputs = built.inputs;
+    if (!read_remap_choices(line, choices) || !read_dither_request(line, built.dither) ||
+        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
         return false;
     }
-    report = build_remap_report(inputs.old_colours, inputs.new_colours,
-                                build_maptable(inputs.old_colours, inputs.new_colours, choices),
-                                counts, choices.distance, choices.keep);
+    use_counts counts{};
+    if (!load_remap_inputs(archive, new_path,
+                           line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
+                           progress) ||
+        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
+                                        inputs.new_colours, progress)) ||
+        !count_archive_indices(archive, counts, progress)) {
+        return false;
+    }
+    built.report = build_remap_report(inputs.old_colours, inputs.new_colours,
+                                      build_maptable(inputs.old_colours, inputs.new_colours, choices), counts,
+                                      choices.distance, choices.keep);
     return true;
+}
+
+std::string padding_cost_line(const command_line& line, const built_report& built) {
+    const int count = built.inputs.new_count;
+    if (line.targets || line.fill || count >= palette_colours) return {};
+    const remap_report& report = built.report;
+    const palette& old_colours = built.inputs.old_colours;
+    const palette& new_colours = built.inputs.new_colours;
+    std::uint64_t landed = 0;
+    for (const remap_entry& entry : report.entries) {
+        if (!entry.kept && entry.new_index >= count) landed += entry.uses;
+    }
+    remap_choices without = built.choices;
+    for (int i = count; i < palette_colours; ++i) without.targets.reset(static_cast<std::size_t>(i));
+    double mean_without = report.weighted_mean_de00;
+    if (without.targets.any()) {
+        use_counts uses{};
+        for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
+        mean_without = build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, without),
+                                          uses, built.choices.distance, built.choices.keep)
+                           .weighted_mean_de00;
+    }
+    return say::padding_cost_text(count, landed, report.counted_uses, report.weighted_mean_de00, mean_without);
 }
 
 }  // namespace zuk

@@ -2,17 +2,36 @@
 // the page alike.
 #pragma once
 
+#include <string>
+
+#include "archive/progress.h"
 #include "palette/bestfit.h"
 #include "palette/remap_report.h"
 #include "zukpal/command_line.h"
+#include "zukpal/dither_options.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 
 namespace zuk {
 
-// Reads --keep, --targets and --distance, loads the archive (operand 0) and
-// the new palette (operand 1), counts the archive's colour indices and
-// builds the report. Prints the message of the first fault.
-bool build_report(const command_line& line, remap_inputs& inputs, remap_choices& choices,
-                  remap_report& report);
+struct built_report {
+    remap_choices choices;
+    dither_request dither;
+    lump_shapes shapes;
+    remap_inputs inputs;
+    remap_report report;
+};
+
+// Reads the options (--keep, --targets, --distance, --dither, the fill's,
+// --width and --shapes), loads the archive (operand 0) and the new palette
+// (operand 1), fills the palette when --fill asks, counts the archive's
+// colour indices and builds the report. Prints the message of the first fault.
+bool build_report(const command_line& line, archive_progress& progress, built_report& built);
+
+// When the new palette was padded and neither --targets nor --fill says
+// what becomes of the padding, the line that says how many of the art's
+// pixels land on it, and the mean dE00 of a remap that leaves it out; empty
+// otherwise.
+std::string padding_cost_line(const command_line& line, const built_report& built);
 
 }  // namespace zuk

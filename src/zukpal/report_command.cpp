@@ -1,39 +1,130 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "archive/archive_file.h"
+#include "archive/index_counts.h"
+#include "archive/index_lump_samples.h"
+#include "archive/lump_name.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
+#include "io/block_pass.h"
 #include "io/file_name.h"
+#include "palette/blurred_difference.h"
+#include "palette/index_dither.h"
+#include "palette/remap_report.h"
 #include "pictures/png_image.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
+#include "zukpal/lump_shapes.h"
+#include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 #include "zukpal/report_building.h"
 
 namespace zuk {
+namespace {
+
+// The rows of each lump that the dither's figures look at, as a preview draws.
+constexpr std::size_t preview_rows = 512;
+
+// The lump's indices, whole rows of them, as 8-bit sRGB through `colours`.
+std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const palette& colours) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(indices.size() * 3);
+    for (const unsigned char i : indices) {
+        const colour& c = colours[i];
+        for (const std::uint8_t v : {c.red, c.green, c.blue})
+            rgb.push_back(eight_bit(std::min<std::uint8_t>(v, 63)));
+    }
+    return rgb;
+}
+
+// What the dither does to the lumps it dithers, seen from a step back: the
+// blurred difference from the old art, by the table and dithered, over the
+// rows a preview draws of each lump. Prints each lump's shape, then the
+// figures. False, with the fault told, when the walk fails.
+bool say_dither_result(const char* archive, const lump_shapes& shapes, const dither_request& dither,
+                       const palette& old_colours, const palette& new_colours,
+                       const remap_choices& choices, archive_progress& progress) {
+    const remap_table table = build_maptable(old_colours, new_colours, choices);
+    index_dither dithering(old_colours, new_colours, choices, dither.strength);
+    difference_sum nearest, dithered;
+    int lumps = 0;
+    sample_request sampled;
+    const bool walked = walk_archive(
+        archive,
+        [&](block_pass& pass, lump_header& lump) {
+            return visit_index_lump_samples(
+                pass, sampled,
+                [&](index_lump_sample& sample) {
+                    if (sample.kind != lump_kind::colour_index) return;
+                    const lump_shape shape = shape_of(shapes, sample.name, sample.first,
+                                                      sample.index_bytes, old_colours);
+                    if (!dithers(dither, sample.name, shape)) return;
+                    ++lumps;
+                    const std::size_t rows =
+                        std::min(sample.first.size() / shape.width, preview_rows);
+                    say::lump_shape(sample.name.c_str(), shape.width,
+                                    static_cast<std::uint32_t>(rows), shape.guessed);
+                    std::vector<unsigned char> indices(sample.first.begin(),
+                                                       sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
+                    const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
+                    std::vector<unsigned char> by_table(indices);
+                    for (unsigned char& i : by_table)
+                        i = static_cast<unsigned char>(table[i] & 0xFF);
+                    dithering.lump(indices, shape.width);
+                    nearest.add(blurred_difference(old_art, shown(by_table, new_colours),
+                                                   shape.width, rows));
+                    dithered.add(blurred_difference(old_art, shown(indices, new_colours),
+                                                    shape.width, rows));
+                },
+                lump);
+        },
+        progress);
+    if (walked) say::dither_result(dither.percent, lumps, nearest.mean(), dithered.mean());
+    return walked;
+}
+
+}  // namespace
 
 int report_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     const char* picture_path = line.png ? line.png->c_str() : nullptr;
-    remap_choices choices;
-    remap_inputs inputs;
-    remap_report report;
-    if (!build_report(line, inputs, choices, report)) return exit_failure;
-    say::report_header();
-    for (std::size_t i = 0; i < report.entries.size(); ++i) {
-        say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+    console_progress progress = walk_progress(line);
+    built_report built;
+    if (!build_report(line, progress, built)) return exit_failure;
+    const remap_inputs& inputs = built.inputs;
+    const palette& old_colours = inputs.old_colours;
+    const palette& new_colours = inputs.new_colours;
+    const remap_choices& choices = built.choices;
+    const dither_request& dither = built.dither;
+    const remap_report& report = built.report;
+    if (!line.summary) {
+        say::report_header();
+        for (std::size_t i = 0; i < report.entries.size(); ++i) {
+            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+        }
     }
     say::report_summary(report);
+    say::line(padding_cost_line(line, built));
+    if (dither.on &&
+        !say_dither_result(archive, built.shapes, dither, old_colours, new_colours, choices, progress)) {
+        return exit_failure;
+    }
     if (picture_path == nullptr) return exit_success;
     const output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png =
-        encode_png(remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
+    const std::vector<std::uint8_t> png = encode_png(
+        remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

@@ -472,7 +472,7 @@ for (const c of [
     await choose('archive', c.archive, c.drop);
     await choose('palette', c.palette, c.drop);
     const remapWords = [...(options.keep ? ['--keep', options.keep] : []), ...(options.targets ? ['--targets', options.targets] : []),
-      ...(c.distance ? ['--distance', c.distance] : [])];
+      ...(options.transparent ? ['--transparent', options.transparent] : []), ...(c.distance ? ['--distance', c.distance] : [])];
     const widths = options.width ? [options.width] : [];
     check(failures, 'the page is ready', (await state()) === 'ready', (await state()) + ' ' + (await text('#console')));
     await compareReport(failures, c.archive, c.palette, remapWords);
@@ -530,23 +530,37 @@ test('remap is offered whenever zukpal remap would run', async (failures) => {
 });
 
 test('an ERROR: is always shown, in view, and said', async (failures) => {
-  await openPage();
+  await openPage({ height: 700 });
   await choose('palette', 'sunset.mas');
   await choose('archive', 'long-damaged.zuk');
   const expected = runNative(['report', 'long-damaged.zuk', 'sunset.mas']).console;
-  check(failures, 'the console is zukpal report\'s', (await text('#console')) + '\n' === expected);
-  const seen = await page.evaluate(() => {
-    const error = [...document.querySelectorAll('#console .error')].pop();
+  check(failures, 'the console is zukpal report\'s', (await text('#console')) + '\n' === expected, await text('#console'));
+  const inView = (selector) => page.evaluate((selector) => {
+    const error = [...document.querySelectorAll(selector)].pop();
     const box = document.getElementById('console').getBoundingClientRect();
     const line = error.getBoundingClientRect();
-    return { longer: document.getElementById('console').scrollHeight > document.getElementById('console').clientHeight,
-      inBox: line.top >= box.top - 1 && line.bottom <= box.bottom + 1, inWindow: line.top >= 0 && line.bottom <= window.innerHeight,
-      text: error.textContent };
-  });
-  check(failures, 'the console is longer than its box', seen.longer);
-  check(failures, 'its ERROR: line shows in the box and in the window', seen.inBox && seen.inWindow, JSON.stringify(seen));
+    const inBox = selector !== '#console .error' || (line.top >= box.top - 1 && line.bottom <= box.bottom + 1);
+    return { inBox, inWindow: line.top >= 0 && line.bottom <= window.innerHeight, text: error.textContent };
+  }, selector);
+  const seen = await inView('#console .error');
+  check(failures, 'its ERROR: line shows in the window', seen.inBox && seen.inWindow, JSON.stringify(seen));
   const said = await page.evaluate(() => window.announced);
   check(failures, 'the error is said', said.includes(seen.text), JSON.stringify(said));
+  // A console longer than its box, the error far up in it, and one that
+  // fell out of the last lines kept: each still shows, in view.
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  await page.evaluate(() => showConsole({ console: { lines: [...Array.from({ length: 40 }, (_, i) => 'line ' + i),
+    'ERROR: the last error', ...Array.from({ length: 5 }, (_, i) => 'after ' + i)], omitted: 0, errors: ['ERROR: the last error'] } }, true));
+  check(failures, 'an error above the last lines is scrolled into its box and the window',
+    JSON.stringify(await inView('#console .error')) === JSON.stringify({ inBox: true, inWindow: true, text: 'ERROR: the last error' }),
+    JSON.stringify(await inView('#console .error')));
+  await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+  await page.evaluate(() => showConsole({ console: { lines: Array.from({ length: 500 }, (_, i) => 'line ' + i), omitted: 1200,
+    errors: ['ERROR: an error 700 lines up'] } }, true));
+  const out = await inView('#console-errors');
+  check(failures, 'an error the kept lines no longer hold is shown under them, in view',
+    out.inWindow && out.text === 'ERROR: an error 700 lines up' && (await text('#console-omitted')).startsWith('1,200 earlier lines left out'),
+    JSON.stringify(out));
 });
 
 test('a file that is no palette, bad options', async (failures) => {

@@ -122,13 +122,22 @@ TEST_F(PageCommands, TheReportsRowsAreZukpalReportsAndTheListsAreAsRead) {
                 header[static_cast<std::ptrdiff_t>(i) + 1].find(row["newHex"].get<std::string>()),
                 std::string::npos);
         }
-        // The console is the report's up to its table; the summary after it is the answer's.
-        std::string before;
-        std::string summary;
-        for (auto l = lines.begin(); l != header; ++l) before += *l + "\n";
-        for (auto l = header + 257; l != lines.end(); ++l) summary += *l + "\n";
-        EXPECT_EQ(shown.console, before);
-        EXPECT_EQ(report["summary"]["text"], summary);
+        // The summary after the table is the answer's; the console is the
+        // rest of the report's lines, those before the table and after the summary.
+        const std::string summary = report["summary"]["text"];
+        const std::size_t summary_lines = lines_of(summary).size();
+        std::string rest;
+        std::string after_table;
+        for (auto l = lines.begin(); l != header; ++l) rest += *l + "\n";
+        for (auto l = header + 257; l != lines.end(); ++l) {
+            if (l < header + 257 + static_cast<std::ptrdiff_t>(summary_lines)) {
+                after_table += *l + "\n";
+            } else {
+                rest += *l + "\n";
+            }
+        }
+        EXPECT_EQ(summary, after_table);
+        EXPECT_EQ(shown.console, rest);
         EXPECT_NE(summary.find("mean dE00 weighted by use"), std::string::npos);
 
         EXPECT_EQ(report["keep"].get<std::vector<int>>(), c.keep);
@@ -233,10 +242,7 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
         page({"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "5",
               "--transparent", "10"});
     ASSERT_EQ(shown.status, 0) << shown.console;
-    EXPECT_EQ(
-        shown.console,
-        "reading mas 1543\nskipping README.TXT (5 bytes)\nreading old palette\nreading mas 1543\n"
-        "HERO.MXS: 5 x 7, width given\n");
+    EXPECT_EQ(shown.console, "HERO.MXS: 5 x 7, width given\n");
     const json lump = answered();
     EXPECT_EQ(lump["width"], 5);
     EXPECT_EQ(lump["rows"], 7);
