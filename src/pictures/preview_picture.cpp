@@ -71,8 +71,7 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
 std::uint32_t default_scale(const std::vector<preview_image>& images) {
     std::uint32_t widest = 1;
     for (const preview_image& image : images) widest = std::max(widest, image.width);
-    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1,
-                                     largest_default_scale);
+    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1, largest_default_scale);
 }
 
 rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, const palette& colours,

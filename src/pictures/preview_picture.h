@@ -63,8 +63,8 @@ struct picture_size {
 };
 
 // The size of the picture draw_preview would draw, found without drawing it.
-picture_size preview_size(const std::vector<preview_image>& images, const std::string& title,
-                          const std::string& note, const preview_options& options);
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
+                          const preview_options& options);
 
 // One lump's image alone, as draw_preview draws it at `scale`: its old
 // colours, or with a `table` the new colours they are remapped to, and the

@@ -1,13 +1,14 @@
 #include "scratch.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include <gtest/gtest.h>
+
 #include <random>
 
 #ifdef _WIN32
@@ -110,8 +111,7 @@ int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std:
 
 }  // namespace
 
-run_result run_tool(int (*tool)(int, char**), const char* name,
-                    const std::vector<std::string>& arguments) {
+run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
     return {status, console.text()};
