@@ -245,7 +245,7 @@ function forgetSettings() {
   showScale();
   showCompare();
   announce('Settings forgotten: every option is back to its default.');
-  changed('lumps', 'report', 'preview');
+  changed('lumps', 'report', 'preview', 'palette');
 }
 
 // ---- showing -------------------------------------------------------------
@@ -471,7 +471,9 @@ const stepOf = {
   },
 
   // The new palette as MAS and GPL files: zukpal import, then zukpal
-  // export of that MAS file, as on the command line.
+  // export of that MAS file, as on the command line; with --fill, the
+  // palette filled for the archive's art (import --fill-for), as the remap
+  // uses it.
   async palette(current) {
     page.failed.delete('palette');
     said.delete('palette');
@@ -481,10 +483,15 @@ const stepOf = {
       stepSaid('palette', null);
       return;
     }
-    const name = file.name;
-    const mas = stem(name) + '.mas';
-    const gpl = stem(name) + '.gpl';
-    const imported = await zukpal({ files: { [name]: file }, argv: ['import', name, '/out/' + mas], outputs: { ['/out/' + mas]: 'blob' } });
+    const filled = $('fill').checked && page.archive !== null;
+    const names = fileNames(file);
+    const name = names.palette;
+    const mas = stem(file.name) + (filled ? '-filled' : '') + '.mas';
+    const gpl = stem(file.name) + (filled ? '-filled' : '') + '.gpl';
+    const fill = filled ? ['--fill-for', names.archive, ...option('--free', 'free'), ...option('--keep', 'keep'),
+      ...option('--targets', 'targets'), ...option('--distance', 'distance')] : [];
+    const imported = await zukpal({ files: filled ? mounted(file) : { [name]: file }, argv: ['import', name, '/out/' + mas, ...fill],
+      outputs: { ['/out/' + mas]: 'blob' } });
     if (!current()) return;
     if (imported.status !== 0) {
       withdraw('download-mas', 'download-gpl');
@@ -1223,7 +1230,7 @@ function useArchive(file) {
   $('archive-chosen').textContent = file.name + ' (' + file.size.toLocaleString('en') + ' bytes)';
   withdraw('download-archive', 'download-lump', 'download-picture');
   delete document.body.dataset.remapped;
-  changed('lumps', 'report', 'preview');
+  changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
 }
 
 async function picture(kind) {
@@ -1247,7 +1254,7 @@ function choose(kind, file) {
     page.lump = null;
     withdraw('download-archive', 'download-inserted', 'download-lump', 'download-picture');
     delete document.body.dataset.remapped;
-    changed('lumps', 'report', 'preview');
+    changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
   } else {
     page.edits.clear();
     page.edited = null;
@@ -1309,8 +1316,13 @@ async function start() {
   showScale();
   wireDrop('archive');
   wireDrop('palette');
-  for (const id of ['keep', 'targets', 'free', 'dither-percent']) $(id).addEventListener('input', () => changedSoon('report', 'preview'));
-  for (const id of ['distance', 'fill', 'dither']) $(id).addEventListener('change', () => changed('report', 'preview'));
+  // With --fill the palette's downloads are the filled palette, which these change too.
+  const andPalette = () => ($('fill').checked ? ['palette'] : []);
+  for (const id of ['keep', 'targets', 'free']) $(id).addEventListener('input', () => changedSoon('report', 'preview', ...andPalette()));
+  $('dither-percent').addEventListener('input', () => changedSoon('report', 'preview'));
+  $('distance').addEventListener('change', () => changed('report', 'preview', ...andPalette()));
+  $('fill').addEventListener('change', () => changed('report', 'preview', 'palette'));
+  $('dither').addEventListener('change', () => changed('report', 'preview'));
   $('width').addEventListener('input', () => changedSoon('lumps', 'preview'));
   // The transparent index is kept in the remap and drawn as a checkerboard.
   $('transparent').addEventListener('input', () => changedSoon('lumps', 'report', 'preview'));

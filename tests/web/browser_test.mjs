@@ -359,10 +359,11 @@ async function compareReport(failures, archive, palette, options = []) {
   return expected;
 }
 
-// The palette's downloads against zukpal import and export of the same file.
-async function comparePaletteDownloads(failures, palette) {
+// The palette's downloads against zukpal import and export of the same file
+// (with `fill`, import's options that fill it for an archive).
+async function comparePaletteDownloads(failures, palette, fill = []) {
   const name = await linkName('#download-mas');
-  const mas = nativeFile(['import', palette, '@'], name);
+  const mas = nativeFile(['import', palette, '@', ...fill], name);
   check(failures, 'the MAS download is zukpal import\'s', (await download('#download-mas')).equals(mas.bytes));
   const gpl = nativeFile(['export', mas.file, '@'], await linkName('#download-gpl'));
   check(failures, 'the GPL download is zukpal export\'s', (await download('#download-gpl')).equals(gpl.bytes));
@@ -463,20 +464,29 @@ for (const c of [
   { what: 'the palette of a PNG image', archive: 'art.zuk', palette: 'imp.png', remap: true },
   { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2, remap: true },
   { what: 'on a phone, 390 pixels wide', archive: 'art.zuk', palette: 'Tango.gpl', width: 390, height: 844 },
+  { what: 'the fill, the dither at 60% and ciede2000', archive: 'art.zuk', palette: 'Tango.gpl', distance: 'ciede2000',
+    checks: ['fill', 'dither'], options: { 'dither-percent': '60', keep: '255' }, lump: 'SPLASH.MXS', remap: true },
 ]) {
   test(c.what, async (failures) => {
     await openPage(c);
     const options = c.options || {};
     for (const [id, value] of Object.entries(options)) await typeInto(id, value);
     if (c.distance) await changes(() => page.select('#distance', c.distance));
+    for (const id of c.checks || []) await changes(() => page.click('#' + id));
     await choose('archive', c.archive, c.drop);
     await choose('palette', c.palette, c.drop);
     const remapWords = [...(options.keep ? ['--keep', options.keep] : []), ...(options.targets ? ['--targets', options.targets] : []),
-      ...(options.transparent ? ['--transparent', options.transparent] : []), ...(c.distance ? ['--distance', c.distance] : [])];
+      ...(options.transparent ? ['--transparent', options.transparent] : []), ...(c.distance ? ['--distance', c.distance] : []),
+      ...((c.checks || []).includes('fill') ? ['--fill'] : []),
+      ...((c.checks || []).includes('dither') ? ['--dither=' + (options['dither-percent'] || '75')] : [])];
+    // The dither changes the art, not the table: the report's own figures of it are zukpal report's alone.
+    const reportWords = remapWords.filter((word) => !word.startsWith('--dither'));
     const widths = options.width ? [options.width] : [];
     check(failures, 'the page is ready', (await state()) === 'ready', (await state()) + ' ' + (await text('#console')));
-    await compareReport(failures, c.archive, c.palette, remapWords);
-    await comparePaletteDownloads(failures, c.palette);
+    await compareReport(failures, c.archive, c.palette, reportWords);
+    const fills = remapWords.includes('--fill') ? ['--fill-for', c.archive, ...reportWords.filter((word) => word !== '--fill')] : [];
+    await comparePaletteDownloads(failures, c.palette, fills);
+    if (fills.length > 0) check(failures, 'the filled palette is named so', (await linkName('#download-mas')).endsWith('-filled.mas'));
     await compareLumps(failures, c.archive, widths.flatMap((w) => ['--width', w]));
     if (c.lump) await pickLump(c.lump);
     const shown = (await text('#lump-label')).split(',')[0];

@@ -11,6 +11,7 @@
 #include "archive_cases.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
+#include "png_files.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -273,6 +274,37 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
         page({"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--width", "5"}).status,
         0);
     EXPECT_EQ(testing::read_file(pixels).size(), 5u * 7 * 4);
+}
+
+TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
+    // A tile of 16 x 16 in smooth greys, onto the sixteen colours: the dither
+    // changes it from the nearest colours, and the page shows what remap wrote.
+    bytes greys(256);
+    for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = static_cast<unsigned char>(i);
+    palette ramp = testing::grey_ramp();
+    const std::string tiles = dir.write(
+        "greys.zuk", archive_builder().lump("palette.mas", testing::palette_block_bytes(ramp)).lump("grey.til", greys).build());
+    const std::string remapped = dir.path("remapped.zuk");
+    const std::string art = dir.path("grey.png");
+    for (const std::vector<std::string>& dither : {std::vector<std::string>{}, {"--dither=60"}}) {
+        std::vector<std::string> remap = {"remap", tiles, sixteen, remapped, "--width", "16", "--force"};
+        std::vector<std::string> shown = {"page-lump", tiles, sixteen, answer, pixels, "--lump", "GREY.TIL", "--width", "16"};
+        remap.insert(remap.end(), dither.begin(), dither.end());
+        shown.insert(shown.end(), dither.begin(), dither.end());
+        ASSERT_EQ(testing::run_zukpal(remap).status, 0);
+        ASSERT_EQ(page(shown).status, 0);
+        ASSERT_EQ(testing::run_zukpal({"extract", remapped, "GREY.TIL", art, "--width", "16", "--force"}).status, 0);
+        rgb_picture written;
+        ASSERT_TRUE(testing::read_png(art, written));
+        const bytes rgba = testing::read_file(pixels);
+        ASSERT_EQ(rgba.size(), 2u * 256 * 4);
+        for (std::size_t p = 0; p < 256; ++p) {
+            const std::uint8_t* after = &rgba[(256 + p) * 4];
+            ASSERT_EQ(colour(after[0], after[1], after[2]),
+                      testing::pixel(written, static_cast<std::uint32_t>(p % 16), static_cast<std::uint32_t>(p / 16)))
+                << (dither.empty() ? "nearest, " : "dithered, ") << p;
+        }
+    }
 }
 
 TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
