@@ -71,7 +71,8 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
 }
 
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      bool targets_given, archive_progress& progress) {
+                      int& held, bool targets_given, archive_progress& progress) {
+    held = palette_colours;
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
@@ -82,6 +83,7 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, targets_given);
     into = result.colours;
+    held = result.count;
     return true;
 }
 
@@ -90,9 +92,16 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, bool t
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given,
-                            progress) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours,
+                            inputs.new_colours_held, targets_given, progress) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
+}
+
+index_set padding_of(const remap_inputs& inputs) {
+    index_set padding;
+    for (int i = inputs.new_colours_held; i < palette_colours; ++i)
+        padding.set(static_cast<std::size_t>(i));
+    return padding;
 }
 
 }  // namespace zuk

@@ -25,17 +25,23 @@ index_set repeated_colours(const palette& colours, int count);
 // palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
-// refused.
+// refused. `held` is how many colours the file holds: the entries after them
+// are padding.
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      bool targets_given, archive_progress& progress);
+                      int& held, bool targets_given, archive_progress& progress);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
     palette_source palette_file;
     archive_source archive;
     palette new_colours{};
+    int new_colours_held = palette_colours;  // the entries after them are padding
     palette old_colours{};
 };
+
+// The entries of the new palette that its file does not hold: black, added
+// to make 256.
+index_set padding_of(const remap_inputs& inputs);
 
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of

@@ -60,7 +60,8 @@ int report_command(const command_line& line) {
         return exit_failure;
     }
     const std::vector<std::uint8_t> png =
-        encode_png(remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
+        encode_png(remap_picture(report, base_name(archive), base_name(new_path),
+                                 remap_options_text(line), padding_of(inputs)));
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
