@@ -22,11 +22,15 @@ public:
         if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
         ++samples_.found;
         if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        index_lump_sample sample{
+            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position, {}};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
+            if (request_.count_uses) {
+                for (const unsigned char index : run) ++sample.uses[index];
+            }
         });
         samples_.lumps.push_back(std::move(sample));
         return s;

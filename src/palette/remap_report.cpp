@@ -61,6 +61,17 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
     return report;
 }
 
+std::array<double, palette_colours> remap_differences(const palette& old_colours,
+                                                      const palette& new_colours,
+                                                      const remap_table& table) {
+    std::array<double, palette_colours> differences{};
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        differences[i] = colour_difference(old_colours[i],
+                                           new_colours[static_cast<std::size_t>(table[i] & 0xFF)]);
+    }
+    return differences;
+}
+
 double channel_difference(std::int32_t distance) {
     return std::sqrt(static_cast<double>(distance) / 9.0) * 255.0 / 63.0;
 }

@@ -56,6 +56,11 @@ struct remap_report {
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
                                 const use_counts& uses, colour_distance chosen_by, const index_set& kept = {});
 
+// The dE00 of each old colour and the new colour that `table` gives it.
+std::array<double, palette_colours> remap_differences(const palette& old_colours,
+                                                      const palette& new_colours,
+                                                      const remap_table& table);
+
 // A distance as the root-mean-square difference of the three channels in
 // 0-255 units: sqrt(distance / 9) * 255 / 63.
 double channel_difference(std::int32_t distance);

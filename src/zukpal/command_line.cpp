@@ -19,11 +19,11 @@ constexpr command_form forms[] = {
     {"export", 2, " --force "},
     {"report", 2, " --summary --png --keep --targets --distance --force "},
     {"preview", 2,
-     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     " --png --lump --width --shapes --scale --transparent --from --rows --heat --keep --targets "
      "--distance --force "},
     {"remap", 3, " --keep --targets --distance --force "},
     {"extract", 3, " --width --shapes --all --force ", 1},
-    {"insert", 4, " --dither --transparent --targets --distance --force "},
+    {"insert", 4, " --dither --transparent --keep --targets --distance --force "},
     {"list", 1, " "},
 };
 
@@ -87,6 +87,10 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         }
         if (word == "--summary") {
             line.summary = true;
+            continue;
+        }
+        if (word == "--heat") {
+            line.heat = true;
             continue;
         }
         if (word == "--width") {

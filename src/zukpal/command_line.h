@@ -23,6 +23,7 @@ struct command_line {
     std::optional<std::string> distance;     // --distance weighted|oklab
     std::optional<std::string> all;          // --all DIR
     bool dither = false;                 // --dither
+    bool heat = false;                   // --heat
     bool force = false;                  // --force
     bool summary = false;                // --summary
     bool verbose = false;                // -v, --verbose: the walk's lines too
