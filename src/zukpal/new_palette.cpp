@@ -73,10 +73,18 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
                       int& held, bool targets_given, archive_progress& progress) {
     held = palette_colours;
-    if (!source.file) return load_new_palette(source, &archive, into, progress);
+    // Not yet known to be a MAS palette file: named as any palette file is.
+    if (!source.file) {
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
+        return false;
+    }
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
+    if (read == whole_read::cannot_read) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
+    }
     if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
     if (palette_is_the_archive(source, &archive, progress)) return false;
     import_result result;

@@ -689,6 +689,34 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
     EXPECT_EQ(bytes(a.begin() + title_end, a.end()), bytes(b.begin() + title_end, b.end()));
 }
 
+// The new palette of a report, a preview or a remap may be of any kind:
+// one that cannot be read is a palette file, not a MAS file.
+TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string missing = dir.path("Tango.gpl");
+    const std::string directory = dir.path("");
+    for (const char* command : {"remap", "report", "preview"}) {
+        for (const std::string& palette : {missing, directory}) {
+            std::vector<std::string> arguments = {command, archive, palette};
+            if (std::string(command) == "remap") arguments.push_back(dir.path("out.zuk"));
+            if (std::string(command) == "preview")
+                arguments.insert(arguments.end(), {"--png", out});
+            const auto run = run_zukpal(arguments);
+            EXPECT_EQ(run.status, -1) << command;
+#ifdef _WIN32
+            // Windows will not open a directory as a file; POSIX fails its first read.
+            const char* fault = "open";
+#else
+            const char* fault = palette == missing ? "open" : "read";
+#endif
+            EXPECT_EQ(run.console,
+                      std::string("ERROR: couldn't ") + fault + " palette file " + palette + "\n")
+                << command;
+        }
+    }
+}
+
 // The archive given as the new palette is the same file, whatever it holds.
 TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     // One lump of exactly a palette block's worth, all small values: as
