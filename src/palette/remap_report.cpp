@@ -72,6 +72,20 @@ std::array<double, palette_colours> remap_differences(const palette& old_colours
     return differences;
 }
 
+std::optional<double> mean_difference(const use_counts& uses,
+                                      const std::array<double, palette_colours>& differences,
+                                      int left_out) {
+    double sum = 0;
+    std::uint64_t pixels = 0;
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (static_cast<int>(i) == left_out) continue;
+        sum += differences[i] * static_cast<double>(uses[i]);
+        pixels += uses[i];
+    }
+    if (pixels == 0) return std::nullopt;
+    return sum / static_cast<double>(pixels);
+}
+
 double channel_difference(std::int32_t distance) {
     return std::sqrt(static_cast<double>(distance) / 9.0) * 255.0 / 63.0;
 }

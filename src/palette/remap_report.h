@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "palette/bestfit.h"
@@ -60,6 +61,13 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
 std::array<double, palette_colours> remap_differences(const palette& old_colours,
                                                       const palette& new_colours,
                                                       const remap_table& table);
+
+// The mean of `differences` over pixels of which `uses` counts each index,
+// the index `left_out` (a transparent one, or -1 for none) left out; none
+// when no pixel is left.
+std::optional<double> mean_difference(const use_counts& uses,
+                                      const std::array<double, palette_colours>& differences,
+                                      int left_out);
 
 // A distance as the root-mean-square difference of the three channels in
 // 0-255 units: sqrt(distance / 9) * 255 / 63.

@@ -78,22 +78,6 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-// The mean dE00 of a lump's pixels, from how often each index occurs in it;
-// the transparent index is left out. None when no pixel is left.
-std::optional<double> mean_difference(const use_counts& uses,
-                                      const std::array<double, palette_colours>& differences,
-                                      int transparent) {
-    double sum = 0;
-    std::uint64_t pixels = 0;
-    for (std::size_t i = 0; i < uses.size(); ++i) {
-        if (static_cast<int>(i) == transparent) continue;
-        sum += differences[i] * static_cast<double>(uses[i]);
-        pixels += uses[i];
-    }
-    if (pixels == 0) return std::nullopt;
-    return sum / static_cast<double>(pixels);
-}
-
 // Each lump sampled at its width, cut to the rows drawn, with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
                                          const palette& old_colours, std::uint32_t rows_asked,

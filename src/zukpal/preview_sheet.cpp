@@ -33,17 +33,18 @@ std::uint32_t rows_of(std::size_t indices, std::uint32_t width) {
 
 // What would draw the first lump, which does not fit alone: a smaller scale
 // than the one given, else fewer of the rows asked for, else a smaller width.
+// Only the sizes of what is drawn count, so the trials cut a copy of it.
 void advise(const preview_image& image, const std::string& title, int first, int found,
             const preview_options& drawing, bool scale_given, sheet_plan& plan) {
-    plan.too_large = preview_size({image}, title, sheet_note(1, first, found), drawing);
-    const auto fits_at = [&](const preview_image& candidate, std::uint32_t scale) {
+    std::vector<preview_image> alone{image};
+    plan.too_large = preview_size(alone, title, sheet_note(1, first, found), drawing);
+    const auto fits_at = [&](std::uint32_t scale) {
         preview_options smaller = drawing;
         smaller.scale = scale;
-        return sheet_fits({candidate}, title, first, found, smaller);
+        return sheet_fits(alone, title, first, found, smaller);
     };
     if (scale_given) {
-        plan.advised = largest_fitting(1, drawing.scale - 1,
-                                       [&](std::uint32_t s) { return fits_at(image, s); });
+        plan.advised = largest_fitting(1, drawing.scale - 1, fits_at);
         if (plan.advised > 0) {
             plan.advice = picture_advice::smaller_scale;
             return;
@@ -51,11 +52,8 @@ void advise(const preview_image& image, const std::string& title, int first, int
     }
     const std::uint32_t rows = rows_of(image.indices.size(), image.width);
     const std::uint32_t fewer = largest_fitting(1, rows - 1, [&](std::uint32_t r) {
-        preview_image cut{image.label,   {},    image.index_bytes, image.width,
-                          image.guessed, false, image.mean_de00};
-        cut.indices.assign(image.indices.begin(),
-                           image.indices.begin() + static_cast<long>(std::size_t{r} * image.width));
-        return fits_at(cut, 1);
+        alone.front().indices.resize(std::size_t{r} * image.width);
+        return fits_at(1);
     });
     // At a scale of 1, the 512 rows drawn by default always fit: rows too
     // many to fit were asked for with --rows.

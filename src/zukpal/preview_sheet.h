@@ -35,10 +35,10 @@ struct sheet_plan {
     std::uint32_t advised = 0;
 };
 
-// Leaves in `images` the lumps the sheet draws: as many as fit at the scale
-// given (drawing.scale), or at a scale of 1, which the default scale then
-// raises as far as they still fit. When not even the first fits, `images`
-// keeps that one.
+// Leaves in `images`, which holds one lump at least, the lumps the sheet
+// draws: as many as fit at the scale given (drawing.scale), or at a scale of
+// 1, which the default scale then raises as far as they still fit. When not
+// even the first fits, `images` keeps that one.
 sheet_plan plan_sheet(std::vector<preview_image>& images, const std::string& title, int first,
                       int found, const preview_options& drawing);
 
