@@ -103,23 +103,24 @@ TEST(Readme, EveryCommandRunsAsWrittenInAFolderOfItsOwn) {
     const std::string log = testing::file_text(root + "/readme.log");
     ASSERT_EQ(status, 0) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
 
-    // The workflows write files of their own: each archive a remap wrote,
-    // its name ending in -new.zuk, carries the new palette; every other
-    // holds the game's own, art brought in included.
+    // The workflows write files of their own: an insert on the game's own
+    // palette never takes the place of an archive remapped onto the new one.
     const std::string folder = root + "/mod";
     const palette new_colours = palette_of_file(folder + "/new.mas");
     const palette old_colours = palette_of_archive(folder + "/game.zuk");
     ASSERT_NE(new_colours, old_colours);
-    int remapped = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string file = entry.path().filename().string();
-        if (!file.ends_with(".zuk") || file == "art.zuk") continue;
-        const bool is_remap = file.ends_with("-new.zuk");
-        remapped += is_remap ? 1 : 0;
-        EXPECT_EQ(palette_of_archive(entry.path().string()), is_remap ? new_colours : old_colours)
-            << file;
+    const struct {
+        const char* archive;
+        const palette& colours;
+    } written[] = {
+        {"game-new.zuk", new_colours},
+        {"game-hero.zuk", old_colours},
+        {"game-art.zuk", old_colours},
+        {"game-art-new.zuk", new_colours},
+    };
+    for (const auto& w : written) {
+        EXPECT_EQ(palette_of_archive(folder + "/" + w.archive), w.colours) << w.archive;
     }
-    EXPECT_GE(remapped, 2);
 }
 
 }  // namespace

@@ -86,6 +86,29 @@ std::optional<double> mean_difference(const use_counts& uses,
     return sum / static_cast<double>(pixels);
 }
 
+std::optional<double> mean_difference(std::span<const unsigned char> old_indices,
+                                      std::span<const unsigned char> new_indices,
+                                      const palette& old_colours, const palette& new_colours,
+                                      int left_out) {
+    // Each pair counted, then its difference worked out once.
+    std::vector<std::uint64_t> pairs(palette_colours * palette_colours, 0);
+    const std::size_t pixels = std::min(old_indices.size(), new_indices.size());
+    std::uint64_t counted = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (old_indices[i] == left_out) continue;
+        ++pairs[std::size_t{old_indices[i]} * palette_colours + new_indices[i]];
+        ++counted;
+    }
+    if (counted == 0) return std::nullopt;
+    double sum = 0;
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        if (pairs[pair] == 0) continue;
+        sum += colour_difference(old_colours[pair / palette_colours], new_colours[pair % palette_colours]) *
+               static_cast<double>(pairs[pair]);
+    }
+    return sum / static_cast<double>(counted);
+}
+
 double channel_difference(std::int32_t distance) {
     return std::sqrt(static_cast<double>(distance) / 9.0) * 255.0 / 63.0;
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "palette/bestfit.h"
@@ -67,6 +68,14 @@ std::array<double, palette_colours> remap_differences(const palette& old_colours
 // when no pixel is left.
 std::optional<double> mean_difference(const use_counts& uses,
                                       const std::array<double, palette_colours>& differences,
+                                      int left_out);
+
+// The same over pixels given as pairs, an old index and the new index it
+// became (as a dither makes them), the pixels of old index `left_out` left
+// out.
+std::optional<double> mean_difference(std::span<const unsigned char> old_indices,
+                                      std::span<const unsigned char> new_indices,
+                                      const palette& old_colours, const palette& new_colours,
                                       int left_out);
 
 // A distance as the root-mean-square difference of the three channels in

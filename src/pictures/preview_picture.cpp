@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "palette/remap_report.h"
+#include "palette/ciede2000.h"
 #include "pictures/picture_text.h"
 
 namespace zuk {
@@ -57,12 +57,34 @@ std::uint32_t column_width(const preview_image& image, std::uint32_t scale) {
     return std::max(image.width * scale, caption + 4);
 }
 
-// What an image shows: the old colours, the remapped ones, or the dE00 of
-// each pixel's remap.
+// The dE00 between an old colour and a new one, each pair worked out once.
+class pair_differences {
+  public:
+    pair_differences(const palette& old_colours, const palette& new_colours)
+        : old_colours_(old_colours), new_colours_(new_colours), known_(palette_colours * palette_colours, -1) {}
+
+    double operator()(unsigned char old_index, unsigned char new_index) {
+        double& known = known_[std::size_t{old_index} * palette_colours + new_index];
+        if (known < 0) known = colour_difference(old_colours_[old_index], new_colours_[new_index]);
+        return known;
+    }
+
+  private:
+    const palette& old_colours_;
+    const palette& new_colours_;
+    std::vector<double> known_;
+};
+
+// Which of a lump's images: the old colours, the remapped ones (the dither's
+// where the lump is dithered), or each pixel's dE00 between the two.
+enum class image_of { old_colours, remapped, heat };
+
 struct image_colours {
-    const palette* colours;
-    const remap_table* table;                                // null for the old colours
-    const std::array<double, palette_colours>* differences;  // for the heat image; null otherwise
+    image_of what;
+    const palette& old_colours;
+    const palette& new_colours;
+    const remap_table& table;
+    pair_differences& differences;
 };
 
 void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t x, std::uint32_t y,
@@ -80,14 +102,17 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
             continue;
         }
         std::size_t index = image.indices[i];
-        if (shown.differences != nullptr) {
+        const std::size_t remapped = image.dithered.empty()
+                                         ? static_cast<std::size_t>(shown.table[index] & 0xFF)
+                                         : image.dithered[i];
+        if (shown.what == image_of::heat) {
             std::uint8_t heat[3];
-            heat_colour((*shown.differences)[index], heat);
+            heat_colour(shown.differences(image.indices[i], static_cast<unsigned char>(remapped)), heat);
             fill_rect(picture, x + column, y + row, scale, scale, heat[0], heat[1], heat[2]);
             continue;
         }
-        if (shown.table != nullptr) index = static_cast<std::size_t>((*shown.table)[index] & 0xFF);
-        const colour& c = (*shown.colours)[index];
+        const colour& c = shown.what == image_of::old_colours ? shown.old_colours[index]
+                                                              : shown.new_colours[remapped];
         fill_rect(picture, x + column, y + row, scale, scale, eight_bit(std::min<std::uint8_t>(c.red, 63)),
                   eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
     }
@@ -235,11 +260,10 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
 
     preview result{blank_picture(width, height, background), {}};
     rgb_picture& picture = result.picture;
-    const std::array<double, palette_colours> differences =
-        remap_differences(old_colours, new_colours, table);
-    const image_colours before{&old_colours, nullptr, nullptr};
-    const image_colours after{&new_colours, &table, nullptr};
-    const image_colours heat{nullptr, nullptr, &differences};
+    pair_differences differences(old_colours, new_colours);
+    const image_colours before{image_of::old_colours, old_colours, new_colours, table, differences};
+    const image_colours after{image_of::remapped, old_colours, new_colours, table, differences};
+    const image_colours heat{image_of::heat, old_colours, new_colours, table, differences};
     draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size, ink);
     for (const placed& p : layout) {
         const preview_image& image = *p.image;

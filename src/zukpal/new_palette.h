@@ -13,10 +13,18 @@ namespace zuk {
 // prints the message when it can't.
 bool read_palette_source(palette_source& source, import_result& result);
 
-// Prints the imported line; the padding line when there was padding and no
-// --targets was given; and the line naming the entries that repeat an
-// earlier one, which no remap ever chooses.
-void say_imported(const char* path, const import_result& result, bool targets_given);
+// What the padding line of a palette with fewer than 256 colours says.
+enum class padding_note {
+    left_out,    // none: --targets or --fill says what becomes of the padding
+    bare,        // the line alone: the report's summary says what the padding costs
+    see_report,  // the line, pointing to the report and to --fill
+    fill_for,    // import: the line, pointing to --fill-for
+};
+
+// Prints the imported line; the padding line when there was padding, as
+// `note` asks; and the line naming the entries that repeat an earlier one,
+// which no remap ever chooses.
+void say_imported(const char* path, const import_result& result, padding_note note);
 
 // The entries among the first `count` whose colour an earlier entry holds.
 index_set repeated_colours(const palette& colours, int count);
@@ -25,18 +33,19 @@ index_set repeated_colours(const palette& colours, int count);
 // palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
-// refused. `held` is how many colours the file holds: the entries after them
-// are padding.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      int& held, bool targets_given, archive_progress& progress);
+// refused.
+// `count`, when given, is set to the colours the file held: 256 for a MAS
+// palette, fewer when the rest was padded.
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
+                      archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
     palette_source palette_file;
     archive_source archive;
     palette new_colours{};
-    int new_colours_held = palette_colours;  // the entries after them are padding
     palette old_colours{};
+    int new_count = palette_colours;  // the new palette's own colours; the rest is padding
 };
 
 // The entries of the new palette that its file does not hold: black, added
@@ -46,7 +55,7 @@ index_set padding_of(const remap_inputs& inputs);
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of
 // any fault.
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
+bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
                        remap_inputs& inputs, archive_progress& progress);
 
 }  // namespace zuk

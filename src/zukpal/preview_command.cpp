@@ -2,6 +2,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,14 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
+#include "palette/index_dither.h"
 #include "pictures/png_image.h"
 #include "pictures/preview_picture.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/preview_sheet.h"
 #include "zukpal/remap_options.h"
@@ -33,7 +37,8 @@ constexpr std::size_t sheet_lumps = 64;
 constexpr std::uint32_t largest_scale = 16;
 constexpr std::uint32_t most_rows = 4096;
 // A whole number from `low` to `high`, or false.
-bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high, std::uint32_t& value) {
+bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high,
+                 std::uint32_t& value) {
     const char* end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && rest == end && value >= low && value <= high;
@@ -61,7 +66,8 @@ bool read_preview_request(const command_line& line, preview_request& request) {
         request.drawing.transparent = static_cast<int>(value);
     }
     request.drawing.heat = line.heat;
-    if (line.from && !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
+    if (line.from &&
+        !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
         say::bad_from(line.from->c_str());
         return false;
     }
@@ -78,14 +84,18 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-// Each lump sampled at its width, cut to the rows drawn, with its mean dE00.
+// Each lump sampled at its width, cut to the rows drawn, dithered as the
+// remap would dither it, with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked,
+                                         const palette& old_colours, const palette& new_colours,
+                                         std::uint32_t rows_asked,
                                          const std::array<double, palette_colours>& differences,
-                                         int transparent) {
+                                         int transparent, const dither_request& dither,
+                                         index_dither* dithering) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
-        const lump_shape shape = shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
+        const lump_shape shape =
+            shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
         const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
         const std::size_t drawn =
             std::min<std::size_t>(sample.first.size(), rows_drawn * std::size_t{shape.width});
@@ -94,6 +104,15 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
                           shape.guessed, at_limit,
                           mean_difference(sample.uses, differences, transparent)});
+        if (dithering != nullptr && sample.kind == lump_kind::colour_index &&
+            dithers(dither, sample.name, shape)) {
+            preview_image& image = images.back();
+            image.dithered = image.indices;
+            dithering->lump(image.dithered, shape.width);
+            // The dither's own pairs, over the rows it dithered.
+            image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
+                                              new_colours, transparent);
+        }
     }
     return images;
 }
@@ -123,14 +142,21 @@ int preview_command(const command_line& line) {
     remap_choices choices;
     lump_shapes shapes;
     preview_request asked;
+    dither_request dither;
     if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        !read_lump_shapes(line.widths, line.shapes, shapes) || !read_dither_request(line, dither) ||
+        !fill_options_given(line, "--fill")) {
         return exit_failure;
     }
     remap_inputs inputs;
     console_progress progress = walk_progress(line);
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs, progress))
+    if (!load_remap_inputs(archive, new_path,
+                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
+                           inputs, progress) ||
+        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
+                                        inputs.new_colours, progress))) {
         return exit_failure;
+    }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 
@@ -144,7 +170,9 @@ int preview_command(const command_line& line) {
     index_samples samples;
     if (!walk_archive(
             archive,
-            [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
             progress)) {
         return exit_failure;
     }
@@ -153,17 +181,22 @@ int preview_command(const command_line& line) {
         return exit_failure;
     }
     if (samples.lumps.empty()) {
-        say::from_past_the_end(static_cast<int>(asked.from), archive, static_cast<int>(samples.found));
+        say::from_past_the_end(static_cast<int>(asked.from), archive,
+                               static_cast<int>(samples.found));
         return exit_failure;
     }
     const remap_table table = build_maptable(old_colours, new_colours, choices);
+    std::optional<index_dither> dithering;
+    if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
     std::vector<preview_image> images = shaped_images(
-        samples, shapes, old_colours, asked.rows,
-        remap_differences(old_colours, new_colours, table), asked.drawing.transparent);
+        samples, shapes, old_colours, new_colours, asked.rows,
+        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
+        dithering ? &*dithering : nullptr);
     const int first = static_cast<int>(asked.from);
     const int found = static_cast<int>(samples.found);
-    std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) + " by " +
-                        distance_title(choices.distance);
+    std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
+                        " by " + distance_title(choices.distance);
+    if (dither.on) title += ", dithered at " + std::to_string(dither.percent) + "%";
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;

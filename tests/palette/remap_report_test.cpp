@@ -192,6 +192,13 @@ TEST(RemapReport, GivesEachRemapsDE00AndALumpsMeanOverItsPixels) {
     only_transparent[9] = 5;
     EXPECT_EQ(mean_difference(only_transparent, differences, 9), std::nullopt);
     EXPECT_EQ(mean_difference(use_counts{}, differences, -1), std::nullopt);
+    // Pixels as pairs, as a dither makes them: each its own new index.
+    const std::vector<unsigned char> old_pixels = {1, 1, 2, 9}, new_pixels = {1, 3, 3, 9};
+    EXPECT_DOUBLE_EQ(*mean_difference(old_pixels, new_pixels, old_colours, new_colours, 9),
+                     (colour_difference(old_colours[1], new_colours[3]) + differences[2]) / 3);
+    EXPECT_EQ(mean_difference(std::vector<unsigned char>{9}, std::vector<unsigned char>{9}, old_colours,
+                              new_colours, 9),
+              std::nullopt);
 }
 
 TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {

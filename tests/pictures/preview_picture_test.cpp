@@ -93,6 +93,15 @@ TEST(PreviewPicture, TheHeatImageShadesEachPixelByItsDE00) {
             i == 3 ? colour{grey, grey, grey} : colour{heat[0], heat[1], heat[2]};
         EXPECT_EQ(pixel(drawn.picture, x, y), expected) << i;
     }
+    // A dithered lump's heat is that of its own new indices.
+    preview_image dithered = image_of(indices, 2);
+    dithered.dithered = {0, 0, 0, 0};
+    const preview by_dither = draw_preview({dithered}, old_colours, new_colours, table, "title", "note",
+                                           {4, no_transparent, true});
+    std::uint8_t of_one[3];
+    heat_colour(colour_difference(old_colours[1], new_colours[0]), of_one);
+    EXPECT_EQ(pixel(by_dither.picture, by_dither.first.heat_x + 4 + 1, by_dither.first.y + 1),
+              (colour{of_one[0], of_one[1], of_one[2]}));
     std::uint8_t exact[3];
     heat_colour(0, exact);
     EXPECT_EQ(pixel(drawn.picture, drawn.first.heat_x + 1, drawn.first.y + 4 + 1),
