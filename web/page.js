@@ -923,18 +923,20 @@ function showPreview(lump, pixels, after) {
   preview.width = lump.width;
   preview.height = lump.drawnRows;
   const size = 4 * lump.width * lump.drawnRows;
-  for (const [id, start] of [['before', 0], ['after', size]]) {
+  // Before, then after and the heat of each pixel's dE00 once there is a new palette.
+  ['before', 'after', 'heat'].forEach((id, i) => {
     const canvas = $(id);
     canvas.width = lump.width;
     canvas.height = lump.drawnRows;
-    if (id === 'after' && !after) {
+    if (i > 0 && !after) {
       canvas.getContext('2d').clearRect(0, 0, canvas.width, canvas.height);
-      continue;
+      return;
     }
-    canvas.getContext('2d').putImageData(new ImageData(pixels.slice(start, start + size), lump.width, lump.drawnRows), 0, 0);
-  }
-  $('after').hidden = !after;
+    canvas.getContext('2d').putImageData(new ImageData(pixels.slice(i * size, (i + 1) * size), lump.width, lump.drawnRows), 0, 0);
+  });
   $('split').hidden = !after;
+  $('heat-view').hidden = !after;
+  showLayers(after);
   $('lump-label').textContent = lump.label + ', ' + lump.kind + ', ' + lump.size.toLocaleString('en') + ' bytes' +
     (after ? '' : ' (before the remap: choose a new palette to see it after)');
   if (document.activeElement !== $('lump-width')) $('lump-width').value = String(lump.width);
@@ -942,6 +944,13 @@ function showPreview(lump, pixels, after) {
   zoom();
   $('stage').dataset.drawn = String(Number($('stage').dataset.drawn || 0) + 1);
   $('preview-box').hidden = false;
+}
+
+// The remapped lump, or each pixel's dE00 in its place.
+function showLayers(after = !$('split').hidden) {
+  const heat = $('heat-view').getAttribute('aria-pressed') === 'true';
+  $('after').hidden = !after || heat;
+  $('heat').hidden = !after || !heat;
 }
 
 // The scale: --scale when given, otherwise the largest that shows the
@@ -960,7 +969,7 @@ function zoom() {
   const stage = $('stage');
   stage.style.width = width + 'px';
   stage.style.height = height + 'px';
-  for (const id of ['before', 'after']) {
+  for (const id of ['before', 'after', 'heat']) {
     $(id).style.width = width + 'px';
     $(id).style.height = height + 'px';
   }
@@ -989,9 +998,16 @@ function zoomBy(step) {
 function showCompare() {
   const split = Number($('compare').value);
   const beforeOnly = $('swap').getAttribute('aria-pressed') === 'true';
-  $('after').style.clipPath = beforeOnly ? 'inset(0 0 0 100%)' : `inset(0 0 0 ${split}%)`;
+  for (const id of ['after', 'heat']) $(id).style.clipPath = beforeOnly ? 'inset(0 0 0 100%)' : `inset(0 0 0 ${split}%)`;
   $('split').style.left = `calc(${beforeOnly ? 100 : split}% - 1px)`;
   $('compare').setAttribute('aria-valuetext', split + '% before, ' + (100 - split) + '% after');
+}
+
+function toggleHeat() {
+  if ($('heat-view').hidden) return;
+  const pressed = $('heat-view').getAttribute('aria-pressed') !== 'true';
+  $('heat-view').setAttribute('aria-pressed', String(pressed));
+  showLayers();
 }
 
 function swap() {
@@ -1018,6 +1034,7 @@ function wirePreview() {
   $('zoom-out').addEventListener('click', () => zoomBy(-1));
   $('compare').addEventListener('input', () => { showCompare(); saveSettings(); });
   $('swap').addEventListener('click', swap);
+  $('heat-view').addEventListener('click', toggleHeat);
   $('narrower').addEventListener('click', () => setLumpWidth(Number($('lump-width').value) - 1));
   $('wider').addEventListener('click', () => setLumpWidth(Number($('lump-width').value) + 1));
   $('lump-width').addEventListener('change', () => setLumpWidth(Number($('lump-width').value)));
@@ -1030,7 +1047,7 @@ function wirePreview() {
       return;
     }
     const keys = {
-      '+': () => zoomBy(1), '=': () => zoomBy(1), '-': () => zoomBy(-1), b: swap, B: swap,
+      '+': () => zoomBy(1), '=': () => zoomBy(1), '-': () => zoomBy(-1), b: swap, B: swap, h: toggleHeat, H: toggleHeat,
       '[': () => setLumpWidth(Number($('lump-width').value) - 1), ']': () => setLumpWidth(Number($('lump-width').value) + 1),
     };
     if (!(event.key in keys) || event.ctrlKey || event.metaKey || event.altKey) return;

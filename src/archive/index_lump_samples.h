@@ -10,6 +10,7 @@
 
 #include "archive/lump_header.h"
 #include "archive/status.h"
+#include "palette/remap_report.h"
 
 namespace zuk {
 
@@ -23,6 +24,7 @@ struct index_lump_sample {
     std::size_t position = 0;                  // among all the archive's lumps, from 0
     lump_kind kind = lump_kind::colour_index;  // MXS and TIL, or PAL
     std::int32_t size = 0;                     // as its size field says
+    use_counts uses{};                         // of each index among all of them, when asked for
 };
 
 struct sample_request {
@@ -33,6 +35,7 @@ struct sample_request {
     // Ends the walk once the lumps are taken, so that `found` counts only
     // those up to them, and a fault after them goes unseen.
     bool stop_once_taken = false;
+    bool count_uses = false;        // count each index among all of a lump's, kept or not
 };
 
 struct index_samples {

@@ -8,6 +8,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "palette/bestfit.h"
+#include "palette/remap_report.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
 #include "web/json_text.h"
@@ -103,7 +104,14 @@ int page_lumps(const command_line& line) {
         return exit_failure;
     }
     const std::vector<index_lump_sample> sampled = samples.lumps;
-    const std::vector<preview_image> images = shaped_images(samples, shapes, colours, 0, {}, nullptr);
+    // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
+    const remap_table unchanged = build_maptable(colours, colours, {});
+    std::vector<preview_image> images =
+        shaped_images(samples, shapes, colours, colours, 0, {}, no_transparent, {}, nullptr);
+    for (preview_image& image : images) {
+        image.mean_de00.reset();
+        say_shape(image);
+    }
 
     json_text json;
     std::vector<std::uint8_t> thumbnails;
@@ -125,7 +133,8 @@ int page_lumps(const command_line& line) {
     json.key("shown").begin_array();
     for (std::size_t i = 0; i < images.size(); ++i) {
         const preview_image& image = images[i];
-        const rgb_picture before = draw_lump(image, 1, colours, nullptr, asked.drawing.transparent);
+        const rgb_picture before =
+            draw_lump(image, 1, lump_image::before, colours, colours, unchanged, asked.drawing.transparent);
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         append_thumbnail(thumbnails, before, image.indices.size(), width, height);
@@ -140,8 +149,9 @@ int page_lumps(const command_line& line) {
 }
 
 // {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
-//  "guessed", "label"}, and the pixels: width x drawnRows before the remap,
-// then as many after it.
+//  "guessed", "label", "meanDe00"}, and the pixels: width x drawnRows before
+// the remap, then as many after it, then as many of each pixel's dE00 (the
+// preview's heat), the last two with a new palette only.
 int page_lump(const command_line& line, bool new_palette) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
@@ -162,25 +172,32 @@ int page_lump(const command_line& line, bool new_palette) {
         return exit_failure;
     }
     const index_lump_sample sample = samples.lumps.front();
+    const palette& old_colours = inputs.old_colours;
+    const palette& new_colours = new_palette ? inputs.new_colours : inputs.old_colours;
+    const remap_table table = build_maptable(old_colours, new_colours, setup.choices);
     std::optional<index_dither> dithering;
     if (new_palette && setup.dither.on) {
-        dithering.emplace(inputs.old_colours, inputs.new_colours, setup.choices, setup.dither.strength);
+        dithering.emplace(old_colours, new_colours, setup.choices, setup.dither.strength);
     }
-    const std::vector<preview_image> images = shaped_images(samples, setup.shapes, inputs.old_colours, setup.asked.rows,
-                                                            setup.dither, dithering ? &*dithering : nullptr);
-    const preview_image& image = images.front();
     const int transparent = setup.asked.drawing.transparent;
+    std::vector<preview_image> images =
+        shaped_images(samples, setup.shapes, old_colours, new_colours, setup.asked.rows,
+                      remap_differences(old_colours, new_colours, table), transparent, setup.dither,
+                      dithering ? &*dithering : nullptr);
+    preview_image& image = images.front();
+    if (!new_palette) image.mean_de00.reset();
+    say_shape(image);
 
     json_text json;
     json.begin_object();
     lump_fields(json, image, sample);
+    if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
     json.end_object();
+    // Before, and with a new palette after and the heat of each pixel's dE00.
     std::vector<std::uint8_t> pixels;
-    append_rgba(pixels, draw_lump(image, 1, inputs.old_colours, nullptr, transparent),
-                image.indices.size());
-    if (new_palette) {
-        const remap_table table = build_maptable(inputs.old_colours, inputs.new_colours, setup.choices);
-        append_rgba(pixels, draw_lump(image, 1, inputs.new_colours, &table, transparent),
+    for (const lump_image which : {lump_image::before, lump_image::after, lump_image::heat}) {
+        if (which != lump_image::before && !new_palette) break;
+        append_rgba(pixels, draw_lump(image, 1, which, old_colours, new_colours, table, transparent),
                     image.indices.size());
     }
     return write_answer(line.operands[answers], json.text()) &&

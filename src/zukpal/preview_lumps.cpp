@@ -9,6 +9,7 @@
 #include "archive/lump_name.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "palette/remap_report.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
@@ -24,6 +25,10 @@ bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high,
     const char* end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && rest == end && value >= low && value <= high;
+}
+
+std::uint32_t rows_in(std::size_t indices, std::uint32_t width) {
+    return static_cast<std::uint32_t>((indices + width - 1) / width);
 }
 
 }  // namespace
@@ -43,6 +48,7 @@ bool read_preview_request(const command_line& line, preview_request& request) {
         }
         request.drawing.transparent = static_cast<int>(value);
     }
+    request.drawing.heat = line.heat;
     if (line.from &&
         !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
         say::bad_from(line.from->c_str());
@@ -82,6 +88,7 @@ bool sample_preview_lumps(const char* archive, const command_line& line, const p
     sample_request request;
     request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sampling.lumps;
+    request.count_uses = true;
     request.stop_once_taken = !sampling.whole_archive;
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
@@ -104,29 +111,44 @@ bool sample_preview_lumps(const char* archive, const command_line& line, const p
     return true;
 }
 
+// Each lump sampled at its width, cut to the rows drawn, dithered as the
+// remap would dither it, with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked,
-                                         const dither_request& dither, index_dither* dithering) {
+                                         const palette& old_colours, const palette& new_colours,
+                                         std::uint32_t rows_asked,
+                                         const std::array<double, palette_colours>& differences,
+                                         int transparent, const dither_request& dither,
+                                         index_dither* dithering) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
         const lump_shape shape =
             shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
         const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
-        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
+        const std::size_t drawn =
+            std::min<std::size_t>(sample.first.size(), rows_drawn * std::size_t{shape.width});
         sample.first.resize(drawn);
-        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
-        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
         const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
-                          shape.guessed, at_limit});
+                          shape.guessed, at_limit,
+                          mean_difference(sample.uses, differences, transparent)});
         if (dithering != nullptr && sample.kind == lump_kind::colour_index &&
             dithers(dither, sample.name, shape)) {
             preview_image& image = images.back();
             image.dithered = image.indices;
             dithering->lump(image.dithered, shape.width);
+            // The dither's own pairs, over the rows it dithered.
+            image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
+                                              new_colours, transparent);
         }
     }
     return images;
+}
+
+void say_shape(const preview_image& image) {
+    const std::uint32_t rows = rows_in(image.index_bytes, image.width);
+    const std::uint32_t drawn = rows_in(image.indices.size(), image.width);
+    say::lump_shape(image.label.c_str(), image.width, rows, image.guessed,
+                    drawn < rows ? drawn : 0);
 }
 
 }  // namespace zuk

@@ -1,8 +1,10 @@
 // The lumps a preview draws: the options that choose them (--lump, --from,
-// --rows) and draw them (--scale, --transparent), and the lumps taken from
-// the archive at their shapes. The preview and the page draw the same lumps.
+// --rows) and draw them (--scale, --transparent, --heat), and the lumps taken
+// from the archive at their shapes. The preview and the page draw the same
+// lumps.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,7 +22,8 @@
 
 namespace zuk {
 
-// The most lumps a contact sheet shows.
+// The most lumps a contact sheet shows; fewer when they do not all fit
+// within the bound.
 inline constexpr std::size_t sheet_lumps = 64;
 
 struct preview_request {
@@ -29,8 +32,8 @@ struct preview_request {
     std::uint32_t rows = 0;  // --rows; 0 when not given
 };
 
-// Reads --scale, --transparent, --from and --rows; prints the message of the
-// first one at fault.
+// Reads --scale, --transparent, --heat, --from and --rows; prints the
+// message of the first one at fault.
 bool read_preview_request(const command_line& line, preview_request& request);
 
 // A preview's options read and its two inputs loaded, the new palette
@@ -55,16 +58,23 @@ struct preview_sampling {
 };
 
 // Takes the colour-index lumps that `line` and `asked` choose from the
-// archive: their first indices, as many as are drawn. The walk's lines and
-// faults go to `progress`; prints the message when --from is past the last
-// lump, or when there is no such lump and one is needed.
+// archive: their first indices, as many as are drawn, and the uses of each
+// index among all of a lump's. The walk's faults go to `progress`; prints
+// the message when --from is past the last lump, or when there is no such
+// lump and one is needed.
 bool sample_preview_lumps(const char* archive, const command_line& line, const preview_request& asked,
                           const preview_sampling& sampling, index_samples& samples, archive_progress& progress);
 
-// Each lump sampled at its width, cut to the rows drawn, and dithered as
-// the remap would dither it when `dithering` is given; prints its line.
+// Each lump sampled at its width, cut to the rows drawn, dithered as the
+// remap would dither it (when `dithering` is given), with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked,
-                                         const dither_request& dither, index_dither* dithering);
+                                         const palette& old_colours, const palette& new_colours,
+                                         std::uint32_t rows_asked,
+                                         const std::array<double, palette_colours>& differences,
+                                         int transparent, const dither_request& dither,
+                                         index_dither* dithering);
+
+// The lump's line: its whole shape, and how many rows are drawn when not all.
+void say_shape(const preview_image& image);
 
 }  // namespace zuk

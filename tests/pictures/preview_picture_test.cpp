@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "palette/ciede2000.h"
 #include "png_files.h"
 
 namespace zuk {
@@ -67,35 +68,97 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
     EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
 }
 
+// With --heat, a third image beside each pair: every pixel in the colour of
+// its remap's dE00, the transparent index as the checkerboard.
+TEST(PreviewPicture, TheHeatImageShadesEachPixelByItsDE00) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(old_colours);
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(i);
+    table[2] = 255 - 2;  // the one index whose colour stays
+    const std::vector<unsigned char> indices = {0, 1, 2, 3};
+    const preview drawn = draw_preview({image_of(indices, 2)}, old_colours, new_colours, table,
+                                       "title", "note", {4, 3, true});
+    ASSERT_GT(drawn.first.heat_x, drawn.first.after_x);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint32_t x = drawn.first.heat_x + static_cast<std::uint32_t>(i % 2) * 4 + 1;
+        const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 2) * 4 + 1;
+        std::uint8_t heat[3];
+        heat_colour(
+            colour_difference(old_colours[i], new_colours[static_cast<std::size_t>(table[i])]),
+            heat);
+        const std::uint8_t grey = checker_grey(static_cast<std::uint32_t>(i % 2) * 4 + 1,
+                                               static_cast<std::uint32_t>(i / 2) * 4 + 1);
+        const colour expected =
+            i == 3 ? colour{grey, grey, grey} : colour{heat[0], heat[1], heat[2]};
+        EXPECT_EQ(pixel(drawn.picture, x, y), expected) << i;
+    }
+    // A dithered lump's heat is that of its own new indices.
+    preview_image dithered = image_of(indices, 2);
+    dithered.dithered = {0, 0, 0, 0};
+    const preview by_dither = draw_preview({dithered}, old_colours, new_colours, table, "title", "note",
+                                           {4, no_transparent, true});
+    std::uint8_t of_one[3];
+    heat_colour(colour_difference(old_colours[1], new_colours[0]), of_one);
+    EXPECT_EQ(pixel(by_dither.picture, by_dither.first.heat_x + 4 + 1, by_dither.first.y + 1),
+              (colour{of_one[0], of_one[1], of_one[2]}));
+    std::uint8_t exact[3];
+    heat_colour(0, exact);
+    EXPECT_EQ(pixel(drawn.picture, drawn.first.heat_x + 1, drawn.first.y + 4 + 1),
+              (colour{exact[0], exact[1], exact[2]}));
+    // The ramp's stops, at the ticks, and white past the last.
+    const struct {
+        double de00;
+        colour expected;
+    } stops[] = {{0, {0, 0, 4}},
+                 {2.3, {87, 16, 110}},
+                 {7.5, {219, 99, 47}},
+                 {20, {252, 255, 164}},
+                 {20.5, {255, 255, 255}}};
+    for (const auto& stop : stops) {
+        std::uint8_t c[3];
+        heat_colour(stop.de00, c);
+        EXPECT_EQ((colour{c[0], c[1], c[2]}), stop.expected) << stop.de00;
+    }
+    // Without --heat, no third image and no legend of it.
+    const preview plain = draw_preview({image_of(indices, 2)}, old_colours, new_colours, table,
+                                       "title", "note", {4, 3});
+    EXPECT_LT(plain.picture.height, drawn.picture.height);
+}
+
 TEST(PreviewPicture, ALumpDrawnAloneHasThePixelsOfItsImagesOnTheSheet) {
     const palette old_colours = testing::distinct_palette();
     const palette new_colours = testing::reversed(old_colours);
     remap_table table{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        table[i] = static_cast<std::int32_t>((i * 7) & 255);
-    // Three rows of 4, the last one short.
-    const preview_image image = image_of({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 4);
-    for (const std::uint32_t scale : {1u, 3u}) {
-        const preview sheet =
-            draw_preview({image}, old_colours, new_colours, table, "t", "n", {scale, 5});
-        const rgb_picture before = draw_lump(image, scale, old_colours, nullptr, 5);
-        const rgb_picture after = draw_lump(image, scale, new_colours, &table, 5);
-        ASSERT_EQ(before.width, 4 * scale);
-        ASSERT_EQ(before.height, 3 * scale);
-        ASSERT_EQ(after.width, before.width);
-        ASSERT_EQ(after.height, before.height);
-        for (std::uint32_t y = 0; y < before.height; ++y) {
-            for (std::uint32_t x = 0; x < before.width; ++x) {
-                const bool drawn = (y / scale) * 4 + x / scale < 10;
-                const colour black{0, 0, 0};
-                EXPECT_EQ(pixel(before, x, y),
-                          drawn ? pixel(sheet.picture, sheet.first.before_x + x, sheet.first.y + y)
-                                : black)
-                    << x << ", " << y;
-                EXPECT_EQ(pixel(after, x, y),
-                          drawn ? pixel(sheet.picture, sheet.first.after_x + x, sheet.first.y + y)
-                                : black)
-                    << x << ", " << y;
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>((i * 7) & 255);
+    // Three rows of 4, the last one short; a dithered twin of it.
+    preview_image dithered = image_of({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 4);
+    dithered.dithered = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
+    for (const preview_image& image : {image_of({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 4), dithered}) {
+        for (const std::uint32_t scale : {1u, 3u}) {
+            preview_options options{scale, 5};
+            options.heat = true;
+            const preview sheet = draw_preview({image}, old_colours, new_colours, table, "t", "n", options);
+            const struct {
+                lump_image which;
+                std::uint32_t x;
+            } images[] = {{lump_image::before, sheet.first.before_x},
+                          {lump_image::after, sheet.first.after_x},
+                          {lump_image::heat, sheet.first.heat_x}};
+            for (const auto& drawn_image : images) {
+                const rgb_picture alone =
+                    draw_lump(image, scale, drawn_image.which, old_colours, new_colours, table, 5);
+                ASSERT_EQ(alone.width, 4 * scale);
+                ASSERT_EQ(alone.height, 3 * scale);
+                for (std::uint32_t y = 0; y < alone.height; ++y) {
+                    for (std::uint32_t x = 0; x < alone.width; ++x) {
+                        const bool drawn = (y / scale) * 4 + x / scale < 10;
+                        const colour black{0, 0, 0};
+                        EXPECT_EQ(pixel(alone, x, y),
+                                  drawn ? pixel(sheet.picture, drawn_image.x + x, sheet.first.y + y) : black)
+                            << static_cast<int>(drawn_image.which) << " at " << x << ", " << y;
+                    }
+                }
             }
         }
     }
@@ -120,7 +183,8 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
         preview_image image;
         std::string label;
     } cases[] = {
-        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false}, "SPLASH.MXS, 320 x 180"},
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false},
+         "SPLASH.MXS, 320 x 180"},
         {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, true, false},
          "SPLASH.MXS, 320 x 180 (width guessed)"},
         {{"TITLE.MXS", std::vector<unsigned char>(512 * 512), 1920 * 1080, 1920, true, true},
@@ -129,7 +193,10 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
          "COLOURS.PAL, 8 x 600 (first 512 rows, the most drawn)"},
         {{"TITLE.MXS", std::vector<unsigned char>(1920 * 200), 1920 * 1080, 1920, false, false},
          "TITLE.MXS, 1920 x 1080 (first 200 rows)"},
-        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false}, "ODD.MXS, 4 x 2 (width guessed)"},
+        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false},
+         "ODD.MXS, 4 x 2 (width guessed)"},
+        {{"IMP.MXS", std::vector<unsigned char>(12), 12, 4, true, false, 13.504},
+         "IMP.MXS, 4 x 3 (width guessed), mean dE00 13.50"},
     };
     for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
 }

@@ -375,21 +375,22 @@ async function compareLumps(failures, archive, options = [], from = 1) {
   const listed = lines(runNative(['list', archive]).console).slice(1, -1)
     .map((row) => /^\s*\d+\s+(-?\d+)\s+(\S+(?: \S+)?)\s\s+(.*)$/.exec(row))
     .filter((row) => row && (row[2] === 'colour-index' || row[2] === 'palette-index'));
+  // The preview draws as many lumps as fit: the page's first ones are those.
   const shapes = lines(runNative(['preview', archive, 'sunset.mas', '--png', 'native/sheet.png', '--from', String(from), ...options]).console)
-    .map((line) => /^(.*): (\d+) x (\d+), width (guessed|given)$/.exec(line)).filter(Boolean);
+    .map((line) => /^(.*): (\d+) x (\d+), width (guessed|given)(; .*)?$/.exec(line)).filter(Boolean);
   const expected = shapes.map((shape, i) => {
     const row = listed[from - 1 + i];
-    const indices = Number(row[1]) - (row[2] === 'palette-index' ? 7 : 0);
-    const rows = Math.ceil(indices / Number(shape[2]));
     return row[3].toUpperCase() + ' ' + row[2] + ', ' + Number(row[1]).toLocaleString('en') + ' bytes, ' +
-      shape[2] + ' × ' + rows + ', width ' + shape[4];
+      shape[2] + ' × ' + shape[3] + ', width ' + shape[4];
   });
   const shown = await page.evaluate(() => [...document.querySelectorAll('#lump-list button')].map((button) =>
     button.querySelector('.name').textContent + ' ' + button.querySelector('.facts').textContent));
-  check(failures, 'the lumps are zukpal list\'s, with preview\'s shapes', JSON.stringify(shown) === JSON.stringify(expected),
-    JSON.stringify(shown.slice(0, 3)) + ' against ' + JSON.stringify(expected.slice(0, 3)));
+  const onThePage = Math.min(64, listed.length - from + 1);
+  check(failures, 'the lumps are zukpal list\'s, with preview\'s shapes', shown.length === onThePage && expected.length > 0 &&
+    JSON.stringify(shown.slice(0, expected.length)) === JSON.stringify(expected),
+    shown.length + ' of ' + onThePage + ': ' + JSON.stringify(shown.slice(0, 3)) + ' against ' + JSON.stringify(expected.slice(0, 3)));
   const thumbnails = await page.evaluate(() => [...document.querySelectorAll('#lump-list canvas')].filter((c) => c.width > 0).length);
-  check(failures, 'every lump has its thumbnail', thumbnails === expected.length, thumbnails + ' of ' + expected.length);
+  check(failures, 'every lump has its thumbnail', thumbnails === onThePage, thumbnails + ' of ' + onThePage);
 }
 
 // The preview's pixels against the lump extracted by zukpal, from the
@@ -696,6 +697,11 @@ test('zoom, pan and compare in the preview', async (failures) => {
   await page.keyboard.press('b');
   check(failures, 'B shows before alone', (await page.$eval('#swap', (b) => b.getAttribute('aria-pressed'))) === 'true' &&
     (await page.$eval('#after', (c) => c.style.clipPath)).includes('100%'));
+  await page.keyboard.press('b');
+  await page.keyboard.press('h');
+  const layers = await page.evaluate(() => ['after', 'heat'].map((id) => document.getElementById(id).hidden));
+  check(failures, 'H shows each pixel\'s dE00 in place of the remapped lump', JSON.stringify(layers) === '[true,false]' &&
+    (await page.$eval('#heat-view', (b) => b.getAttribute('aria-pressed'))) === 'true', JSON.stringify(layers));
   await accessible(failures, 'zoomed and compared');
 });
 

@@ -9,6 +9,7 @@
 
 #include "archive_builder.h"
 #include "archive_cases.h"
+#include "palette/ciede2000.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
 #include "png_files.h"
@@ -249,11 +250,12 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
     EXPECT_EQ(lump["rows"], 7);
     EXPECT_EQ(lump["drawnRows"], 7);
     const bytes rgba = testing::read_file(pixels);
-    ASSERT_EQ(rgba.size(), 2u * 5 * 7 * 4);
+    ASSERT_EQ(rgba.size(), 3u * 5 * 7 * 4);
     const palette new_colours = testing::reversed(old_colours);
-    for (std::size_t half = 0; half < 2; ++half) {
+    // Before, after, and the heat of each pixel's dE00.
+    for (std::size_t third = 0; third < 3; ++third) {
         for (std::size_t p = 0; p < 35; ++p) {
-            const std::uint8_t* got = &rgba[(half * 35 + p) * 4];
+            const std::uint8_t* got = &rgba[(third * 35 + p) * 4];
             if (p >= 32) {
                 EXPECT_EQ(got[3], 0) << p;
                 continue;
@@ -261,11 +263,15 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
             const std::size_t index = p * 5;
             const std::uint8_t grey =
                 checker_grey(static_cast<std::uint32_t>(p % 5), static_cast<std::uint32_t>(p / 5));
-            const colour c = half == 0 ? old_colours[index] : new_colours[255 - index];
-            const colour expected =
-                index == 10 ? colour{grey, grey, grey}
-                            : colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)};
-            EXPECT_EQ(colour(got[0], got[1], got[2]), expected) << half << " " << p;
+            const colour c = third == 0 ? old_colours[index] : new_colours[255 - index];
+            colour expected{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)};
+            if (third == 2) {
+                std::uint8_t heat[3];
+                heat_colour(colour_difference(old_colours[index], new_colours[255 - index]), heat);
+                expected = {heat[0], heat[1], heat[2]};
+            }
+            if (index == 10) expected = {grey, grey, grey};
+            EXPECT_EQ(colour(got[0], got[1], got[2]), expected) << third << " " << p;
             EXPECT_EQ(got[3], 255);
         }
     }
@@ -297,7 +303,7 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
         rgb_picture written;
         ASSERT_TRUE(testing::read_png(art, written));
         const bytes rgba = testing::read_file(pixels);
-        ASSERT_EQ(rgba.size(), 2u * 256 * 4);
+        ASSERT_EQ(rgba.size(), 3u * 256 * 4);
         for (std::size_t p = 0; p < 256; ++p) {
             const std::uint8_t* after = &rgba[(256 + p) * 4];
             ASSERT_EQ(colour(after[0], after[1], after[2]),
