@@ -133,8 +133,8 @@ int page_lumps(const command_line& line) {
     json.key("shown").begin_array();
     for (std::size_t i = 0; i < images.size(); ++i) {
         const preview_image& image = images[i];
-        const rgb_picture before =
-            draw_lump(image, 1, lump_image::before, colours, colours, unchanged, asked.drawing.transparent);
+        const rgb_picture before = draw_lump(image, 1, lump_image::before, colours, colours,
+                                             unchanged, asked.drawing.transparent);
         std::uint32_t width = 0;
         std::uint32_t height = 0;
         append_thumbnail(thumbnails, before, image.indices.size(), width, height);
@@ -161,14 +161,16 @@ int page_lump(const command_line& line, bool new_palette) {
     }
     console_progress progress(console_progress::lines::faults_only);
     preview_setup setup;
-    const bool set_up = new_palette ? set_up_preview(line, progress, setup)
-                                    : read_preview_request(line, setup.asked) &&
-                                          read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
-                                          load_archive_palette(archive, setup.inputs.old_colours);
+    const bool set_up = new_palette
+                            ? set_up_preview(line, progress, setup)
+                            : read_preview_request(line, setup.asked) &&
+                                  read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
+                                  load_archive_palette(archive, setup.inputs.old_colours);
     if (!set_up) return exit_failure;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(archive, line, setup.asked, {.lumps = 1, .whole_archive = false}, samples, progress)) {
+    if (!sample_preview_lumps(archive, line, setup.asked, {.lumps = 1, .whole_archive = false},
+                              samples, progress)) {
         return exit_failure;
     }
     const index_lump_sample sample = samples.lumps.front();
@@ -197,7 +199,8 @@ int page_lump(const command_line& line, bool new_palette) {
     std::vector<std::uint8_t> pixels;
     for (const lump_image which : {lump_image::before, lump_image::after, lump_image::heat}) {
         if (which != lump_image::before && !new_palette) break;
-        append_rgba(pixels, draw_lump(image, 1, which, old_colours, new_colours, table, transparent),
+        append_rgba(pixels,
+                    draw_lump(image, 1, which, old_colours, new_colours, table, transparent),
                     image.indices.size());
     }
     return write_answer(line.operands[answers], json.text()) &&

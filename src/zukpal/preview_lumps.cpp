@@ -72,19 +72,22 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
     const char* new_path = line.operands[1].c_str();
     remap_inputs& inputs = setup.inputs;
     if (!read_remap_choices(line, setup.choices) || !read_preview_request(line, setup.asked) ||
-        !read_lump_shapes(line.widths, line.shapes, setup.shapes) || !read_dither_request(line, setup.dither) ||
-        !fill_options_given(line, "--fill")) {
+        !read_lump_shapes(line.widths, line.shapes, setup.shapes) ||
+        !read_dither_request(line, setup.dither) || !fill_options_given(line, "--fill")) {
         return false;
     }
-    return load_remap_inputs(archive, new_path,
-                             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-                             progress) &&
-           (!line.fill || fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count,
-                                           setup.choices, inputs.new_colours, progress));
+    return load_remap_inputs(
+               archive, new_path,
+               line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
+               inputs, progress) &&
+           (!line.fill ||
+            fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count,
+                             setup.choices, inputs.new_colours, progress));
 }
 
-bool sample_preview_lumps(const char* archive, const command_line& line, const preview_request& asked,
-                          const preview_sampling& sampling, index_samples& samples, archive_progress& progress) {
+bool sample_preview_lumps(const char* archive, const command_line& line,
+                          const preview_request& asked, const preview_sampling& sampling,
+                          index_samples& samples, archive_progress& progress) {
     sample_request request;
     request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sampling.lumps;
@@ -95,7 +98,9 @@ bool sample_preview_lumps(const char* archive, const command_line& line, const p
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     if (!walk_archive(
             archive,
-            [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
             progress)) {
         return false;
     }
@@ -105,7 +110,8 @@ bool sample_preview_lumps(const char* archive, const command_line& line, const p
         return false;
     }
     if (samples.lumps.empty()) {
-        say::from_past_the_end(static_cast<int>(asked.from), archive, static_cast<int>(samples.found));
+        say::from_past_the_end(static_cast<int>(asked.from), archive,
+                               static_cast<int>(samples.found));
         return false;
     }
     return true;

@@ -62,8 +62,9 @@ struct preview_sampling {
 // index among all of a lump's. The walk's faults go to `progress`; prints
 // the message when --from is past the last lump, or when there is no such
 // lump and one is needed.
-bool sample_preview_lumps(const char* archive, const command_line& line, const preview_request& asked,
-                          const preview_sampling& sampling, index_samples& samples, archive_progress& progress);
+bool sample_preview_lumps(const char* archive, const command_line& line,
+                          const preview_request& asked, const preview_sampling& sampling,
+                          index_samples& samples, archive_progress& progress);
 
 // Each lump sampled at its width, cut to the rows drawn, dithered as the
 // remap would dither it (when `dithering` is given), with its mean dE00.

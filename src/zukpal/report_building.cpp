@@ -12,21 +12,23 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     remap_choices& choices = built.choices;
     remap_inputs& inputs = built.inputs;
     if (!read_remap_choices(line, choices) || !read_dither_request(line, built.dither) ||
-        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
+        !fill_options_given(line, "--fill") ||
+        !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
         return false;
     }
     use_counts counts{};
     if (!load_remap_inputs(archive, new_path,
-                           line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
-                           progress) ||
-        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
-                                        inputs.new_colours, progress)) ||
+                           line.targets || line.fill ? padding_note::left_out : padding_note::bare,
+                           inputs, progress) ||
+        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours, progress)) ||
         !count_archive_indices(archive, counts, progress)) {
         return false;
     }
-    built.report = build_remap_report(inputs.old_colours, inputs.new_colours,
-                                      build_maptable(inputs.old_colours, inputs.new_colours, choices), counts,
-                                      choices.distance, choices.keep);
+    built.report =
+        build_remap_report(inputs.old_colours, inputs.new_colours,
+                           build_maptable(inputs.old_colours, inputs.new_colours, choices), counts,
+                           choices.distance, choices.keep);
     return true;
 }
 
@@ -41,16 +43,19 @@ std::string padding_cost_line(const command_line& line, const built_report& buil
         if (!entry.kept && entry.new_index >= count) landed += entry.uses;
     }
     remap_choices without = built.choices;
-    for (int i = count; i < palette_colours; ++i) without.targets.reset(static_cast<std::size_t>(i));
+    for (int i = count; i < palette_colours; ++i)
+        without.targets.reset(static_cast<std::size_t>(i));
     double mean_without = report.weighted_mean_de00;
     if (without.targets.any()) {
         use_counts uses{};
         for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
-        mean_without = build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, without),
-                                          uses, built.choices.distance, built.choices.keep)
+        mean_without = build_remap_report(old_colours, new_colours,
+                                          build_maptable(old_colours, new_colours, without), uses,
+                                          built.choices.distance, built.choices.keep)
                            .weighted_mean_de00;
     }
-    return say::padding_cost_text(count, landed, report.counted_uses, report.weighted_mean_de00, mean_without);
+    return say::padding_cost_text(count, landed, report.counted_uses, report.weighted_mean_de00,
+                                  mean_without);
 }
 
 }  // namespace zuk

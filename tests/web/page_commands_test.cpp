@@ -288,18 +288,26 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
     bytes greys(256);
     for (std::size_t i = 0; i < greys.size(); ++i) greys[i] = static_cast<unsigned char>(i);
     palette ramp = testing::grey_ramp();
-    const std::string tiles = dir.write(
-        "greys.zuk", archive_builder().lump("palette.mas", testing::palette_block_bytes(ramp)).lump("grey.til", greys).build());
+    const std::string tiles =
+        dir.write("greys.zuk", archive_builder()
+                                   .lump("palette.mas", testing::palette_block_bytes(ramp))
+                                   .lump("grey.til", greys)
+                                   .build());
     const std::string remapped = dir.path("remapped.zuk");
     const std::string art = dir.path("grey.png");
     for (const std::vector<std::string>& dither : {std::vector<std::string>{}, {"--dither=60"}}) {
-        std::vector<std::string> remap = {"remap", tiles, sixteen, remapped, "--width", "16", "--force"};
-        std::vector<std::string> shown = {"page-lump", tiles, sixteen, answer, pixels, "--lump", "GREY.TIL", "--width", "16"};
+        std::vector<std::string> remap = {"remap",   tiles, sixteen,  remapped,
+                                          "--width", "16",  "--force"};
+        std::vector<std::string> shown = {"page-lump", tiles,      sixteen,   answer, pixels,
+                                          "--lump",    "GREY.TIL", "--width", "16"};
         remap.insert(remap.end(), dither.begin(), dither.end());
         shown.insert(shown.end(), dither.begin(), dither.end());
         ASSERT_EQ(testing::run_zukpal(remap).status, 0);
         ASSERT_EQ(page(shown).status, 0);
-        ASSERT_EQ(testing::run_zukpal({"extract", remapped, "GREY.TIL", art, "--width", "16", "--force"}).status, 0);
+        ASSERT_EQ(
+            testing::run_zukpal({"extract", remapped, "GREY.TIL", art, "--width", "16", "--force"})
+                .status,
+            0);
         rgb_picture written;
         ASSERT_TRUE(testing::read_png(art, written));
         const bytes rgba = testing::read_file(pixels);
@@ -307,7 +315,8 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
         for (std::size_t p = 0; p < 256; ++p) {
             const std::uint8_t* after = &rgba[(256 + p) * 4];
             ASSERT_EQ(colour(after[0], after[1], after[2]),
-                      testing::pixel(written, static_cast<std::uint32_t>(p % 16), static_cast<std::uint32_t>(p / 16)))
+                      testing::pixel(written, static_cast<std::uint32_t>(p % 16),
+                                     static_cast<std::uint32_t>(p / 16)))
                 << (dither.empty() ? "nearest, " : "dithered, ") << p;
         }
     }
