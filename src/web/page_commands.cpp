@@ -13,14 +13,12 @@ namespace {
 // The options of report, of preview and of both, as zukpal takes them.
 constexpr command_form page_forms[] = {
     {"page-report", 3,
-     " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
-     "--width "
-     "--shapes "},
+     " --keep --targets --transparent --distance --fill --free --fill-from "
+     "--dither --dither-lumps --width --shapes "},
     {"page-lumps", 3, " --from --width --shapes --transparent "},
     {"page-lump", 4,
-     " --lump --rows --width --shapes --transparent --keep --targets --distance --fill --free "
-     "--fill-from "
-     "--dither --dither-lumps "},
+     " --lump --rows --width --shapes --transparent --keep --targets --distance "
+     "--fill --free --fill-from --dither --dither-lumps "},
     {"page-art", 3, " --lump --rows --width --shapes --transparent "},
 };
 

@@ -3,24 +3,26 @@
 // answer what the page shows, as JSON text and RGBA pixels, from the same
 // library code as zukpal's report and preview:
 //
-//   page-report ARCHIVE NEWPALETTE OUT.json [--keep L] [--targets L] [--distance D]
+//   page-report ARCHIVE NEWPALETTE OUT.json [report's options]
 //       the report: each row's cells as zukpal report prints them, the
-//       figures behind them, the lists as read, the new palette's colours
-//   page-lumps ARCHIVE OUT.json OUT.rgba [--from N] [--width [NAME=]W]... [--transparent I]
+//       figures behind them, the lists as read, the new palette's colours,
+//       the summary and the padding's cost as report prints them
+//   page-lumps ARCHIVE OUT.json OUT.rgba [--from N] [--width [NAME=]W]...
+//              [--shapes FILE] [--transparent I]
 //       the archive's own palette, its lumps by kind, and a page of its
 //       colour-index lumps from the Nth (as preview --from counts them),
 //       each with its shape and a thumbnail
-//   page-lump ARCHIVE NEWPALETTE OUT.json OUT.rgba --lump NAME [--rows N]
-//             [--width [NAME=]W]... [--transparent I] [--keep L] [--targets L] [--distance D]
-//       one lump's shape, and its pixels before and after the remap; the
+//   page-lump ARCHIVE NEWPALETTE OUT.json OUT.rgba --lump NAME [preview's options]
+//       one lump's shape and mean dE00, and its pixels before and after
+//       the remap (dithered with --dither) and of each one's dE00; the
 //       archive is read only as far as that lump
-//   page-art ARCHIVE OUT.json OUT.rgba --lump NAME [--rows N] [--width [NAME=]W]... [--transparent
-//   I]
+//   page-art ARCHIVE OUT.json OUT.rgba --lump NAME [--rows N] [--width [NAME=]W]...
+//            [--shapes FILE] [--transparent I]
 //       the same before a new palette is chosen: its pixels before
 //
 // Each prints what zukpal prints on the way (the palette's lines, the shape
-// of each lump, the report's summary) and the message of any fault, and
-// ends with zukpal's exit status.
+// of each lump) and the message of any fault, and ends with zukpal's exit
+// status.
 #pragma once
 
 namespace zuk {

@@ -64,10 +64,7 @@ void lump_fields(json_text& json, const preview_image& image, const index_lump_s
     const auto rows =
         static_cast<std::int64_t>((image.index_bytes + image.width - 1) / image.width);
     json.key("name").string(image.label).key("bytes").string(hex_bytes(image.label));
-    json.key("kind")
-        .string(kind_label(kind_of(sample.name.c_str())))
-        .key("size")
-        .number(sample.size);
+    json.key("kind").string(kind_label(sample.kind)).key("size").number(sample.size);
     json.key("indexBytes").number(static_cast<std::int64_t>(image.index_bytes));
     json.key("width").number(image.width).key("rows").number(rows);
     json.key("drawnRows")
