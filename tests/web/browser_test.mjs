@@ -74,6 +74,11 @@ fixture('palettes.zuk', Buffer.concat([lump('first.mas', sunset), lump('second.m
 const skipped = Array.from({ length: 200 }, (_, i) => lump('note' + i + '.txt', Buffer.from('n')));
 fixture('long-damaged.zuk', Buffer.concat([...skipped, lump('palette.mas', sunset), lump('hero.mxs', Buffer.alloc(64, 3)).subarray(0, 40)]));
 
+// Names that would be markup: they must show as the text they are.
+fixture('markup.zuk', Buffer.concat([lump('palette.mas', sunset), lump('<b>bold</b>.mxs', Buffer.alloc(64, 5)),
+  lump('<img src=x onerror=alert(1)>.til', Buffer.alloc(16, 9))]));
+fixture('<i>slanted.gpl', fs.readFileSync(path.join(fixtures, 'sixteen.gpl')));
+
 function made(program, args) {
   const run = spawnSync(path.join(native, program), args, { cwd: fixtures });
   if (run.status !== 0) throw new Error(program + ' ' + args.join(' ') + ' failed: ' + run.stdout + run.stderr);
@@ -596,6 +601,21 @@ test('a file that is no palette, bad options', async (failures) => {
     await typeInto(id, '');
   }
   check(failures, 'and the page is ready again', (await state()) === 'ready');
+});
+
+test('text from a file stays text', async (failures) => {
+  await openPage();
+  await choose('archive', 'markup.zuk');
+  await choose('palette', '<i>slanted.gpl');
+  const names = await page.evaluate(() => [...document.querySelectorAll('#lump-list .name')].map((n) => n.textContent));
+  check(failures, 'the lumps\' names show as they are', JSON.stringify(names) === JSON.stringify(['<B>BOLD</B>.MXS', '<IMG SRC=X ONERROR=ALERT(1)>.TIL']),
+    JSON.stringify(names));
+  check(failures, 'and so do the files\' and zukpal\'s lines', (await text('#palette-chosen')).startsWith('<i>slanted.gpl') &&
+    (await text('#console')).includes('from <i>slanted.gpl') && (await text('#lump-label')).startsWith('<B>BOLD</B>.MXS'),
+    await text('#console'));
+  const markup = await page.evaluate(() => document.querySelectorAll('main b, main i, main img').length);
+  check(failures, 'no element was made of them', markup === 0, markup + ' elements');
+  await compareRemap(failures, 'markup.zuk', '<i>slanted.gpl');
 });
 
 test('the report answers a pointer', async (failures) => {
