@@ -1102,11 +1102,15 @@ function showEditor() {
   const count = page.base.count;
   grids.palette.forEach((cell, i) => {
     const hex = colourOf(i);
+    const padding = i >= count && !page.edits.has(i);
+    const state = hex + padding + (i === page.entry) + page.edits.has(i);
+    if (cell.dataset.shown === state) return;
+    cell.dataset.shown = state;
     cell.style.backgroundColor = hex;
-    cell.classList.toggle('padding', i >= count && !page.edits.has(i));
+    cell.classList.toggle('padding', padding);
     cell.classList.toggle('chosen', i === page.entry);
     cell.setAttribute('aria-selected', String(i === page.entry));
-    cell.setAttribute('aria-label', 'entry ' + i + ', ' + hex + (page.edits.has(i) ? ', edited' : '') + (i >= count && !page.edits.has(i) ? ', padding' : ''));
+    cell.setAttribute('aria-label', 'entry ' + i + ', ' + hex + (page.edits.has(i) ? ', edited' : '') + (padding ? ', padding' : ''));
   });
   const hex = colourOf(page.entry);
   $('entry-name').textContent = 'Entry ' + page.entry;
