@@ -33,6 +33,11 @@ using archive_walk = std::function<status(block_pass& pass, lump_header& lump)>;
 bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads, const archive_walk& walk,
                        archive_progress& progress);
 
+// Walks the open archive once more from its start, with the threads for its
+// size, through a stream of its own on the same open file (read_again):
+// never opened again by name.
+bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk, archive_progress& progress);
+
 // Opens the archive at `path` first (open_archive) and walks it with the
 // threads for its size.
 bool walk_archive(const char* path, const archive_walk& walk, archive_progress& progress);

@@ -1,5 +1,7 @@
 #include "console/faults.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
@@ -189,8 +191,7 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                     file_fault("ERROR: couldn't open palette file %s\n", path);
                     break;
                 case read_subject::png_file:
-                    // PNG file names are shown as given.
-                    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
+                    file_fault("ERROR: couldn't open PNG file %s\n", path);
                     break;
                 case read_subject::shapes_file:
                     file_fault("ERROR: couldn't open shapes file %s\n", path);
@@ -211,7 +212,7 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                     if (fault == whole_read::too_large) {
                         unreadable_png(path);
                     } else {
-                        std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
+                        file_fault("ERROR: couldn't read PNG file %s\n", path);
                     }
                     break;
                 case read_subject::shapes_file:
@@ -220,6 +221,92 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             }
             break;
     }
+}
+
+// Outputs that are not to be written over.
+
+void write_protected(const char* path) {
+    file_fault("ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n", path);
+}
+void not_overwriting(const char* path, const char* kind) {
+    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
+                 shown_text(path).c_str(), kind);
+}
+void unreadable_output(const char* path) {
+    file_fault("ERROR: couldn't read %s, which exists; not overwriting it (--force overwrites it)\n", path);
+}
+void already_exists(const char* path) {
+    file_fault("ERROR: %s already exists; not overwriting it (--force overwrites it)\n", path);
+}
+void cannot_make_directory(const char* path) { file_fault("ERROR: couldn't make directory %s\n", path); }
+void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
+
+// The command line.
+
+void unknown_command(const char* command) { file_fault("ERROR: unknown command %s\n", command); }
+void bad_width(const char* text) {
+    file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
+}
+void bad_scale(const char* text) { file_fault("ERROR: --scale: '%s' is not a scale from 1 to 16\n", text); }
+void bad_transparent(const char* text) {
+    file_fault("ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
+}
+void bad_distance(const char* text) { file_fault("ERROR: --distance: '%s' is neither weighted nor oklab\n", text); }
+void bad_lump_name(const char* text) { file_fault("ERROR: '%s' is not a lump name of 1 to 49 characters\n", text); }
+void bad_from(const char* text) { file_fault("ERROR: --from: '%s' is not a lump number from 1\n", text); }
+void bad_rows(const char* text) {
+    file_fault("ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", text);
+}
+void rows_without_lump() {
+    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
+}
+void bad_shapes_line(const char* path, int line, const char* width) {
+    if (width == nullptr) {
+        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+                     shown_text(path).c_str(), line);
+    } else {
+        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
+                     shown_text(path).c_str(), line, shown_text(width).c_str());
+    }
+}
+
+// The lumps asked for.
+
+void no_index_lump(const char* name, const char* archive) {
+    if (name != nullptr) {
+        two_files_fault("ERROR: no colour-index lump named %s in input file %s\n", name, archive);
+    } else {
+        file_fault("ERROR: no colour-index lump in input file %s\n", archive);
+    }
+}
+void from_past_the_end(int from, const char* archive, int found) {
+    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
+                 shown_text(archive).c_str(), found, found == 1 ? "" : "s");
+}
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
+    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
+                 shown_text(name).c_str(), bytes, width);
+}
+void not_an_index_lump(const char* name, const char* archive) {
+    two_files_fault("ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n", name, archive);
+}
+void new_lump_kind(const char* name, const char* archive) {
+    two_files_fault("ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n", name,
+                    archive);
+}
+void picture_too_large(std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(), "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
+                 width, height);
+}
+
+// Pictures brought in.
+
+void unreadable_png(const char* path) { file_fault("ERROR: %s is not a readable PNG image\n", path); }
+void transparent_without_option(const char* path, unsigned x, unsigned y) {
+    std::fprintf(console(),
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
+                 "as that index\n",
+                 shown_text(path).c_str(), x, y);
 }
 
 }  // namespace say

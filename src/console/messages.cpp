@@ -24,13 +24,6 @@ void usage(const char* program) {
 
 void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
 
-void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
-void write_protected(const char* path) {
-    std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
-                 shown_text(path).c_str());
-}
-
-
 void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
 void reading_old_palette() { std::fputs("reading old palette\n", console()); }
 void skipping(const char* name, std::int32_t size) {
@@ -95,8 +88,6 @@ void zukpal_usage() {
         console());
 }
 
-
-
 void imported(int count, const char* path, const char* format) {
     std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
 }
@@ -109,23 +100,7 @@ void padded_with_black(int first, const char* targets) {
     }
 }
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }
-void not_overwriting(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
-                 kind);
-}
-void bad_width(const char* text) {
-    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", shown_text(text).c_str());
-}
-void no_index_lump(const char* name, const char* archive) {
-    if (name != nullptr) {
-        std::string shown;
-        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
-                     shown_text(archive).c_str());
-    } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
-    }
-}
-void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
+
 void exported(const char* source, const char* path) {
     std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
@@ -226,11 +201,7 @@ void left_out_bytes(const char* name, std::size_t count) {
         std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n", shown_name(name, shown), count);
     }
 }
-void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
-    std::string shown;
-    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
-                 shown_name(name, shown), bytes, width);
-}
+
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;
     std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
@@ -244,72 +215,24 @@ void repeated_lump_name(const char* name, const char* file) {
     std::string shown;
     std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
 }
-void cannot_make_directory(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
+void occupied_lump_name(const char* name, const char* what, const char* folder, const char* file) {
+    std::string shown;
+    std::fprintf(console(), "%s is the file name of %s in %s; writing it as %s\n", shown_name(name, shown), what,
+                 shown_text(folder).c_str(), file);
 }
-void unreadable_png(const char* path) {
-    std::fprintf(console(), "ERROR: %s is not a readable PNG image\n", path);
-}
-void transparent_without_option(const char* path, unsigned x, unsigned y) {
-    std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
-                 "as that index\n",
-                 path, x, y);
-}
-void bad_shapes_line(const char* path, int line, const char* width) {
-    if (width == nullptr) {
-        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
-                     shown_text(path).c_str(), line);
-    } else {
-        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
-                     shown_text(path).c_str(), line, shown_text(width).c_str());
-    }
-}
+
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
     std::string shown;
     std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
                  guessed ? "guessed" : "given");
 }
-void bad_scale(const char* text) {
-    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
-}
-void bad_transparent(const char* text) {
-    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
-}
-void bad_distance(const char* text) {
-    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
-}
-void bad_lump_name(const char* text) {
-    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
-}
-void not_an_index_lump(const char* name, const char* archive) {
-    std::string shown;
-    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
-                 shown_name(name, shown), archive);
-}
-void new_lump_kind(const char* name, const char* archive) {
-    std::string shown;
-    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
-                 shown_name(name, shown), archive);
-}
+
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
+    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
+                 shown_text(path).c_str());
 }
-void bad_from(const char* text) {
-    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
-}
-void bad_rows(const char* text) {
-    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", shown_text(text).c_str());
-}
-void rows_without_lump() {
-    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
-}
-void from_past_the_end(int from, const char* archive, int found) {
-    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
-                 shown_text(archive).c_str(), found,
-                 found == 1 ? "" : "s");
-}
+
 std::string lumps_shown_text(int first, int last, int found, int next) {
     std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
                                      : "showing colour-index lumps " + std::to_string(first) + "-" + std::to_string(last);
@@ -320,11 +243,7 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
 void lumps_shown(int first, int last, int found, int next) {
     std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
 }
-void picture_too_large(std::uint32_t width, std::uint32_t height) {
-    std::fprintf(console(),
-                 "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
-                 width, height);
-}
+
 void repeated_entries(const char* entries) {
     std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
 }

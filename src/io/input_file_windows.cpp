@@ -6,7 +6,19 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) { return file_handle(_wfopen(file_path(path).c_str(), L"rb")); }
+file_handle open_input(const char* path) {
+    if (call_fails(io_call::open)) return nullptr;
+    return file_handle(_wfopen(file_path(path).c_str(), L"rb"));
+}
+
+file_handle read_again(std::FILE* file) {
+    if (call_fails(io_call::open)) return nullptr;
+    const int fd = _dup(_fileno(file));
+    if (fd == -1) return nullptr;
+    file_handle again(_lseeki64(fd, 0, SEEK_SET) == 0 ? _fdopen(fd, "rb") : nullptr);
+    if (!again) _close(fd);
+    return again;
+}
 
 file_handle open_regular_input(const char* path, regular_open& result) {
     file_handle file = open_input(path);

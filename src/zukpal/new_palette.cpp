@@ -77,8 +77,19 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
-    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
+    // A MAS palette file is read as zukremap reads it, with its lines, and so
+    // is the archive given as its own palette when it is no other program's.
+    const palette_file_kind kind = read == whole_read::ok ? palette_file_kind_of(data) : palette_file_kind::unknown;
+    if (kind == palette_file_kind::mas || (!is_foreign(data) && same_file(source.identity, archive.identity))) {
+        return load_palette_bytes(source, data, read, &archive, into, progress);
+    }
     if (palette_is_the_archive(source, &archive, progress)) return false;
+    // Anything else as import takes it: a file of no known kind (a MAS file
+    // too long or too short, /dev/zero) is refused with import's words.
+    if (read != whole_read::ok) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
+    }
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, targets_given);

@@ -147,8 +147,8 @@ int preview_command(const command_line& line) {
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
     console_progress progress;
-    if (!walk_archive(
-            archive,
+    if (!walk_archive_again(
+            inputs.archive.file.get(), archive,
             [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
             progress)) {
         return exit_failure;

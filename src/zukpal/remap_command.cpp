@@ -18,6 +18,7 @@ int remap_command(const command_line& line) {
         return exit_failure;
     }
     const remap_files files{.input = inputs.archive.path,
+                            .archive = inputs.archive.file.get(),
                             .palette = inputs.palette_file.path,
                             .output = line.operands[2].c_str(),
                             .palette_identity = inputs.palette_file.identity};

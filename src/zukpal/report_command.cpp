@@ -21,10 +21,11 @@ namespace zuk {
 namespace {
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
-bool count_archive(const char* archive, use_counts& counts) {
+bool count_archive(const archive_source& archive, use_counts& counts) {
     console_progress progress;
-    return walk_archive(
-        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
+    return walk_archive_again(
+        archive.file.get(), archive.path,
+        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ int report_command(const command_line& line) {
     if (!read_remap_choices(line, choices)) return exit_failure;
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(archive, counts)) {
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(inputs.archive, counts)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;

@@ -114,7 +114,7 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
     }
     // Its palette imports as the archive's.
     const std::string mas = dir.path("back.mas");
-    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png}).status, 0);
+    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png, "--force"}).status, 0);
     const auto imported = run_zukpal({"import", png, mas});
     EXPECT_EQ(imported.console, "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
     EXPECT_EQ(testing::read_file(mas), testing::palette_block_bytes(colours));

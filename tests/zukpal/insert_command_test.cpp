@@ -205,7 +205,7 @@ TEST_F(Insert, ARoundTripGivesTheArchiveBack) {
     const bytes before = archive_with(art, sky);
     dir.write("game.zuk", before);
     for (const char* lump : {"hero.mxs", "sky.pal"}) {
-        const std::string png = dir.path("lump.png");
+        const std::string png = dir.path(std::string(lump) + ".png");
         ASSERT_EQ(run_zukpal({"extract", archive, lump, png}).status, 0) << lump;
         const auto run = run_zukpal({"insert", archive, lump, png, out});
         ASSERT_EQ(run.status, 0) << run.console;

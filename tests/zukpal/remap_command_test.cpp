@@ -79,9 +79,12 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             }
         }
     }
-    // And with a palette file zukremap refuses.
+    // A file too short for zukremap is no palette of a kind that import
+    // knows, and remap says so as import does.
     mas = dir.write("short.mas", bytes(100, 1));
-    EXPECT_EQ(run(true, whole).run.console, run(false, whole).run.console);
+    EXPECT_EQ(run(false, whole).run.console, "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
+    EXPECT_EQ(run(true, whole).run.console,
+              "ERROR: " + mas + ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
