@@ -284,8 +284,8 @@ void from_past_the_end(int from, const char* archive, int found) {
                  shown_text(archive).c_str(), found, found == 1 ? "" : "s");
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
-    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
-                 shown_text(name).c_str(), bytes, width);
+    std::fprintf(console(), "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
+                 shown_text(name).c_str(), bytes, bytes == 1 ? "byte" : "bytes", width);
 }
 void not_an_index_lump(const char* name, const char* archive) {
     two_files_fault("ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n", name, archive);
@@ -307,6 +307,11 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
                  "as that index\n",
                  shown_text(path).c_str(), x, y);
+}
+
+void needs_option(const char* command, const char* option) {
+    std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
+    command_usage_line(command);
 }
 
 }  // namespace say

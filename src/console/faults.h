@@ -72,6 +72,9 @@ void picture_too_large(std::uint32_t width, std::uint32_t height);
 // Pictures brought in.
 void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
+// A command run without an option it cannot do without: "preview needs --png
+// FILE", followed by that command's usage.
+void needs_option(const char* command, const char* option);
 
 }  // namespace say
 }  // namespace zuk

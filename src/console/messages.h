@@ -1,5 +1,6 @@
 // Every line the tools print, all to the console stream, but the messages of
-// faults, which are in console/faults.
+// faults, which are in console/faults. A quiet console leaves out every line
+// that is no fault's (no ERROR:).
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,8 @@ void copying(const char* name, std::int32_t size);
 
 // zukpal
 void zukpal_usage();
+// The usage text's lines for one command, as "usage: zukpal preview ...".
+void command_usage_line(const char* command);
 void imported(int count, const char* path, const char* format);
 // Entries first-255 were padded; `targets` lists the others for --targets.
 void padded_with_black(int first, const char* targets);
@@ -55,8 +58,8 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
 // preview's note, without the line end.
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(int first, int last, int found, int next);
-// Palette entries that repeat an earlier one, as a list.
-void repeated_entries(const char* entries);
+// Palette entries that repeat an earlier one, as a list, and how many.
+void repeated_entries(const char* entries, std::size_t count);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

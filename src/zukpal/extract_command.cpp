@@ -22,12 +22,12 @@ namespace zuk {
 namespace {
 
 // Every colour-index lump, whole, or the one named; prints the message of a fault.
-bool read_index_lumps(const archive_source& archive, const std::optional<std::string>& only, index_samples& samples) {
+bool read_index_lumps(const archive_source& archive, const std::optional<std::string>& only, index_samples& samples,
+                      archive_progress& progress) {
     sample_request request;
     request.lumps = only ? 1 : static_cast<std::size_t>(-1);
     request.bytes = static_cast<std::size_t>(-1);
     if (only) request.only = upper_cased(*only);
-    console_progress progress;
     return walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); }, progress);
@@ -179,11 +179,13 @@ int extract_command(const command_line& line) {
     lump_shapes shapes;
     if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
     archive_source source = open_archive_source(archive);
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
     palette colours{};
     index_samples samples;
-    if (!load_old_palette(source, colours, progress) || !read_index_lumps(source, only, samples)) return exit_failure;
+    if (!load_old_palette(source, colours, progress) || !read_index_lumps(source, only, samples, progress)) {
+        return exit_failure;
+    }
     if (samples.lumps.empty()) {
         say::no_index_lump(only ? only->c_str() : nullptr, archive);
         return exit_failure;

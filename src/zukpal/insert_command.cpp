@@ -76,9 +76,9 @@ bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
 }
 
 // Where the lump is, and whether art may go there; prints why not.
-bool place_lump(const char* archive, const std::string& name, lump_place& place) {
+bool place_lump(const char* archive, const std::string& name, lump_place& place,
+                archive_progress& progress) {
     const std::string upper = upper_cased(name);
-    console_progress progress;
     if (!walk_archive(
             archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
         return false;
@@ -105,7 +105,7 @@ int insert_command(const command_line& line) {
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failure;
@@ -114,7 +114,7 @@ int insert_command(const command_line& line) {
     rgba_picture art;
     lump_place place;
     if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
-        !place_lump(archive, name, place)) {
+        !place_lump(archive, name, place, progress)) {
         return exit_failure;
     }
     const mapped_art mapped = map_art(art, colours, options);
