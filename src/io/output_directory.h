@@ -34,6 +34,15 @@ class output_directory {
     // What the folder holds under `name` now.
     directory_entry look(const std::string& name) const;
 
+    // Makes the new file `name` in the folder, for writing: a descriptor on
+    // POSIX, a HANDLE on Windows, or -1 when it can't, as when anything of
+    // that name is there already (a link included, which is not followed).
+    std::intptr_t make_file(const std::string& name) const;
+    // Renames `from` to `to` in the folder, replacing whatever holds `to`
+    // (never what a link there leads to) only when `replace` is set.
+    bool rename_file(const std::string& from, const std::string& to, bool replace) const;
+    void remove_file(const std::string& name) const;
+
     // The folder's path as given, and the path of a file in it, for messages.
     const std::string& path() const { return path_; }
     std::string path_of(const std::string& name) const;

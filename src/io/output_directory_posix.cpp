@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -56,6 +57,36 @@ directory_entry output_directory::look(const std::string& name) const {
     return {kind,
             {true, true, static_cast<std::uint64_t>(info.st_dev),
              static_cast<std::uint64_t>(info.st_ino)}};
+}
+
+std::intptr_t output_directory::make_file(const std::string& name) const {
+    return openat(static_cast<int>(handle_), name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+bool output_directory::rename_file(const std::string& from, const std::string& to,
+                                   bool replace) const {
+    const int folder = static_cast<int>(handle_);
+    if (replace) return renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+#ifdef RENAME_NOREPLACE
+    if (renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    // A file system that can't rename so: a hard link is never made over a
+    // name that exists.
+    if (linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0) {
+        remove_file(from);
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    // One without hard links either (emscripten's files under node, FAT):
+    // looked at, then renamed.
+    return look(to).kind == entry_kind::none &&
+           renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+}
+
+void output_directory::remove_file(const std::string& name) const {
+    unlinkat(static_cast<int>(handle_), name.c_str(), 0);
 }
 
 std::string output_directory::path_of(const std::string& name) const {

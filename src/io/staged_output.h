@@ -41,9 +41,9 @@ class output_directory;
 enum class existing_file { none, regular, other };
 
 struct output_place {
-    std::string target;         // the name the bytes replace: the name given, or its link's final target
+    std::string target;  // the name the bytes replace: the name given, or its link's final target
     existing_file existing = existing_file::none;
-    file_identity identity;     // of the file there now
+    file_identity identity;        // of the file there now
     bool write_protected = false;  // a regular file the user may not write
     // The regular file there now, open for reading, so that what it holds is
     // read from the file that was looked at; null when it could not be opened.
@@ -53,7 +53,7 @@ struct output_place {
 output_place look_at_output(const char* path);
 
 class staged_output {
-public:
+  public:
     staged_output() = default;
     ~staged_output() { discard(); }
     staged_output(const staged_output&) = delete;
@@ -62,9 +62,10 @@ public:
     // Makes the temporary file beside place.target, or opens a device in
     // place. False when it can't.
     bool open(const output_place& place);
-    // Makes the temporary file of `name` in the open folder `directory`;
-    // commit() then replaces a file already there under that name only when
-    // `replace` is set, and fails otherwise. False when it can't.
+    // Makes the temporary file of `name` in the open folder `directory`,
+    // which must outlive this object; commit() then replaces a file already
+    // there under that name only when `replace` is set, and fails otherwise.
+    // False when it can't.
     bool open_in(const output_directory& directory, const std::string& name, bool replace);
     // The stream the bytes go to, for writers that need one; null before open().
     std::FILE* stream() const { return stream_; }
@@ -77,19 +78,19 @@ public:
     // Removes the temporary file; the target stays as it was.
     void discard();
 
-private:
+  private:
     // Renames the temporary file over the target when `keep` is set,
     // otherwise (or when that fails) removes it. Whether it was kept.
     bool end_temporary(bool keep);
 
     std::FILE* stream_ = nullptr;
-    bool failed_ = false;    // a write failed
+    bool failed_ = false;  // a write failed
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place
-    // In an output_directory: its handle, or -1; the final name is then
+    // The folder the file is made in, or null; the final name is then
     // target_, relative to it, and so is temporary_.
-    std::intptr_t directory_ = -1;
-    bool replace_ = true;    // the final name may be replaced
+    const output_directory* directory_ = nullptr;
+    bool replace_ = true;               // the final name may be replaced
     removal_entry* removal_ = nullptr;  // where the signal handlers find the temporary name
 };
 

@@ -71,51 +71,37 @@ void take_mode(int fd, const struct stat* replaced) {
     }
 }
 
-// Makes a new file in `folder` from `pattern`, its X's replaced, never
-// through a link; the name made is left in `pattern`.
-int make_temporary_at(int folder, std::string& pattern) {
-    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// A name for a new file: `pattern` with its last six X's made random.
+void fill_in(std::string& pattern) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::minstd_rand random(std::random_device{}());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) {
-            pattern[i] = letters[random() % (sizeof letters - 1)];
-        }
-        const int fd = openat(folder, pattern.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd != -1 || errno != EEXIST) return fd;
+    for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) {
+        pattern[i] = letters[random() % (sizeof letters - 1)];
     }
-    return -1;
 }
 
-// Renames `from` to `to` in `folder` unless `to` exists, whatever it is.
-bool rename_without_replacing(int folder, const char* from, const char* to) {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-    // A file system that can't rename so: a hard link is never made over a
-    // name that exists.
-    if (linkat(folder, from, folder, to, 0) == 0) {
-        unlinkat(folder, from, 0);
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    // One without hard links either (emscripten's files under node, FAT):
-    // looked at, then renamed.
-    struct stat info;
-    if (fstatat(folder, to, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) return false;
-    return renameat(folder, from, folder, to) == 0;
-}
-
-// Makes the temporary file from `name` in `folder` (AT_FDCWD: `name` is a
-// path) and remembers it in `temporary` for the signal handlers, all while
-// they wait. The descriptor, or -1.
-int make_temporary(int folder, std::string name, std::filesystem::path& temporary, removal_entry*& removal) {
+// Makes the temporary file from `pattern` beside its target, or in `folder`
+// when there is one, and remembers it in `temporary` for the signal
+// handlers, all while they wait. The descriptor, or -1.
+int make_temporary(const output_directory* folder, std::string pattern,
+                   std::filesystem::path& temporary, removal_entry*& removal) {
     const cleanup_signals_held held;
     if (call_fails(io_call::open)) return -1;
-    const int fd = folder == AT_FDCWD ? mkstemp(name.data()) : make_temporary_at(folder, name);
+    int fd = -1;
+    if (folder == nullptr) {
+        fd = mkstemp(pattern.data());
+    } else {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fill_in(pattern);
+            fd = static_cast<int>(folder->make_file(pattern));
+            if (fd != -1 || errno != EEXIST) break;
+        }
+    }
     if (fd == -1) return -1;
-    temporary = name;
-    removal = remove_on_signal(folder, temporary.c_str());
+    temporary = pattern;
+    removal = remove_on_signal(folder == nullptr ? AT_FDCWD : static_cast<int>(folder->handle()),
+                               temporary.c_str());
     return fd;
 }
 
@@ -139,7 +125,9 @@ output_place look_at_output(const char* path) {
     place.existing = existing_file::regular;
     // The file is read through what is opened here, and its identity is that
     // of what is open. A link put in the target's place meanwhile is not followed.
-    const int fd = call_fails(io_call::open) ? -1 : open(place.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = call_fails(io_call::open)
+                       ? -1
+                       : open(place.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd != -1 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         place.file.reset(fdopen(fd, "rb"));
         place.identity.device = static_cast<std::uint64_t>(info.st_dev);
@@ -155,18 +143,20 @@ output_place look_at_output(const char* path) {
 bool staged_output::open(const output_place& place) {
     discard();
     target_ = place.target;
-    directory_ = -1;
+    directory_ = nullptr;
     replace_ = true;
     if (place.existing == existing_file::other) {
-        const int fd = call_fails(io_call::open) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd =
+            call_fails(io_call::open) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd == -1) return false;
         stream_ = stream_of(fd);
         return stream_ != nullptr;
     }
     struct stat old;
-    const bool replaces = place.existing == existing_file::regular &&
-                          (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
-    const int fd = make_temporary(AT_FDCWD, temporary_template(target_), temporary_, removal_);
+    const bool replaces =
+        place.existing == existing_file::regular &&
+        (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
+    const int fd = make_temporary(nullptr, temporary_template(target_), temporary_, removal_);
     if (fd == -1) return false;
     take_mode(fd, replaces ? &old : nullptr);
     stream_ = stream_of(fd);
@@ -174,15 +164,18 @@ bool staged_output::open(const output_place& place) {
     return stream_ != nullptr;
 }
 
-bool staged_output::open_in(const output_directory& directory, const std::string& name, bool replace) {
+bool staged_output::open_in(const output_directory& directory, const std::string& name,
+                            bool replace) {
     discard();
-    const int folder = static_cast<int>(directory.handle());
     target_ = name;
-    directory_ = folder;
+    directory_ = &directory;
     replace_ = replace;
     struct stat old;
-    const bool replaces = replace && fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(old.st_mode);
-    const int fd = make_temporary(folder, temporary_pattern(name), temporary_, removal_);
+    const bool replaces = replace &&
+                          fstatat(static_cast<int>(directory.handle()), name.c_str(), &old,
+                                  AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(old.st_mode);
+    const int fd = make_temporary(&directory, temporary_pattern(name), temporary_, removal_);
     if (fd == -1) return false;
     take_mode(fd, replaces ? &old : nullptr);
     stream_ = stream_of(fd);
@@ -192,13 +185,14 @@ bool staged_output::open_in(const output_directory& directory, const std::string
 
 bool staged_output::end_temporary(bool keep) {
     const cleanup_signals_held held;
-    const int folder = directory_ == -1 ? AT_FDCWD : static_cast<int>(directory_);
     if (keep) keep = !call_fails(io_call::rename);
-    if (keep) {
-        keep = replace_ ? renameat(folder, temporary_.c_str(), folder, target_.c_str()) == 0
-                        : rename_without_replacing(folder, temporary_.c_str(), target_.c_str());
+    if (directory_ != nullptr) {
+        if (keep) keep = directory_->rename_file(temporary_, target_, replace_);
+        if (!keep) directory_->remove_file(temporary_);
+    } else {
+        if (keep) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+        if (!keep) unlink(temporary_.c_str());
     }
-    if (!keep) unlinkat(folder, temporary_.c_str(), 0);
     forget_removal(removal_);
     removal_ = nullptr;
     temporary_.clear();
