@@ -3,19 +3,26 @@
 // bytes, over the archive tables of the native tests and the options and
 // palette formats of zukpal.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
 #include "scratch.h"
+#include "shell.h"
 
 namespace zuk {
 namespace {
@@ -52,7 +59,8 @@ std::string joined(std::initializer_list<std::string> pieces) {
 
 // Runs `program` (a command, already quoted) on `arguments`, standard output
 // captured, then takes the output file and removes it for the next run.
-process_run run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
+process_run run(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& output) {
     std::string line = program;
     for (const std::string& word : arguments) {
         line.push_back(' ');
@@ -65,7 +73,8 @@ process_run run(const std::string& program, const std::vector<std::string>& argu
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed", {}, false};
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.console.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.console.append(buffer, got);
     const int wait_status = pclose(pipe);
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     result.output_exists = !output.empty() && testing::file_exists(output);
@@ -91,16 +100,18 @@ void expect_same(const char* native, const char* node, const std::vector<std::st
     EXPECT_TRUE(got.output == expected.output) << what << ": the output files differ";
 }
 
-void expect_same_zukremap(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+void expect_same_zukremap(const std::vector<std::string>& arguments, const std::string& output,
+                          const std::string& what) {
     expect_same(ZUKREMAP_PATH, "zukremap.js", arguments, output, what);
 }
 
-void expect_same_zukpal(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+void expect_same_zukpal(const std::vector<std::string>& arguments, const std::string& output,
+                        const std::string& what) {
     expect_same(ZUKPAL_PATH, "zukpal.js", arguments, output, what);
 }
 
 class NodeTools : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     std::string in = dir.path("in.zuk");
     std::string mas = dir.path("new.mas");
@@ -112,8 +123,11 @@ TEST_F(NodeTools, ZukremapOnWholeAndDamagedArchives) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     archives.push_back({"one lump of every kind", testing::every_kind_archive()});
     // A name whose bytes would steer a terminal: printed as stored into a pipe.
-    archives.push_back({"a name with control and high bytes",
-                        archive_builder().lump("\x1b[31m\xe9.txt", {1}).lump("p.mas", testing::old_colours_block()).build()});
+    archives.push_back(
+        {"a name with control and high bytes", archive_builder()
+                                                   .lump("\x1b[31m\xe9.txt", {1})
+                                                   .lump("p.mas", testing::old_colours_block())
+                                                   .build()});
     for (const testing::archive_case& c : archives) {
         dir.write("in.zuk", c.archive);
         expect_same_zukremap({in, mas, out}, out, c.what);
@@ -126,9 +140,11 @@ TEST_F(NodeTools, ZukremapOnTruncationsOfAValidArchive) {
     std::vector<std::size_t> cuts;
     for (std::size_t length = 0; length < whole.size(); length += 97) cuts.push_back(length);
     archive_builder lumps;
-    for (const auto& [name, data] : std::vector<std::pair<std::string, bytes>>{
-             {"readme.txt", {'h', 'i'}}, {"palette.mas", testing::old_colours_block()}, {"hero.mxs", {0, 1, 2, 3}},
-             {"floor.til", {200}}}) {
+    for (const auto& [name, data] :
+         std::vector<std::pair<std::string, bytes>>{{"readme.txt", {'h', 'i'}},
+                                                    {"palette.mas", testing::old_colours_block()},
+                                                    {"hero.mxs", {0, 1, 2, 3}},
+                                                    {"floor.til", {200}}}) {
         const std::size_t end = lumps.lump(name, data).build().size();
         cuts.insert(cuts.end(), {end - 1, end, end + 1});
     }
@@ -169,7 +185,9 @@ TEST_F(NodeTools, ZukremapGuardsStandardOutput) {
     dir.write("in.zuk", testing::every_kind_archive());
     std::vector<process_run> runs;
     for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
-        runs.push_back(run(program + " " + shell_word(in) + " " + shell_word(mas) + " " + shell_word(out) + " > " + shell_word(out), {}, out));
+        runs.push_back(run(program + " " + shell_word(in) + " " + shell_word(mas) + " " +
+                               shell_word(out) + " > " + shell_word(out),
+                           {}, out));
     }
     EXPECT_EQ(runs[0].status, 255);
     EXPECT_EQ(runs[1].status, runs[0].status);
@@ -182,13 +200,15 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
     dir.write("in.zuk", testing::every_kind_archive());
     const bytes colours = [] {
         bytes rgb;
-        for (int i = 0; i < 256; ++i) rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
+        for (int i = 0; i < 256; ++i)
+            rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
         return rgb;
     }();
     std::string gimp = "GIMP Palette\nName: test\n#\n";
     std::string jasc = "JASC-PAL\n0100\n16\n";
     for (int i = 0; i < 16; ++i) {
-        const std::string line = std::to_string(i * 16) + " " + std::to_string(255 - i) + " " + std::to_string(i) + "\n";
+        const std::string line =
+            std::to_string(i * 16) + " " + std::to_string(255 - i) + " " + std::to_string(i) + "\n";
         gimp += line;
         jasc += line;
     }
@@ -215,21 +235,29 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
         {"export an archive's palette", {"export", in, gpl}, gpl},
         {"list", {"list", in}, ""},
         {"report", {"report", in, dir.path("test.gpl")}, ""},
-        {"report, kept and targets, a picture", {"report", in, mas, "--keep", "0-3,255", "--targets", "0-254", "--png", png}, png},
+        {"report, kept and targets, a picture",
+         {"report", in, mas, "--keep", "0-3,255", "--targets", "0-254", "--png", png},
+         png},
         {"report, a bad list", {"report", in, mas, "--keep", "300"}, ""},
         {"preview", {"preview", in, dir.path("test.png"), "--png", png}, png},
-        {"preview, one lump and a width", {"preview", in, mas, "--lump", "SKY.PAL", "--width", "2", "--png", png}, png},
+        {"preview, one lump and a width",
+         {"preview", in, mas, "--lump", "SKY.PAL", "--width", "2", "--png", png},
+         png},
         {"preview, no such lump", {"preview", in, mas, "--lump", "nothing", "--png", png}, png},
         {"preview, shapes, a scale, a transparent index, OKLab",
-         {"preview", in, mas, "--width", "sky.pal=2", "--width", "4", "--scale", "3", "--transparent", "0", "--distance",
-          "oklab", "--png", png},
+         {"preview", in, mas, "--width", "sky.pal=2", "--width", "4", "--scale", "3",
+          "--transparent", "0", "--distance", "oklab", "--png", png},
          png},
         {"report, OKLab", {"report", in, dir.path("test.gpl"), "--distance", "oklab"}, ""},
         {"extract", {"extract", in, "sky.pal", png}, png},
-        {"extract, a width by name", {"extract", in, "hero.mxs", png, "--width", "HERO.MXS=2"}, png},
+        {"extract, a width by name",
+         {"extract", in, "hero.mxs", png, "--width", "HERO.MXS=2"},
+         png},
         {"insert, dithered", {"insert", in, "new.mxs", dir.path("test.png"), out, "--dither"}, out},
         {"remap", {"remap", in, mas, out}, out},
-        {"remap, kept and targets", {"remap", in, dir.path("test.pal"), out, "--keep", "1", "--targets", "2-9"}, out},
+        {"remap, kept and targets",
+         {"remap", in, dir.path("test.pal"), out, "--keep", "1", "--targets", "2-9"},
+         out},
         {"remap, no targets", {"remap", in, mas, out, "--targets", ""}, out},
         {"an unknown command", {"frobnicate"}, ""},
     };
@@ -248,13 +276,15 @@ TEST_F(NodeTools, ZukremapUnderTheShellsLimits) {
     } cases[] = {
         {"a file-size limit", "ulimit -f 1; ", shell_word(out)},
         {"a full disk", "", "/dev/full"},
-        {"closed standard descriptors", "", joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
+        {"closed standard descriptors", "",
+         joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
         {"a console that goes away", "", joined({shell_word(out), " | head -c 20"})},
     };
     for (const auto& c : cases) {
         std::vector<process_run> runs;
         for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
-            runs.push_back(run(joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
+            runs.push_back(run(
+                joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
         }
         EXPECT_EQ(runs[1].console, runs[0].console) << c.what;
         EXPECT_EQ(runs[1].output_exists, runs[0].output_exists) << c.what;
@@ -285,6 +315,82 @@ TEST_F(NodeTools, NewFilesGetTheUsualPermissions) {
             }
             EXPECT_EQ(modes[1], modes[0]) << c.output << " umask " << mask;
         }
+    }
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a remap: the node tool, as the
+// native one, removes its temporary file, leaves the old archive as it was
+// and ends by the signal. More console lines than a pipe holds, with nobody
+// reading them, hold the run half-way until the signal comes.
+TEST_F(NodeTools, ASignalDuringRemapLeavesTheOldArchive) {
+    dir.write("in.zuk", testing::sprite_archive(8000, 10));
+    const bytes old_archive = testing::every_kind_archive();
+    const std::string script = std::string(ZUK_NODE_TOOLS_DIR) + "/zukpal.js";
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        dir.write("out.zuk", old_archive);
+        std::size_t temporaries = 0;
+        const int status =
+            testing::signal_when_temporary(ZUK_NODE, {"node", script, "remap", in, mas, out},
+                                           dir.path(""), signal_number, false, temporaries);
+        EXPECT_EQ(temporaries, 1u) << strsignal(signal_number);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << strsignal(signal_number);
+        EXPECT_EQ(testing::read_file(out), old_archive) << strsignal(signal_number);
+        EXPECT_EQ(testing::names_in(dir.path(""), true), std::vector<std::string>{})
+            << strsignal(signal_number);
+    }
+}
+
+// extract --all into a folder that holds links, a FIFO and a file already:
+// the node tool numbers the same lumps with the same lines, writes through
+// nothing, and refuses the file that is there without --force.
+TEST_F(NodeTools, ExtractAllWritesOnlyIntoItsFolder) {
+    dir.write("in.zuk", archive_builder()
+                            .lump("palette.mas", testing::old_colours_block())
+                            .lump("hero.mxs", {1, 2, 3, 4})
+                            .lump("floor.til", {5, 6, 7, 8})
+                            .lump("sky.til", {9, 9, 9, 9})
+                            .build());
+    const bytes outside = testing::text("a file outside the folder");
+    for (const char* tool : {"native", "node"}) {
+        const std::string art = dir.path(std::string("art-") + tool);
+        std::filesystem::create_directory(art);
+        dir.write("outside.txt", outside);
+        std::filesystem::create_symlink("../outside.txt", art + "/hero.mxs.png");
+        std::filesystem::create_symlink(dir.path("nowhere.png"), art + "/floor.til.png");
+        ASSERT_EQ(mkfifo((art + "/sky.til.png").c_str(), 0600), 0);
+    }
+    const auto both = [&](const std::vector<std::string>& native_arguments,
+                          const std::vector<std::string>& node_arguments) {
+        const process_run native = run(shell_word(ZUKPAL_PATH), native_arguments, "");
+        const process_run node = run(node_tool("zukpal.js"), node_arguments, "");
+        EXPECT_EQ(node.status, native.status);
+        std::string expected = native.console;
+        for (std::size_t at; (at = expected.find("art-native")) != std::string::npos;)
+            expected.replace(at, 10, "art-node");
+        EXPECT_EQ(node.console, expected);
+        return native;
+    };
+    const process_run first = both({"extract", in, "--all", dir.path("art-native")},
+                                   {"extract", in, "--all", dir.path("art-node")});
+    EXPECT_EQ(first.status, 0) << first.console;
+    EXPECT_NE(first.console.find("hero.mxs is the file name of a symbolic link in "),
+              std::string::npos)
+        << first.console;
+    EXPECT_EQ(testing::read_file(dir.path("outside.txt")), outside);
+    EXPECT_FALSE(testing::file_exists(dir.path("nowhere.png")));
+    const process_run again = both({"extract", in, "--all", dir.path("art-native")},
+                                   {"extract", in, "--all", dir.path("art-node")});
+    EXPECT_EQ(again.status, 255);
+    for (const char* tool : {"native", "node"}) {
+        std::set<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(dir.path(std::string("art-") + tool))) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"floor.til.png", "hero.mxs.png", "lump-0001.png",
+                                                "lump-0002.png", "lump-0003.png", "sky.til.png"}))
+            << tool;
     }
 }
 
