@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <new>
 
 namespace zuk {
@@ -47,6 +48,16 @@ class removal_list {
             if (name == nullptr || name == claimed()) continue;
             if (e->name.compare_exchange_strong(name, nullptr)) remove(e->directory, name);
         }
+    }
+
+    // The names in the list now.
+    std::size_t size() const {
+        std::size_t count = 0;
+        for (entry* e = head_.load(std::memory_order_acquire); e != nullptr; e = e->next) {
+            const Char* name = e->name.load(std::memory_order_acquire);
+            if (name != nullptr && name != claimed()) ++count;
+        }
+        return count;
     }
 
   private:

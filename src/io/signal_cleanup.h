@@ -7,6 +7,7 @@
 // on the same signals.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 #include "io/removal_list.h"
@@ -28,6 +29,10 @@ using removal_entry = removal_list<native_char>::entry;
 removal_entry* remove_on_signal(int directory, const native_char* name);
 // The file is committed or removed: nothing to do for it any more.
 void forget_removal(removal_entry* entry);
+
+// How many files a signal would remove now: for the tests, which see by it
+// that a committed file is forgotten.
+std::size_t files_to_remove_on_signal();
 
 // While it lives, the cleanup signals wait, so that none lands between
 // making a file and remembering it, or between renaming it and forgetting it.

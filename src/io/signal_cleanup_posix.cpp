@@ -45,6 +45,8 @@ removal_entry* remove_on_signal(int directory, const char* name) {
     return pending.add(directory, name);
 }
 
+std::size_t files_to_remove_on_signal() { return pending.size(); }
+
 void forget_removal(removal_entry* entry) { removal_list<char>::forget(entry); }
 
 cleanup_signals_held::cleanup_signals_held() {

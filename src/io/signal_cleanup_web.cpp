@@ -44,6 +44,8 @@ removal_entry* remove_on_signal(int directory, const char* name) {
     return entry;
 }
 
+std::size_t files_to_remove_on_signal() { return pending.size(); }
+
 void forget_removal(removal_entry* entry) {
     if (entry == nullptr) return;
     host_forget_removal(id_of(entry));

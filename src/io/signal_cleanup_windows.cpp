@@ -21,6 +21,8 @@ removal_entry* remove_on_signal(int, const wchar_t* name) {
     return pending.add(named_directory, name);
 }
 
+std::size_t files_to_remove_on_signal() { return pending.size(); }
+
 void forget_removal(removal_entry* entry) { removal_list<wchar_t>::forget(entry); }
 
 // The console's events come on a thread of their own, which nothing holds back.

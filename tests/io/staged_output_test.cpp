@@ -13,6 +13,7 @@
 
 #include "io/checked_calls.h"
 #include "io/output_directory.h"
+#include "io/signal_cleanup.h"
 #include "scratch.h"
 
 namespace zuk {
@@ -38,6 +39,7 @@ TEST_F(StagedOutput, TheNameHoldsTheOldFileUntilTheCommit) {
     }
     EXPECT_EQ(testing::names_in(dir.path("")), std::vector<std::string>{"out.bin"});
     EXPECT_EQ(testing::read_file(name), (bytes{1, 2, 3}));
+    EXPECT_EQ(files_to_remove_on_signal(), 0u);
     {
         staged_output out;
         ASSERT_TRUE(out.open(look_at_output(name.c_str())));
@@ -47,7 +49,9 @@ TEST_F(StagedOutput, TheNameHoldsTheOldFileUntilTheCommit) {
     staged_output out;
     ASSERT_TRUE(out.open(look_at_output(name.c_str())));
     ASSERT_TRUE(out.write(fresh));
+    EXPECT_EQ(files_to_remove_on_signal(), 1u);
     EXPECT_TRUE(out.commit());
+    EXPECT_EQ(files_to_remove_on_signal(), 0u);
     EXPECT_EQ(testing::read_file(name), fresh);
     EXPECT_EQ(testing::names_in(dir.path("")), std::vector<std::string>{"out.bin"});
 }
@@ -84,7 +88,10 @@ TEST_F(StagedOutput, ManyAtOnce) {
         ASSERT_TRUE(outputs.back()->open(look_at_output(file.c_str())));
         ASSERT_TRUE(outputs.back()->write(bytes{static_cast<std::uint8_t>(i)}));
     }
+    EXPECT_EQ(files_to_remove_on_signal(), 40u);
     for (auto& out : outputs) EXPECT_TRUE(out->commit());
+    // Each forgotten once committed, for a signal then to leave it alone.
+    EXPECT_EQ(files_to_remove_on_signal(), 0u);
     for (int i = 0; i < 40; ++i) {
         EXPECT_EQ(testing::read_file(dir.path("many-" + std::to_string(i))),
                   (bytes{static_cast<std::uint8_t>(i)}));
