@@ -206,6 +206,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
     }
 }
 
+#ifndef _WIN32
 // The archive replaced under its name by another program once the run has
 // begun reading, with a shorter archive and with one of the same length:
 // every input is read through what was opened, so the run is the run on
@@ -260,6 +261,8 @@ TEST_F(IoFaults, AnArchiveReplacedUnderItsNameMeanwhileChangesNothing) {
         }
     }
 }
+
+#endif  // Windows replaces no file that is open, as the archive is here.
 
 }  // namespace
 }  // namespace zuk

@@ -60,8 +60,10 @@ class staged_output {
     staged_output& operator=(const staged_output&) = delete;
 
     // Makes the temporary file beside place.target, or opens a device in
-    // place. False when it can't.
-    bool open(const output_place& place);
+    // place. False when it can't. The look at the file there is over then:
+    // place.file is closed, since Windows replaces no file that is open.
+    bool open(output_place& place);
+    bool open(output_place&& place) { return open(place); }
     // Makes the temporary file of `name` in the open folder `directory`,
     // which must outlive this object; commit() then replaces a file already
     // there under that name only when `replace` is set, and fails otherwise.

@@ -140,7 +140,7 @@ output_place look_at_output(const char* path) {
     return place;
 }
 
-bool staged_output::open(const output_place& place) {
+bool staged_output::open(output_place& place) {
     discard();
     target_ = place.target;
     directory_ = nullptr;
@@ -156,6 +156,7 @@ bool staged_output::open(const output_place& place) {
     const bool replaces =
         place.existing == existing_file::regular &&
         (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
+    place.file.reset();
     const int fd = make_temporary(nullptr, temporary_template(target_), temporary_, removal_);
     if (fd == -1) return false;
     take_mode(fd, replaces ? &old : nullptr);

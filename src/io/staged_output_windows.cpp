@@ -87,8 +87,9 @@ output_place look_at_output(const char* path) {
     return place;
 }
 
-bool staged_output::open(const output_place& place) {
+bool staged_output::open(output_place& place) {
     discard();
+    place.file.reset();
     target_ = place.target;
     directory_ = nullptr;
     replace_ = true;

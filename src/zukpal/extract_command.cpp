@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/output_directory.h"
@@ -22,31 +22,36 @@ namespace zuk {
 namespace {
 
 // Every colour-index lump, whole, or the one named; prints the message of a fault.
-bool read_index_lumps(const archive_source& archive, const std::optional<std::string>& only, index_samples& samples,
-                      archive_progress& progress) {
+bool read_index_lumps(const archive_source& archive, const std::optional<std::string>& only,
+                      index_samples& samples, archive_progress& progress) {
     sample_request request;
     request.lumps = only ? 1 : static_cast<std::size_t>(-1);
     request.bytes = static_cast<std::size_t>(-1);
     if (only) request.only = upper_cased(*only);
     return walk_archive_again(
         archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); }, progress);
+        [&](block_pass& pass, lump_header& lump) {
+            return sample_index_lumps(pass, request, samples, lump);
+        },
+        progress);
 }
 
 enum class written { ok, too_short, failed };
 
 // The whole rows of the lump as an indexed PNG file; empty when it could
 // not be encoded.
-std::vector<std::uint8_t> lump_png(const index_lump_sample& lump, std::uint32_t width, const palette& colours) {
+std::vector<std::uint8_t> lump_png(const index_lump_sample& lump, std::uint32_t width,
+                                   const palette& colours) {
     const std::size_t rows = lump.index_bytes / width;
-    return encode_indexed_png(width, static_cast<std::uint32_t>(rows), std::span(lump.first).first(rows * width),
-                              colours);
+    return encode_indexed_png(width, static_cast<std::uint32_t>(rows),
+                              std::span(lump.first).first(rows * width), colours);
 }
 
 // The lump's shape line, and how many bytes after its last row are left out.
 void say_shape(const index_lump_sample& lump, const lump_shape& shape) {
     const std::size_t rows = lump.index_bytes / shape.width;
-    say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows), shape.guessed);
+    say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
+                    shape.guessed);
     const std::size_t kept = rows * shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
 }
@@ -57,7 +62,7 @@ written write_lump(const index_lump_sample& lump, const lump_shape& shape, const
                    const archive_source& archive, const char* path, bool force) {
     if (lump.index_bytes / shape.width == 0) return written::too_short;
     say_shape(lump, shape);
-    const output_place place = look_at_output(path);
+    output_place place = look_at_output(path);
     if (output_is_input(place, path, archive.path, archive.identity)) return written::failed;
     if (place.existing == existing_file::regular && !force) {
         say::already_exists(path);
@@ -73,7 +78,7 @@ written write_lump(const index_lump_sample& lump, const lump_shape& shape, const
 // the first file is written.
 struct planned_file {
     lump_shape shape;
-    bool written = false;   // the lump has a whole row
+    bool written = false;  // the lump has a whole row
     lump_file file;
     entry_kind occupant = entry_kind::none;  // what took the lump's own name, when it did
 };
@@ -124,9 +129,11 @@ bool plan_files(const index_samples& samples, const lump_shapes& shapes, const p
             }
             const std::string path = folder.path_of(planned.file.name);
             if (same_file(entry.identity, archive.identity)) {
-                return report(status::input_is_output, {.input = archive.path, .output = path.c_str()});
+                return report(status::input_is_output,
+                              {.input = archive.path, .output = path.c_str()});
             }
-            if (entry.kind == entry_kind::regular && !force && first_existing.empty()) first_existing = path;
+            if (entry.kind == entry_kind::regular && !force && first_existing.empty())
+                first_existing = path;
         }
         plan.push_back(std::move(planned));
     }
@@ -135,7 +142,8 @@ bool plan_files(const index_samples& samples, const lump_shapes& shapes, const p
     return false;
 }
 
-void say_naming(const index_lump_sample& lump, const planned_file& planned, const output_directory& folder) {
+void say_naming(const index_lump_sample& lump, const planned_file& planned,
+                const output_directory& folder) {
     switch (planned.file.naming) {
         case file_naming::lump_name:
             break;
@@ -146,15 +154,15 @@ void say_naming(const index_lump_sample& lump, const planned_file& planned, cons
             say::repeated_lump_name(lump.stored.c_str(), planned.file.name.c_str());
             break;
         case file_naming::occupied:
-            say::occupied_lump_name(lump.stored.c_str(), occupant_text(planned.occupant), folder.path().c_str(),
-                                    planned.file.name.c_str());
+            say::occupied_lump_name(lump.stored.c_str(), occupant_text(planned.occupant),
+                                    folder.path().c_str(), planned.file.name.c_str());
             break;
     }
 }
 
 // Every lump into the folder, as planned.
-bool write_lumps(const index_samples& samples, const std::vector<planned_file>& plan, const palette& colours,
-                 const output_directory& folder, bool force) {
+bool write_lumps(const index_samples& samples, const std::vector<planned_file>& plan,
+                 const palette& colours, const output_directory& folder, bool force) {
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const index_lump_sample& lump = samples.lumps[i];
         const planned_file& planned = plan[i];
@@ -175,7 +183,8 @@ bool write_lumps(const index_samples& samples, const std::vector<planned_file>& 
 
 int extract_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
-    const std::optional<std::string> only = line.all ? std::nullopt : std::optional(line.operands[1]);
+    const std::optional<std::string> only =
+        line.all ? std::nullopt : std::optional(line.operands[1]);
     lump_shapes shapes;
     if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
     archive_source source = open_archive_source(archive);
@@ -183,7 +192,8 @@ int extract_command(const command_line& line) {
     if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
     palette colours{};
     index_samples samples;
-    if (!load_old_palette(source, colours, progress) || !read_index_lumps(source, only, samples, progress)) {
+    if (!load_old_palette(source, colours, progress) ||
+        !read_index_lumps(source, only, samples, progress)) {
         return exit_failure;
     }
     if (samples.lumps.empty()) {

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_identity.h"
@@ -80,7 +80,11 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
                 archive_progress& progress) {
     const std::string upper = upper_cased(name);
     if (!walk_archive(
-            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
+            archive,
+            [&](block_pass& pass, lump_header& lump) {
+                return find_lump(pass, upper, place, lump);
+            },
+            progress)) {
         return false;
     }
     if (!place.found) {
@@ -88,7 +92,8 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
+        return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
 }
@@ -123,17 +128,20 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
-    const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+    output_place out = look_at_output(output);
+    if (output_is_input(out, output, archive, source.identity) ||
+        output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
     std::vector<std::uint8_t> before;
-    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
+    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) !=
+        whole_read::ok) {
         report(status::read_error, {.input = archive});
         return exit_failure;
     }
-    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;
+    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices)))
+        return exit_failure;
     say::wrote(output);
     return exit_success;
 }

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "console/console.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/checked_calls.h"
@@ -27,9 +27,11 @@ std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count) {
 
 // Passes over every lump, looking at nothing inside.
 class lump_skipper final : public lump_visitor {
-public:
+  public:
     bool reads_into(lump_kind) const override { return false; }
-    status visit(block_pass& pass, const lump_header& lump) override { return pass_over(pass, byte_count(lump.size)); }
+    status visit(block_pass& pass, const lump_header& lump) override {
+        return pass_over(pass, byte_count(lump.size));
+    }
 };
 
 // The whole file walks as lumps, to its very end.
@@ -86,8 +88,10 @@ bool may_replace(const output_place& place, const char* path, output_kind kind, 
     return false;
 }
 
-bool output_is_input(const output_place& place, const char* output, const char* input, const file_identity& identity) {
-    return same_file(place.identity, identity) && !report(status::input_is_output, {.input = input, .output = output});
+bool output_is_input(const output_place& place, const char* output, const char* input,
+                     const file_identity& identity) {
+    return same_file(place.identity, identity) &&
+           !report(status::input_is_output, {.input = input, .output = output});
 }
 
 bool may_write_picture(const output_place& place, const char* path, const char* archive,
@@ -98,7 +102,7 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
            may_replace(place, path, output_kind::png_image, force);
 }
 
-bool write_output(const char* path, const output_place& place, std::span<const std::uint8_t> data) {
+bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
     std::fflush(console());
     staged_output output;

@@ -2,15 +2,15 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/index_counts.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
-#include "pictures/png_image.h"
 #include "palette/remap_report.h"
+#include "pictures/png_image.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/new_palette.h"
@@ -24,7 +24,8 @@ namespace {
 bool count_archive(const archive_source& archive, use_counts& counts, archive_progress& progress) {
     return walk_archive_again(
         archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
+        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
+        progress);
 }
 
 }  // namespace
@@ -44,9 +45,9 @@ int report_command(const command_line& line) {
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
-    const remap_report report =
-        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
-                           choices.distance, choices.keep);
+    const remap_report report = build_remap_report(
+        old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
+        choices.distance, choices.keep);
     if (!line.summary) {
         say::report_header();
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -55,13 +56,13 @@ int report_command(const command_line& line) {
     }
     say::report_summary(report);
     if (picture_path == nullptr) return exit_success;
-    const output_place place = look_at_output(picture_path);
+    output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png =
-        encode_png(remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
+    const std::vector<std::uint8_t> png = encode_png(
+        remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)));
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;
