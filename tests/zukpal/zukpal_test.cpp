@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 #include "archive_builder.h"
 #include "palette/palette_block.h"
@@ -853,9 +854,10 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
                 std::filesystem::remove(output);
             const auto run = run_zukpal(arguments);
             EXPECT_EQ(run.status, 0) << what << option;
-            const std::string expected = option[1] == 'q' || option[2] == 'q' ? ""
-                                         : *option != '\0'                    ? c.walk + c.own
-                                                                              : c.own;
+            const std::string_view given = option;
+            const std::string expected = given == "-q" || given == "--quiet" ? ""
+                                         : !given.empty()                    ? c.walk + c.own
+                                                                             : c.own;
             EXPECT_EQ(run.console, expected) << what << option;
             if (c.arguments[0] != "report" && c.arguments[0] != "list") {
                 EXPECT_TRUE(testing::file_exists(output)) << what << option;
