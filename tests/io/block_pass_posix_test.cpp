@@ -66,9 +66,9 @@ TEST(BlockPass, AReadErrorIsAnErrorNotAnEndWhoeverReads) {
     }
 }
 
-// The processors each thread of the process may run on now: one entry for
-// each thread that is held to a single processor, that processor.
-std::vector<int> single_processor_threads() {
+// The processor of each thread of the process that is held to a single
+// processor now.
+std::vector<int> processors_held_to() {
     std::vector<int> held;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         const pid_t thread = static_cast<pid_t>(std::stol(task.path().filename().string()));
@@ -85,7 +85,8 @@ std::vector<int> single_processor_threads() {
 
 // A pass on three processors with a reader and a writer: while it runs, the
 // caller, the reader and the writer are each held to a processor of its own,
-// the three that the process may use; after it, none is held any more.
+// the three that the process may use (a sanitizer's thread may be held
+// beside them, where it started); after it, the caller has all three back.
 TEST(BlockPass, OnThreeProcessorsEachThreadHasOneOfItsOwn) {
     cpu_set_t mine;
     CPU_ZERO(&mine);
@@ -93,11 +94,12 @@ TEST(BlockPass, OnThreeProcessorsEachThreadHasOneOfItsOwn) {
     if (CPU_COUNT(&mine) < 3) GTEST_SKIP() << "a pass on three processors needs three to run on";
     cpu_set_t three;
     CPU_ZERO(&three);
+    // The last three, so that a processor number left at zero stands out.
     std::vector<int> chosen;
-    for (int cpu = 0; cpu < CPU_SETSIZE && chosen.size() < 3; ++cpu) {
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && chosen.size() < 3; --cpu) {
         if (CPU_ISSET(cpu, &mine)) {
             CPU_SET(cpu, &three);
-            chosen.push_back(cpu);
+            chosen.insert(chosen.begin(), cpu);
         }
     }
     ASSERT_EQ(sched_setaffinity(0, sizeof three, &three), 0);
@@ -111,16 +113,18 @@ TEST(BlockPass, OnThreeProcessorsEachThreadHasOneOfItsOwn) {
         ASSERT_FALSE(pass.take(block).empty());
         // Each thread holds itself as it starts: waits for the three, giving
         // up only after a minute so that a fault cannot hang the tests.
-        for (int tries = 0; (during = single_processor_threads()).size() < 3 && tries < 6000;
-             ++tries) {
+        for (int tries = 0; (during = processors_held_to()).size() < 3 && tries < 6000; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         while (!pass.take(block).empty()) {
         }
         EXPECT_TRUE(pass.finish());
     }
+    during.erase(std::unique(during.begin(), during.end()), during.end());
     EXPECT_EQ(during, chosen);
-    EXPECT_EQ(single_processor_threads(), std::vector<int>{});
+    cpu_set_t after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&after, &three)) << "the caller's processors are not given back";
     EXPECT_EQ(testing::contents(output.get()), data);
     sched_setaffinity(0, sizeof mine, &mine);
 }
