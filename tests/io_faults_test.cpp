@@ -139,6 +139,8 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
          false,
          {"preview", "game.zuk", "new.gpl", "--png", "old.png", "--shapes", "shapes.txt"}},
         {"remap", false, {"remap", "game.zuk", "new.gpl", "old.zuk", "--keep", "0"}},
+        {"remap --fill --dither", false, {"remap", "game.zuk", "new.gpl", "old.zuk", "--fill", "--dither"}},
+        {"import --fill-for", false, {"import", "new.gpl", "old.mas", "--fill-for", "game.zuk"}},
         {"extract", false, {"extract", "game.zuk", "hero.mxs", "old.png", "--force"}},
         {"extract --all", false, {"extract", "game.zuk", "--all", "art", "--force"}, true},
         {"insert", false, {"insert", "game.zuk", "hero.mxs", "art.png", "old.zuk"}},
@@ -223,7 +225,9 @@ TEST_F(IoFaults, AnArchiveReplacedUnderItsNameMeanwhileChangesNothing) {
     } commands[] = {
         {"zukremap", true, {"game.zuk", "new.mas", "out.zuk"}},
         {"remap", false, {"remap", "game.zuk", "new.gpl", "out.zuk"}},
+        {"remap --fill --dither", false, {"remap", "game.zuk", "new.gpl", "out.zuk", "--fill", "--dither"}},
         {"report", false, {"report", "game.zuk", "new.mas", "--png", "out.png"}},
+        {"report --fill --dither", false, {"report", "game.zuk", "new.gpl", "--fill", "--dither"}},
         {"preview", false, {"preview", "game.zuk", "new.mas", "--png", "out.png"}},
         {"extract", false, {"extract", "game.zuk", "floor.til", "out.png"}},
         {"extract --all", false, {"extract", "game.zuk", "--all", "out"}},

@@ -16,6 +16,7 @@ struct archive_rewrite {
     const index_table& table;
     const palette& new_palette;
     archive_progress& progress;
+    rewrite_dither* dither;
 };
 
 // Writing the output must not destroy either input, the archive or the
@@ -32,8 +33,8 @@ status guard_output(const file_identity& output, const file_identity& input,
 status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite,
                 lump_header& lump) {
     block_pass pass(input, output, threads_for_archive(input));
-    const status result =
-        remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump, rewrite.progress);
+    const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump,
+                                                rewrite.progress, rewrite.dither);
     return !pass.finish() && result == status::ok ? status::write_error : result;
 }
 
@@ -72,9 +73,10 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 
 bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
                           const palette& new_palette, const remap_choices& choices,
-                          const replace_check* replace, archive_progress& progress) {
+                          const replace_check* replace, archive_progress& progress,
+                          rewrite_dither* dither) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
-    const archive_rewrite rewrite{table, new_palette, progress};
+    const archive_rewrite rewrite{table, new_palette, progress, dither};
     // The archive read again from its start, as it was opened for the search.
     const file_handle input = read_again(files.archive);
     if (!input) return progress.ended(status::read_error, {.input = files.input});

@@ -6,13 +6,15 @@
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
+#include "palette/palette_block.h"
 
 namespace zuk {
 namespace {
 
 class find_visitor final : public lump_visitor {
-public:
-    find_visitor(const std::string& upper_name, lump_place& place) : upper_name_(upper_name), place_(place) {}
+  public:
+    find_visitor(const std::string& upper_name, lump_place& place)
+        : upper_name_(upper_name), place_(place) {}
 
     // As the rewrite does, so that an archive it refuses is refused here too.
     bool reads_into(lump_kind) const override { return true; }
@@ -27,7 +29,7 @@ public:
         return pass_over(pass, byte_count(lump.size));
     }
 
-private:
+  private:
     const std::string& upper_name_;
     lump_place& place_;
 };
@@ -40,14 +42,16 @@ void append_size(std::vector<std::uint8_t>& out, std::size_t size) {
 
 }  // namespace
 
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump) {
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
+                 lump_header& lump) {
     find_visitor visitor(upper_name, place);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }
 
-std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, const lump_place& place,
-                                       const std::string& name, std::span<const unsigned char> indices) {
+std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive,
+                                       const lump_place& place, const std::string& name,
+                                       std::span<const unsigned char> indices) {
     std::vector<std::uint8_t> out;
     if (!place.found) {
         out.reserve(archive.size() + name.size() + 1 + size_field_bytes + indices.size());
@@ -67,8 +71,29 @@ std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, co
     out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at),
                archive.begin() + static_cast<std::ptrdiff_t>(data_at + header));
     out.insert(out.end(), indices.begin(), indices.end());
-    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at + place.data_bytes), archive.end());
+    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at + place.data_bytes),
+               archive.end());
     return out;
+}
+
+void replace_master_palettes(std::vector<std::uint8_t>& archive, const palette& colours) {
+    const palette_colour_area area = encode_colours(colours);
+    std::size_t at = 0;
+    while (at < archive.size()) {
+        const std::size_t name_at = at;
+        while (at < archive.size() && archive[at] != 0) ++at;
+        const std::string name = upper_cased(std::string_view(
+            reinterpret_cast<const char*>(archive.data() + name_at), at - name_at));
+        at += 1;
+        if (at + size_field_bytes > archive.size()) return;
+        const std::size_t data = byte_count(read_size(archive.data() + at));
+        at += size_field_bytes;
+        if (kind_of(name.c_str()) == lump_kind::master_palette &&
+            at + palette_block_bytes <= archive.size()) {
+            std::memcpy(archive.data() + at + palette_header_bytes, area.data(), area.size());
+        }
+        at += data;
+    }
 }
 
 }  // namespace zuk

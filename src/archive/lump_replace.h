@@ -11,6 +11,7 @@
 #include "archive/lump_header.h"
 #include "archive/lump_name.h"
 #include "archive/status.h"
+#include "palette/palette.h"
 
 namespace zuk {
 
@@ -27,12 +28,19 @@ struct lump_place {
 // Walks the whole archive and finds the first lump whose upper-cased name is
 // `upper_name`. ok at the archive's normal end, found or not; on a fault
 // `lump` holds the header of the lump it happened in.
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump);
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
+                 lump_header& lump);
 
 // The archive with the colour indices of the lump at `place` made `indices`:
 // its size field rewritten, a PAL lump's header kept. When the lump was not
 // found, a lump named `name` holding `indices` is added at the end.
-std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, const lump_place& place,
-                                       const std::string& name, std::span<const unsigned char> indices);
+std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive,
+                                       const lump_place& place, const std::string& name,
+                                       std::span<const unsigned char> indices);
+
+// Every MAS lump of a whole archive in memory made to carry `colours`, its
+// header and tail kept, as the rewrite writes them. The archive has been
+// walked whole already.
+void replace_master_palettes(std::vector<std::uint8_t>& archive, const palette& colours);
 
 }  // namespace zuk

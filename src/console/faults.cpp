@@ -251,7 +251,9 @@ void bad_scale(const char* text) { file_fault("ERROR: --scale: '%s' is not a sca
 void bad_transparent(const char* text) {
     file_fault("ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
 }
-void bad_distance(const char* text) { file_fault("ERROR: --distance: '%s' is neither weighted nor oklab\n", text); }
+void bad_distance(const char* text) {
+    file_fault("ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
+}
 void bad_lump_name(const char* text) { file_fault("ERROR: '%s' is not a lump name of 1 to 49 characters\n", text); }
 void bad_from(const char* text) { file_fault("ERROR: --from: '%s' is not a lump number from 1\n", text); }
 void bad_rows(const char* text) {
@@ -307,6 +309,38 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
                  "as that index\n",
                  shown_text(path).c_str(), x, y);
+}
+
+void bad_dither_strength(const char* text) {
+    std::fprintf(console(), "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
+                 shown_text(text).c_str());
+}
+
+void bad_dither_lumps(const char* text) {
+    std::fprintf(console(), "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
+                 shown_text(text).c_str());
+}
+
+void option_needs_dither(const char* option) {
+    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
+}
+
+void option_needs_fill(const char* option, const char* fill_option) {
+    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n", option, fill_option);
+}
+
+void free_entries_in_use(const char* entries, const char* archive) {
+    std::fprintf(console(),
+                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only entries that no "
+                 "art uses\n",
+                 entries, shown_text(archive).c_str());
+}
+
+void nothing_to_fill(const char* palette_path) {
+    std::fprintf(console(),
+                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill with --free "
+                 "LIST\n",
+                 shown_text(palette_path).c_str());
 }
 
 void needs_option(const char* command, const char* option) {

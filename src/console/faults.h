@@ -72,6 +72,18 @@ void picture_too_large(std::uint32_t width, std::uint32_t height);
 // Pictures brought in.
 void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
+// --dither=PERCENT with a strength that is not one.
+void bad_dither_strength(const char* text);
+// --dither-lumps with an empty name in its list.
+void bad_dither_lumps(const char* text);
+// An option that only a dithered remap takes, given without --dither.
+void option_needs_dither(const char* option);
+// --free or --fill-from without the option that fills.
+void option_needs_fill(const char* option, const char* fill_option);
+// insert --fill with --free entries that the archive's art uses.
+void free_entries_in_use(const char* entries, const char* archive);
+// --fill with no free entry among the targets.
+void nothing_to_fill(const char* palette_path);
 // A command run without an option it cannot do without: "preview needs --png
 // FILE", followed by that command's usage.
 void needs_option(const char* command, const char* option);

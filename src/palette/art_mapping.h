@@ -1,6 +1,7 @@
 // New art brought onto a master palette: each pixel's colour to 6 bits
 // (v >> 2, as import takes a palette's), then to the index of the nearest
-// colour, optionally with the error spread over the pixels not yet mapped.
+// colour, optionally with the error spread over the pixels not yet mapped,
+// row after row from left to right.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace zuk {
 struct art_options {
     index_set targets = index_set().set();  // the entries a pixel may become
     colour_distance distance = colour_distance::weighted;
-    bool dither = false;              // Floyd-Steinberg on the 6-bit values
-    std::optional<int> transparent;   // the index of pixels whose alpha is below 128
+    bool dither = false;             // Floyd-Steinberg, its error in the distance's space
+    double strength = 1.0;           // the share of the error the dither passes on
+    std::optional<int> transparent;  // the index of pixels whose alpha is below 128
 };
 
 struct mapped_art {

@@ -17,9 +17,13 @@
 #include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
+#include "palette/index_list.h"
+#include "palette/palette_fill.h"
 #include "pictures/png_reading.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -36,6 +40,12 @@ bool read_options(const command_line& line, art_options& options) {
     options.targets = choices.targets;
     options.distance = choices.distance;
     options.dither = line.dither;
+    // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
+    if (line.dither_percent) {
+        dither_request dither;
+        if (!read_dither_request(line, dither)) return false;
+        options.strength = dither.strength;
+    }
     if (line.transparent) {
         const std::string& text = *line.transparent;
         const char* end = text.data() + text.size();
@@ -98,6 +108,43 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
     return false;
 }
 
+// --fill: the entries --free names, which no pixel of the archive may use,
+// given colours for the archive's art and the picture; prints why not.
+bool fill_archive_palette(const command_line& line, const archive_source& source,
+                          const rgba_picture& picture, const art_options& options, palette& colours,
+                          archive_progress& progress) {
+    const char* archive = source.path;
+    index_set free;
+    if (!line.free) {
+        say::nothing_to_fill(archive);
+        return false;
+    }
+    use_counts counts{};
+    if (!read_free_entries(line, palette_colours, free) ||
+        !count_archive_indices(source, counts, progress)) {
+        return false;
+    }
+    index_set used;
+    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
+    if (used.any()) {
+        say::free_entries_in_use(index_list_text(used).c_str(), archive);
+        return false;
+    }
+    art_colours art;
+    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
+    add_picture_pixels(picture, art);
+    for (const std::string& path : line.fill_from) {
+        if (!add_picture_file(path, art)) return false;
+    }
+    index_set targets = options.targets;
+    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
+    const fill_result filled = fill_palette(colours, targets, free, options.distance, art);
+    colours = filled.colours;
+    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+                filled.mean_after);
+    return true;
+}
+
 }  // namespace
 
 int insert_command(const command_line& line) {
@@ -106,7 +153,7 @@ int insert_command(const command_line& line) {
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
-    if (!read_options(line, options)) return exit_failure;
+    if (!read_options(line, options) || !fill_options_given(line, "--fill")) return exit_failure;
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
@@ -122,6 +169,8 @@ int insert_command(const command_line& line) {
         !place_lump(archive, name, place, progress)) {
         return exit_failure;
     }
+    if (line.fill && !fill_archive_palette(line, source, art, options, colours, progress))
+        return exit_failure;
     const mapped_art mapped = map_art(art, colours, options);
     if (!mapped.ok) {
         say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
@@ -140,8 +189,9 @@ int insert_command(const command_line& line) {
         report(status::read_error, {.input = archive});
         return exit_failure;
     }
-    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices)))
-        return exit_failure;
+    std::vector<std::uint8_t> after = replace_lump(before, place, name, mapped.indices);
+    if (line.fill) replace_master_palettes(after, colours);
+    if (!write_output(output, out, after)) return exit_failure;
     say::wrote(output);
     return exit_success;
 }

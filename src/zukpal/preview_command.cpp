@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,14 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
+#include "palette/index_dither.h"
 #include "pictures/png_image.h"
 #include "pictures/preview_picture.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
@@ -85,9 +89,11 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-// Each lump sampled at its width, cut to the rows drawn; prints its line.
+// Each lump sampled at its width, cut to the rows drawn, and dithered as
+// the remap would dither it; prints its line.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked) {
+                                         const palette& old_colours, std::uint32_t rows_asked,
+                                         const dither_request& dither, index_dither* dithering) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
         const lump_shape shape =
@@ -100,6 +106,12 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
         const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
                           shape.guessed, at_limit});
+        if (dithering != nullptr && sample.kind == lump_kind::colour_index &&
+            dithers(dither, sample.name, shape)) {
+            preview_image& image = images.back();
+            image.dithered = image.indices;
+            dithering->lump(image.dithered, shape.width);
+        }
     }
     return images;
 }
@@ -134,14 +146,21 @@ int preview_command(const command_line& line) {
     remap_choices choices;
     lump_shapes shapes;
     preview_request asked;
+    dither_request dither;
     if (!read_remap_choices(line, choices) || !read_preview_request(line, asked) ||
-        !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        !read_lump_shapes(line.widths, line.shapes, shapes) || !read_dither_request(line, dither) ||
+        !fill_options_given(line, "--fill")) {
         return exit_failure;
     }
     remap_inputs inputs;
     console_progress progress = walk_progress(line);
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs, progress))
+    if (!load_remap_inputs(archive, new_path,
+                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
+                           inputs, progress) ||
+        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours, inputs.new_count, choices,
+                                        inputs.new_colours, progress))) {
         return exit_failure;
+    }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 
@@ -169,8 +188,10 @@ int preview_command(const command_line& line) {
                                static_cast<int>(samples.found));
         return exit_failure;
     }
-    const std::vector<preview_image> images =
-        shaped_images(samples, shapes, old_colours, asked.rows);
+    std::optional<index_dither> dithering;
+    if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
+    const std::vector<preview_image> images = shaped_images(
+        samples, shapes, old_colours, asked.rows, dither, dithering ? &*dithering : nullptr);
     const int first = static_cast<int>(asked.from);
     const int last = first + static_cast<int>(images.size()) - 1;
     const int found = static_cast<int>(samples.found);
@@ -184,6 +205,7 @@ int preview_command(const command_line& line) {
     }
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
                         " by " + distance_title(choices.distance);
+    if (dither.on) title += ", dithered at " + std::to_string(dither.percent) + "%";
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;

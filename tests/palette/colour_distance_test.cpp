@@ -16,11 +16,13 @@ namespace {
 TEST(ColourDistance, NamesAsTheOptionTakesThem) {
     EXPECT_EQ(parse_colour_distance("weighted"), colour_distance::weighted);
     EXPECT_EQ(parse_colour_distance("oklab"), colour_distance::oklab);
-    for (const char* wrong : {"", "OKLab", "Weighted", "oklab ", "ciede2000"}) {
+    EXPECT_EQ(parse_colour_distance("ciede2000"), colour_distance::ciede2000);
+    for (const char* wrong : {"", "OKLab", "Weighted", "oklab ", "CIEDE2000", "de00"}) {
         EXPECT_EQ(parse_colour_distance(wrong), std::nullopt) << wrong;
     }
     EXPECT_STREQ(distance_title(colour_distance::weighted), "the weighted distance");
     EXPECT_STREQ(distance_title(colour_distance::oklab), "the OKLab distance");
+    EXPECT_STREQ(distance_title(colour_distance::ciede2000), "CIEDE2000");
 }
 
 // White and the primaries, as OKLab's author publishes them.
@@ -112,6 +114,7 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
     const search_case c = random_case();
     const colour_matcher oklab_matcher(c.colours, c.targets, colour_distance::oklab);
     const colour_matcher weighted_matcher(c.colours, c.targets, colour_distance::weighted);
+    const colour_matcher ciede2000_matcher(c.colours, c.targets, colour_distance::ciede2000);
     for (int r = 0; r < 64; r += 3) {
         for (int g = 0; g < 64; g += 3) {
             for (int b = 0; b < 64; b += 3) {
@@ -122,6 +125,10 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
                 ASSERT_EQ(weighted_matcher.nearest(target),
                           bestfit_among(c.colours, c.targets, r, g, b))
                     << r << " " << g << " " << b;
+                ASSERT_EQ(
+                    ciede2000_matcher.nearest(target),
+                    testing::plain_search(c.colours, c.targets, colour_distance::ciede2000, target))
+                    << r << " " << g << " " << b;
             }
         }
     }
@@ -130,6 +137,7 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
         const int lower = static_cast<int>(i) - 100;
         if (c.targets.test(static_cast<std::size_t>(lower)) && c.targets.test(i)) {
             EXPECT_LE(oklab_matcher.nearest(c.colours[i]), lower) << i;
+            EXPECT_LE(ciede2000_matcher.nearest(c.colours[i]), lower) << i;
         }
     }
 }

@@ -264,6 +264,72 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
     for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
 }
 
+// The fill, CIEDE2000 and the dither compute in floating point: the same
+// input gives the same palette and the same indices under node as natively.
+TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
+    palette old_colours{};
+    for (std::size_t i = 0; i < old_colours.size(); ++i) {
+        old_colours[i] = {static_cast<std::uint8_t>(i % 16 * 4),
+                          static_cast<std::uint8_t>(i / 16 * 4),
+                          static_cast<std::uint8_t>((i * 37) % 64)};
+    }
+    bytes art(64 * 48);
+    for (std::size_t i = 0; i < art.size(); ++i)
+        art[i] = static_cast<unsigned char>((i % 64 / 4) + 16 * (i / 64 / 3));
+    in = dir.write("art.zuk", archive_builder()
+                                  .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                                  .lump("sky.mxs", art)
+                                  .lump("table.pal", bytes(40, 7))
+                                  .build());
+    std::string gimp = "GIMP Palette\n";
+    for (int i = 0; i < 12; ++i)
+        gimp += std::to_string(i * 20) + " " + std::to_string(240 - i * 20) + " 96\n";
+    dir.write("twelve.gpl", testing::text(gimp));
+    const std::string twelve = dir.path("twelve.gpl"), made = dir.path("made.mas");
+    const std::string png = dir.path("out.png");
+    testing::png_art picture;
+    picture.width = 64;
+    picture.height = 48;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            picture.samples.insert(
+                picture.samples.end(),
+                {static_cast<std::uint16_t>(x * 4), static_cast<std::uint16_t>(y * 5),
+                 static_cast<std::uint16_t>(255 - x * 2)});
+        }
+    }
+    dir.write("art.png", testing::png_file(picture));
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {"import, filled by CIEDE2000",
+         {"import", twelve, made, "--fill-for", in, "--distance", "ciede2000"},
+         made},
+        {"import, 20 entries filled by OKLab, a picture",
+         {"import", twelve, made, "--fill-for", in, "--free", "12-31", "--distance", "oklab",
+          "--fill-from", dir.path("art.png")},
+         made},
+        {"remap, filled and dithered",
+         {"remap", in, twelve, out, "--fill", "--free", "12-19", "--dither"},
+         out},
+        {"remap, CIEDE2000, dithered at 60%",
+         {"remap", in, twelve, out, "--distance", "ciede2000", "--dither=60", "--width", "64"},
+         out},
+        {"report, dithered in OKLab",
+         {"report", in, twelve, "--distance", "oklab", "--dither", "--summary"},
+         ""},
+        {"preview, filled and dithered",
+         {"preview", in, twelve, "--fill", "--dither", "--png", png},
+         png},
+        {"insert, CIEDE2000 and dithered",
+         {"insert", in, "new.mxs", dir.path("art.png"), out, "--distance", "ciede2000", "--dither"},
+         out},
+    };
+    for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
+}
+
 // What the shell does to a run: a file-size limit, a full disk, closed
 // standard descriptors, a console that goes away.
 TEST_F(NodeTools, ZukremapUnderTheShellsLimits) {
