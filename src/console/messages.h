@@ -38,7 +38,8 @@ void padded_with_black(int first, padding_advice advice);
 // report: how many pixels land on the padding (entries first-255), and what
 // leaving it out with --targets would do to the mean dE00: `without` is that
 // mean, `with` the report's own.
-void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without);
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with,
+                  double without);
 void wrote(const char* path);
 void exported(const char* source, const char* path);
 

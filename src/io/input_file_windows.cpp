@@ -25,7 +25,8 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     if (!file) {
         // A folder cannot be opened as a file on Windows: it is there, and no regular file.
         const DWORD attributes = GetFileAttributesW(file_path(path).c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         result = folder ? regular_open::not_regular : regular_open::cannot_open;
         return nullptr;
     }

@@ -17,8 +17,8 @@ bool is_device_name(std::string_view name) {
         if (base == device) return true;
     }
     // COM0-COM9 and LPT0-LPT9.
-    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '0' &&
-           base[3] <= '9';
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
+           base[3] >= '0' && base[3] <= '9';
 }
 
 }  // namespace
@@ -44,11 +44,13 @@ std::string numbered_file_name(std::size_t position, std::set<std::string>& take
     return numbered;
 }
 
-lump_file lump_file_name(const std::string& stored_name, std::size_t position, std::set<std::string>& taken) {
+lump_file lump_file_name(const std::string& stored_name, std::size_t position,
+                         std::set<std::string>& taken) {
     const std::string file = stored_name + ".png";
     const bool safe = is_safe_file_name(stored_name);
     if (safe && taken.insert(upper_cased(file)).second) return {file, file_naming::lump_name};
-    return {numbered_file_name(position, taken), safe ? file_naming::repeated : file_naming::unsafe};
+    return {numbered_file_name(position, taken),
+            safe ? file_naming::repeated : file_naming::unsafe};
 }
 
 }  // namespace zuk

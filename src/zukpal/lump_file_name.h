@@ -30,7 +30,8 @@ struct lump_file {
 // "NAME.png" for a safe lump name not taken yet, in any case, by an earlier
 // lump (`taken` holds the upper-cased names given so far); otherwise
 // "lump-NNNN.png" with the lump's position in the archive.
-lump_file lump_file_name(const std::string& stored_name, std::size_t position, std::set<std::string>& taken);
+lump_file lump_file_name(const std::string& stored_name, std::size_t position,
+                         std::set<std::string>& taken);
 
 // "lump-NNNN.png" with the lump's position, or "lump-NNNN-2.png" and so on
 // when `taken` holds it, which it then does.

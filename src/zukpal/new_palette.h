@@ -37,8 +37,8 @@ index_set repeated_colours(const palette& colours, int count);
 // The archive given as the palette is refused.
 // `count`, when given, is set to the colours the file held: 256 for a MAS
 // palette, fewer when the rest was padded.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
-                      archive_progress& progress, int* count = nullptr);
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      padding_note note, archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {

@@ -73,18 +73,21 @@ int import_command(const command_line& line) {
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source.path, result, line.fill_for ? padding_note::left_out : padding_note::fill_for);
+    say_imported(source.path, result,
+                 line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
         archive_source archive = open_archive_source(line.fill_for->c_str());
         palette old_colours{};
-        if (console_is_an_input(&archive, nullptr, progress) || !load_old_palette(archive, old_colours, progress) ||
-            !fill_for_archive(line, archive, source.path, old_colours, result.count, choices, result.colours,
-                              progress)) {
+        if (console_is_an_input(&archive, nullptr, progress) ||
+            !load_old_palette(archive, old_colours, progress) ||
+            !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
+                              result.colours, progress)) {
             return exit_failure;
         }
     }
     output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
+    if (!may_write(place, output, source, output_kind::mas_palette, line.force))
+        return exit_failure;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);

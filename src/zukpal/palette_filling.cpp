@@ -51,7 +51,8 @@ void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
     }
 }
 
-bool count_archive_indices(const archive_source& archive, use_counts& counts, archive_progress& progress) {
+bool count_archive_indices(const archive_source& archive, use_counts& counts,
+                           archive_progress& progress) {
     return walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
@@ -99,9 +100,9 @@ bool fill_options_given(const command_line& line, const char* fill_option) {
     return true;
 }
 
-bool fill_for_archive(const command_line& line, const archive_source& archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices,
-                      palette& colours, archive_progress& progress) {
+bool fill_for_archive(const command_line& line, const archive_source& archive,
+                      const char* palette_path, const palette& old_colours, int count,
+                      const remap_choices& choices, palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
     // A kept index shows the colour of its own entry, which stays.

@@ -30,7 +30,8 @@ bool add_picture_file(const std::string& path, art_colours& art);
 void add_picture_pixels(const rgba_picture& picture, art_colours& art);
 
 // The counts of the archive's colour indices, as the report counts them.
-bool count_archive_indices(const archive_source& archive, use_counts& counts, archive_progress& progress);
+bool count_archive_indices(const archive_source& archive, use_counts& counts,
+                           archive_progress& progress);
 
 // --free LIST, or the entries past `count`; prints the fault of a bad list.
 bool read_free_entries(const command_line& line, int count, index_set& free);
@@ -39,9 +40,9 @@ bool read_free_entries(const command_line& line, int count, index_set& free);
 // palette file's `count` colours) for the archive's art, leaving the kept
 // indices' entries as they are, and prints what it filled. False, with the
 // message, when there is nothing free to fill or a file cannot be read.
-bool fill_for_archive(const command_line& line, const archive_source& archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices,
-                      palette& colours, archive_progress& progress);
+bool fill_for_archive(const command_line& line, const archive_source& archive,
+                      const char* palette_path, const palette& old_colours, int count,
+                      const remap_choices& choices, palette& colours, archive_progress& progress);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.

@@ -22,8 +22,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -154,11 +154,12 @@ int preview_command(const command_line& line) {
     }
     remap_inputs inputs;
     console_progress progress = walk_progress(line);
-    if (!load_remap_inputs(archive, new_path,
-                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
-                           inputs, progress) ||
-        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours, inputs.new_count, choices,
-                                        inputs.new_colours, progress))) {
+    if (!load_remap_inputs(
+            archive, new_path,
+            line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
+            progress) ||
+        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours, progress))) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;

@@ -322,22 +322,34 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
              return std::vector<std::string>{"remap", file(e, testing::every_kind_archive()),
                                              file("a.gpl", gpl), out, "--fill"};
          },
-         false, 0},
+         false,
+         0},
         {{"ERROR: --fill: ", "has no free entry among the targets"},
          [&](const std::string& e) {
-             return std::vector<std::string>{"report", game, file(e, testing::reversed_palette_file()), "--fill"};
+             return std::vector<std::string>{"report", game,
+                                             file(e, testing::reversed_palette_file()), "--fill"};
          }},
         {{"ERROR: --free: entries 0 hold pixels of input file "},
          [&](const std::string& e) {
-             return std::vector<std::string>{"insert", file(e, testing::every_kind_archive()), "hero.mxs",
-                                             file("a.png", picture), out, "--fill", "--free", "0",
-                                             "--transparent", "9"};
+             return std::vector<std::string>{"insert",
+                                             file(e, testing::every_kind_archive()),
+                                             "hero.mxs",
+                                             file("a.png", picture),
+                                             out,
+                                             "--fill",
+                                             "--free",
+                                             "0",
+                                             "--transparent",
+                                             "9"};
          }},
         {{"ERROR: --dither: '"},
-         [&](const std::string& e) { return std::vector<std::string>{"remap", game, mas, out, "--dither=" + e}; }},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"remap", game, mas, out, "--dither=" + e};
+         }},
         {{"ERROR: --dither-lumps: '"},
          [&](const std::string& e) {
-             return std::vector<std::string>{"remap", game, mas, out, "--dither", "--dither-lumps", e + ",,"};
+             return std::vector<std::string>{"remap",          game,    mas, out, "--dither",
+                                             "--dither-lumps", e + ",,"};
          }},
 
         // The archive's lumps, and the files made of them.
