@@ -166,7 +166,8 @@ void zukpal_usage() {
         "colours)\n"
         "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
         "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
-        "  --force         write over an existing file that is not of the kind written\n",
+        "  --force         write over an existing file that is not of the kind written;\n"
+        "                  extract: over any file already there\n",
         console());
 }
 
