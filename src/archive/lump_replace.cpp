@@ -13,8 +13,8 @@ namespace {
 
 class find_visitor final : public lump_visitor {
   public:
-    find_visitor(const std::string& upper_name, lump_place& place)
-        : upper_name_(upper_name), place_(place) {}
+    find_visitor(const std::string& upper_name, lump_place& place, std::size_t keep)
+        : upper_name_(upper_name), place_(place), keep_(keep) {}
 
     // As the rewrite does, so that an archive it refuses is refused here too.
     bool reads_into(lump_kind) const override { return true; }
@@ -25,6 +25,12 @@ class find_visitor final : public lump_visitor {
             place_.kind = kind_of(lump.name);
             place_.size_at = lump.offset + std::strlen(lump.name) + 1;
             place_.data_bytes = byte_count(lump.size);
+            const colour_index_bytes indices = colour_indices_of(place_.kind, lump.size);
+            if (indices.any && indices.count <= keep_) {
+                return take_indices(pass, indices, [&](std::span<unsigned char> run) {
+                    place_.indices.insert(place_.indices.end(), run.begin(), run.end());
+                });
+            }
         }
         return pass_over(pass, byte_count(lump.size));
     }
@@ -32,6 +38,7 @@ class find_visitor final : public lump_visitor {
   private:
     const std::string& upper_name_;
     lump_place& place_;
+    std::size_t keep_;
 };
 
 void append_size(std::vector<std::uint8_t>& out, std::size_t size) {
@@ -43,8 +50,8 @@ void append_size(std::vector<std::uint8_t>& out, std::size_t size) {
 }  // namespace
 
 status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
-                 lump_header& lump) {
-    find_visitor visitor(upper_name, place);
+                 lump_header& lump, std::size_t keep) {
+    find_visitor visitor(upper_name, place, keep);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

@@ -325,12 +325,6 @@ void new_lump_kind(const char* name, const char* archive) {
         "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n", name,
         archive);
 }
-void picture_too_large(std::uint32_t width, std::uint32_t height) {
-    std::fprintf(
-        console(),
-        "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
-        width, height);
-}
 
 // Pictures brought in.
 
@@ -343,6 +337,32 @@ void transparent_without_option(const char* path, unsigned x, unsigned y) {
                  "to write them "
                  "as that index\n",
                  shown_text(path).c_str(), x, y);
+}
+
+void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
+                       const char* lump, std::uint32_t value, int from_next) {
+    std::FILE* out = console();
+    std::fprintf(
+        out,
+        "ERROR: the picture would be %u x %u pixels, more than 16384 a side or 33554432 in all; ",
+        width, height);
+    std::string buffer;
+    switch (advice) {
+        case picture_advice::smaller_scale:
+            std::fprintf(out, "--scale %u draws it", value);
+            break;
+        case picture_advice::fewer_rows:
+            std::fprintf(out, "--rows %u draws it", value);
+            break;
+        case picture_advice::smaller_width: {
+            const char* shown = shown_name(lump, buffer);
+            std::fprintf(out, "%s is %u wide: give it a smaller width with --width %s=W", shown,
+                         value, shown);
+            break;
+        }
+    }
+    if (from_next > 0) std::fprintf(out, ", or --from %d starts after it", from_next);
+    std::fputs("\n", out);
 }
 
 void bad_dither_strength(const char* text) {

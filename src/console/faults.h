@@ -20,6 +20,9 @@ namespace zuk {
 // Returns whether `result` was a success.
 bool report(status result, const fault_site& site);
 
+// What would make a preview too large to draw fit within the bound.
+enum class picture_advice { smaller_scale, fewer_rows, smaller_width };
+
 // The file a whole read took in, which its messages name.
 enum class read_subject { palette_file, png_file, shapes_file };
 
@@ -67,11 +70,16 @@ void from_past_the_end(int from, const char* archive, int found);
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
-void picture_too_large(std::uint32_t width, std::uint32_t height);
 
 // Pictures brought in.
 void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
+// The picture would be width x height pixels. `lump` is the one that does
+// not fit even alone, `value` the scale or the rows that would fit it, and
+// `from_next` the --from that starts after it, or 0.
+void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
+                       const char* lump, std::uint32_t value, int from_next);
+
 // --dither=PERCENT with a strength that is not one.
 void bad_dither_strength(const char* text);
 // --dither-lumps with an empty name in its list.

@@ -88,7 +88,7 @@ constexpr command_usage command_usages[] = {
      "                     [--force]\n"},
     {"preview",
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
-     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
+     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N] [--heat]\n"
      "                      [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
      "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] "
      "[--force]\n"},
@@ -103,7 +103,8 @@ constexpr command_usage command_usages[] = {
      "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
      "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
     {"insert",
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
+     "[--keep LIST]\n"
      "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from "
      "ART.png]...]\n"
      "                     [--force]\n"},
@@ -138,7 +139,8 @@ void zukpal_usage() {
         "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
         "  --summary       report: print the summary alone, without the table\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
-        "0-191,255)\n"
+        "0-191,255);\n"
+        "                  insert: say when pixels inside the art land on them\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
         "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), "
         "oklab or ciede2000\n"
@@ -152,8 +154,10 @@ void zukpal_usage() {
         "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
         "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
         "                  alpha is below 128\n"
-        "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+        "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at "
+        "most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
+        "  --heat          preview: a third picture of each lump, each pixel shaded by its dE00\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
         "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
         "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
@@ -412,12 +416,15 @@ void occupied_lump_name(const char* name, const char* what, const char* folder, 
     std::fprintf(console(), "%s is the file name of %s in %s; writing it as %s\n",
                  shown_name(name, shown), what, shown_text(folder).c_str(), file);
 }
-
-void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
+                std::uint32_t drawn) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
+    std::fprintf(console(), "%s: %u x %u, width %s", shown_name(name, shown), width, rows,
                  guessed ? "guessed" : "given");
+    if (drawn > 0)
+        std::fprintf(console(), "; the first %u %s drawn", drawn, counted(drawn, "row", "rows"));
+    std::fputs("\n", console());
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     if (console_quiet()) return;
@@ -425,7 +432,31 @@ void inserted(const char* name, unsigned width, unsigned height, const char* pat
     std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
                  shown_text(path).c_str());
 }
-
+void lump_resized(const char* name, std::size_t bytes, std::size_t was) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "%s: %zu %s, was %zu\n", shown_name(name, shown), bytes,
+                 counted(bytes, "byte", "bytes"), was);
+}
+void new_lump(const char* name, std::size_t bytes) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "%s: a new lump of %zu %s, added at the end of the archive\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"));
+}
+void pixels_on_transparent(const char* name, std::size_t pixels, const char* art, int index,
+                           bool background) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(
+        console(),
+        "%s: %zu %s inside %s landed on index %d, %s, and would show as %s; --transparent %d "
+        "keeps opaque pixels off it (with the art's background transparent)\n",
+        shown_name(name, shown), pixels, counted(pixels, "pixel", "pixels"),
+        shown_text(art).c_str(), index,
+        background ? "the old lump's transparent background" : "which --keep lists",
+        counted(pixels, "a hole", "holes"), index);
+}
 std::string lumps_shown_text(int first, int last, int found, int next) {
     std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
                                      : "showing colour-index lumps " + std::to_string(first) + "-" +
@@ -434,9 +465,9 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
     if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
     return text;
 }
-void lumps_shown(int first, int last, int found, int next) {
+void lumps_shown(const char* note) {
     if (console_quiet()) return;
-    std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
+    std::fprintf(console(), "%s\n", note);
 }
 void repeated_entries(const char* entries, std::size_t count) {
     if (console_quiet()) return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/lump_handlers.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
@@ -22,6 +23,8 @@
 #include "pictures/png_reading.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
+#include "zukpal/lump_background.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
@@ -33,10 +36,13 @@ namespace {
 // bytes or more as RGBA, so every picture read has fewer than 2^29 pixels
 // and fits a lump's size field, a PAL lump's header included.
 constexpr std::size_t largest_png_file = std::size_t{1} << 31;
+// The largest lump whose background is looked for: a sprite's is far smaller.
+constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
 
-bool read_options(const command_line& line, art_options& options) {
+bool read_options(const command_line& line, art_options& options, index_set& kept) {
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return false;
+    kept = choices.keep;
     options.targets = choices.targets;
     options.distance = choices.distance;
     options.dither = line.dither;
@@ -92,7 +98,7 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
     if (!walk_archive(
             archive,
             [&](block_pass& pass, lump_header& lump) {
-                return find_lump(pass, upper, place, lump);
+                return find_lump(pass, upper, place, lump, largest_sprite);
             },
             progress)) {
         return false;
@@ -106,6 +112,30 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
         return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
+}
+
+// The indices that the art's pixels should not land on inside the art: the
+// old lump's transparent background, and those that --keep lists. Says so
+// for each that some do, unless --transparent keeps opaque pixels off it.
+void say_holes(const char* name, const char* art_path, const rgba_picture& art,
+               const mapped_art& mapped, const lump_place& place, const palette& colours,
+               const index_set& kept, const std::optional<int>& transparent) {
+    std::optional<int> background;
+    if (!place.indices.empty()) {
+        const std::size_t bytes = place.indices.size();
+        const std::uint32_t width = bytes == std::size_t{art.width} * art.height
+                                        ? art.width
+                                        : guess_width(place.indices, bytes, colours);
+        background = background_index(place.indices, width);
+    }
+    for (int index = 0; index < palette_colours; ++index) {
+        const bool is_background = background == index;
+        if ((!is_background && !kept.test(static_cast<std::size_t>(index))) || transparent == index)
+            continue;
+        const std::size_t holes =
+            enclosed_pixels(mapped.indices, art.width, static_cast<unsigned char>(index));
+        if (holes > 0) say::pixels_on_transparent(name, holes, art_path, index, is_background);
+    }
 }
 
 // --fill: the entries --free names, which no pixel of the archive may use,
@@ -153,7 +183,9 @@ int insert_command(const command_line& line) {
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
-    if (!read_options(line, options) || !fill_options_given(line, "--fill")) return exit_failure;
+    index_set kept;
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
+        return exit_failure;
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
@@ -176,7 +208,16 @@ int insert_command(const command_line& line) {
         say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
         return exit_failure;
     }
-    say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
+    const std::string upper = upper_cased(name);
+    say::inserted(upper.c_str(), art.width, art.height, art_path);
+    say_holes(upper.c_str(), art_path, art, mapped, place, colours, kept, options.transparent);
+    const std::size_t bytes =
+        (place.kind == lump_kind::palette_index ? pal_header_bytes : 0) + mapped.indices.size();
+    if (!place.found) {
+        say::new_lump(upper.c_str(), bytes);
+    } else if (bytes != place.data_bytes) {
+        say::lump_resized(upper.c_str(), bytes, place.data_bytes);
+    }
     output_place out = look_at_output(output);
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||

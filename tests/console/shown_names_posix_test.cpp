@@ -88,6 +88,15 @@ class ShownNames : public ::testing::Test {
     std::string game = file("game.zuk", testing::every_kind_archive());
     std::string mas = file("new.mas", testing::reversed_palette_file());
     std::string out = at("out.zuk");
+    // White around one black pixel, which the remap's search takes to index 0.
+    bytes ring = [] {
+        testing::png_art art{3, 3, 8, 2, false, {}, {}, {}};
+        for (int i = 0; i < 9; ++i) {
+            const std::uint16_t v = i == 4 ? 0 : 255;
+            art.samples.insert(art.samples.end(), {v, v, v});
+        }
+        return testing::png_file(art);
+    }();
     bytes picture = [] {
         testing::png_art art{3, 2, 8, 6, false, {}, {}, {}};
         for (int i = 0; i < 6; ++i)
@@ -456,10 +465,26 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
              return std::vector<std::string>{"insert", file(e, testing::every_kind_archive()),
                                              e + ".abc", file("a.png", picture), out};
          }},
-        {{": 3 x 2 from ", "wrote "},
+        {{": 3 x 2 from ", ": a new lump of 6 bytes", "wrote "},
          [&](const std::string& e) {
              return std::vector<std::string>{
                  "insert", game, e + ".mxs", file(e, picture), out, "--transparent", "0"};
+         },
+         false,
+         0},
+        {{": 6 bytes, was 4", "wrote "},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"insert",   archive_with(e + ".mxs", {1, 2, 3, 4}),
+                                             e + ".mxs", file("a.png", picture),
+                                             out,        "--transparent",
+                                             "0"};
+         },
+         false,
+         0},
+        {{": 1 pixel inside ", "which --keep lists"},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"insert", game,     e + ".mxs", file(e, ring),
+                                             out,      "--keep", "0"};
          },
          false,
          0},
