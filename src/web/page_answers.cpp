@@ -15,7 +15,8 @@ void append_rgba(std::vector<std::uint8_t>& into, const rgb_picture& picture, st
 }
 
 bool write_answer(const std::string& path, std::span<const std::uint8_t> bytes) {
-    return write_output(path.c_str(), look_at_output(path.c_str()), bytes);
+    output_place place = look_at_output(path.c_str());
+    return write_output(path.c_str(), place, bytes);
 }
 
 bool write_answer(const std::string& path, const std::string& text) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "web/page_answers.h"
 #include "zukpal/zukpal.h"

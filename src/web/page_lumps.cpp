@@ -72,12 +72,13 @@ void lump_fields(json_text& json, const preview_image& image, const index_lump_s
     json.key("guessed").boolean(image.guessed).key("label").string(preview_label(image));
 }
 
-// The archive's own palette, for lumps drawn before a new palette is chosen.
-bool load_archive_palette(const char* archive, palette& colours) {
-    archive_source source = open_archive_source(archive);
-    console_progress progress(console_progress::lines::faults_only);
-    return !console_is_an_input(&source, nullptr, progress) &&
-           load_old_palette(source, colours, progress);
+// Opens the archive and reads its own palette, for lumps drawn before a new
+// palette is chosen.
+bool load_archive_palette(const char* path, archive_source& archive, palette& colours,
+                          archive_progress& progress) {
+    archive = open_archive_source(path);
+    return !console_is_an_input(&archive, nullptr, progress) &&
+           load_old_palette(archive, colours, progress);
 }
 
 }  // namespace
@@ -90,14 +91,15 @@ int page_lumps(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     lump_shapes shapes;
     preview_request asked;
+    archive_source source;
     palette colours{};
+    console_progress progress(console_progress::lines::faults_only);
     if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
-        !load_archive_palette(archive, colours)) {
+        !load_archive_palette(archive, source, colours, progress)) {
         return exit_failure;
     }
     index_samples samples;
-    console_progress progress(console_progress::lines::faults_only);
-    if (!sample_preview_lumps(archive, line, asked, {.one_is_needed = false}, samples, progress)) {
+    if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false}, samples, progress)) {
         return exit_failure;
     }
     const std::vector<index_lump_sample> sampled = samples.lumps;
@@ -162,11 +164,12 @@ int page_lump(const command_line& line, bool new_palette) {
                             ? set_up_preview(line, progress, setup)
                             : read_preview_request(line, setup.asked) &&
                                   read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
-                                  load_archive_palette(archive, setup.inputs.old_colours);
+                                  load_archive_palette(archive, setup.inputs.archive,
+                                                       setup.inputs.old_colours, progress);
     if (!set_up) return exit_failure;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(archive, line, setup.asked, {.lumps = 1, .whole_archive = false},
+    if (!sample_preview_lumps(inputs.archive, line, setup.asked, {.lumps = 1, .whole_archive = false},
                               samples, progress)) {
         return exit_failure;
     }

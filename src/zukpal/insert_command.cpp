@@ -140,9 +140,10 @@ void say_holes(const char* name, const char* art_path, const rgba_picture& art,
 
 // --fill: the entries --free names, which no pixel of the archive may use,
 // given colours for the archive's art and the picture; prints why not.
-bool fill_archive_palette(const command_line& line, const char* archive,
+bool fill_archive_palette(const command_line& line, const archive_source& source,
                           const rgba_picture& picture, const art_options& options, palette& colours,
                           archive_progress& progress) {
+    const char* archive = source.path;
     index_set free;
     if (!line.free) {
         say::nothing_to_fill(archive);
@@ -150,7 +151,7 @@ bool fill_archive_palette(const command_line& line, const char* archive,
     }
     use_counts counts{};
     if (!read_free_entries(line, palette_colours, free) ||
-        !count_archive_indices(archive, counts, progress)) {
+        !count_archive_indices(source, counts, progress)) {
         return false;
     }
     index_set used;
@@ -183,7 +184,8 @@ int insert_command(const command_line& line) {
     const char* output = line.operands[3].c_str();
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill")) return exit_failure;
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
+        return exit_failure;
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
@@ -199,7 +201,7 @@ int insert_command(const command_line& line) {
         !place_lump(archive, name, place, progress)) {
         return exit_failure;
     }
-    if (line.fill && !fill_archive_palette(line, archive, art, options, colours, progress))
+    if (line.fill && !fill_archive_palette(line, source, art, options, colours, progress))
         return exit_failure;
     const mapped_art mapped = map_art(art, colours, options);
     if (!mapped.ok) {
@@ -216,7 +218,7 @@ int insert_command(const command_line& line) {
     } else if (bytes != place.data_bytes) {
         say::lump_resized(upper.c_str(), bytes, place.data_bytes);
     }
-    const output_place out = look_at_output(output);
+    output_place out = look_at_output(output);
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {

@@ -15,8 +15,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/preview_lumps.h"
 #include "zukpal/preview_sheet.h"
 #include "zukpal/remap_options.h"
@@ -42,14 +42,16 @@ int preview_command(const command_line& line) {
     const palette& new_colours = inputs.new_colours;
 
     index_samples samples;
-    if (!sample_preview_lumps(archive, line, asked, {}, samples, progress)) return exit_failure;
+    if (!sample_preview_lumps(inputs.archive, line, asked, {}, samples, progress)) {
+        return exit_failure;
+    }
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     std::optional<index_dither> dithering;
     if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
-    std::vector<preview_image> images = shaped_images(
-        samples, setup.shapes, old_colours, new_colours, asked.rows,
-        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
-        dithering ? &*dithering : nullptr);
+    std::vector<preview_image> images =
+        shaped_images(samples, setup.shapes, old_colours, new_colours, asked.rows,
+                      remap_differences(old_colours, new_colours, table), asked.drawing.transparent,
+                      dither, dithering ? &*dithering : nullptr);
     const int first = static_cast<int>(asked.from);
     const int found = static_cast<int>(samples.found);
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
@@ -71,7 +73,7 @@ int preview_command(const command_line& line) {
     for (const preview_image& image : images) say_shape(image);
     const std::string note = sheet_note(images.size(), first, found);
     if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
-    const output_place place = look_at_output(picture_path);
+    output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;

@@ -7,6 +7,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/lump_name.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "palette/remap_report.h"
@@ -80,12 +81,12 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
                archive, new_path,
                line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
                inputs, progress) &&
-           (!line.fill ||
-            fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count,
-                             setup.choices, inputs.new_colours, progress));
+           (!line.fill || fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
+                                           inputs.new_count, setup.choices, inputs.new_colours,
+                                           progress));
 }
 
-bool sample_preview_lumps(const char* archive, const command_line& line,
+bool sample_preview_lumps(const archive_source& archive, const command_line& line,
                           const preview_request& asked, const preview_sampling& sampling,
                           index_samples& samples, archive_progress& progress) {
     sample_request request;
@@ -96,8 +97,8 @@ bool sample_preview_lumps(const char* archive, const command_line& line,
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
-    if (!walk_archive(
-            archive,
+    if (!walk_archive_again(
+            archive.file.get(), archive.path,
             [&](block_pass& pass, lump_header& lump) {
                 return sample_index_lumps(pass, request, samples, lump);
             },
@@ -106,11 +107,11 @@ bool sample_preview_lumps(const char* archive, const command_line& line,
     }
     if (samples.found == 0) {
         if (!sampling.one_is_needed) return true;
-        say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive);
+        say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive.path);
         return false;
     }
     if (samples.lumps.empty()) {
-        say::from_past_the_end(static_cast<int>(asked.from), archive,
+        say::from_past_the_end(static_cast<int>(asked.from), archive.path,
                                static_cast<int>(samples.found));
         return false;
     }

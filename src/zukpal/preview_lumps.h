@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/index_lump_samples.h"
+#include "archive/palette_loading.h"
 #include "archive/progress.h"
 #include "palette/bestfit.h"
 #include "palette/index_dither.h"
@@ -58,11 +59,11 @@ struct preview_sampling {
 };
 
 // Takes the colour-index lumps that `line` and `asked` choose from the
-// archive: their first indices, as many as are drawn, and the uses of each
+// open archive, read again from its start: their first indices, as many as are drawn, and the uses of each
 // index among all of a lump's. The walk's faults go to `progress`; prints
 // the message when --from is past the last lump, or when there is no such
 // lump and one is needed.
-bool sample_preview_lumps(const char* archive, const command_line& line,
+bool sample_preview_lumps(const archive_source& archive, const command_line& line,
                           const preview_request& asked, const preview_sampling& sampling,
                           index_samples& samples, archive_progress& progress);
 

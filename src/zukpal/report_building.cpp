@@ -20,9 +20,9 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     if (!load_remap_inputs(archive, new_path,
                            line.targets || line.fill ? padding_note::left_out : padding_note::bare,
                            inputs, progress) ||
-        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours,
+        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
                                         inputs.new_count, choices, inputs.new_colours, progress)) ||
-        !count_archive_indices(archive, counts, progress)) {
+        !count_archive_indices(inputs.archive, counts, progress)) {
         return false;
     }
     built.report =

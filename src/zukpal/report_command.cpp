@@ -21,8 +21,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 #include "zukpal/report_building.h"
 
@@ -48,16 +48,17 @@ std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const pa
 // blurred difference from the old art, by the table and dithered, over the
 // rows a preview draws of each lump. Prints each lump's shape, then the
 // figures. False, with the fault told, when the walk fails.
-bool say_dither_result(const char* archive, const lump_shapes& shapes, const dither_request& dither,
-                       const palette& old_colours, const palette& new_colours,
-                       const remap_choices& choices, archive_progress& progress) {
+bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
+                       const dither_request& dither, const palette& old_colours,
+                       const palette& new_colours, const remap_choices& choices,
+                       archive_progress& progress) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     index_dither dithering(old_colours, new_colours, choices, dither.strength);
     difference_sum nearest, dithered;
     int lumps = 0;
     sample_request sampled;
-    const bool walked = walk_archive(
-        archive,
+    const bool walked = walk_archive_again(
+        archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
             return visit_index_lump_samples(
                 pass, sampled,
@@ -71,8 +72,9 @@ bool say_dither_result(const char* archive, const lump_shapes& shapes, const dit
                         std::min(sample.first.size() / shape.width, preview_rows);
                     say::lump_shape(sample.name.c_str(), shape.width,
                                     static_cast<std::uint32_t>(rows), shape.guessed);
-                    std::vector<unsigned char> indices(sample.first.begin(),
-                                                       sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
+                    std::vector<unsigned char> indices(
+                        sample.first.begin(),
+                        sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
                     const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
                     std::vector<unsigned char> by_table(indices);
                     for (unsigned char& i : by_table)
@@ -113,12 +115,12 @@ int report_command(const command_line& line) {
     }
     say::report_summary(report);
     say::line(padding_cost_line(line, built));
-    if (dither.on &&
-        !say_dither_result(archive, built.shapes, dither, old_colours, new_colours, choices, progress)) {
+    if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
+                                        new_colours, choices, progress)) {
         return exit_failure;
     }
     if (picture_path == nullptr) return exit_success;
-    const output_place place = look_at_output(picture_path);
+    output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;

@@ -1,14 +1,13 @@
 #include "scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
-
 #include <random>
 
 #ifdef _WIN32
@@ -27,8 +26,8 @@ scratch_dir::scratch_dir() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate =
-            std::filesystem::temp_directory_path() / ("zuk-test-" + std::to_string(random() % 100000000));
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("zuk-test-" + std::to_string(random() % 100000000));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             root_ = candidate;
@@ -48,7 +47,8 @@ std::string scratch_dir::path(const std::string& name) const { return (root_ / n
 std::string scratch_dir::write(const std::string& name, const bytes& data) const {
     const std::string file = path(name);
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
     return file;
 }
 
@@ -58,6 +58,16 @@ bytes read_file(const std::string& path) {
 }
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> names_in(const std::string& folder, bool hidden) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!hidden || name.front() == '.') names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 namespace {
 
@@ -100,7 +110,8 @@ std::string console_capture::text() {
 
 namespace {
 
-int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+int call_tool(int (*tool)(int, char**), const char* name,
+              const std::vector<std::string>& arguments) {
     std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -111,7 +122,8 @@ int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std:
 
 }  // namespace
 
-run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
     return {status, console.text()};
@@ -129,6 +141,11 @@ int run_zukpal_on_console(const std::vector<std::string>& arguments) {
     return call_tool(zuk::run_zukpal, "zukpal", arguments);
 }
 
+int run_named_on_console(bool zukremap, const std::string& name,
+                         const std::vector<std::string>& arguments) {
+    return call_tool(zukremap ? zuk::run_zukremap : zuk::run_zukpal, name.c_str(), arguments);
+}
+
 run_result run_zukpal(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukpal, "zukpal", arguments);
 }
@@ -140,12 +157,14 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(anonymous_file());
     if (!file) std::abort();
-    // Written beside stdio, so that the stream has seen no I/O when the
-    // reader sets its buffering.
+        // Written beside stdio, so that the stream has seen no I/O when the
+        // reader sets its buffering.
 #ifdef _WIN32
     const int fd = _fileno(file.get());
     for (std::size_t at = 0; at < data.size();) {
-        const int wrote = _write(fd, data.data() + at, static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
+        const int wrote =
+            _write(fd, data.data() + at,
+                   static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
         if (wrote <= 0) std::abort();
         at += static_cast<std::size_t>(wrote);
     }

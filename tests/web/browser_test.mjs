@@ -587,7 +587,9 @@ test('a file that is no palette, bad options', async (failures) => {
   const shown = await text('#console');
   const imported = runNative(['import', 'notes.txt', 'native/n.mas']).console;
   const reported = runNative(['report', 'example.zuk', 'notes.txt']).console;
-  check(failures, 'with zukpal import\'s message, then zukpal report\'s', shown + '\n' === imported + reported, shown);
+  // Import and report refuse it alike: the fault is shown once.
+  check(failures, 'with zukpal import\'s message, which is zukpal report\'s', shown + '\n' === imported && imported === reported,
+    shown + ' / ' + reported);
   await choose('palette', 'sunset.mas');
   for (const [id, value, argv] of [
     ['keep', '300', ['report', 'example.zuk', 'sunset.mas', '--keep', '300']],
