@@ -218,8 +218,8 @@ TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
         for (std::size_t x = 0; x < 64; ++x) {
             const colour c = old_colours[wide[y * 4 * 256 + x * 4]];
             const std::size_t p = at + 4 * (y * 64 + x);
-            ASSERT_EQ(colour(thumbnails[p], thumbnails[p + 1], thumbnails[p + 2]),
-                      colour(eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)))
+            ASSERT_EQ((colour{thumbnails[p], thumbnails[p + 1], thumbnails[p + 2]}),
+                      (colour{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}))
                 << x << ", " << y;
         }
     }
@@ -271,7 +271,7 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
                 expected = {heat[0], heat[1], heat[2]};
             }
             if (index == 10) expected = {grey, grey, grey};
-            EXPECT_EQ(colour(got[0], got[1], got[2]), expected) << third << " " << p;
+            EXPECT_EQ((colour{got[0], got[1], got[2]}), expected) << third << " " << p;
             EXPECT_EQ(got[3], 255);
         }
     }
@@ -314,7 +314,7 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
         ASSERT_EQ(rgba.size(), 3u * 256 * 4);
         for (std::size_t p = 0; p < 256; ++p) {
             const std::uint8_t* after = &rgba[(256 + p) * 4];
-            ASSERT_EQ(colour(after[0], after[1], after[2]),
+            ASSERT_EQ((colour{after[0], after[1], after[2]}),
                       testing::pixel(written, static_cast<std::uint32_t>(p % 16),
                                      static_cast<std::uint32_t>(p / 16)))
                 << (dither.empty() ? "nearest, " : "dithered, ") << p;
