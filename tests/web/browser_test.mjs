@@ -425,12 +425,20 @@ async function pickLump(name) {
   await changes(() => button.click());
 }
 
+// Remaps with the keyboard: the seconds from the key's press to the download
+// offered, as the page's own clock has them.
 async function remapOnPage() {
   await page.focus('#remap');
-  const started = Date.now();
+  await page.evaluate(() => {
+    window.pressed = 0;
+    window.offered = 0;
+    document.getElementById('remap').addEventListener('keydown', () => { window.pressed = performance.now(); }, { once: true });
+    new MutationObserver((changes, observer) => { window.offered = performance.now(); observer.disconnect(); })
+      .observe(document.getElementById('download-archive'), { attributes: true, attributeFilter: ['href'] });
+  });
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => ['remapped', 'failed'].includes(document.body.dataset.state), { timeout: 300000 });
-  return (Date.now() - started) / 1000;
+  return page.evaluate(() => (window.offered - window.pressed) / 1000);
 }
 
 // Remaps on the page and compares the download and the console with zukpal remap's.
@@ -956,9 +964,11 @@ test('a 64 MiB archive: the report and the remap against the native tools', asyn
     new MutationObserver(() => { if (!document.getElementById('progress-box').hidden) window.progressSeen = true; })
       .observe(document.getElementById('progress-box'), { attributes: true });
   });
-  const chosen = await page.evaluate(() => performance.now());
+  // From the palette chosen, as the page's change event has it, to the report drawn.
+  await page.evaluate(() => document.getElementById('palette').addEventListener('change', () => { window.chosen = performance.now(); },
+    { once: true, capture: true }));
   await choose('palette', 'big.mas');
-  const reportSeconds = ((await page.evaluate(() => window.reported)) - chosen) / 1000;
+  const reportSeconds = (await page.evaluate(() => window.reported - window.chosen)) / 1000;
   const nativeReport = nativeSeconds(['report', 'big.zuk', 'big.mas']);
   target('64 MiB archive: report', `${reportSeconds.toFixed(2)} s, ${(reportSeconds / nativeReport).toFixed(2)} x native ${nativeReport.toFixed(2)} s`,
     '<= 2 x native', reportSeconds <= 2 * nativeReport);
