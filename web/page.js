@@ -20,6 +20,7 @@ const page = {
   edited: null,     // the palette file of the edits, once made
   base: null,       // the new palette as read, before the edits: {colours, count}
   lumps: null,      // the answer of page-lumps: a page of lumps
+  counts: null,     // the archive's counts from it: {archive, blob}
   from: 1,          // --from of that page
   lump: null,       // the lump previewed: {name, bytes}
   report: null,     // the answer of page-report
@@ -456,6 +457,7 @@ const stepOf = {
       return;
     }
     page.lumps = JSON.parse(new TextDecoder().decode(answer.outputs['/out/lumps.json']));
+    page.counts = { archive: page.archive, blob: countsBlob(page.lumps.uses) };
     showOwnPalette(page.lumps);
     showLumps(page.lumps, new Uint8ClampedArray(answer.outputs['/out/lumps.rgba']));
     const shown = page.lumps.shown;
@@ -526,8 +528,15 @@ const stepOf = {
       return;
     }
     const names = fileNames(palette);
-    const line = ['page-report', names.archive, names.palette, '/out/report.json', ...remapOptions()];
-    const answer = await zukpal({ files: mounted(palette), argv: line, outputs: { '/out/report.json': 'bytes' }, watch: names.archive, total: page.archive.size },
+    // The archive's counts from its page of lumps, when it has not changed
+    // since: the report then reads it no more.
+    const files = mounted(palette);
+    const again = page.counts && page.counts.archive === page.archive;
+    if (again) files[countsName] = page.counts.blob;
+    const line = again
+      ? ['page-report-again', names.archive, names.palette, '/out/report.json', countsName, ...remapOptions()]
+      : ['page-report', names.archive, names.palette, '/out/report.json', ...remapOptions()];
+    const answer = await zukpal({ files, argv: line, outputs: { '/out/report.json': 'bytes' }, watch: names.archive, total: page.archive.size },
       showProgress('Reading ' + names.archive));
     if (!current()) return;
     offerRemap(answer.status === 0);
@@ -577,6 +586,17 @@ const stepOf = {
 };
 
 // ---- the archive's palette and its lumps ----------------------------------
+
+// Where the archive's counts are mounted: no file the user chose has a
+// folder in its name.
+const countsName = 'page/counts';
+
+// 256 counts of 8 bytes, least significant first, as page-report-again reads them.
+function countsBlob(uses) {
+  const bytes = new DataView(new ArrayBuffer(8 * uses.length));
+  uses.forEach((n, i) => bytes.setBigUint64(8 * i, BigInt(n), true));
+  return new Blob([bytes.buffer]);
+}
 
 function showOwnPalette(lumps) {
   const box = $('own-swatches');

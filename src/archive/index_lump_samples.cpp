@@ -22,12 +22,15 @@ class sample_visitor final : public lump_visitor {
         const std::size_t data = byte_count(lump.size);
         const lump_kind kind = kind_of(lump.name);
         const colour_index_bytes indices = colour_indices_of(kind, lump.size);
-        if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
-            return counted(kind, pass_over(pass, data));
-        ++samples_.found;
-        if (samples_.found <= request_.skip ||
+        if (!indices.any) return counted(kind, pass_over(pass, data));
+        const bool matches = request_.only.empty() || request_.only == lump.name;
+        if (matches) ++samples_.found;
+        if (!matches || samples_.found <= request_.skip ||
             (each_ == nullptr && samples_.lumps.size() == request_.lumps)) {
-            return counted(kind, pass_over(pass, data));
+            if (!request_.count_all) return counted(kind, pass_over(pass, data));
+            return counted(kind, take_indices(pass, indices, [&](std::span<unsigned char> run) {
+                               for (const unsigned char index : run) ++samples_.all_uses[index];
+                           }));
         }
         index_lump_sample sample{lump.name, indices.count,
                                  {},        reinterpret_cast<const char*>(lump.stored),
@@ -39,6 +42,9 @@ class sample_visitor final : public lump_visitor {
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
             if (request_.count_uses) {
                 for (const unsigned char index : run) ++sample.uses[index];
+            }
+            if (request_.count_all) {
+                for (const unsigned char index : run) ++samples_.all_uses[index];
             }
         });
         if (each_ != nullptr) {

@@ -36,6 +36,9 @@ struct sample_request {
     // those up to them, and a fault after them goes unseen.
     bool stop_once_taken = false;
     bool count_uses = false;        // count each index among all of a lump's, kept or not
+    // Count each index among every colour-index lump's, sampled or not, as
+    // the report counts them: all_uses.
+    bool count_all = false;
 };
 
 struct index_samples {
@@ -43,6 +46,8 @@ struct index_samples {
     std::size_t found = 0;  // colour-index lumps that match, sampled or not
     // Every whole lump of the archive, by kind (lump_kind's values in order).
     std::size_t lumps_of_kind[4] = {};
+    use_counts all_uses{};  // with count_all
+
 };
 
 // Walks the whole archive. ok at its normal end; on a fault `lump` holds the

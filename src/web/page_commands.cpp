@@ -16,6 +16,9 @@ constexpr command_form page_forms[] = {
     {"page-report", 3,
      " --keep --targets --transparent --distance --fill --free --fill-from "
      "--dither --dither-lumps --width --shapes "},
+    {"page-report-again", 4,
+     " --keep --targets --transparent --distance --fill --free --fill-from "
+     "--dither --dither-lumps --width --shapes "},
     {"page-lumps", 3, " --from --width --shapes --transparent "},
     {"page-lump", 4,
      " --lump --rows --width --shapes --transparent --keep --targets --distance "
@@ -38,7 +41,7 @@ int run_page(int argc, char** argv) {
             say::zukpal_usage();
             return exit_failure;
     }
-    if (line.command == "page-report") return page_report(line);
+    if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-lumps") return page_lumps(line);
     return page_lump(line, line.command == "page-lump");
 }

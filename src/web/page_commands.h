@@ -7,11 +7,15 @@
 //       the report: each row's cells as zukpal report prints them, the
 //       figures behind them, the lists as read, the new palette's colours,
 //       the summary and the padding's cost as report prints them
+//   page-report-again ARCHIVE NEWPALETTE OUT.json USES [report's options]
+//       the same with the archive's counts as page-lumps gave them (USES:
+//       256 counts of 8 bytes, least significant first), not walked again
 //   page-lumps ARCHIVE OUT.json OUT.rgba [--from N] [--width [NAME=]W]...
 //              [--shapes FILE] [--transparent I]
 //       the archive's own palette, its lumps by kind, and a page of its
 //       colour-index lumps from the Nth (as preview --from counts them),
-//       each with its shape and a thumbnail
+//       each with its shape and a thumbnail; the uses of each index in the
+//       whole archive, as report counts them
 //   page-lump ARCHIVE NEWPALETTE OUT.json OUT.rgba --lump NAME [preview's options]
 //       one lump's shape and mean dE00, and its pixels before and after
 //       the remap (dithered with --dither) and of each one's dE00; the

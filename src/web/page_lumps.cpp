@@ -99,7 +99,8 @@ int page_lumps(const command_line& line) {
         return exit_failure;
     }
     index_samples samples;
-    if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false}, samples, progress)) {
+    if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false, .count_all = true},
+                              samples, progress)) {
         return exit_failure;
     }
     const std::vector<index_lump_sample> sampled = samples.lumps;
@@ -125,6 +126,9 @@ int page_lumps(const command_line& line) {
         lumps += count;
     }
     json.end_object().key("lumps").number(static_cast<std::int64_t>(lumps));
+    json.key("uses").begin_array();
+    for (const std::uint64_t uses : samples.all_uses) json.number(static_cast<std::int64_t>(uses));
+    json.end_array();
     json.key("found")
         .number(static_cast<std::int64_t>(samples.found))
         .key("from")
@@ -169,8 +173,8 @@ int page_lump(const command_line& line, bool new_palette) {
     if (!set_up) return exit_failure;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(inputs.archive, line, setup.asked, {.lumps = 1, .whole_archive = false},
-                              samples, progress)) {
+    if (!sample_preview_lumps(inputs.archive, line, setup.asked,
+                              {.lumps = 1, .whole_archive = false}, samples, progress)) {
         return exit_failure;
     }
     const index_lump_sample sample = samples.lumps.front();

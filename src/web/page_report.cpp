@@ -1,6 +1,11 @@
+#include <optional>
+#include <vector>
+
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "io/input_file.h"
+#include "io/whole_file.h"
 #include "palette/index_list.h"
 #include "palette/srgb.h"
 #include "web/json_text.h"
@@ -18,6 +23,23 @@ void index_array(json_text& json, const index_set& indices) {
     json.end_array();
 }
 
+// The counts of an earlier walk over the archive, as the page hands them
+// back: 256 counts of 8 bytes, least significant byte first. None when the
+// file is not that: the archive is then counted again.
+std::optional<use_counts> read_counts(const std::string& path) {
+    const file_handle file = open_input(path.c_str());
+    std::vector<std::uint8_t> bytes;
+    if (!file || read_all(file.get(), 8 * palette_colours + 1, bytes) != whole_read::ok ||
+        bytes.size() != 8 * palette_colours) {
+        return std::nullopt;
+    }
+    use_counts counts{};
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        for (std::size_t b = 8; b-- > 0;) counts[i] = counts[i] << 8 | bytes[8 * i + b];
+    }
+    return counts;
+}
+
 }  // namespace
 
 // {"headings": [...], "rows": [{"cells": [...], "old", "new", "oldHex", "newHex",
@@ -26,7 +48,9 @@ void index_array(json_text& json, const index_set& indices) {
 int page_report(const command_line& line) {
     console_progress progress(console_progress::lines::faults_only);
     built_report built;
-    if (!build_report(line, progress, built)) return exit_failure;
+    std::optional<use_counts> counted;
+    if (line.command == "page-report-again") counted = read_counts(line.operands[3]);
+    if (!build_report(line, progress, built, counted ? &*counted : nullptr)) return exit_failure;
     const remap_choices& choices = built.choices;
     const remap_inputs& inputs = built.inputs;
     const remap_report& report = built.report;

@@ -81,9 +81,9 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
                archive, new_path,
                line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
                inputs, progress) &&
-           (!line.fill || fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
-                                           inputs.new_count, setup.choices, inputs.new_colours,
-                                           progress));
+           (!line.fill ||
+            fill_for_archive(line, inputs.archive, new_path, inputs.old_colours, inputs.new_count,
+                             setup.choices, inputs.new_colours, progress));
 }
 
 bool sample_preview_lumps(const archive_source& archive, const command_line& line,
@@ -94,6 +94,7 @@ bool sample_preview_lumps(const archive_source& archive, const command_line& lin
     request.lumps = line.lump ? 1 : sampling.lumps;
     request.count_uses = true;
     request.stop_once_taken = !sampling.whole_archive;
+    request.count_all = sampling.count_all;
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;

@@ -56,13 +56,14 @@ struct preview_sampling {
     std::size_t lumps = sheet_lumps;
     bool one_is_needed = true;
     bool whole_archive = true;
+    bool count_all =
+        false;  // the uses of each index in the whole archive too, as report counts them
 };
 
 // Takes the colour-index lumps that `line` and `asked` choose from the
-// open archive, read again from its start: their first indices, as many as are drawn, and the uses of each
-// index among all of a lump's. The walk's faults go to `progress`; prints
-// the message when --from is past the last lump, or when there is no such
-// lump and one is needed.
+// open archive, read again from its start: their first indices, as many as are drawn, and the uses
+// of each index among all of a lump's. The walk's faults go to `progress`; prints the message when
+// --from is past the last lump, or when there is no such lump and one is needed.
 bool sample_preview_lumps(const archive_source& archive, const command_line& line,
                           const preview_request& asked, const preview_sampling& sampling,
                           index_samples& samples, archive_progress& progress);

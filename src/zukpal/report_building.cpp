@@ -6,7 +6,8 @@
 
 namespace zuk {
 
-bool build_report(const command_line& line, archive_progress& progress, built_report& built) {
+bool build_report(const command_line& line, archive_progress& progress, built_report& built,
+                  const use_counts* counted) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     remap_choices& choices = built.choices;
@@ -22,9 +23,10 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
                            inputs, progress) ||
         (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
                                         inputs.new_count, choices, inputs.new_colours, progress)) ||
-        !count_archive_indices(inputs.archive, counts, progress)) {
+        (counted == nullptr && !count_archive_indices(inputs.archive, counts, progress))) {
         return false;
     }
+    if (counted != nullptr) counts = *counted;
     built.report =
         build_remap_report(inputs.old_colours, inputs.new_colours,
                            build_maptable(inputs.old_colours, inputs.new_colours, choices), counts,

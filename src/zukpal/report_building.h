@@ -26,7 +26,10 @@ struct built_report {
 // --width and --shapes), loads the archive (operand 0) and the new palette
 // (operand 1), fills the palette when --fill asks, counts the archive's
 // colour indices and builds the report. Prints the message of the first fault.
-bool build_report(const command_line& line, archive_progress& progress, built_report& built);
+// With `counted`, the archive's counts as a walk over it found them, the
+// archive is not walked again.
+bool build_report(const command_line& line, archive_progress& progress, built_report& built,
+                  const use_counts* counted = nullptr);
 
 // When the new palette was padded and neither --targets nor --fill says
 // what becomes of the padding, the line that says how many of the art's

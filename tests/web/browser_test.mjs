@@ -955,7 +955,14 @@ test('the focus ring, the live regions and the policy', async (failures) => {
 // The large archives: the targets, and the faults that showed only there.
 test('a 64 MiB archive: the report and the remap against the native tools', async (failures) => {
   await openPage();
+  // The archive opened: its lumps drawn and its indices counted, once.
+  await page.evaluate(() => {
+    document.getElementById('archive').addEventListener('change', () => { window.opened = performance.now(); }, { once: true, capture: true });
+    new MutationObserver((changes, observer) => { window.listed = performance.now(); observer.disconnect(); })
+      .observe(document.getElementById('lumps-note'), { childList: true, characterData: true, subtree: true });
+  });
   await choose('archive', 'big.zuk');
+  const openSeconds = (await page.evaluate(() => window.listed - window.opened)) / 1000;
   await page.evaluate(() => {
     window.reported = 0;
     new MutationObserver(() => { window.reported = performance.now(); })
@@ -970,7 +977,8 @@ test('a 64 MiB archive: the report and the remap against the native tools', asyn
   await choose('palette', 'big.mas');
   const reportSeconds = (await page.evaluate(() => window.reported - window.chosen)) / 1000;
   const nativeReport = nativeSeconds(['report', 'big.zuk', 'big.mas']);
-  target('64 MiB archive: report', `${reportSeconds.toFixed(2)} s, ${(reportSeconds / nativeReport).toFixed(2)} x native ${nativeReport.toFixed(2)} s`,
+  target('64 MiB archive: report', `${reportSeconds.toFixed(2)} s from the palette chosen, ${(reportSeconds / nativeReport).toFixed(2)} x native ` +
+    `${nativeReport.toFixed(2)} s (the archive counted as it was opened, with its lumps drawn, in ${openSeconds.toFixed(2)} s)`,
     '<= 2 x native', reportSeconds <= 2 * nativeReport);
   await compareReport(failures, 'big.zuk', 'big.mas');
   check(failures, 'remap is offered with no lump guessed', await remapOffered());

@@ -155,6 +155,39 @@ TEST_F(PageCommands, TheReportsRowsAreZukpalReportsAndTheListsAreAsRead) {
     EXPECT_EQ(colours[16], "#000000");
 }
 
+TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
+    // The page of lumps counts the whole archive's indices as the report does.
+    ASSERT_EQ(page({"page-lumps", archive, answer, pixels, "--from", "2"}).status, 0);
+    const std::vector<std::uint64_t> uses = answered()["uses"];
+    ASSERT_EQ(page({"page-report", archive, sixteen, answer, "--keep", "5"}).status, 0);
+    const json counted = answered();
+    for (std::size_t i = 0; i < 256; ++i) ASSERT_EQ(counted["rows"][i]["uses"], uses[i]) << i;
+    // Handed back, they make the same report without a walk; a file that is
+    // no counts is counted again.
+    bytes counts;
+    for (const std::uint64_t n : uses) {
+        for (int b = 0; b < 8; ++b) counts.push_back(static_cast<unsigned char>(n >> (8 * b)));
+    }
+    for (const bytes& handed : {counts, testing::text("no counts")}) {
+        const std::string file = dir.write("uses.bin", handed);
+        ASSERT_EQ(page({"page-report-again", archive, sixteen, answer, file, "--keep", "5"}).status,
+                  0);
+        EXPECT_EQ(answered(), counted);
+    }
+    // Counts that are not the archive's show that it was not read for them.
+    bytes sevens(8 * 256, 0);
+    for (std::size_t i = 0; i < 256; ++i) sevens[8 * i] = 7;
+    ASSERT_EQ(page({"page-report-again", archive, sixteen, answer, dir.write("sevens.bin", sevens)})
+                  .status,
+              0);
+    EXPECT_EQ(answered()["rows"][200]["uses"], 7);
+    // A damaged archive is not walked again, so its counts are only ever an
+    // earlier walk's: the page takes them from a page of lumps, which fails on it.
+    bytes cut = testing::read_file(archive);
+    cut.resize(1700);
+    EXPECT_EQ(page({"page-lumps", dir.write("damaged.zuk", cut), answer, pixels}).status, -1);
+}
+
 TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
     // A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump
     // of 256 x 128 to be shrunk.
