@@ -262,9 +262,15 @@ function alarm(text) {
 // zukpal's lines: the last of them, the count of those left out, and every
 // error, marked and scrolled into view. Lines that name the page's own
 // output devices are left out.
+let consoleShown = '';
+
 function showConsole(answer, failed) {
   const box = $('console');
   const lines = answer.console.lines.filter((line) => !line.startsWith('wrote /out/'));
+  // The same lines again (a refresh that changed nothing zukpal says) are left as they are.
+  const shown = JSON.stringify([lines, answer.console.omitted, answer.console.errors, failed]);
+  if (shown === consoleShown) return;
+  consoleShown = shown;
   const omitted = answer.console.omitted;
   $('console-omitted').textContent = omitted > 0 ? omitted.toLocaleString('en') + ' earlier lines left out; the last ' +
     lines.length.toLocaleString('en') + ' follow.' : '';
