@@ -10,8 +10,9 @@ namespace zuk {
 namespace {
 
 class sample_visitor final : public lump_visitor {
-public:
-    sample_visitor(const sample_request& request, index_samples& samples) : request_(request), samples_(samples) {}
+  public:
+    sample_visitor(const sample_request& request, index_samples& samples)
+        : request_(request), samples_(samples) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -19,10 +20,13 @@ public:
         const std::size_t position = lumps_seen_++;
         const std::size_t data = byte_count(lump.size);
         const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
-        if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
+        if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
+            return pass_over(pass, data);
         ++samples_.found;
-        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps)
+            return pass_over(pass, data);
+        index_lump_sample sample{
+            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
@@ -32,13 +36,45 @@ public:
         return s;
     }
 
-private:
+  private:
     const sample_request& request_;
     index_samples& samples_;
     std::size_t lumps_seen_ = 0;
 };
 
+class each_visitor final : public lump_visitor {
+  public:
+    explicit each_visitor(const std::function<status(index_lump_sample&)>& use) : use_(use) {}
+
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        const std::size_t position = lumps_seen_++;
+        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
+        if (!indices.any) return pass_over(pass, byte_count(lump.size));
+        index_lump_sample sample{
+            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        sample.first.reserve(indices.count);
+        const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
+            sample.first.insert(sample.first.end(), run.begin(), run.end());
+        });
+        if (s != status::ok) return s;
+        return use_(sample);
+    }
+
+  private:
+    const std::function<status(index_lump_sample&)>& use_;
+    std::size_t lumps_seen_ = 0;
+};
+
 }  // namespace
+
+status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
+                       lump_header& lump) {
+    each_visitor visitor(use);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
 
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump) {

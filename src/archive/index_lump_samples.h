@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,10 @@ struct index_lump_sample {
 };
 
 struct sample_request {
-    std::string only;              // upper-cased; empty for every lump
-    std::size_t skip = 0;          // matching lumps passed over before the first sampled
-    std::size_t lumps = 64;        // the most lumps sampled
-    std::size_t bytes = 512 * 512; // the most indices kept of one lump
+    std::string only;               // upper-cased; empty for every lump
+    std::size_t skip = 0;           // matching lumps passed over before the first sampled
+    std::size_t lumps = 64;         // the most lumps sampled
+    std::size_t bytes = 512 * 512;  // the most indices kept of one lump
 };
 
 struct index_samples {
@@ -37,5 +38,15 @@ struct index_samples {
 // header of the lump it happened in.
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump);
+
+}  // namespace zuk
+
+namespace zuk {
+
+// Walks the whole archive and hands each colour-index lump to `use`, all of
+// its indices, as the walk comes to it: one lump is held at a time. A
+// status other than ok from `use` ends the walk.
+status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
+                       lump_header& lump);
 
 }  // namespace zuk

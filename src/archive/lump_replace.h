@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "archive/lump_header.h"
 #include "archive/lump_name.h"
@@ -15,6 +15,7 @@
 namespace zuk {
 
 class block_pass;
+enum class pass_threads;
 
 // Where a lump lies in an archive.
 struct lump_place {
@@ -27,12 +28,18 @@ struct lump_place {
 // Walks the whole archive and finds the first lump whose upper-cased name is
 // `upper_name`. ok at the archive's normal end, found or not; on a fault
 // `lump` holds the header of the lump it happened in.
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump);
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
+                 lump_header& lump);
 
-// The archive with the colour indices of the lump at `place` made `indices`:
-// its size field rewritten, a PAL lump's header kept. When the lump was not
-// found, a lump named `name` holding `indices` is added at the end.
-std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive, const lump_place& place,
-                                       const std::string& name, std::span<const unsigned char> indices);
+// Writes the archive read from `archive` (from its start) to `output`, with
+// the colour indices of the lump at `place` made `indices`: its size field
+// rewritten, a PAL lump's header kept. When the lump was not found, a lump
+// named `name` holding `indices` is added at the end. The bytes before and
+// after the lump go through block passes moved by `threads`; nothing of the
+// archive is held but the blocks in flight. ok, or read_error, cut_short
+// (the archive is shorter than when it was walked) or write_error.
+status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
+                       const lump_place& place, const std::string& name,
+                       std::span<const unsigned char> indices);
 
 }  // namespace zuk

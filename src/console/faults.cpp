@@ -24,12 +24,14 @@ void two_files_fault(const char* format, const char* first, const char* second) 
 // Standard output is an input (`>> game.zuk`): on standard error, since the
 // console is that file.
 void console_is_input(const char* which, const char* path) {
-    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
+    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which,
+                 shown_on(stderr, path).c_str());
 }
 
 // A palette file of another program's; `kind` is "a GIMP palette" and the like.
 void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
+    std::fprintf(console(),
+                 "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
                  shown_text(path).c_str(), kind);
 }
 
@@ -69,8 +71,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: MAS file %s is too short\n", site.palette);
             break;
         case status::mas_file_not_six_bit:
-            std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
-                         shown_text(site.palette).c_str(), site.number);
+            std::fprintf(
+                console(),
+                "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
+                shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
             file_fault("ERROR: couldn't open input file %s\n", site.input);
@@ -85,10 +89,12 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
             break;
         case status::input_is_output:
-            two_files_fault("ERROR: input file %s and output file %s are the same file\n", site.input, site.output);
+            two_files_fault("ERROR: input file %s and output file %s are the same file\n",
+                            site.input, site.output);
             break;
         case status::mas_file_is_output:
-            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n", site.palette, site.output);
+            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n",
+                            site.palette, site.output);
             break;
         case status::output_is_console:
             file_fault("ERROR: output file %s is also standard output\n", site.output);
@@ -106,7 +112,8 @@ bool report(status result, const fault_site& site) {
             console_is_input("MAS file", site.palette);
             break;
         case status::mas_file_is_input:
-            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n", site.palette, site.input);
+            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n",
+                            site.palette, site.input);
             break;
     }
     return false;
@@ -114,8 +121,33 @@ bool report(status result, const fault_site& site) {
 
 namespace say {
 
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
+void unreadable_png(const char* path, const char* reason) {
+    std::fprintf(console(), "ERROR: %s is not a readable PNG image (%s)\n",
+                 shown_text(path).c_str(), reason);
+}
+
+void bad_png_level(const char* text) {
+    std::fprintf(console(), "ERROR: --png-level: '%s' is not a zlib level from 0 to 9\n",
+                 shown_text(text).c_str());
+}
+
+void png_too_large(const char* path, std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(),
+                 "ERROR: %s is %u x %u pixels; the largest art taken is 16384 x 16384 and "
+                 "268435456 pixels\n",
+                 shown_text(path).c_str(), width, height);
+}
+
+void palette_fault(const char* path, const import_result& result) {
     std::FILE* out = console();
+    const import_fault fault = result.fault;
+    // A PNG file's faults are the same words as for art.
+    if (fault == import_fault::bad_png) return unreadable_png(path, result.text.c_str());
+    if (fault == import_fault::png_too_large)
+        return png_too_large(path, result.width, result.height);
+    const int line = result.line;
+    const long value = result.value;
+    const char* text = result.text.c_str();
     if (line > 0) {
         std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
     } else {
@@ -124,7 +156,11 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
     switch (fault) {
         case import_fault::none:
         case import_fault::unknown_format:
-            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n", out);
+            std::fputs(
+                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
+                "PNG, raw RGB or "
+                "MAS)\n",
+                out);
             break;
         case import_fault::bad_colour_line:
             std::fputs("expected red, green and blue from 0 to 255\n", out);
@@ -150,11 +186,14 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
         case import_fault::above_six_bits:
             std::fprintf(out, "colour %ld has a component above 63\n", value);
             break;
-        case import_fault::no_png_palette:
-            std::fputs("a PNG file without a palette (PLTE chunk)\n", out);
+        case import_fault::bad_hex_colour:
+            std::fputs(result.format == palette_format::hex
+                           ? "expected a colour as six hex digits, RRGGBB\n"
+                           : "expected a colour as eight hex digits, AARRGGBB\n",
+                       out);
             break;
         case import_fault::bad_png:
-            std::fputs("not a readable PNG file\n", out);
+        case import_fault::png_too_large:
             break;
         case import_fault::no_colours:
             std::fputs("no colours\n", out);
@@ -167,8 +206,10 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
         case list_fault::none:
             break;
         case list_fault::malformed:
-            two_files_fault("ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
-                            option, part);
+            two_files_fault(
+                "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as "
+                "224-255\n",
+                option, part);
             break;
         case list_fault::out_of_range:
             two_files_fault("ERROR: %s: %s is out of the range 0-255\n", option, part);
@@ -202,14 +243,16 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             switch (subject) {
                 case read_subject::palette_file:
                     if (fault == whole_read::too_large) {
-                        palette_fault(path, import_fault::unknown_format, 0, 0, "");
+                        import_result unknown;
+                        unknown.fault = import_fault::unknown_format;
+                        palette_fault(path, unknown);
                     } else {
                         file_fault("ERROR: couldn't read palette file %s\n", path);
                     }
                     break;
                 case read_subject::png_file:
                     if (fault == whole_read::too_large) {
-                        unreadable_png(path);
+                        unreadable_png(path, "larger than any art");
                     } else {
                         std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
                     }

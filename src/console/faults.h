@@ -5,6 +5,8 @@
 // else.
 #pragma once
 
+#include <cstdint>
+
 #include "archive/status.h"
 #include "io/whole_file.h"
 #include "palette/index_list.h"
@@ -21,8 +23,15 @@ enum class read_subject { palette_file, png_file, shapes_file };
 
 namespace say {
 
-// A palette file that cannot be taken as it is; line is 0 for a binary format.
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
+// A palette file that cannot be taken as it is, as `result` says.
+void palette_fault(const char* path, const import_result& result);
+
+// A PNG file that is damaged, cut short or no PNG file: `reason` in the PNG library's words.
+void unreadable_png(const char* path, const char* reason);
+// --png-level given something other than 0-9.
+void bad_png_level(const char* text);
+// A PNG image larger than the largest art taken.
+void png_too_large(const char* path, std::uint32_t width, std::uint32_t height);
 
 // A list given to --keep or --targets that is not one; `part` as written.
 // Nothing for list_fault::none.

@@ -56,7 +56,6 @@ void short_lump_not_written(const char* name, std::size_t bytes, unsigned width)
 void unsafe_lump_name(const char* name, const char* file);
 void repeated_lump_name(const char* name, const char* file);
 void cannot_make_directory(const char* path);
-void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
 void bad_distance(const char* text);
 void bad_lump_name(const char* text);

@@ -1,10 +1,14 @@
 // New art brought onto a master palette: each pixel's colour to 6 bits
 // (v >> 2, as import takes a palette's), then to the index of the nearest
 // colour, optionally with the error spread over the pixels not yet mapped.
+// The art comes a row at a time, as it is decoded: the mapping keeps only
+// the error owed to this row and the next.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "palette/colour_distance.h"
@@ -17,8 +21,34 @@ namespace zuk {
 struct art_options {
     index_set targets = index_set().set();  // the entries a pixel may become
     colour_distance distance = colour_distance::weighted;
-    bool dither = false;              // Floyd-Steinberg on the 6-bit values
-    std::optional<int> transparent;   // the index of pixels whose alpha is below 128
+    bool dither = false;             // Floyd-Steinberg on the 6-bit values
+    std::optional<int> transparent;  // the index of pixels whose alpha is below 128
+};
+
+// Maps the rows of one picture, top to bottom. `targets` must hold at least
+// one entry besides the transparent index, which an opaque pixel never becomes.
+class art_mapper {
+  public:
+    art_mapper(const palette& colours, const art_options& options, std::uint32_t width);
+
+    // One row of width pixels, red, green, blue and alpha each, into width
+    // indices. False at a transparent pixel with no transparent index to
+    // give it: its column is then bad_x().
+    bool map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices);
+    std::uint32_t bad_x() const { return bad_x_; }
+
+  private:
+    using error = std::array<double, 3>;
+
+    int nearest(const colour& c);
+
+    const palette& colours_;
+    art_options options_;
+    colour_matcher matcher_;
+    std::vector<std::int16_t> known_;  // the index of each 6-bit colour once looked up; -1 before
+    // The error owed to this row and to the next, one spare entry at each end.
+    std::vector<error> this_row_, next_row_;
+    std::uint32_t bad_x_ = 0;
 };
 
 struct mapped_art {
@@ -29,8 +59,7 @@ struct mapped_art {
     std::uint32_t bad_x = 0, bad_y = 0;
 };
 
-// `targets` must hold at least one entry besides the transparent index,
-// which an opaque pixel never becomes.
+// A whole picture, row by row.
 mapped_art map_art(const rgba_picture& art, const palette& colours, const art_options& options);
 
 }  // namespace zuk

@@ -4,6 +4,9 @@
 //   GIMP        first line "GIMP Palette"     lines "R G B [name]", 0-255; "Name:",
 //                                             "Columns:" and "#" lines skipped
 //   JASC-PAL    first line "JASC-PAL"         "0100", a count, then count lines "R G B"
+//   Lospec HEX  first line RRGGBB             lines RRGGBB, hex digits; blank lines skipped
+//   Paint.NET   first line ";..." or AARRGGBB  lines AARRGGBB, hex digits, the alpha
+//                                             ignored; ";" lines and blank lines skipped
 //   MAS         exactly 1543 bytes            a palette block, values 0-63
 //   ACT         exactly 772 bytes             768 bytes of RGB, then a 16-bit
 //                                             big-endian count and transparent index
@@ -92,7 +95,8 @@ import_result read_gimp(line_reader lines) {
     lines.next(line);  // the header
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) {
+        if (line.empty() || line.front() == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:")) {
             continue;
         }
         if (!read_colour_line(result, line, lines.number, true)) return result;
@@ -140,10 +144,12 @@ import_result read_jasc(line_reader lines) {
     return result;
 }
 
-import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, palette_format format) {
+import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count,
+                       palette_format format) {
     import_result result;
     result.format = format;
-    for (std::size_t i = 0; i < count; ++i) add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+    for (std::size_t i = 0; i < count; ++i)
+        add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
     return result;
 }
 
@@ -175,6 +181,39 @@ import_result read_mas_file(std::span<const std::uint8_t> data) {
 
 std::string_view first_line(std::string_view text) { return trim(text.substr(0, text.find('\n'))); }
 
+bool is_hex_colour(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line, ';' comments).
+import_result read_hex_lines(line_reader lines, palette_format format) {
+    import_result result;
+    result.format = format;
+    const std::size_t digits = format == palette_format::hex ? 6 : 8;
+    std::string_view line;
+    while (lines.next(line)) {
+        line = trim(line);
+        if (line.empty() || (format == palette_format::paint_net && line.front() == ';')) continue;
+        if (!is_hex_colour(line, digits)) {
+            result.fault = import_fault::bad_hex_colour;
+            result.line = lines.number;
+            return result;
+        }
+        unsigned long value = 0;
+        std::from_chars(line.data() + digits - 6, line.data() + digits, value, 16);
+        add_colour(result, static_cast<long>(value >> 16 & 0xFF),
+                   static_cast<long>(value >> 8 & 0xFF), static_cast<long>(value & 0xFF));
+        if (result.fault != import_fault::none) {
+            result.line = lines.number;
+            return result;
+        }
+    }
+    if (result.count == 0) result.fault = import_fault::no_colours;
+    return result;
+}
+
 }  // namespace
 
 const char* format_name(palette_format format) {
@@ -191,13 +230,18 @@ const char* format_name(palette_format format) {
             return "MAS palette";
         case palette_format::png:
             return "PNG palette";
+        case palette_format::hex:
+            return "Lospec HEX palette";
+        case palette_format::paint_net:
+            return "Paint.NET palette";
     }
     return "palette";
 }
 
 bool looks_like_png(std::span<const std::uint8_t> data) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
+    return data.size() >= sizeof signature &&
+           std::equal(std::begin(signature), std::end(signature), data.begin());
 }
 
 foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start) {
@@ -221,15 +265,17 @@ void add_colour(import_result& result, long red, long green, long blue) {
         }
     }
     // 8 bits to 6: exact for values saved as v*4, by bit replication or by rounding.
-    result.colours[static_cast<std::size_t>(result.count++)] = {static_cast<std::uint8_t>(red >> 2),
-                                                               static_cast<std::uint8_t>(green >> 2),
-                                                               static_cast<std::uint8_t>(blue >> 2)};
+    result.colours[static_cast<std::size_t>(result.count++)] = {
+        static_cast<std::uint8_t>(red >> 2), static_cast<std::uint8_t>(green >> 2),
+        static_cast<std::uint8_t>(blue >> 2)};
 }
 
 palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
     const std::string_view header = first_line(without_byte_order_mark(as_text(data)));
     if (header == "GIMP Palette") return palette_file_kind::gimp;
     if (header == "JASC-PAL") return palette_file_kind::jasc;
+    if (is_hex_colour(header, 6)) return palette_file_kind::hex;
+    if (header.starts_with(';') || is_hex_colour(header, 8)) return palette_file_kind::paint_net;
     if (looks_like_png(data)) return palette_file_kind::png;
     switch (data.size()) {
         case palette_block_bytes:
@@ -244,7 +290,8 @@ palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
 }
 
 bool is_mas_palette_file(std::span<const std::uint8_t> data) {
-    return palette_file_kind_of(data) == palette_file_kind::mas && read_mas_file(data).fault == import_fault::none;
+    return palette_file_kind_of(data) == palette_file_kind::mas &&
+           read_mas_file(data).fault == import_fault::none;
 }
 
 import_result import_palette(std::span<const std::uint8_t> data) {
@@ -254,6 +301,10 @@ import_result import_palette(std::span<const std::uint8_t> data) {
             return read_gimp({text});
         case palette_file_kind::jasc:
             return read_jasc({text});
+        case palette_file_kind::hex:
+            return read_hex_lines({text}, palette_format::hex);
+        case palette_file_kind::paint_net:
+            return read_hex_lines({text}, palette_format::paint_net);
         case palette_file_kind::mas:
             return read_mas_file(data);
         case palette_file_kind::act:
@@ -282,7 +333,8 @@ std::string gimp_palette_text(const palette& colours, const std::string& name) {
 
 int first_entry_above_six_bits(const palette& colours) {
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63) return static_cast<int>(i);
+        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63)
+            return static_cast<int>(i);
     }
     return -1;
 }

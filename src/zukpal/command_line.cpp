@@ -10,18 +10,20 @@ namespace {
 struct command_form {
     std::string_view name;
     std::size_t operands;
-    std::string_view options;  // each option's name between spaces
+    std::string_view options;           // each option's name between spaces
     std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
 };
 
 constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --png --keep --targets --distance --force "},
+    {"report", 2, " --png --png-level --keep --targets --distance --force "},
     {"preview", 2,
-     " --png --lump --width --shapes --scale --transparent --from --rows --keep --targets --distance --force "},
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep "
+     "--targets --distance "
+     "--force "},
     {"remap", 3, " --keep --targets --distance --force "},
-    {"extract", 3, " --width --shapes --all --force ", 1},
+    {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
     {"insert", 4, " --dither --transparent --targets --distance --force "},
     {"list", 1, " "},
 };
@@ -38,6 +40,7 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--targets") return &line.targets;
     if (option == "--distance") return &line.distance;
     if (option == "--all") return &line.all;
+    if (option == "--png-level") return &line.png_level;
     return nullptr;
 }
 
@@ -45,7 +48,8 @@ bool allows(const command_form& form, std::string_view option) {
     for (std::size_t at = form.options.find(option); at != std::string_view::npos;
          at = form.options.find(option, at + 1)) {
         const std::size_t end = at + option.size();
-        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ') return true;
+        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ')
+            return true;
     }
     return false;
 }

@@ -10,20 +10,21 @@ namespace zuk {
 struct command_line {
     std::string command;
     std::vector<std::string> operands;
-    std::optional<std::string> png;      // --png FILE
-    std::optional<std::string> lump;     // --lump NAME
-    std::vector<std::string> widths;     // --width W or --width NAME=W, repeatable
-    std::optional<std::string> shapes;   // --shapes FILE
-    std::optional<std::string> scale;    // --scale N
+    std::optional<std::string> png;          // --png FILE
+    std::optional<std::string> lump;         // --lump NAME
+    std::vector<std::string> widths;         // --width W or --width NAME=W, repeatable
+    std::optional<std::string> shapes;       // --shapes FILE
+    std::optional<std::string> scale;        // --scale N
     std::optional<std::string> transparent;  // --transparent INDEX
-    std::optional<std::string> from;     // --from N
-    std::optional<std::string> rows;     // --rows N
-    std::optional<std::string> keep;     // --keep LIST
-    std::optional<std::string> targets;  // --targets LIST
+    std::optional<std::string> from;         // --from N
+    std::optional<std::string> rows;         // --rows N
+    std::optional<std::string> keep;         // --keep LIST
+    std::optional<std::string> targets;      // --targets LIST
     std::optional<std::string> distance;     // --distance weighted|oklab
     std::optional<std::string> all;          // --all DIR
-    bool dither = false;                 // --dither
-    bool force = false;                  // --force
+    std::optional<std::string> png_level;    // --png-level 0-9
+    bool dither = false;                     // --dither
+    bool force = false;                      // --force
 };
 
 enum class parse_result { ok, usage, unknown_command };

@@ -1,127 +1,249 @@
+// zukpal extract: colour-index lumps out as indexed PNG files.
+//
+// extract --all walks the archive twice through the descriptor it was
+// opened with. The first walk takes only the lumps' names and sizes, so
+// that every file's name is known, and a damaged archive refused, before
+// anything is written. The second hands each lump, as the walk comes to
+// it, to a job that guesses its width and encodes it, on every processor
+// the run is given; the files are written, and their lines told, in
+// archive order. Only the lumps in flight are held.
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
-#include "pictures/png_image.h"
+#include "io/input_position.h"
+#include "io/ordered_jobs.h"
+#include "io/processors.h"
+#include "pictures/png_encoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_file_name.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
+#include "zukpal/picture_options.h"
 
 namespace zuk {
 namespace {
 
-// Every colour-index lump, whole, or the one named; prints the message of a fault.
-bool read_index_lumps(const char* archive, const std::optional<std::string>& only, index_samples& samples) {
-    sample_request request;
-    request.lumps = only ? 1 : static_cast<std::size_t>(-1);
-    request.bytes = static_cast<std::size_t>(-1);
-    if (only) request.only = upper_cased(*only);
-    console_progress progress;
-    return walk_archive(
-        archive, [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },
-        progress);
+// Lumps in flight, encoded or being encoded and not yet written: at most two
+// for each thread, and at most this many of their bytes (always at least one).
+constexpr std::size_t bytes_in_flight = 32 * 1024 * 1024;
+
+struct extract_choices {
+    lump_shapes shapes;
+    png_choices png;
+};
+
+// One lump, shaped and encoded: what its lines say and the file's bytes.
+struct encoded_lump {
+    std::string name;  // upper-cased
+    std::size_t index_bytes = 0;
+    lump_shape shape{1, false};
+    std::size_t rows = 0;
+    std::vector<std::uint8_t> png;  // empty when it holds less than a row, or could not be encoded
+    std::size_t taken = 0;          // the bytes the job holds, while it is in flight
+};
+
+// Guesses the lump's width, unless it is given, and encodes its whole rows,
+// the bytes after the last left out. Runs on any thread: it prints nothing.
+encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices,
+                         const palette& colours, const old_colour_distances& distances) {
+    encoded_lump out;
+    out.name = lump.name;
+    out.index_bytes = lump.index_bytes;
+    out.taken = lump.first.size();
+    out.shape =
+        shape_of(choices.shapes, lump.name, width_sample(lump.first), lump.index_bytes, distances);
+    out.rows = lump.index_bytes / out.shape.width;
+    if (out.rows == 0) return out;
+    const std::size_t kept = out.rows * out.shape.width;
+    out.png = encode_indexed_png(out.shape.width, static_cast<std::uint32_t>(out.rows),
+                                 std::span(lump.first).first(kept), colours,
+                                 choices.png.transparent, choices.png.level);
+    return out;
 }
 
-enum class written { ok, too_short, failed };
-
-// The lump as an indexed PNG file at `path`: its whole rows, the bytes after
-// the last left out.
-written write_lump(const index_lump_sample& lump, const lump_shape& shape, const palette& colours,
-                   const archive_source& archive, const char* path, bool force) {
-    const std::size_t rows = lump.index_bytes / shape.width;
-    if (rows == 0) return written::too_short;
-    say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows), shape.guessed);
-    const std::size_t kept = rows * shape.width;
+// The lines of an encoded lump, and its file written at `path`; prints why
+// it can't be. The one place where extract makes a file.
+bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
+                     bool force) {
+    say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
+                    lump.shape.guessed);
+    const std::size_t kept = lump.rows * lump.shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
     const output_place place = look_at_output(path);
     if (output_is_input(place, path, archive.path, archive.identity) ||
         !may_replace(place, path, output_kind::png_image, force)) {
-        return written::failed;
+        return false;
     }
-    const std::vector<std::uint8_t> png = encode_indexed_png(
-        shape.width, static_cast<std::uint32_t>(rows), std::span(lump.first).first(kept), colours);
-    if (png.empty() || !write_output(path, place, png)) return written::failed;
+    if (lump.png.empty() || !write_output(path, place, lump.png)) return false;
     say::wrote(path);
-    return written::ok;
+    return true;
+}
+
+// Walks the open archive again from its start.
+bool walk_again(archive_source& source, const archive_walk& walk) {
+    console_progress progress;
+    std::FILE* file = source.file.get();
+    if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = source.path});
+    return walk_open_archive(file, source.path, threads_for_archive(file), walk, progress);
+}
+
+// A file planned for a lump, before anything is written.
+struct planned_file {
+    std::string path;
+    std::string stored;  // the lump's name as stored
+    file_naming naming;
+};
+
+// The file of every colour-index lump in DIR, in archive order, from the
+// lumps' names alone.
+std::vector<planned_file> plan_files(const std::string& directory, const index_samples& lumps) {
+    // Named as the user named the directory, and a '/', which Windows takes too.
+    const bool ends_in_separator = directory.ends_with('/') || directory.ends_with('\\');
+    const std::string prefix = directory + (ends_in_separator ? "" : "/");
+    std::set<std::string> taken;
+    std::vector<planned_file> files;
+    for (const index_lump_sample& lump : lumps.lumps) {
+        const lump_file file = lump_file_name(lump.stored, lump.position, taken);
+        files.push_back({prefix + file.name, lump.stored, file.naming});
+    }
+    return files;
+}
+
+void say_naming(const planned_file& file) {
+    const std::string name = std::filesystem::path(file.path).filename().string();
+    switch (file.naming) {
+        case file_naming::lump_name:
+            break;
+        case file_naming::unsafe:
+            say::unsafe_lump_name(file.stored.c_str(), name.c_str());
+            break;
+        case file_naming::repeated:
+            say::repeated_lump_name(file.stored.c_str(), name.c_str());
+            break;
+    }
+}
+
+int extract_all(const command_line& line, const extract_choices& choices, archive_source& source,
+                const palette& colours, unsigned processors) {
+    // The first walk: the names and sizes of the lumps, none of their bytes.
+    sample_request names;
+    names.lumps = static_cast<std::size_t>(-1);
+    names.bytes = 0;
+    index_samples lumps;
+    if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
+            return sample_index_lumps(pass, names, lumps, lump);
+        })) {
+        return exit_failure;
+    }
+    if (lumps.lumps.empty()) {
+        say::no_index_lump(nullptr, source.path);
+        return exit_failure;
+    }
+    const std::vector<planned_file> files = plan_files(*line.all, lumps);
+    lumps.lumps.clear();
+    std::error_code error;
+    std::filesystem::create_directories(*line.all, error);
+    if (!std::filesystem::is_directory(*line.all, error)) {
+        say::cannot_make_directory(line.all->c_str());
+        return exit_failure;
+    }
+
+    const old_colour_distances distances(colours);
+    ordered_jobs<encoded_lump> jobs(processors);
+    const std::size_t most_jobs = 2 * std::max(processors, 1u);
+    std::size_t held = 0;  // bytes of the lumps in flight
+    std::size_t next_file = 0;
+    bool failed = false;
+    // Writes the oldest lump in flight, with its lines.
+    const auto write_oldest = [&] {
+        encoded_lump done;
+        if (!jobs.take(done)) return;
+        held -= done.taken;
+        const planned_file& file = files[next_file++];
+        if (failed) return;
+        say_naming(file);
+        if (done.rows == 0) {
+            say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
+            return;
+        }
+        failed = !write_lump_file(done, source, file.path.c_str(), line.force);
+    };
+    const bool walked = walk_again(source, [&](block_pass& pass, lump_header& lump) {
+        return each_index_lump(
+            pass,
+            [&](index_lump_sample& sample) {
+                while (jobs.waiting() > 0 && (jobs.waiting() >= most_jobs ||
+                                              held + sample.first.size() > bytes_in_flight)) {
+                    write_oldest();
+                }
+                if (failed) return status::done;
+                held += sample.first.size();
+                jobs.give([&choices, &colours, &distances, taken = std::move(sample)]() mutable {
+                    return encode_lump(taken, choices, colours, distances);
+                });
+                return status::ok;
+            },
+            lump);
+    });
+    while (jobs.waiting() > 0) write_oldest();
+    return walked && !failed ? exit_success : exit_failure;
 }
 
 }  // namespace
 
-int extract_command(const command_line& line) {
+int extract_command(const command_line& line) { return extract_command(line, usable_processors()); }
+
+int extract_command(const command_line& line, unsigned processors) {
     const char* archive = line.operands[0].c_str();
-    const std::optional<std::string> only = line.all ? std::nullopt : std::optional(line.operands[1]);
-    lump_shapes shapes;
-    if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
+    extract_choices choices;
+    if (!read_lump_shapes(line.widths, line.shapes, choices.shapes) ||
+        !read_png_choices(line, choices.png)) {
+        return exit_failure;
+    }
     archive_source source = open_archive_source(archive);
     console_progress progress;
     if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
     palette colours{};
+    if (!load_old_palette(source, colours, progress)) return exit_failure;
+    if (line.all) return extract_all(line, choices, source, colours, processors);
+
+    sample_request request;
+    request.lumps = 1;
+    request.bytes = static_cast<std::size_t>(-1);
+    request.only = upper_cased(line.operands[1]);
     index_samples samples;
-    if (!load_old_palette(source, colours, progress) || !read_index_lumps(archive, only, samples)) return exit_failure;
+    if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
+            return sample_index_lumps(pass, request, samples, lump);
+        })) {
+        return exit_failure;
+    }
     if (samples.lumps.empty()) {
-        say::no_index_lump(only ? only->c_str() : nullptr, archive);
+        say::no_index_lump(line.operands[1].c_str(), archive);
         return exit_failure;
     }
-    if (only) {
-        const index_lump_sample& lump = samples.lumps.front();
-        const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        switch (write_lump(lump, shape, colours, source, line.operands[2].c_str(), line.force)) {
-            case written::ok:
-                return exit_success;
-            case written::too_short:
-                say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, shape.width);
-                return exit_failure;
-            case written::failed:
-                return exit_failure;
-        }
-    }
-    const std::filesystem::path directory = *line.all;
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (!std::filesystem::is_directory(directory, error)) {
-        say::cannot_make_directory(line.all->c_str());
+    const encoded_lump lump =
+        encode_lump(samples.lumps.front(), choices, colours, old_colour_distances(colours));
+    if (lump.rows == 0) {
+        say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
         return exit_failure;
     }
-    std::set<std::string> taken;
-    for (const index_lump_sample& lump : samples.lumps) {
-        const lump_file file = lump_file_name(lump.stored, lump.position, taken);
-        // Named as the user named the directory, and a '/', which Windows takes too.
-        const bool ends_in_separator = line.all->ends_with('/') || line.all->ends_with('\\');
-        const std::string path = *line.all + (ends_in_separator ? "" : "/") + file.name;
-        switch (file.naming) {
-            case file_naming::lump_name:
-                break;
-            case file_naming::unsafe:
-                say::unsafe_lump_name(lump.stored.c_str(), file.name.c_str());
-                break;
-            case file_naming::repeated:
-                say::repeated_lump_name(lump.stored.c_str(), file.name.c_str());
-                break;
-        }
-        const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        switch (write_lump(lump, shape, colours, source, path.c_str(), line.force)) {
-            case written::ok:
-                break;
-            case written::too_short:
-                say::short_lump_not_written(lump.name.c_str(), lump.index_bytes, shape.width);
-                break;
-            case written::failed:
-                return exit_failure;
-        }
-    }
-    return exit_success;
+    return write_lump_file(lump, source, line.operands[2].c_str(), line.force) ? exit_success
+                                                                               : exit_failure;
 }
 
 }  // namespace zuk

@@ -1,34 +1,34 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
+#include "io/input_position.h"
+#include "io/staged_output.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
-#include "pictures/png_reading.h"
+#include "pictures/png_decoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
-
-// Larger than any art a lump can hold. stb_image refuses a picture of 2^31
-// bytes or more as RGBA, so every picture read has fewer than 2^29 pixels
-// and fits a lump's size field, a PAL lump's header included.
-constexpr std::size_t largest_png_file = std::size_t{1} << 31;
 
 bool read_options(const command_line& line, art_options& options) {
     remap_choices choices;
@@ -59,28 +59,80 @@ bool read_options(const command_line& line, art_options& options) {
     return true;
 }
 
-// Reads the art whole from `file`, opened as `path`.
-bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
+// The art mapped onto the palette as it is decoded, a row at a time: only
+// the lump it becomes is held.
+class art_rows final : public rgba_rows {
+  public:
+    art_rows(const palette& colours, const art_options& options)
+        : colours_(colours), options_(options) {}
+
+    bool begin(const png_header& header) override {
+        width = header.width;
+        height = header.height;
+        indices.assign(std::size_t{width} * height, 0);
+        mapper_.emplace(colours_, options_, width);
+        return true;
+    }
+
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width)))
+            return true;
+        transparent_at = {mapper_->bad_x(), y};
+        return false;
+    }
+
+    std::uint32_t width = 0, height = 0;
+    std::vector<unsigned char> indices;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>>
+        transparent_at;  // a pixel without its index
+
+  private:
+    const palette& colours_;
+    const art_options& options_;
+    std::optional<art_mapper> mapper_;
+};
+
+// Reads the art from `file`, opened as `path`, onto the palette; prints why it can't.
+bool read_art(const char* path, std::FILE* file, art_rows& art) {
     if (file == nullptr) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
-    std::vector<std::uint8_t> data;
-    if (const whole_read read = read_all(file, largest_png_file, data); read != whole_read::ok) {
-        say::read_fault(read, read_subject::png_file, path);
-        return false;
+    const png_outcome outcome = decode_png(file, art);
+    switch (outcome.fault) {
+        case png_fault::none:
+            break;
+        case png_fault::unreadable:
+            if (std::ferror(file) != 0) {
+                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
+            } else {
+                say::unreadable_png(path, outcome.reason.c_str());
+            }
+            return false;
+        case png_fault::too_large:
+            say::png_too_large(path, outcome.width, outcome.height);
+            return false;
     }
-    if (decode_png(data, art)) return true;
-    say::unreadable_png(path);
+    if (!art.transparent_at) return true;
+    say::transparent_without_option(path, art.transparent_at->first, art.transparent_at->second);
     return false;
 }
 
-// Where the lump is, and whether art may go there; prints why not.
-bool place_lump(const char* archive, const std::string& name, lump_place& place) {
+// Where the lump is, and whether art may go there; prints why not. The
+// archive is walked again from its start, through the descriptor it was
+// opened with.
+bool place_lump(const archive_source& source, const std::string& name, lump_place& place) {
+    const char* archive = source.path;
     const std::string upper = upper_cased(name);
     console_progress progress;
-    if (!walk_archive(
-            archive, [&](block_pass& pass, lump_header& lump) { return find_lump(pass, upper, place, lump); }, progress)) {
+    if (!seek_input(source.file.get(), 0))
+        return progress.ended(status::read_error, {.input = archive});
+    if (!walk_open_archive(
+            source.file.get(), archive, threads_for_archive(source.file.get()),
+            [&](block_pass& pass, lump_header& lump) {
+                return find_lump(pass, upper, place, lump);
+            },
+            progress)) {
         return false;
     }
     if (!place.found) {
@@ -88,7 +140,8 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place)
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
+        return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
 }
@@ -102,6 +155,7 @@ int insert_command(const command_line& line) {
     const char* output = line.operands[3].c_str();
     art_options options;
     if (!read_options(line, options)) return exit_failure;
+    // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
@@ -111,29 +165,36 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     palette colours{};
-    rgba_picture art;
+    art_rows art(colours, options);
     lump_place place;
     if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
-        !place_lump(archive, name, place)) {
-        return exit_failure;
-    }
-    const mapped_art mapped = map_art(art, colours, options);
-    if (!mapped.ok) {
-        say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+        !place_lump(source, name, place)) {
         return exit_failure;
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
     const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+    if (output_is_input(out, output, archive, source.identity) ||
+        output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
-    std::vector<std::uint8_t> before;
-    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) != whole_read::ok) {
-        report(status::read_error, {.input = archive});
+    // The lines so far go first, should the output be the console itself (/dev/stdout).
+    std::fflush(console());
+    staged_output staged;
+    const status written =
+        staged.open(out)
+            ? write_with_lump(source.file.get(), staged.stream(),
+                              threads_for_archive(source.file.get()), place, name, art.indices)
+            : status::write_error;
+    if (written != status::ok) {
+        staged.discard();
+        report(written, {.input = archive, .output = output, .lump = upper_cased(name).c_str()});
         return exit_failure;
     }
-    if (!write_output(output, out, replace_lump(before, place, name, mapped.indices))) return exit_failure;
+    if (!staged.commit()) {
+        report(status::write_error, {.output = output});
+        return exit_failure;
+    }
     say::wrote(output);
     return exit_success;
 }

@@ -72,12 +72,13 @@ shapes_text_result parse_shapes_text(std::string_view text) {
     return result;
 }
 
-bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
-                      lump_shapes& shapes) {
+bool read_lump_shapes(const std::vector<std::string>& widths,
+                      const std::optional<std::string>& shapes_file, lump_shapes& shapes) {
     for (const std::string& given : widths) {
         const std::size_t equals = given.rfind('=');
-        const std::string_view width_text =
-            equals == std::string::npos || equals == 0 ? std::string_view(given) : std::string_view(given).substr(equals + 1);
+        const std::string_view width_text = equals == std::string::npos || equals == 0
+                                                ? std::string_view(given)
+                                                : std::string_view(given).substr(equals + 1);
         std::uint32_t width = 0;
         if (!parse_width(width_text, width)) {
             say::bad_width(std::string(width_text).c_str());
@@ -92,48 +93,99 @@ bool read_lump_shapes(const std::vector<std::string>& widths, const std::optiona
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_whole_file(path, largest_shapes_file, data); read != whole_read::ok) {
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data);
+        read != whole_read::ok) {
         say::read_fault(read, read_subject::shapes_file, path);
         return false;
     }
-    const shapes_text_result parsed =
-        parse_shapes_text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    const shapes_text_result parsed = parse_shapes_text(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (parsed.fault_line > 0) {
-        say::bad_shapes_line(path, parsed.fault_line, parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
+        say::bad_shapes_line(path, parsed.fault_line,
+                             parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
         return false;
     }
     shapes.named.insert(shapes.named.end(), parsed.widths.begin(), parsed.widths.end());
     return true;
 }
 
-lump_shape shape_of(const lump_shapes& shapes, std::string_view name, std::span<const unsigned char> indices,
-                    std::size_t index_bytes, const palette& old_colours) {
-    const std::string key = upper_cased(name);
-    for (const named_width& named : shapes.named) {
-        if (named.name == key) return {named.width, false};
-    }
-    if (shapes.every > 0) return {shapes.every, false};
-    return {guess_width(indices, index_bytes, old_colours), true};
-}
-
-std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
-                          const palette& old_colours) {
-    // The distance between every two old colours, looked up once per pixel.
-    std::vector<std::int32_t> between(palette_colours * palette_colours);
+old_colour_distances::old_colour_distances(const palette& old_colours)
+    : between(palette_colours * palette_colours) {
     for (std::size_t a = 0; a < palette_colours; ++a) {
         for (std::size_t b = 0; b < palette_colours; ++b) {
             between[a * palette_colours + b] = weighted_distance(old_colours[a], old_colours[b]);
         }
     }
-    // The mean distance between each pixel and the one `lag` bytes later.
-    // Sums and counts stay below 2^53, so that equal means compare equal.
-    const auto mean_at = [&](std::size_t lag) {
-        if (indices.size() <= lag) return std::numeric_limits<double>::infinity();
-        std::uint64_t sum = 0;
-        for (std::size_t i = 0; i + lag < indices.size(); ++i) {
-            sum += static_cast<std::uint64_t>(between[indices[i] * std::size_t{palette_colours} + indices[i + lag]]);
+}
+
+std::vector<std::span<const unsigned char>> width_sample(std::span<const unsigned char> indices) {
+    if (indices.size() <= width_sample_bytes) return {indices};
+    const std::size_t third = width_sample_bytes / 3;
+    return {indices.first(third), indices.subspan(indices.size() / 2 - third / 2, third),
+            indices.last(third)};
+}
+
+namespace {
+
+const std::string* named_width_of(const lump_shapes& shapes, std::string_view name,
+                                  std::uint32_t& width) {
+    const std::string key = upper_cased(name);
+    for (const named_width& named : shapes.named) {
+        if (named.name == key) {
+            width = named.width;
+            return &named.name;
         }
-        return static_cast<double>(sum) / static_cast<double>(indices.size() - lag);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
+                    std::span<const unsigned char> indices, std::size_t index_bytes,
+                    const palette& old_colours) {
+    const std::span<const unsigned char> whole[] = {indices};
+    std::uint32_t width = 0;
+    if (named_width_of(shapes, name, width) != nullptr) return {width, false};
+    if (shapes.every > 0) return {shapes.every, false};
+    return {guess_width(whole, index_bytes, old_colour_distances(old_colours)), true};
+}
+
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
+                    std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
+                    const old_colour_distances& distances) {
+    std::uint32_t width = 0;
+    if (named_width_of(shapes, name, width) != nullptr) return {width, false};
+    if (shapes.every > 0) return {shapes.every, false};
+    return {guess_width(sample, index_bytes, distances), true};
+}
+
+std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
+                          const palette& old_colours) {
+    const std::span<const unsigned char> whole[] = {indices};
+    return guess_width(whole, index_bytes, old_colour_distances(old_colours));
+}
+
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances) {
+    const std::int32_t* between = distances.between.data();
+    // The mean distance between each pixel and the one `lag` bytes later in
+    // its run. Sums and counts stay below 2^53, so that equal means compare equal.
+    const auto mean_at = [&](std::size_t lag) {
+        std::uint64_t sum = 0;
+        std::uint64_t pairs = 0;
+        for (const std::span<const unsigned char> run : sample) {
+            if (run.size() <= lag) continue;
+            const unsigned char* p = run.data();
+            const std::size_t n = run.size() - lag;
+            for (std::size_t i = 0; i < n; ++i) {
+                sum += static_cast<std::uint64_t>(
+                    between[std::size_t{p[i]} * palette_colours + p[i + lag]]);
+            }
+            pairs += n;
+        }
+        if (pairs == 0) return std::numeric_limits<double>::infinity();
+        return static_cast<double>(sum) / static_cast<double>(pairs);
     };
     struct candidate {
         std::size_t width = 0;
@@ -147,7 +199,8 @@ std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t in
                             (off == off_square(into.width, index_bytes) && width > into.width);
         if (mean < into.mean || (mean == into.mean && nearer)) into = {width, mean};
     };
-    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes; ++width) {
+    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes;
+         ++width) {
         if (index_bytes % width != 0) continue;
         const double mean = mean_at(width);
         take(best, width, mean);

@@ -27,15 +27,32 @@ found find(const bytes& archive, const std::string& upper_name) {
     return f;
 }
 
+// The archive streamed with the lump put in place, through passes moved by
+// each way a pass can move its blocks: all of them give the same bytes.
+bytes written_with(const bytes& archive, const lump_place& place, const std::string& name,
+                   const bytes& indices) {
+    bytes first;
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(archive);
+        const auto output = testing::memory_output();
+        EXPECT_EQ(write_with_lump(input.get(), output.get(), threads, place, name, indices),
+                  status::ok);
+        const bytes out = testing::contents(output.get());
+        if (threads == pass_threads::none) first = out;
+        EXPECT_EQ(out, first);
+    }
+    return first;
+}
+
 bytes replaced(const bytes& archive, const std::string& name, const bytes& indices) {
     const found f = find(archive, name);
     EXPECT_EQ(f.result, status::ok) << name;
-    const std::vector<std::uint8_t> out = replace_lump(archive, f.place, name, indices);
-    return bytes(out.begin(), out.end());
+    return written_with(archive, f.place, name, indices);
 }
 
 // The archive of the tests, with the data of each lump given.
-bytes archive_of(const bytes& hero, const bytes& sky, const bytes& extra_name = {}, const bytes& extra = {}) {
+bytes archive_of(const bytes& hero, const bytes& sky, const bytes& extra_name = {},
+                 const bytes& extra = {}) {
     archive_builder b;
     b.lump("readme.txt", {1, 2, 3})
         .lump("palette.mas", bytes(1543, 4))
@@ -55,20 +72,53 @@ TEST(LumpReplace, TheLumpsDataAndSizeChangeAndNothingElse) {
         bytes indices;
         bytes expected;
     } cases[] = {
-        {"a longer MXS lump, the first of that name", "HERO.MXS", {9, 9, 9, 9, 9, 9},
+        {"a longer MXS lump, the first of that name",
+         "HERO.MXS",
+         {9, 9, 9, 9, 9, 9},
          archive_of({9, 9, 9, 9, 9, 9}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
         {"a shorter one", "HERO.MXS", {6}, archive_of({6}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
-        {"a PAL lump keeps its header", "SKY.PAL", {3, 3, 3}, archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 3, 3, 3})},
-        {"a lump not there is added at the end, named as given", "new.Til", {4, 5},
-         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2}, {'n', 'e', 'w', '.', 'T', 'i', 'l'}, {4, 5})},
+        {"a PAL lump keeps its header",
+         "SKY.PAL",
+         {3, 3, 3},
+         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 3, 3, 3})},
+        {"a lump not there is added at the end, named as given",
+         "new.Til",
+         {4, 5},
+         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2}, {'n', 'e', 'w', '.', 'T', 'i', 'l'},
+                    {4, 5})},
     };
     for (const auto& c : cases) {
         const found f = find(before, upper_cased(c.name));
         ASSERT_EQ(f.result, status::ok) << c.what;
-        const std::vector<std::uint8_t> out = replace_lump(before, f.place, c.name, c.indices);
-        EXPECT_EQ(bytes(out.begin(), out.end()), c.expected) << c.what;
+        EXPECT_EQ(written_with(before, f.place, c.name, c.indices), c.expected) << c.what;
     }
     EXPECT_EQ(replaced(before, "HERO.MXS", {1, 2, 3, 4}), before);
+
+    // Lumps on both sides of it spanning several of a pass's blocks.
+    bytes big(3 * block_pass::block_bytes + 5);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i * 7);
+    const auto around = [&](const bytes& hero) {
+        return archive_builder()
+            .lump("a.raw", big)
+            .lump("hero.mxs", hero)
+            .lump("b.raw", big)
+            .build();
+    };
+    EXPECT_EQ(replaced(around({1, 2}), "HERO.MXS", bytes(block_pass::block_bytes + 3, 4)),
+              around(bytes(block_pass::block_bytes + 3, 4)));
+}
+
+TEST(LumpReplace, AnArchiveShorterThanWhenItWasWalkedIsAFault) {
+    const bytes archive = archive_of({1, 2, 3, 4}, bytes(9, 7));
+    const found sky = find(archive, "SKY.PAL");
+    ASSERT_TRUE(sky.place.found);
+    // Cut inside the PAL header.
+    const auto input = testing::memory_input(
+        bytes(archive.begin(), archive.begin() + static_cast<long>(sky.place.size_at) + 6));
+    const auto output = testing::memory_output();
+    EXPECT_EQ(write_with_lump(input.get(), output.get(), pass_threads::none, sky.place, "SKY.PAL",
+                              bytes{1}),
+              status::cut_short);
 }
 
 TEST(LumpReplace, FindingTellsWhereAndWhatTheLumpIs) {
@@ -86,7 +136,8 @@ TEST(LumpReplace, FindingTellsWhereAndWhatTheLumpIs) {
     const found cut = find(archive_builder(archive).lump("tail.mxs", 10, {1}).build(), "HERO.MXS");
     EXPECT_EQ(cut.result, status::cut_short);
     EXPECT_STREQ(cut.lump.name, "TAIL.MXS");
-    EXPECT_EQ(find(archive_builder().lump("x.pal", bytes(3)).build(), "X.PAL").result, status::too_small);
+    EXPECT_EQ(find(archive_builder().lump("x.pal", bytes(3)).build(), "X.PAL").result,
+              status::too_small);
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include "png_files.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-
-#include "pictures/crc32.h"
+#include "pictures/png_decoding.h"
 
 namespace zuk::testing {
 namespace {
@@ -17,7 +14,8 @@ namespace {
 using file_bytes = std::vector<std::uint8_t>;
 
 void put32(file_bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
@@ -25,7 +23,7 @@ void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
     file_bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put32(out, crc32(typed));
+    put32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
 // A zlib stream of stored (uncompressed) deflate blocks: the header 78 01;
@@ -39,10 +37,12 @@ file_bytes stored_zlib_stream(const file_bytes& data) {
     do {
         const std::size_t n = std::min(most_stored, data.size() - at);
         const auto length = static_cast<std::uint16_t>(n);
-        out.insert(out.end(), {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
-                               static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                               static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
-        out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+        out.insert(out.end(),
+                   {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
+                    static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                    static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+        out.insert(out.end(), data.begin() + static_cast<long>(at),
+                   data.begin() + static_cast<long>(at + n));
         at += n;
     } while (at < data.size());
     std::uint32_t a = 1;
@@ -58,7 +58,8 @@ file_bytes stored_zlib_stream(const file_bytes& data) {
 file_bytes png_file(const file_bytes* colour_map) {
     file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // 1 x 1, 8 bits, indexed colour (3), or RGB (2) without a palette.
-    put_chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, static_cast<std::uint8_t>(colour_map ? 3 : 2), 0, 0, 0});
+    put_chunk(out, "IHDR",
+              {0, 0, 0, 1, 0, 0, 0, 1, 8, static_cast<std::uint8_t>(colour_map ? 3 : 2), 0, 0, 0});
     if (colour_map) put_chunk(out, "PLTE", *colour_map);
     // One scan line: filter 0, then pixel index 0 (or three RGB bytes).
     const file_bytes line = colour_map ? file_bytes{0, 0} : file_bytes{0, 1, 2, 3};
@@ -69,20 +70,35 @@ file_bytes png_file(const file_bytes* colour_map) {
 
 }  // namespace
 
+namespace {
+
+// The picture's rows as RGB, the alpha left out.
+class rgb_rows final : public rgba_rows {
+  public:
+    explicit rgb_rows(rgb_picture& picture) : picture_(picture) {}
+    bool begin(const png_header& header) override {
+        picture_ = blank_picture(header.width, header.height, 0);
+        return true;
+    }
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        for (std::size_t x = 0; x < picture_.width; ++x) {
+            std::copy_n(&rgba[4 * x], 3,
+                        &picture_.pixels[3 * (std::size_t{y} * picture_.width + x)]);
+        }
+        return true;
+    }
+
+  private:
+    rgb_picture& picture_;
+};
+
+}  // namespace
+
 bool read_png(const std::string& path, rgb_picture& picture) {
     std::ifstream in(path, std::ios::binary);
     const file_bytes data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 3);
-    if (pixels == nullptr) return false;
-    picture.width = static_cast<std::uint32_t>(width);
-    picture.height = static_cast<std::uint32_t>(height);
-    picture.pixels.assign(pixels, pixels + 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    stbi_image_free(pixels);
-    return true;
+    rgb_rows rows(picture);
+    return decode_png(data, rows).fault == png_fault::none;
 }
 
 file_bytes indexed_png(const file_bytes& colour_map) { return png_file(&colour_map); }
@@ -105,8 +121,9 @@ file_bytes png_file(const png_art& art) {
     file_bytes header;
     put32(header, art.width);
     put32(header, art.height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(art.bit_depth), static_cast<std::uint8_t>(art.colour_type),
-                                 0, 0, static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
+    header.insert(header.end(), {static_cast<std::uint8_t>(art.bit_depth),
+                                 static_cast<std::uint8_t>(art.colour_type), 0, 0,
+                                 static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
     put_chunk(out, "IHDR", header);
     if (!art.colour_map.empty()) put_chunk(out, "PLTE", art.colour_map);
     if (!art.transparency.empty()) put_chunk(out, "tRNS", art.transparency);
@@ -114,10 +131,10 @@ file_bytes png_file(const png_art& art) {
     struct pass {
         std::uint32_t x, y, dx, dy;
     };
-    const std::vector<pass> passes = art.interlaced ? std::vector<pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
-                                                                         {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
-                                                                         {0, 1, 1, 2}}
-                                                    : std::vector<pass>{{0, 0, 1, 1}};
+    const std::vector<pass> passes =
+        art.interlaced ? std::vector<pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                       : std::vector<pass>{{0, 0, 1, 1}};
     const auto n = static_cast<std::size_t>(samples_per_pixel(art.colour_type));
     file_bytes raw;
     for (const pass& p : passes) {

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 
 #include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "pictures/png_image.h"
+#include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
@@ -27,7 +28,7 @@ std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
 bytes mas_file(const palette& colours) { return testing::palette_block_bytes(colours, 0, 0); }
 
 class Zukpal : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     std::string out = dir.path("out");
 };
@@ -37,7 +38,8 @@ const std::string usage_text =
     "       zukpal export SOURCE OUT.gpl [--force]\n"
     "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
     "                     [--distance D] [--force]\n"
-    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
+    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width "
+    "[NAME=]W]...\n"
     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
     "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
@@ -63,12 +65,14 @@ const std::string usage_text =
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
+    "oklab\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
+    "8)\n"
     "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
     "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
@@ -110,38 +114,114 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
 }
 
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
-    const std::string source = dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
+    const std::string source =
+        dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " + out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (leave them out "
+                               "with --targets 0-2)\nwrote " +
+                               out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
     expected[2] = {2, 2, 2};
     EXPECT_EQ(testing::read_file(out), mas_file(expected));
 
-    const std::string mas = dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
+    const std::string mas =
+        dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
     const auto whole = run_zukpal({"import", mas, out});
-    EXPECT_EQ(whole.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
+    EXPECT_EQ(whole.console,
+              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
+}
+
+// The kinds of palette files of palette sites and painting programs, each
+// recognised by its content, whatever its name.
+TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
+    // Three colours, as swatches 1 x 3 and scaled to 4 x 4 pixels each (one
+    // pixel transparent), in reading order; and an indexed image's PLTE.
+    const std::array<std::array<std::uint16_t, 3>, 3> colours = {
+        {{252, 0, 4}, {0, 128, 255}, {8, 8, 8}}};
+    testing::png_art strip{3, 1, 8, 2, false, {}, {}, {}};
+    for (const auto& c : colours) strip.samples.insert(strip.samples.end(), c.begin(), c.end());
+    testing::png_art scaled{12, 4, 16, 6, true, {}, {}, {}};
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 12; ++x) {
+            const auto& c = colours[x / 4];
+            const auto wide = [](std::uint16_t v) {
+                return static_cast<std::uint16_t>(v << 8 | v);
+            };
+            scaled.samples.insert(scaled.samples.end(),
+                                  {wide(c[0]), wide(c[1]), wide(c[2]),
+                                   x == 0 && y == 0 ? std::uint16_t{0} : std::uint16_t{65535}});
+        }
+    }
+    scaled.samples[0] = 65535;  // a colour of its own, but transparent
+    const struct {
+        const char* name;
+        bytes data;
+        const char* kind;
+    } cases[] = {
+        {"sky.hex", text("fc0004\n0080FF\n\n080808\n"), "Lospec HEX palette"},
+        {"sky.txt",
+         text(
+             "\xEF\xBB\xBF; paint.net Palette File\n; Colors: 3\nFFFC0004\n800080FF\r\nFF080808\n"),
+         "Paint.NET palette"},
+        {"bare.txt", text("FFFC0004\nFF0080FF\nFF080808\n"), "Paint.NET palette"},
+        {"strip.png", testing::png_file(strip), "PNG palette"},
+        {"scaled.png", testing::png_file(scaled), "PNG palette"},
+        {"indexed.png", testing::indexed_png({252, 0, 4, 0, 128, 255, 8, 8, 8}), "PNG palette"},
+    };
+    palette expected{};
+    expected[0] = {63, 0, 1};
+    expected[1] = {0, 32, 63};
+    expected[2] = {2, 2, 2};
+    for (const auto& c : cases) {
+        const std::string source = dir.write(c.name, c.data);
+        const auto run = run_zukpal({"import", source, out});
+        EXPECT_EQ(run.status, 0) << c.name << run.console;
+        EXPECT_EQ(
+            run.console,
+            "imported 3 colours from " + source + " (" + c.kind +
+                ")\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " +
+                out + "\n");
+        EXPECT_EQ(testing::read_file(out), mas_file(expected)) << c.name;
+    }
+    // Every command reads them as its new palette.
+    const std::string hex = dir.write("sky.hex", cases[0].data);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("a.mxs", {1})
+                                  .build());
+    const auto report = run_zukpal({"report", archive, hex});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_TRUE(
+        report.console.starts_with("imported 3 colours from " + hex + " (Lospec HEX palette)\n"))
+        << report.console;
 }
 
 // Entries that repeat an earlier colour, once both are 6 bits, can never be
 // chosen; the padding's blacks are no repeats. The padding hint is for a user
 // who has not given --targets.
 TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
-    const std::string source = dir.write("jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
+    const std::string source = dir.write(
+        "jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
     const std::string full = dir.write("full.gpl", [] {
         std::string lines = "GIMP Palette\n";
         for (int i = 0; i < 256; ++i) lines += std::to_string(i) + " 0 0\n";
         return text(lines);
     }());
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("a.mxs", {1})
+                                  .build());
     const std::string loaded = "reading old palette\nreading mas 1543\n";
     const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
-    const std::string padded = "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
+    const std::string padded =
+        "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
     const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
     const struct {
         std::vector<std::string> arguments;
@@ -152,28 +232,34 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + loaded},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
         // 256 colours, each 6-bit value four times.
-        {{"import", full, out}, "imported 256 colours from " + full + " (GIMP palette)\n"
-                                "entries 1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
-                                "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,113-115,"
-                                "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-159,161-163,"
-                                "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-207,209-211,"
-                                "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-255 repeat "
-                                "earlier colours and are never chosen\nwrote " + out + "\n"},
+        {{"import", full, out},
+         "imported 256 colours from " + full +
+             " (GIMP palette)\n"
+             "entries "
+             "1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
+             "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,"
+             "113-115,"
+             "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-"
+             "159,161-163,"
+             "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-"
+             "207,209-211,"
+             "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-"
+             "255 repeat "
+             "earlier colours and are never chosen\nwrote " +
+             out + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(out);
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start)
+            << ::testing::PrintToString(c.arguments);
     }
 }
 
 TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     const std::string bad = dir.write("bad.pal", text("JASC-PAL\n0100\n2\n1 2 3\n4 5\n"));
     const std::string unknown = dir.write("notes.txt", text("hello\n"));
-    testing::scratch_dir other;
-    const std::string picture = other.path("rgb.png");
-    other.write("rgb.png", testing::png_without_palette());
     const std::string good = dir.write("good.gpl", text("GIMP Palette\n0 0 0\n"));
     const std::string missing = dir.path("missing.gpl");
     const std::string directory = dir.path("");
@@ -181,10 +267,12 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         std::vector<std::string> arguments;
         std::string console;
     } cases[] = {
-        {{"import", bad, out}, "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
+        {{"import", bad, out},
+         "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
-         "ERROR: " + unknown + ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n"},
-        {{"import", picture, out}, "ERROR: " + picture + ": a PNG file without a palette (PLTE chunk)\n"},
+         "ERROR: " + unknown +
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
+             "PNG, raw RGB or MAS)\n"},
         {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
@@ -193,8 +281,10 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
 #endif
         {{"import", good, good},
-         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
-         "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
+         "imported 1 colours from " + good +
+             " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
+             "ERROR: input file " +
+             good + " and output file " + good + " are the same file\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
@@ -203,7 +293,6 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     }
     EXPECT_FALSE(testing::file_exists(out));
     EXPECT_EQ(testing::read_file(good), text("GIMP Palette\n0 0 0\n"));
-
 }
 
 // Each way a palette file can be wrong, with its whole message.
@@ -214,41 +303,65 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     bytes high = testing::palette_block_bytes(testing::grey_ramp());
     high[7 + 6 * 5] = 70;  // red of entry 5
     bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
+    // 257 colours in a row.
+    testing::png_art many_swatches{257, 1, 8, 2, false, {}, {}, {}};
+    for (std::uint16_t i = 0; i < 257; ++i)
+        many_swatches.samples.insert(many_swatches.samples.end(),
+                                     {i, static_cast<std::uint16_t>(i / 256), 7});
     const struct {
         const char* name;
         bytes data;
         std::string message;
     } cases[] = {
-        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"), "line 3: 300 is out of the range 0-255"},
-        {"many.gpl", text("GIMP Palette\n" + [] {
-             std::string lines;
-             for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
-             return lines;
-         }()),
+        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"),
+         "line 3: 300 is out of the range 0-255"},
+        {"many.gpl",
+         text("GIMP Palette\n" +
+              [] {
+                  std::string lines;
+                  for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
+                  return lines;
+              }()),
          "line 258: more than 256 colours"},
-        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"), "line 2: expected the JASC-PAL version 0100"},
+        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"),
+         "line 2: expected the JASC-PAL version 0100"},
         {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
         {"missing.pal", text("JASC-PAL\n0100\n4\n0 0 0\n"), ": fewer colours than its count of 4"},
-        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"), "line 5: more colours than its count says"},
+        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"),
+         "line 5: more colours than its count says"},
         {"big.act", act, ": a colour count of 300, not 1 to 256"},
         {"none.act", none_act, ": a colour count of 0, not 1 to 256"},
         {"huge.pal", text("JASC-PAL\n0100\n123456789012345678901234567890\n"),
          "line 3: a colour count of 123456789012345678901234567890, not 1 to 256"},
         {"empty.gpl", text("\xEF\xBB\xBFGIMP Palette\nName: nothing yet\n"), ": no colours"},
         {"high.mas", high, ": colour 5 has a component above 63"},
-        {"broken.png", png, ": not a readable PNG file"},
+        {"letters.hex", text("ff0000\n00ff00\n00ffzz\n"),
+         "line 3: expected a colour as six hex digits, RRGGBB"},
+        {"short.hex", text("ff0000\n\n0f0\n"),
+         "line 3: expected a colour as six hex digits, RRGGBB"},
+        {"alpha.txt", text("; paint.net Palette File\nFFFF0000\nFF00FF00 ; green\n"),
+         "line 3: expected a colour as eight hex digits, AARRGGBB"},
+        {"comments.txt", text(";only\n; comments\n"), ": no colours"},
+        {"many.png", testing::png_file(many_swatches), ": more than 256 colours"},
+        // The PNG file's faults are said as for art.
+        {"broken.png", png, " is not a readable PNG image (end of stream)"},
+        {"wide.png",
+         testing::png_file({16385, 1, 8, 0, false, std::vector<std::uint16_t>(16385, 0), {}, {}}),
+         " is 16385 x 1 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
     };
     for (const auto& c : cases) {
         const std::string source = dir.write(c.name, c.data);
         const auto run = run_zukpal({"import", source, out});
         EXPECT_EQ(run.status, -1) << c.name;
-        const std::string where = c.message.front() == ':' ? source : source + " ";
+        const std::string where =
+            c.message.front() == ':' || c.message.front() == ' ' ? source : source + " ";
         EXPECT_EQ(run.console, "ERROR: " + where + c.message + "\n") << c.name;
     }
     EXPECT_FALSE(testing::file_exists(out));
 
     // The same check on export, of an archive's palette.
-    const std::string archive = dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
+    const std::string archive =
+        dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
     const auto exported = run_zukpal({"export", archive, out});
     EXPECT_EQ(exported.status, -1);
     EXPECT_EQ(exported.console, "reading old palette\nreading mas 1543\nERROR: " + archive +
@@ -260,13 +373,14 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
 // empty, or --force says so; otherwise it is kept as it was.
 TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
     const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-    const std::string archive =
-        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     const std::string mas = dir.write("old.mas", mas_file(testing::distinct_palette()));
     const std::string notes = dir.write("notes.txt", text("my notes\n"));
     const std::string empty = dir.write("empty", {});
     const std::string pal_archive =
-        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk",
+                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
     const std::string zeros = dir.write("zeros", bytes(2000));
     const std::string block_of_zeros = dir.write("zeros.mas", bytes(1543));
     const std::string png = dir.write("old.png", text("\x89PNG\r\n\x1a\nolder"));
@@ -284,9 +398,15 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
         {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
         {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
-        {"import over an archive of one palette lump", {"import", gpl, pal_archive}, pal_archive, "a MAS palette file"},
+        {"import over an archive of one palette lump",
+         {"import", gpl, pal_archive},
+         pal_archive,
+         "a MAS palette file"},
         {"import over a longer file of zeros", {"import", gpl, zeros}, zeros, "a MAS palette file"},
-        {"import over a palette block of zeros", {"import", gpl, block_of_zeros}, block_of_zeros, ""},
+        {"import over a palette block of zeros",
+         {"import", gpl, block_of_zeros},
+         block_of_zeros,
+         ""},
         {"a picture over a PNG image", {"report", archive, mas, "--png", png}, png, ""},
     };
     for (const auto& c : cases) {
@@ -307,10 +427,12 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
             EXPECT_NE(testing::read_file(c.target), before) << c.what;
         }
         dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+        dir.write("game.zuk",
+                  archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
         dir.write("old.mas", mas_file(testing::distinct_palette()));
         dir.write("notes.txt", text("my notes\n"));
-        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk",
+                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
         dir.write("zeros", bytes(2000));
     }
     // No temporary file is left behind.
@@ -329,7 +451,8 @@ TEST_F(Zukpal, TheNullDeviceIsWrittenInPlace) {
     const std::string mas = dir.write("colours.mas", mas_file(testing::distinct_palette()));
     const auto run = run_zukpal({"import", mas, null_device});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
+    EXPECT_EQ(run.console,
+              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
     EXPECT_EQ(run_zukpal({"export", mas, null_device}).status, 0);
 }
 
@@ -337,17 +460,21 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const palette colours = testing::distinct_palette();
     const std::string mas = dir.write("colours.mas", mas_file(colours));
     const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
+        "game.zuk",
+        archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
 
     const auto from_file = run_zukpal({"export", mas, out});
     EXPECT_EQ(from_file.status, 0);
-    EXPECT_EQ(from_file.console, "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
+    EXPECT_EQ(from_file.console,
+              "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "colours"));
 
     const auto from_archive = run_zukpal({"export", archive, out});
     EXPECT_EQ(from_archive.status, 0);
-    EXPECT_EQ(from_archive.console, "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
-                                    "exported the palette of " + archive + " to " + out + "\n");
+    EXPECT_EQ(from_archive.console,
+              "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
+              "exported the palette of " +
+                  archive + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "game"));
 
     const std::string back = dir.path("back.mas");
@@ -357,7 +484,8 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const std::string no_mas = dir.write("none.zuk", archive_builder().lump("a.txt", {1}).build());
     const auto failed = run_zukpal({"export", no_mas, dir.path("none.gpl")});
     EXPECT_EQ(failed.status, -1);
-    EXPECT_EQ(failed.console, "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
+    EXPECT_EQ(failed.console,
+              "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
     EXPECT_FALSE(testing::file_exists(dir.path("none.gpl")));
 }
 
@@ -365,12 +493,13 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
 // every index gives, byte for byte, the report's new indices.
 TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     bytes every_index(256);
-    for (std::size_t i = 0; i < every_index.size(); ++i) every_index[i] = static_cast<unsigned char>(i);
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder()
-                        .lump("palette.mas", mas_file(testing::distinct_palette()))
-                        .lump("all.mxs", every_index)
-                        .build());
+    for (std::size_t i = 0; i < every_index.size(); ++i)
+        every_index[i] = static_cast<unsigned char>(i);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                  .lump("all.mxs", every_index)
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string remapped = dir.path("remapped.zuk");
     ASSERT_EQ(testing::run_zukremap({archive, mas, remapped}).status, 0);
@@ -382,7 +511,8 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex    dE00"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses  "
+                                 " share  old hex  new hex    dE00"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -411,9 +541,12 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404    0.00",
-                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808    0.00",
-                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404    0.00"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3 "
+                                  "  60.0%  #040404  #040404    0.00",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1 "
+                                  "  20.0%  #080808  #080808    0.00",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0 "
+                                  "   0.0%  #040404  #040404    0.00"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
@@ -429,7 +562,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
-        "wrote " + picture + "\n";
+        "wrote " +
+        picture + "\n";
     ASSERT_GE(run.console.size(), summary.size());
     EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
     rgb_picture back;
@@ -438,7 +572,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
     EXPECT_EQ(unwritable.status, -1);
-    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
+    EXPECT_TRUE(
+        unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
@@ -455,22 +590,28 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     old_colours[1] = {0, 0, 63};
     palette new_colours{};
     new_colours[1] = {63, 63, 63};
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("palette.mas", mas_file(old_colours)).lump("a.til", {1, 1, 0, 0}).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.til", {1, 1, 0, 0})
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
     // Each colour also in 8 bits, as the palette file gave it.
     const std::string row =
-        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000   39.68";
+        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000 "
+        "  39.68";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
-    EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
-                               "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
-                               "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
-                               "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
-                               "noticeable)\n"
-                               "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.console.find(
+            "\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
+            "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+            "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
+            "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
+            "noticeable)\n"
+            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+        std::string::npos)
         << run.console;
 }
 
@@ -485,23 +626,27 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
     palette new_colours{};
     for (std::uint8_t i = 0; i < 22; ++i) new_colours[i] = {i, i, i};
     new_colours[255] = {63, 63, 63};
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder()
-                        .lump("palette.mas", mas_file(old_colours))
-                        .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
-                        .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
-    const auto kept = run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
+    const auto kept =
+        run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
     EXPECT_EQ(kept.status, 0);
     // 255 lands on itself, white on white; 254, black, on 254, black; 30 on
     // 21: 9 * 9 * 9 = 729.
-    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4 "
+                                "  57.1%  #ffffff  #ffffff    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0 "
+                                "   0.0%  #000000  #000000    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555   13.59\n"),
+    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2 "
+                                "  28.6%  #797979  #555555   13.59\n"),
               std::string::npos)
         << kept.console;
     // Old greys 22-63 land on 21: distance 9 (g - 21)^2, summed over g = 22-63,
@@ -519,7 +664,8 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean distance weighted by use: 486.00 (rms 29.7 of 255)\n"
         "largest distance among the colours in use: 729 (rms 36.4 of 255)\n"
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
-        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
+        "noticeable)\n"
         "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 uses)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
@@ -531,15 +677,17 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     // the squarest, the wider of two as square.
     bytes sky = {'P', 'A', 'L', '1', 0, 20, 0};
     sky.resize(27, 3);
-    const std::string archive = dir.write("game.zuk", archive_builder()
-                                                           .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                                           .lump("hero.mxs", bytes(64, 3))
-                                                           .lump("notes.txt", {1})
-                                                           .lump("floor.til", bytes(48, 3))
-                                                           .lump("sky.pal", sky)
-                                                           .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("hero.mxs", bytes(64, 3))
+                                  .lump("notes.txt", {1})
+                                  .lump("floor.til", bytes(48, 3))
+                                  .lump("sky.pal", sky)
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
-    const std::string shapes = dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
+    const std::string shapes =
+        dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
     const std::string bad_shapes = dir.write("bad.txt", text("floor.til 12\nhero.mxs 0\n"));
     const std::string nameless = dir.write("nameless.txt", text("\n   16\n"));
     const std::string picture = dir.path("preview.png");
@@ -550,34 +698,80 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         int status;
         std::string console;
     } cases[] = {
-        {{}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
-        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
-        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"}, 0,
-         loaded + "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width given\n" + wrote},
-        {{"--shapes", shapes, "--width", "floor.til=6"}, 0,
-         loaded + "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
-        {{"--from", "2"}, 0,
-         loaded + "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index lumps 2-3 of 3\n" + wrote},
-        {{"--from", "3", "--scale", "1"}, 0, loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
-        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"}, 0, loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
-        {{"--lump", "hero.mxs", "--rows", "4096"}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
-        {{"--from", "4"}, -1, loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
-        {{"--lump", "sky.pal", "--from", "2"}, -1, loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
-        {{"--lump", "notes.txt"}, -1, loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+        {{},
+         0,
+         loaded +
+             "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, "
+             "width guessed\n" +
+             wrote},
+        {{"--lump", "Hero.MXS", "--width", "16"},
+         0,
+         loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
+        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"},
+         0,
+         loaded +
+             "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width "
+             "given\n" +
+             wrote},
+        {{"--shapes", shapes, "--width", "floor.til=6"},
+         0,
+         loaded +
+             "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width "
+             "guessed\n" +
+             wrote},
+        {{"--from", "2"},
+         0,
+         loaded +
+             "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index "
+             "lumps 2-3 of 3\n" +
+             wrote},
+        {{"--from", "3", "--scale", "1"},
+         0,
+         loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
+        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"},
+         0,
+         loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
+        {{"--lump", "hero.mxs", "--rows", "4096"},
+         0,
+         loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
+        {{"--from", "4"},
+         -1,
+         loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
+        {{"--lump", "sky.pal", "--from", "2"},
+         -1,
+         loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
+        {{"--lump", "notes.txt"},
+         -1,
+         loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
-        {{"--width", "hero.mxs=4097"}, -1, "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "hero.mxs=4097"},
+         -1,
+         "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "=32"}, -1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", bad_shapes}, -1, "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", nameless}, -1, "ERROR: " + nameless + " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
-        {{"--shapes", dir.path("none.txt")}, -1, "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+        {{"--shapes", bad_shapes},
+         -1,
+         "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--shapes", nameless},
+         -1,
+         "ERROR: " + nameless +
+             " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
+        {{"--shapes", dir.path("none.txt")},
+         -1,
+         "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
         {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
-        {{"--transparent", "256"}, -1, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--transparent", "256"},
+         -1,
+         "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
         {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
         {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
-        {{"--lump", "hero.mxs", "--rows", "4097"}, -1, "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
-        {{"--rows", "2"}, -1, "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
+        {{"--lump", "hero.mxs", "--rows", "4097"},
+         -1,
+         "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
+        {{"--rows", "2"},
+         -1,
+         "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(picture);
@@ -589,20 +783,25 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         rgb_picture back;
         EXPECT_EQ(testing::read_png(picture, back), c.status == 0) << c.console;
     }
-    const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string no_art = dir.write(
+        "bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
     // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
     // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
-    const std::string wide = dir.write("wide.zuk", archive_builder()
-                                                        .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                                        .lump("wide.mxs", bytes(4096 * 4, 1))
-                                                        .build());
-    const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
+    const std::string wide =
+        dir.write("wide.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("wide.mxs", bytes(4096 * 4, 1))
+                                  .build());
+    const auto too_large =
+        run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
     EXPECT_EQ(too_large.status, -1);
-    EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
-                                          "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
-                                          "--width\n");
+    EXPECT_EQ(too_large.console,
+              loaded +
+                  "WIDE.MXS: 4096 x 4, width given\n"
+                  "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
+                  "--width\n");
     EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
@@ -610,23 +809,29 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
 // The preview's title names the distance: onto the same colours both
 // distances choose alike, and only the title differs.
 TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
-    const std::string archive = dir.write("game.zuk", archive_builder()
-                                                           .lump("palette.mas", mas_file(testing::distinct_palette()))
-                                                           .lump("hero.mxs", bytes(64, 3))
-                                                           .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                  .lump("hero.mxs", bytes(64, 3))
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
     rgb_picture drawn[2];
     for (const int i : {0, 1}) {
         const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
-        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance",
+                                     i == 0 ? "weighted" : "oklab"});
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width guessed\n"
-                               "wrote " + picture + "\n");
+        EXPECT_EQ(run.console,
+                  "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width "
+                  "guessed\n"
+                  "wrote " +
+                      picture + "\n");
         ASSERT_TRUE(testing::read_png(picture, drawn[i]));
     }
     ASSERT_EQ(drawn[0].width, drawn[1].width);
     ASSERT_EQ(drawn[0].height, drawn[1].height);
-    const auto title_end = static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
+    const auto title_end =
+        static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
     const auto& a = drawn[0].pixels;
     const auto& b = drawn[1].pixels;
     EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
@@ -637,7 +842,8 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
 TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     // One lump of exactly a palette block's worth, all small values: as
     // bytes it would pass for a MAS palette file of 1555 bytes.
-    const std::string archive = dir.write("game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
     const std::string out_zuk = dir.path("out.zuk");
     for (const char* command : {"remap", "report", "preview"}) {
         std::vector<std::string> arguments = {command, archive, archive};
@@ -645,15 +851,17 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
         if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", out});
         const auto run = run_zukpal(arguments);
         EXPECT_EQ(run.status, -1) << command;
-        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " + archive +
-                                   " are the same file\n")
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " +
+                                   archive + " are the same file\n")
             << command;
     }
     // The same file when the palette is one zukpal imports.
-    const std::string raw = dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
+    const std::string raw =
+        dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
     const auto imported = run_zukpal({"report", raw, raw});
     EXPECT_EQ(imported.status, -1);
-    EXPECT_EQ(imported.console, "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
+    EXPECT_EQ(imported.console,
+              "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
     EXPECT_FALSE(testing::file_exists(out_zuk));
     EXPECT_FALSE(testing::file_exists(out));
 }
@@ -675,14 +883,16 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
         const char* shown;
     } cases[] = {
         {"1", "L1.MXS", "showing colour-index lumps 1-64 of 130; --from 65 shows the next ones\n"},
-        {"65", "L65.MXS", "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
+        {"65", "L65.MXS",
+         "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
         {"129", "L129.MXS", "showing colour-index lumps 129-130 of 130\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--from", c.from});
         EXPECT_EQ(run.status, 0) << c.from;
         const std::string first_line = std::string(c.first) + ": 4 x 4, width guessed\n";
-        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos) << run.console;
+        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos)
+            << run.console;
         EXPECT_TRUE(run.console.ends_with(c.shown + ("wrote " + picture + "\n"))) << run.console;
     }
 }
@@ -693,21 +903,25 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
 TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
     archive_builder lumps;
     lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
-    for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
+    for (char c = 'a'; c < 'a' + 16; ++c)
+        lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
     const std::string archive = dir.write("thin.zuk", lumps.build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string picture = dir.path("preview.png");
     const auto shrunk = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4"});
     EXPECT_EQ(shrunk.status, 0);
-    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos) << shrunk.console;
+    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos)
+        << shrunk.console;
     rgb_picture back;
     ASSERT_TRUE(testing::read_png(picture, back));
     EXPECT_LE(back.height, 16384u);
     EXPECT_GT(back.height, 4096u);  // at a scale of 4 or so, not 1
 
-    const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
+    const auto given =
+        run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
     EXPECT_EQ(given.status, -1);
-    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
+    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos)
+        << given.console;
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
@@ -730,7 +944,8 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "      1607          7  palette-index   sky.pal\n"
               "5 lumps: 1 master palette, 2 colour-index, 1 palette-index, 1 other\n");
 
-    const std::string damaged = dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
+    const std::string damaged =
+        dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
     const auto cut = run_zukpal({"list", damaged});
     EXPECT_EQ(cut.status, -1);
     EXPECT_EQ(cut.console.substr(cut.console.find("      1607")),
@@ -738,7 +953,8 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "ERROR: bad ZUK file (lump END.MXS is cut short)\n");
 
     const std::string missing = dir.path("missing.zuk");
-    EXPECT_EQ(run_zukpal({"list", missing}).console, "ERROR: couldn't open input file " + missing + "\n");
+    EXPECT_EQ(run_zukpal({"list", missing}).console,
+              "ERROR: couldn't open input file " + missing + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
