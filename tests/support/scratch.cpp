@@ -1,15 +1,16 @@
 #include "scratch.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include <gtest/gtest.h>
-
+#include <mutex>
 #include <random>
+#include <set>
 
 #ifdef _WIN32
 #include <io.h>
@@ -23,12 +24,76 @@
 
 namespace zuk::testing {
 
+namespace {
+
+std::mutex live_mutex;
+std::set<const scratch_dir*>& live_dirs() {
+    static std::set<const scratch_dir*> dirs;
+    return dirs;
+}
+
+// pngcheck's path, once looked for; empty without it (or on Windows).
+const std::string& pngcheck() {
+    static const std::string path = [] {
+#ifdef _WIN32
+        return std::string();
+#else
+        for (const char* candidate : {"/usr/bin/pngcheck", "/usr/local/bin/pngcheck"}) {
+            if (access(candidate, X_OK) == 0) return std::string(candidate);
+        }
+        return std::string();
+#endif
+    }();
+    return path;
+}
+
+}  // namespace
+
+void scratch_dir::check_pngs() const {
+    if (pngcheck().empty()) return;
+    std::vector<std::string> fresh;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root_, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error) || it->is_symlink(error) ||
+            it->path().extension() != ".png")
+            continue;
+        const std::string name = it->path().string();
+        bytes now = read_file(name);
+        const auto known = seen_.find(name);
+        if (known != seen_.end() && known->second == now) continue;
+        seen_[name] = std::move(now);
+        fresh.push_back(name);
+    }
+    if (fresh.empty()) return;
+#ifndef _WIN32
+    std::string command = pngcheck() + " -q";
+    for (const std::string& name : fresh) command += " '" + name + "'";
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return;
+    std::string said;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << "pngcheck found faults in PNG files the tools wrote:\n" << said;
+#endif
+}
+
+void check_every_png() {
+    const std::lock_guard lock(live_mutex);
+    for (const scratch_dir* dir : live_dirs()) dir->check_pngs();
+}
+
 scratch_dir::scratch_dir() {
+    {
+        const std::lock_guard lock(live_mutex);
+        live_dirs().insert(this);
+    }
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate =
-            std::filesystem::temp_directory_path() / ("zuk-test-" + std::to_string(random() % 100000000));
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("zuk-test-" + std::to_string(random() % 100000000));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             root_ = candidate;
@@ -39,6 +104,11 @@ scratch_dir::scratch_dir() {
 }
 
 scratch_dir::~scratch_dir() {
+    {
+        const std::lock_guard lock(live_mutex);
+        live_dirs().erase(this);
+    }
+    check_pngs();
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
 }
@@ -48,7 +118,9 @@ std::string scratch_dir::path(const std::string& name) const { return (root_ / n
 std::string scratch_dir::write(const std::string& name, const bytes& data) const {
     const std::string file = path(name);
     std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    out.write(reinterpret_cast<const char*>(data.data()),
+              static_cast<std::streamsize>(data.size()));
+    seen_[file] = data;
     return file;
 }
 
@@ -100,7 +172,8 @@ std::string console_capture::text() {
 
 namespace {
 
-int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+int call_tool(int (*tool)(int, char**), const char* name,
+              const std::vector<std::string>& arguments) {
     std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -109,9 +182,11 @@ int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std:
     return tool(static_cast<int>(words.size()), argv.data());
 }
 
-run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
+    check_every_png();
     return {status, console.text()};
 }
 
@@ -140,12 +215,14 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(anonymous_file());
     if (!file) std::abort();
-    // Written beside stdio, so that the stream has seen no I/O when the
-    // reader sets its buffering.
+        // Written beside stdio, so that the stream has seen no I/O when the
+        // reader sets its buffering.
 #ifdef _WIN32
     const int fd = _fileno(file.get());
     for (std::size_t at = 0; at < data.size();) {
-        const int wrote = _write(fd, data.data() + at, static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
+        const int wrote =
+            _write(fd, data.data() + at,
+                   static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
         if (wrote <= 0) std::abort();
         at += static_cast<std::size_t>(wrote);
     }

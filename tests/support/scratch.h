@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,12 @@
 namespace zuk::testing {
 
 // A fresh directory, removed with everything in it at the end of the test.
+// Every PNG file that the tools write in it, whatever a test does with it,
+// is checked by pngcheck (where the system has it) after each run of a tool
+// in this process and at the end: a file it faults fails the test. Files
+// the test wrote itself, such as damaged ones, are left alone.
 class scratch_dir {
-public:
+  public:
     scratch_dir();
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
@@ -27,9 +32,17 @@ public:
     std::string path(const std::string& name) const;
     std::string write(const std::string& name, const bytes& data) const;
 
-private:
+    // Runs pngcheck on the PNG files that are new or changed since it last looked.
+    void check_pngs() const;
+
+  private:
     std::filesystem::path root_;
+    mutable std::map<std::string, bytes>
+        seen_;  // by path: what the test wrote, or what was checked
 };
+
+// check_pngs() of every scratch directory there is now.
+void check_every_png();
 
 bytes read_file(const std::string& path);
 
@@ -37,7 +50,7 @@ bool file_exists(const std::string& path);
 
 // Collects what the tools print while it lives.
 class console_capture {
-public:
+  public:
     console_capture();
     ~console_capture();
     console_capture(const console_capture&) = delete;
@@ -45,7 +58,7 @@ public:
 
     std::string text();
 
-private:
+  private:
     std::FILE* stream_;
 };
 
@@ -80,15 +93,15 @@ bytes contents(std::FILE* file);
 namespace zuk::testing {
 
 // Every way a pass can move its blocks.
-inline constexpr pass_threads every_pass_threads[] = {pass_threads::none, pass_threads::write_behind,
-                                                     pass_threads::read_ahead_and_write_behind,
-                                                     pass_threads::write_behind_on_two_processors,
-                                                     pass_threads::read_ahead_and_write_behind_on_three_processors};
+inline constexpr pass_threads every_pass_threads[] = {
+    pass_threads::none, pass_threads::write_behind, pass_threads::read_ahead_and_write_behind,
+    pass_threads::write_behind_on_two_processors,
+    pass_threads::read_ahead_and_write_behind_on_three_processors};
 
 struct pass_run {
     status result;
     std::string console;
-    bytes output;  // what the pass wrote, finished
+    bytes output;   // what the pass wrote, finished
     bool finished;  // what finish() said
 };
 
