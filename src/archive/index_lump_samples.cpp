@@ -10,9 +10,8 @@ namespace zuk {
 namespace {
 
 class sample_visitor final : public lump_visitor {
-  public:
-    sample_visitor(const sample_request& request, index_samples& samples)
-        : request_(request), samples_(samples) {}
+public:
+    sample_visitor(const sample_request& request, index_samples& samples) : request_(request), samples_(samples) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -20,13 +19,10 @@ class sample_visitor final : public lump_visitor {
         const std::size_t position = lumps_seen_++;
         const std::size_t data = byte_count(lump.size);
         const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
-        if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
-            return pass_over(pass, data);
+        if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
         ++samples_.found;
-        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps)
-            return pass_over(pass, data);
-        index_lump_sample sample{
-            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
+        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
@@ -36,7 +32,7 @@ class sample_visitor final : public lump_visitor {
         return s;
     }
 
-  private:
+private:
     const sample_request& request_;
     index_samples& samples_;
     std::size_t lumps_seen_ = 0;

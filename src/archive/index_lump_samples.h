@@ -23,10 +23,10 @@ struct index_lump_sample {
 };
 
 struct sample_request {
-    std::string only;               // upper-cased; empty for every lump
-    std::size_t skip = 0;           // matching lumps passed over before the first sampled
-    std::size_t lumps = 64;         // the most lumps sampled
-    std::size_t bytes = 512 * 512;  // the most indices kept of one lump
+    std::string only;              // upper-cased; empty for every lump
+    std::size_t skip = 0;          // matching lumps passed over before the first sampled
+    std::size_t lumps = 64;        // the most lumps sampled
+    std::size_t bytes = 512 * 512; // the most indices kept of one lump
 };
 
 struct index_samples {

@@ -15,9 +15,8 @@ namespace zuk {
 namespace {
 
 class find_visitor final : public lump_visitor {
-  public:
-    find_visitor(const std::string& upper_name, lump_place& place)
-        : upper_name_(upper_name), place_(place) {}
+public:
+    find_visitor(const std::string& upper_name, lump_place& place) : upper_name_(upper_name), place_(place) {}
 
     // As the rewrite does, so that an archive it refuses is refused here too.
     bool reads_into(lump_kind) const override { return true; }
@@ -32,7 +31,7 @@ class find_visitor final : public lump_visitor {
         return pass_over(pass, byte_count(lump.size));
     }
 
-  private:
+private:
     const std::string& upper_name_;
     lump_place& place_;
 };
@@ -72,8 +71,7 @@ bool put_size(std::FILE* output, std::size_t size) {
 
 }  // namespace
 
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
-                 lump_header& lump) {
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump) {
     find_visitor visitor(upper_name, place);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;

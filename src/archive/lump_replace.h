@@ -28,8 +28,7 @@ struct lump_place {
 // Walks the whole archive and finds the first lump whose upper-cased name is
 // `upper_name`. ok at the archive's normal end, found or not; on a fault
 // `lump` holds the header of the lump it happened in.
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
-                 lump_header& lump);
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump);
 
 // Writes the archive read from `archive` (from its start) to `output`, with
 // the colour indices of the lump at `place` made `indices`: its size field

@@ -24,14 +24,12 @@ void two_files_fault(const char* format, const char* first, const char* second) 
 // Standard output is an input (`>> game.zuk`): on standard error, since the
 // console is that file.
 void console_is_input(const char* which, const char* path) {
-    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which,
-                 shown_on(stderr, path).c_str());
+    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
 }
 
 // A palette file of another program's; `kind` is "a GIMP palette" and the like.
 void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(),
-                 "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
+    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
                  shown_text(path).c_str(), kind);
 }
 
@@ -71,10 +69,8 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: MAS file %s is too short\n", site.palette);
             break;
         case status::mas_file_not_six_bit:
-            std::fprintf(
-                console(),
-                "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
-                shown_text(site.palette).c_str(), site.number);
+            std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
+                         shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
             file_fault("ERROR: couldn't open input file %s\n", site.input);
@@ -89,12 +85,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
             break;
         case status::input_is_output:
-            two_files_fault("ERROR: input file %s and output file %s are the same file\n",
-                            site.input, site.output);
+            two_files_fault("ERROR: input file %s and output file %s are the same file\n", site.input, site.output);
             break;
         case status::mas_file_is_output:
-            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n",
-                            site.palette, site.output);
+            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n", site.palette, site.output);
             break;
         case status::output_is_console:
             file_fault("ERROR: output file %s is also standard output\n", site.output);
@@ -112,8 +106,7 @@ bool report(status result, const fault_site& site) {
             console_is_input("MAS file", site.palette);
             break;
         case status::mas_file_is_input:
-            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n",
-                            site.palette, site.input);
+            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n", site.palette, site.input);
             break;
     }
     return false;
@@ -143,8 +136,7 @@ void palette_fault(const char* path, const import_result& result) {
     const import_fault fault = result.fault;
     // A PNG file's faults are the same words as for art.
     if (fault == import_fault::bad_png) return unreadable_png(path, result.text.c_str());
-    if (fault == import_fault::png_too_large)
-        return png_too_large(path, result.width, result.height);
+    if (fault == import_fault::png_too_large) return png_too_large(path, result.width, result.height);
     const int line = result.line;
     const long value = result.value;
     const char* text = result.text.c_str();
@@ -156,11 +148,9 @@ void palette_fault(const char* path, const import_result& result) {
     switch (fault) {
         case import_fault::none:
         case import_fault::unknown_format:
-            std::fputs(
-                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-                "PNG, raw RGB or "
-                "MAS)\n",
-                out);
+            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, "
+                       "raw RGB or MAS)\n",
+                       out);
             break;
         case import_fault::bad_colour_line:
             std::fputs("expected red, green and blue from 0 to 255\n", out);
@@ -206,10 +196,8 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
         case list_fault::none:
             break;
         case list_fault::malformed:
-            two_files_fault(
-                "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as "
-                "224-255\n",
-                option, part);
+            two_files_fault("ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
+                            option, part);
             break;
         case list_fault::out_of_range:
             two_files_fault("ERROR: %s: %s is out of the range 0-255\n", option, part);

@@ -15,8 +15,7 @@ namespace zuk {
 namespace say {
 
 void usage(const char* program) {
-    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n",
-                 shown_text(program).c_str());
+    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", shown_text(program).c_str());
     std::fputs(
         "input and output filenames must be different. if necessary, change the input file's "
         "extension to something like .old or .bak.",
@@ -25,14 +24,12 @@ void usage(const char* program) {
 
 void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
 
-void cannot_write_standard_output() {
-    std::fputs("ERROR: couldn't write standard output\n", stderr);
-}
+void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
 void write_protected(const char* path) {
-    std::fprintf(console(),
-                 "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
+    std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
                  shown_text(path).c_str());
 }
+
 
 void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
 void reading_old_palette() { std::fputs("reading old palette\n", console()); }
@@ -54,23 +51,24 @@ void zukpal_usage() {
     std::fputs(
         "usage: zukpal import SOURCE OUT.mas [--force]\n"
         "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
-        "                     [--distance D] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width "
-        "[NAME=]W]...\n"
-        "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-        "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--png-level L] [--keep LIST]\n"
+        "                     [--targets LIST] [--distance D] [--force]\n"
+        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+        "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+        "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
         "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
         "                    [--distance D] [--force]\n"
-        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] "
-        "[--force]\n"
-        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
+        "                      [--transparent INDEX] [--png-level L] [--force]\n"
+        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
+        "                      [--transparent INDEX] [--png-level L] [--force]\n"
         "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
         "                     [--targets LIST] [--distance D] [--force]\n"
         "       zukpal list ARCHIVE\n"
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-        "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+        "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
+        "           its content\n"
         "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
         "           from the first MAS lump of an archive\n"
         "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
@@ -82,68 +80,59 @@ void zukpal_usage() {
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
         "  NEWPALETTE is any palette that import reads.\n"
-        "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
-        "0-191,255)\n"
+        "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
-        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
-        "oklab\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
-        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed "
-        "width;\n"
+        "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
         "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at "
-        "most 8)\n"
+        "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
         "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
+        "                  extract: make this index transparent in the PNG file;\n"
         "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
         "  --dither        spread each pixel's colour error over the pixels after it\n"
+        "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
 
+
+
 void imported(int count, const char* path, const char* format) {
-    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(),
-                 format);
+    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
 }
 void padded_with_black(int first, const char* targets) {
     if (first == palette_colours - 1) {
-        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n",
-                     first, targets);
+        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
     } else {
-        std::fprintf(console(),
-                     "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
+        std::fprintf(console(), "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
                      palette_colours - 1, targets);
     }
 }
 void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }
 void not_overwriting(const char* path, const char* kind) {
-    std::fprintf(console(),
-                 "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
-                 shown_text(path).c_str(), kind);
+    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
+                 kind);
 }
 void bad_width(const char* text) {
-    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n",
-                 shown_text(text).c_str());
+    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", shown_text(text).c_str());
 }
 void no_index_lump(const char* name, const char* archive) {
     if (name != nullptr) {
         std::string shown;
-        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n",
-                     shown_name(name, shown), shown_text(archive).c_str());
-    } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n",
+        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
                      shown_text(archive).c_str());
+    } else {
+        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
     }
 }
-void unknown_command(const char* command) {
-    std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str());
-}
+void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
 void exported(const char* source, const char* path) {
-    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(),
-                 shown_text(path).c_str());
+    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
 
 namespace {
@@ -156,23 +145,20 @@ struct report_column {
 
 void hex_colour(std::FILE* out, const colour& c) {
     std::fprintf(out, "  #%02x%02x%02x", eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                 eight_bit(std::min<std::uint8_t>(c.green, 63)),
-                 eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+                 eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
 }
 
 constexpr report_column report_columns[] = {
     {"old   R  G  B",
      [](std::FILE* out, int old_index, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green,
-                      e.old_colour.blue);
+         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
      }},
     {"     new   R  G  B",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red,
-                      e.new_colour.green, e.new_colour.blue);
+         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
+                      e.new_colour.blue);
      }},
-    {"  distance", [](std::FILE* out, int, const remap_entry& e,
-                      std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
+    {"  distance", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
     {"  rms 0-255",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
          std::fprintf(out, "  %9.1f", channel_difference(e.distance));
@@ -183,16 +169,12 @@ constexpr report_column report_columns[] = {
      }},
     {"   share",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t total) {
-         const double share =
-             total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
          std::fprintf(out, "  %5.1f%%", share);
      }},
-    {"  old hex", [](std::FILE* out, int, const remap_entry& e,
-                     std::uint64_t) { hex_colour(out, e.old_colour); }},
-    {"  new hex", [](std::FILE* out, int, const remap_entry& e,
-                     std::uint64_t) { hex_colour(out, e.new_colour); }},
-    {"    dE00", [](std::FILE* out, int, const remap_entry& e,
-                    std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
+    {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
+    {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
+    {"    dE00", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
     {"",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
          if (e.kept) std::fputs("  kept", out);
@@ -206,8 +188,7 @@ void report_header() {
     std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
-    for (const report_column& column : report_columns)
-        column.cell(console(), old_index, entry, total_uses);
+    for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
     std::fputs("\n", console());
 }
 
@@ -215,84 +196,71 @@ void report_summary(const remap_report& report) {
     std::FILE* out = console();
     std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
-        std::fprintf(out, "kept old colours: %s (not counted below)\n",
-                     index_list_text(report.kept).c_str());
+        std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
     }
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
     std::fprintf(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
                  report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
-    std::fprintf(out, "old colours the art never uses: %d\n",
-                 report.counted_colours - report.used_colours);
-    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n",
-                 report.weighted_mean_distance,
+    std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
+    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
                  channel_difference(rounded_distance(report.weighted_mean_distance)));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
     std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
                  report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
-    std::fprintf(out,
-                 "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+    std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
                  report.largest_used_de00, difference_sense(report.largest_used_de00));
     std::fputs("worst matched old colours in use:", out);
     if (report.worst_used.empty()) std::fputs(" none", out);
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        std::fprintf(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i],
-                     entry.distance, static_cast<unsigned long long>(entry.uses));
+        std::fprintf(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
+                     static_cast<unsigned long long>(entry.uses));
     }
     std::fputs("\n", out);
-    std::fprintf(out, "new colours that several old colours land on: %d\n",
-                 report.shared_new_colours);
+    std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
 void left_out_bytes(const char* name, std::size_t count) {
     std::string shown;
     if (count == 1) {
-        std::fprintf(console(), "%s: left out the last byte, less than a row\n",
-                     shown_name(name, shown));
+        std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
     } else {
-        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n",
-                     shown_name(name, shown), count);
+        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n", shown_name(name, shown), count);
     }
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;
-    std::fprintf(
-        console(),
-        "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
-        shown_name(name, shown), bytes, width);
+    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
+                 shown_name(name, shown), bytes, width);
 }
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;
-    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n",
-                 shown_name(name, shown), bytes, width);
+    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
+                 width);
 }
 void unsafe_lump_name(const char* name, const char* file) {
     std::string shown;
-    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n",
-                 shown_name(name, shown), file);
+    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
 }
 void repeated_lump_name(const char* name, const char* file) {
     std::string shown;
-    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n",
-                 shown_name(name, shown), file);
+    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
 }
 void cannot_make_directory(const char* path) {
     std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
 }
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-                 "to write them "
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
                  "as that index\n",
                  path, x, y);
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {
-        std::fprintf(console(),
-                     "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
                      shown_text(path).c_str(), line);
     } else {
         std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
@@ -305,12 +273,10 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
                  guessed ? "guessed" : "given");
 }
 void bad_scale(const char* text) {
-    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n",
-                 shown_text(text).c_str());
+    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
 }
 void bad_transparent(const char* text) {
-    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n",
-                 shown_text(text).c_str());
+    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
 }
 void bad_distance(const char* text) {
     std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
@@ -320,40 +286,35 @@ void bad_lump_name(const char* text) {
 }
 void not_an_index_lump(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(console(),
-                 "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
+    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
                  shown_name(name, shown), archive);
 }
 void new_lump_kind(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(
-        console(),
-        "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
-        shown_name(name, shown), archive);
+    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
+                 shown_name(name, shown), archive);
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     std::string shown;
     std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
 }
 void bad_from(const char* text) {
-    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n",
-                 shown_text(text).c_str());
+    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
 }
 void bad_rows(const char* text) {
-    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n",
-                 shown_text(text).c_str());
+    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", shown_text(text).c_str());
 }
 void rows_without_lump() {
     std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
 }
 void from_past_the_end(int from, const char* archive, int found) {
     std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
-                 shown_text(archive).c_str(), found, found == 1 ? "" : "s");
+                 shown_text(archive).c_str(), found,
+                 found == 1 ? "" : "s");
 }
 std::string lumps_shown_text(int first, int last, int found, int next) {
     std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
-                                     : "showing colour-index lumps " + std::to_string(first) + "-" +
-                                           std::to_string(last);
+                                     : "showing colour-index lumps " + std::to_string(first) + "-" + std::to_string(last);
     text += " of " + std::to_string(found);
     if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
     return text;
@@ -362,24 +323,24 @@ void lumps_shown(int first, int last, int found, int next) {
     std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
 }
 void picture_too_large(std::uint32_t width, std::uint32_t height) {
-    std::fprintf(
-        console(),
-        "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
-        width, height);
+    std::fprintf(console(),
+                 "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
+                 width, height);
 }
 void repeated_entries(const char* entries) {
     std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
 }
 
-void list_header() { std::fputs("    offset       size  kind            name\n", console()); }
+void list_header() {
+    std::fputs("    offset       size  kind            name\n", console());
+}
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     std::string shown;
-    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
-                 size, kind, shown_name(stored_name, shown));
+    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
+                 shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
-    std::fprintf(console(),
-                 "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",
+    std::fprintf(console(), "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",
                  lumps, master_palette, colour_index, palette_index, other);
 }
 

@@ -38,6 +38,29 @@ int art_mapper::nearest(const colour& c) {
 
 bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices) {
     const std::size_t width = indices.size();
+    if (!options_.dither) {
+        // No error to carry: each pixel is its own 6-bit colour.
+        for (std::size_t x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = &rgba[4 * x];
+            if (pixel[3] < opaque_from) {
+                if (!options_.transparent) {
+                    bad_x_ = static_cast<std::uint32_t>(x);
+                    return false;
+                }
+                indices[x] = static_cast<unsigned char>(*options_.transparent);
+                continue;
+            }
+            const auto key = static_cast<std::size_t>((pixel[0] >> 2) << 12 | (pixel[1] >> 2) << 6 | (pixel[2] >> 2));
+            std::int16_t& known = known_[key];
+            if (known < 0) {
+                known = static_cast<std::int16_t>(matcher_.nearest({static_cast<std::uint8_t>(pixel[0] >> 2),
+                                                                     static_cast<std::uint8_t>(pixel[1] >> 2),
+                                                                     static_cast<std::uint8_t>(pixel[2] >> 2)}));
+            }
+            indices[x] = static_cast<unsigned char>(known);
+        }
+        return true;
+    }
     for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* pixel = &rgba[4 * x];
         unsigned char& index = indices[x];

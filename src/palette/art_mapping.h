@@ -21,8 +21,8 @@ namespace zuk {
 struct art_options {
     index_set targets = index_set().set();  // the entries a pixel may become
     colour_distance distance = colour_distance::weighted;
-    bool dither = false;             // Floyd-Steinberg on the 6-bit values
-    std::optional<int> transparent;  // the index of pixels whose alpha is below 128
+    bool dither = false;              // Floyd-Steinberg on the 6-bit values
+    std::optional<int> transparent;   // the index of pixels whose alpha is below 128
 };
 
 // Maps the rows of one picture, top to bottom. `targets` must hold at least

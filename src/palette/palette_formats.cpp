@@ -95,8 +95,7 @@ import_result read_gimp(line_reader lines) {
     lines.next(line);  // the header
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || line.front() == '#' || line.starts_with("Name:") ||
-            line.starts_with("Columns:")) {
+        if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) {
             continue;
         }
         if (!read_colour_line(result, line, lines.number, true)) return result;
@@ -144,12 +143,10 @@ import_result read_jasc(line_reader lines) {
     return result;
 }
 
-import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count,
-                       palette_format format) {
+import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, palette_format format) {
     import_result result;
     result.format = format;
-    for (std::size_t i = 0; i < count; ++i)
-        add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+    for (std::size_t i = 0; i < count; ++i) add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
     return result;
 }
 
@@ -240,8 +237,7 @@ const char* format_name(palette_format format) {
 
 bool looks_like_png(std::span<const std::uint8_t> data) {
     static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return data.size() >= sizeof signature &&
-           std::equal(std::begin(signature), std::end(signature), data.begin());
+    return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
 }
 
 foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start) {
@@ -265,9 +261,9 @@ void add_colour(import_result& result, long red, long green, long blue) {
         }
     }
     // 8 bits to 6: exact for values saved as v*4, by bit replication or by rounding.
-    result.colours[static_cast<std::size_t>(result.count++)] = {
-        static_cast<std::uint8_t>(red >> 2), static_cast<std::uint8_t>(green >> 2),
-        static_cast<std::uint8_t>(blue >> 2)};
+    result.colours[static_cast<std::size_t>(result.count++)] = {static_cast<std::uint8_t>(red >> 2),
+                                                               static_cast<std::uint8_t>(green >> 2),
+                                                               static_cast<std::uint8_t>(blue >> 2)};
 }
 
 palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
@@ -290,8 +286,7 @@ palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
 }
 
 bool is_mas_palette_file(std::span<const std::uint8_t> data) {
-    return palette_file_kind_of(data) == palette_file_kind::mas &&
-           read_mas_file(data).fault == import_fault::none;
+    return palette_file_kind_of(data) == palette_file_kind::mas && read_mas_file(data).fault == import_fault::none;
 }
 
 import_result import_palette(std::span<const std::uint8_t> data) {
@@ -333,8 +328,7 @@ std::string gimp_palette_text(const palette& colours, const std::string& name) {
 
 int first_entry_above_six_bits(const palette& colours) {
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63)
-            return static_cast<int>(i);
+        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63) return static_cast<int>(i);
     }
     return -1;
 }

@@ -86,8 +86,18 @@ png_outcome decode(spng_ctx* context, rgba_rows& rows) {
     }
     if (!rows.begin(header)) return {};
 
-    const int format = indexed ? SPNG_FMT_PNG : SPNG_FMT_RGBA8;
-    const int flags = SPNG_DECODE_PROGRESSIVE | (indexed ? 0 : SPNG_DECODE_TRNS);
+    // 8-bit RGB without a transparent colour, the most common art, comes as
+    // it is stored, its alpha added here: libspng's own conversion to RGBA
+    // goes a pixel at a time.
+    bool plain_rgb = false;
+    if (ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR && ihdr.bit_depth == 8) {
+        spng_trns trns{};
+        const int e = spng_get_trns(context, &trns);
+        if (e != 0 && e != SPNG_ECHUNKAVAIL) return unreadable(e);
+        plain_rgb = e == SPNG_ECHUNKAVAIL;
+    }
+    const int format = indexed ? SPNG_FMT_PNG : plain_rgb ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
+    const int flags = SPNG_DECODE_PROGRESSIVE | (indexed || plain_rgb ? 0 : SPNG_DECODE_TRNS);
     if (const int e = spng_decode_image(context, nullptr, 0, format, flags)) return unreadable(e);
     std::size_t image_bytes = 0;
     if (const int e = spng_decoded_image_size(context, format, &image_bytes)) return unreadable(e);
@@ -99,8 +109,18 @@ png_outcome decode(spng_ctx* context, rgba_rows& rows) {
     enum class handed { on, stopped, bad_index };
     const auto hand_over = [&](std::uint32_t y, const std::uint8_t* row) {
         if (indexed && !expand_indexed(row, header, alpha, rgba.data())) return handed::bad_index;
-        return rows.row(y,
-                        indexed ? std::span<const std::uint8_t>(rgba) : std::span(row, rgba.size()))
+        if (plain_rgb) {
+            for (std::size_t x = 0; x < header.width; ++x) {
+                std::uint8_t* p = &rgba[4 * x];
+                p[0] = row[3 * x];
+                p[1] = row[3 * x + 1];
+                p[2] = row[3 * x + 2];
+                p[3] = 255;
+            }
+        }
+        const bool converted = indexed || plain_rgb;
+        return rows.row(
+                   y, converted ? std::span<const std::uint8_t>(rgba) : std::span(row, rgba.size()))
                    ? handed::on
                    : handed::stopped;
     };

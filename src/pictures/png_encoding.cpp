@@ -50,7 +50,7 @@ std::vector<std::uint8_t> encode_png(const rgb_picture& picture, int level) {
         picture.pixels.size() != 3 * std::size_t{picture.width} * picture.height) {
         return file;
     }
-    const png_context context = encoder(file, level, SPNG_FILTER_CHOICE_ALL, Z_FILTERED);
+    const png_context context = encoder(file, level, SPNG_FILTER_CHOICE_ALL, Z_DEFAULT_STRATEGY);
     spng_ihdr ihdr{picture.width, picture.height, 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
     if (!context || spng_set_ihdr(context.get(), &ihdr) != 0) return {};
     return finish(context.get(), picture.pixels, file);

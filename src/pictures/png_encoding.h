@@ -25,7 +25,7 @@ inline bool picture_fits(std::uint64_t width, std::uint64_t height) {
 // zlib's level for the image data, 0 (stored) to 9 (smallest). The default
 // was chosen by measurement, for time and size together (the README gives
 // the figures).
-inline constexpr int default_png_level = 6;
+inline constexpr int default_png_level = 4;
 
 // The picture with each row's filter chosen for it (adaptive filtering).
 // Empty when it cannot be encoded.

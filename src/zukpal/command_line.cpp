@@ -10,7 +10,7 @@ namespace {
 struct command_form {
     std::string_view name;
     std::size_t operands;
-    std::string_view options;           // each option's name between spaces
+    std::string_view options;  // each option's name between spaces
     std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
 };
 
@@ -48,8 +48,7 @@ bool allows(const command_form& form, std::string_view option) {
     for (std::size_t at = form.options.find(option); at != std::string_view::npos;
          at = form.options.find(option, at + 1)) {
         const std::size_t end = at + option.size();
-        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ')
-            return true;
+        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ') return true;
     }
     return false;
 }

@@ -10,16 +10,16 @@ namespace zuk {
 struct command_line {
     std::string command;
     std::vector<std::string> operands;
-    std::optional<std::string> png;          // --png FILE
-    std::optional<std::string> lump;         // --lump NAME
-    std::vector<std::string> widths;         // --width W or --width NAME=W, repeatable
-    std::optional<std::string> shapes;       // --shapes FILE
-    std::optional<std::string> scale;        // --scale N
+    std::optional<std::string> png;      // --png FILE
+    std::optional<std::string> lump;     // --lump NAME
+    std::vector<std::string> widths;     // --width W or --width NAME=W, repeatable
+    std::optional<std::string> shapes;   // --shapes FILE
+    std::optional<std::string> scale;    // --scale N
     std::optional<std::string> transparent;  // --transparent INDEX
-    std::optional<std::string> from;         // --from N
-    std::optional<std::string> rows;         // --rows N
-    std::optional<std::string> keep;         // --keep LIST
-    std::optional<std::string> targets;      // --targets LIST
+    std::optional<std::string> from;     // --from N
+    std::optional<std::string> rows;     // --rows N
+    std::optional<std::string> keep;     // --keep LIST
+    std::optional<std::string> targets;  // --targets LIST
     std::optional<std::string> distance;     // --distance weighted|oklab
     std::optional<std::string> all;          // --all DIR
     std::optional<std::string> png_level;    // --png-level 0-9

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "console/console_progress.h"
+#include "console/faults.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
 #include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
-#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_identity.h"
@@ -140,8 +141,7 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
-        return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
 }
@@ -173,8 +173,7 @@ int insert_command(const command_line& line) {
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
     const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) ||
-        output_is_input(out, output, art_path, art_identity) ||
+    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }

@@ -72,13 +72,12 @@ shapes_text_result parse_shapes_text(std::string_view text) {
     return result;
 }
 
-bool read_lump_shapes(const std::vector<std::string>& widths,
-                      const std::optional<std::string>& shapes_file, lump_shapes& shapes) {
+bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
+                      lump_shapes& shapes) {
     for (const std::string& given : widths) {
         const std::size_t equals = given.rfind('=');
-        const std::string_view width_text = equals == std::string::npos || equals == 0
-                                                ? std::string_view(given)
-                                                : std::string_view(given).substr(equals + 1);
+        const std::string_view width_text =
+            equals == std::string::npos || equals == 0 ? std::string_view(given) : std::string_view(given).substr(equals + 1);
         std::uint32_t width = 0;
         if (!parse_width(width_text, width)) {
             say::bad_width(std::string(width_text).c_str());
@@ -93,16 +92,14 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_whole_file(path, largest_shapes_file, data);
-        read != whole_read::ok) {
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data); read != whole_read::ok) {
         say::read_fault(read, read_subject::shapes_file, path);
         return false;
     }
-    const shapes_text_result parsed = parse_shapes_text(
-        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    const shapes_text_result parsed =
+        parse_shapes_text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (parsed.fault_line > 0) {
-        say::bad_shapes_line(path, parsed.fault_line,
-                             parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
+        say::bad_shapes_line(path, parsed.fault_line, parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
         return false;
     }
     shapes.named.insert(shapes.named.end(), parsed.widths.begin(), parsed.widths.end());
@@ -199,8 +196,7 @@ std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample
                             (off == off_square(into.width, index_bytes) && width > into.width);
         if (mean < into.mean || (mean == into.mean && nearer)) into = {width, mean};
     };
-    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes;
-         ++width) {
+    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes; ++width) {
         if (index_bytes % width != 0) continue;
         const double mean = mean_at(width);
         take(best, width, mean);

@@ -38,8 +38,8 @@ shapes_text_result parse_shapes_text(std::string_view text);
 
 // Reads the --width options and the --shapes file; prints the message of
 // the first one at fault.
-bool read_lump_shapes(const std::vector<std::string>& widths,
-                      const std::optional<std::string>& shapes_file, lump_shapes& shapes);
+bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
+                      lump_shapes& shapes);
 
 struct lump_shape {
     std::uint32_t width;

@@ -71,15 +71,13 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      bool targets_given) {
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
     console_progress progress;
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
-    if (read != whole_read::ok || !is_foreign(data))
-        return load_palette_bytes(source, data, read, &archive, into, progress);
+    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
     if (palette_is_the_archive(source, &archive, progress)) return false;
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
@@ -88,14 +86,12 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     return true;
 }
 
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
-                       remap_inputs& inputs) {
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
     console_progress progress;
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours,
-                            targets_given) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

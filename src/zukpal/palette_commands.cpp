@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/palette_loading.h"
 #include "console/console_progress.h"
-#include "console/exit_status.h"
 #include "console/faults.h"
+#include "archive/palette_loading.h"
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/file_name.h"
 #include "palette/palette_block.h"
@@ -29,8 +29,7 @@ bool load_export_source(palette_source& source, palette& colours) {
     const std::uint64_t size = size_of(source.file.get());
     if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours, progress);
     if (source.identity.regular) {
-        archive_source archive{source.path, std::move(source.file), regular_open::ok,
-                               source.identity};
+        archive_source archive{source.path, std::move(source.file), regular_open::ok, source.identity};
         return load_old_palette(archive, colours, progress);
     }
     std::vector<std::uint8_t> data;
@@ -43,10 +42,9 @@ bool load_export_source(palette_source& source, palette& colours) {
 }
 
 // The output's guards and its kind: prints the refusal.
-bool may_write(const output_place& place, const char* output, const palette_source& source,
-               output_kind kind, bool force) {
-    return !output_is_input(place, output, source.path, source.identity) &&
-           may_replace(place, output, kind, force);
+bool may_write(const output_place& place, const char* output, const palette_source& source, output_kind kind,
+               bool force) {
+    return !output_is_input(place, output, source.path, source.identity) && may_replace(place, output, kind, force);
 }
 
 }  // namespace
@@ -60,8 +58,7 @@ int import_command(const command_line& line) {
     if (!read_palette_source(source, result)) return exit_failure;
     say_imported(source.path, result, false);
     const output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::mas_palette, line.force))
-        return exit_failure;
+    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
@@ -86,11 +83,9 @@ int export_command(const command_line& line) {
         return exit_failure;
     }
     const output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
-        return exit_failure;
+    if (!may_write(place, output, source, output_kind::gimp_palette, line.force)) return exit_failure;
     const std::string text = gimp_palette_text(colours, name_of(file_path(source.path).stem()));
-    if (!write_output(output, place,
-                      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+    if (!write_output(output, place, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
         return exit_failure;
     }
     say::exported(source.path, output);

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "archive/index_counts.h"
 #include "console/console_progress.h"
-#include "console/exit_status.h"
 #include "console/faults.h"
+#include "archive/index_counts.h"
+#include "console/exit_status.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
@@ -25,9 +25,7 @@ namespace {
 bool count_archive(const char* archive, use_counts& counts) {
     console_progress progress;
     return walk_archive(
-        archive,
-        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
-        progress);
+        archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
 }
 
 }  // namespace
@@ -41,15 +39,14 @@ int report_command(const command_line& line) {
     if (!read_remap_choices(line, choices) || !read_png_level(line, level)) return exit_failure;
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) ||
-        !count_archive(archive, counts)) {
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(archive, counts)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
-    const remap_report report = build_remap_report(
-        old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
-        choices.distance, choices.keep);
+    const remap_report report =
+        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
+                           choices.distance, choices.keep);
     say::report_header();
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);

@@ -26,9 +26,8 @@ struct picture_case {
         old_colours[100] = {63, 0, 0};
         use_counts uses{};
         for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
-        report =
-            build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours),
-                               uses, colour_distance::weighted);
+        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses,
+                                    colour_distance::weighted);
     }
 };
 
@@ -44,8 +43,7 @@ rgb_picture read_back(const rgb_picture& drawn) {
 using testing::pixel;
 
 // Pixels in the rectangle that are not the background: text drawn there.
-int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w,
-                std::uint32_t h) {
+int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
     int count = 0;
     for (std::uint32_t row = y; row < y + h; ++row) {
         for (std::uint32_t column = x; column < x + w; ++column) {
@@ -56,8 +54,8 @@ int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, st
 }
 
 // Pixels in the rectangle that are not `around`: text drawn over a swatch.
-int text_pixels_unlike(const rgb_picture& picture, std::uint32_t x, std::uint32_t y,
-                       std::uint32_t w, std::uint32_t h, colour around) {
+int text_pixels_unlike(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w,
+                       std::uint32_t h, colour around) {
     int count = 0;
     for (std::uint32_t row = y; row < y + h; ++row) {
         for (std::uint32_t column = x; column < x + w; ++column) {
@@ -77,31 +75,23 @@ TEST(ReportPicture, ShowsTheGridsWithOutlinesDimmedColoursAndALegend) {
         colour old_swatch, new_swatch;
         std::uint8_t shade;
     } cells[] = {
-        {5, {20, 20, 20}, {16, 16, 16}, 0},    // the worst match in use: black
-        {9, {36, 36, 36}, {36, 36, 36}, 255},  // an exact match: white
+        {5, {20, 20, 20}, {16, 16, 16}, 0},      // the worst match in use: black
+        {9, {36, 36, 36}, {36, 36, 36}, 255},    // an exact match: white
         // Unused, and beyond the scale: black; all three dimmed.
         {100, {dimmed(255), dimmed(0), dimmed(0)}, {dimmed(85), dimmed(85), dimmed(85)}, dimmed(0)},
-        {63,
-         {dimmed(255), dimmed(255), dimmed(255)},
-         {dimmed(255), dimmed(255), dimmed(255)},
-         dimmed(255)},
+        {63, {dimmed(255), dimmed(255), dimmed(255)}, {dimmed(255), dimmed(255), dimmed(255)}, dimmed(255)},
     };
     for (const auto& cell : cells) {
         // A pixel inside the swatch, clear of the hex digits.
         const std::uint32_t x = 5;
         const std::uint32_t y = 5;
-        EXPECT_EQ(pixel(picture, cell_x(0, cell.index) + x, cell_y(cell.index) + y),
-                  cell.old_swatch)
-            << cell.index;
-        EXPECT_EQ(pixel(picture, cell_x(1, cell.index) + x, cell_y(cell.index) + y),
-                  cell.new_swatch)
-            << cell.index;
+        EXPECT_EQ(pixel(picture, cell_x(0, cell.index) + x, cell_y(cell.index) + y), cell.old_swatch) << cell.index;
+        EXPECT_EQ(pixel(picture, cell_x(1, cell.index) + x, cell_y(cell.index) + y), cell.new_swatch) << cell.index;
         EXPECT_EQ(pixel(picture, cell_x(2, cell.index) + x, cell_y(cell.index) + y),
                   (colour{cell.shade, cell.shade, cell.shade}))
             << cell.index;
         // Every cell outlined, so that a swatch the colour of the background shows.
-        EXPECT_EQ(pixel(picture, cell_x(0, cell.index), cell_y(cell.index) + y),
-                  (colour{150, 150, 150}));
+        EXPECT_EQ(pixel(picture, cell_x(0, cell.index), cell_y(cell.index) + y), (colour{150, 150, 150}));
         // A dimmed swatch is smaller, with the background around it.
         const bool unused = cell.index >= 10;
         const colour corner = pixel(picture, cell_x(0, cell.index) + 3, cell_y(cell.index) + 3);
@@ -137,10 +127,8 @@ TEST(ReportPicture, ShowsTheGridsWithOutlinesDimmedColoursAndALegend) {
     EXPECT_GT(text_pixels(picture, 14, 14, 300, 24), 100);
     for (int grid = 0; grid < 3; ++grid) {
         EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 36, 80, 18), 20) << grid;
-        EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 14, picture_cell, 12), 0)
-            << grid;
-        EXPECT_GT(text_pixels(picture, cell_x(grid, 0) - 14, cell_y(0), 12, picture_cell), 0)
-            << grid;
+        EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 14, picture_cell, 12), 0) << grid;
+        EXPECT_GT(text_pixels(picture, cell_x(grid, 0) - 14, cell_y(0), 12, picture_cell), 0) << grid;
     }
     // The key of the dimmed colours, beside a dimmed cell; no key of kept ones.
     const std::uint32_t key_y = cell_y(255) + picture_cell + 14;
@@ -158,12 +146,10 @@ TEST(ReportPicture, FramesKeptColoursAndLeavesThemOutOfTheShading) {
     kept.set(100);
     remap_table table = nearest_colours(c.old_colours, c.new_colours);
     table[100] = 100;
-    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses,
-                                  colour_distance::weighted, kept);
+    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses, colour_distance::weighted, kept);
     ASSERT_EQ(c.report.largest_used_distance, 9);
     const rgb_picture plain = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
-    const rgb_picture picture =
-        read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100"));
+    const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100"));
     const colour frame{kept_frame[0], kept_frame[1], kept_frame[2]};
     for (int grid = 0; grid < 3; ++grid) {
         EXPECT_EQ(pixel(picture, cell_x(grid, 100), cell_y(100) + 10), frame) << grid;
@@ -203,13 +189,10 @@ TEST(ReportPicture, TheTitleSaysWhichDistanceChose) {
     ASSERT_EQ(weighted.width, oklab.width);
     ASSERT_EQ(weighted.height, oklab.height);
     const std::size_t title_end = 3 * std::size_t{weighted.width} * 44;  // the title's rows
-    EXPECT_NE(
-        std::vector(weighted.pixels.begin(),
-                    weighted.pixels.begin() + static_cast<long>(title_end)),
-        std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
-    EXPECT_EQ(
-        std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
-        std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
+    EXPECT_NE(std::vector(weighted.pixels.begin(), weighted.pixels.begin() + static_cast<long>(title_end)),
+              std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
+    EXPECT_EQ(std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
+              std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
 }
 
 }  // namespace

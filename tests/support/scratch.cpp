@@ -92,8 +92,8 @@ scratch_dir::scratch_dir() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("zuk-test-" + std::to_string(random() % 100000000));
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("zuk-test-" + std::to_string(random() % 100000000));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             root_ = candidate;
@@ -172,8 +172,7 @@ std::string console_capture::text() {
 
 namespace {
 
-int call_tool(int (*tool)(int, char**), const char* name,
-              const std::vector<std::string>& arguments) {
+int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
     std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -182,8 +181,7 @@ int call_tool(int (*tool)(int, char**), const char* name,
     return tool(static_cast<int>(words.size()), argv.data());
 }
 
-run_result run_tool(int (*tool)(int, char**), const char* name,
-                    const std::vector<std::string>& arguments) {
+run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
     check_every_png();
@@ -215,14 +213,12 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(anonymous_file());
     if (!file) std::abort();
-        // Written beside stdio, so that the stream has seen no I/O when the
-        // reader sets its buffering.
+    // Written beside stdio, so that the stream has seen no I/O when the
+    // reader sets its buffering.
 #ifdef _WIN32
     const int fd = _fileno(file.get());
     for (std::size_t at = 0; at < data.size();) {
-        const int wrote =
-            _write(fd, data.data() + at,
-                   static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
+        const int wrote = _write(fd, data.data() + at, static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
         if (wrote <= 0) std::abort();
         at += static_cast<std::size_t>(wrote);
     }

@@ -22,7 +22,7 @@ namespace zuk::testing {
 // in this process and at the end: a file it faults fails the test. Files
 // the test wrote itself, such as damaged ones, are left alone.
 class scratch_dir {
-  public:
+public:
     scratch_dir();
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
@@ -50,7 +50,7 @@ bool file_exists(const std::string& path);
 
 // Collects what the tools print while it lives.
 class console_capture {
-  public:
+public:
     console_capture();
     ~console_capture();
     console_capture(const console_capture&) = delete;
@@ -58,7 +58,7 @@ class console_capture {
 
     std::string text();
 
-  private:
+private:
     std::FILE* stream_;
 };
 
@@ -93,15 +93,15 @@ bytes contents(std::FILE* file);
 namespace zuk::testing {
 
 // Every way a pass can move its blocks.
-inline constexpr pass_threads every_pass_threads[] = {
-    pass_threads::none, pass_threads::write_behind, pass_threads::read_ahead_and_write_behind,
-    pass_threads::write_behind_on_two_processors,
-    pass_threads::read_ahead_and_write_behind_on_three_processors};
+inline constexpr pass_threads every_pass_threads[] = {pass_threads::none, pass_threads::write_behind,
+                                                     pass_threads::read_ahead_and_write_behind,
+                                                     pass_threads::write_behind_on_two_processors,
+                                                     pass_threads::read_ahead_and_write_behind_on_three_processors};
 
 struct pass_run {
     status result;
     std::string console;
-    bytes output;   // what the pass wrote, finished
+    bytes output;  // what the pass wrote, finished
     bool finished;  // what finish() said
 };
 

@@ -20,8 +20,7 @@ using testing::run_zukpal;
 
 bytes indices(std::size_t count, int first) {
     bytes b(count);
-    for (std::size_t i = 0; i < count; ++i)
-        b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
+    for (std::size_t i = 0; i < count; ++i) b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
     return b;
 }
 
@@ -33,20 +32,19 @@ bytes with_pal_header(const bytes& data) {
 }
 
 class Extract : public ::testing::Test {
-  protected:
+protected:
     testing::scratch_dir dir;
     palette colours = testing::distinct_palette();
-    bytes hero = indices(24, 3);     // 6 x 4, guessed
+    bytes hero = indices(24, 3);   // 6 x 4, guessed
     bytes floor = indices(16, 100);  // 4 x 4
     bytes sky = indices(9, 200);     // 3 x 3, after the PAL header
-    std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("notes.txt", {1, 2})
-                                  .lump("palette.mas", testing::palette_block_bytes(colours, 5))
-                                  .lump("hero.mxs", hero)
-                                  .lump("floor.til", floor)
-                                  .lump("sky.pal", with_pal_header(sky))
-                                  .build());
+    std::string archive = dir.write("game.zuk", archive_builder()
+                                                    .lump("notes.txt", {1, 2})
+                                                    .lump("palette.mas", testing::palette_block_bytes(colours, 5))
+                                                    .lump("hero.mxs", hero)
+                                                    .lump("floor.til", floor)
+                                                    .lump("sky.pal", with_pal_header(sky))
+                                                    .build());
     std::string loaded = "skipping NOTES.TXT (2 bytes)\nreading old palette\nreading mas 1543\n";
 
     // The PNG file's pixels as indices: its palette's colours are all
@@ -58,19 +56,17 @@ class Extract : public ::testing::Test {
         if (file.size() < 33 + 780) return {};
         EXPECT_EQ(file[24], 8) << "bit depth";
         EXPECT_EQ(file[25], 3) << "colour type";
-        EXPECT_EQ(bytes(file.begin() + 33, file.begin() + 41),
-                  (bytes{0, 0, 3, 0, 'P', 'L', 'T', 'E'}));
+        EXPECT_EQ(bytes(file.begin() + 33, file.begin() + 41), (bytes{0, 0, 3, 0, 'P', 'L', 'T', 'E'}));
         for (std::size_t i = 0; i < 256; ++i) {
             const colour& c = colours[i];
-            EXPECT_EQ(bytes(file.begin() + 41 + 3 * static_cast<long>(i),
-                            file.begin() + 44 + 3 * static_cast<long>(i)),
+            EXPECT_EQ(bytes(file.begin() + 41 + 3 * static_cast<long>(i), file.begin() + 44 + 3 * static_cast<long>(i)),
                       (bytes{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}))
                 << "PLTE entry " << i;
         }
         std::map<std::array<std::uint8_t, 3>, unsigned char> index_of;
         for (std::size_t i = 0; i < 256; ++i) {
-            index_of[{eight_bit(colours[i].red), eight_bit(colours[i].green),
-                      eight_bit(colours[i].blue)}] = static_cast<unsigned char>(i);
+            index_of[{eight_bit(colours[i].red), eight_bit(colours[i].green), eight_bit(colours[i].blue)}] =
+                static_cast<unsigned char>(i);
         }
         rgb_picture picture;
         EXPECT_TRUE(testing::read_png(path, picture));
@@ -78,8 +74,7 @@ class Extract : public ::testing::Test {
         EXPECT_EQ(picture.height, height);
         bytes result;
         for (std::size_t p = 0; p + 2 < picture.pixels.size(); p += 3) {
-            result.push_back(
-                index_of.at({picture.pixels[p], picture.pixels[p + 1], picture.pixels[p + 2]}));
+            result.push_back(index_of.at({picture.pixels[p], picture.pixels[p + 1], picture.pixels[p + 2]}));
         }
         return result;
     }
@@ -100,38 +95,15 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
         {"FLOOR.til", {}, "FLOOR.TIL: 4 x 4, width guessed\n", 4, 4, floor},
         {"sky.pal", {}, "SKY.PAL: 3 x 3, width guessed\n", 3, 3, sky},
         {"hero.mxs", {"--width", "12"}, "HERO.MXS: 12 x 2, width given\n", 12, 2, hero},
-        {"hero.mxs",
-         {"--width", "5"},
-         "HERO.MXS: 5 x 4, width given\nHERO.MXS: left out the last 4 bytes, less than a row\n",
-         5,
-         4,
-         bytes(hero.begin(), hero.begin() + 20)},
-        {"hero.mxs",
-         {"--width", "23"},
-         "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
-         23,
-         1,
-         bytes(hero.begin(), hero.begin() + 23)},
+        {"hero.mxs", {"--width", "5"}, "HERO.MXS: 5 x 4, width given\nHERO.MXS: left out the last 4 bytes, less than a row\n",
+         5, 4, bytes(hero.begin(), hero.begin() + 20)},
+        {"hero.mxs", {"--width", "23"}, "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
+         23, 1, bytes(hero.begin(), hero.begin() + 23)},
         // The shapes of the preview: a width by name first, then the shapes
         // file, then the width for every lump.
-        {"hero.mxs",
-         {"--width", "12", "--width", "Hero.mxs=4"},
-         "HERO.MXS: 4 x 6, width given\n",
-         4,
-         6,
-         hero},
-        {"hero.mxs",
-         {"--width", "12", "--shapes", shapes},
-         "HERO.MXS: 8 x 3, width given\n",
-         8,
-         3,
-         hero},
-        {"floor.til",
-         {"--width", "2", "--shapes", shapes},
-         "FLOOR.TIL: 2 x 8, width given\n",
-         2,
-         8,
-         floor},
+        {"hero.mxs", {"--width", "12", "--width", "Hero.mxs=4"}, "HERO.MXS: 4 x 6, width given\n", 4, 6, hero},
+        {"hero.mxs", {"--width", "12", "--shapes", shapes}, "HERO.MXS: 8 x 3, width given\n", 8, 3, hero},
+        {"floor.til", {"--width", "2", "--shapes", shapes}, "FLOOR.TIL: 2 x 8, width given\n", 2, 8, floor},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(png);
@@ -146,8 +118,7 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
     const std::string mas = dir.path("back.mas");
     ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png}).status, 0);
     const auto imported = run_zukpal({"import", png, mas});
-    EXPECT_EQ(imported.console,
-              "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
+    EXPECT_EQ(imported.console, "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
     EXPECT_EQ(testing::read_file(mas), testing::palette_block_bytes(colours));
 }
 
@@ -158,15 +129,14 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
         std::string console;
     } cases[] = {
         {{"extract", archive, "hero.mxs", png, "--width", "25"},
-         loaded + "ERROR: lump HERO.MXS holds 24 bytes, less than one row of 25; give a smaller "
-                  "--width\n"},
+         loaded + "ERROR: lump HERO.MXS holds 24 bytes, less than one row of 25; give a smaller --width\n"},
         {{"extract", archive, "notes.txt", png},
          loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"extract", archive, "hero.mxs", png, "--width", "x"},
          "ERROR: --width: 'x' is not a width in pixels from 1 to 4096\n"},
         {{"extract", archive, "hero.mxs", archive},
-         loaded + "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive +
-             " and output file " + archive + " are the same file\n"},
+         loaded + "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " + archive +
+             " are the same file\n"},
         {{"extract", archive, "--all", archive},
          loaded + "ERROR: couldn't make directory " + archive + "\n"},
         {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
@@ -215,50 +185,32 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     const std::string wrote_2x2 = ": 2 x 2, width guessed\nwrote ";
     EXPECT_EQ(run.console,
               "reading old palette\nreading mas 1543\n"
-              "HERO.MXS" +
-                  wrote_2x2 + at +
-                  "hero.mxs.png\n"
-                  "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
-                  "../UP.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0002.png\n"
-                  "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
-                  "SUB/DIR.TIL" +
-                  wrote_2x2 + at +
-                  "lump-0003.png\n"
-                  "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
-                  "/ABS.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0004.png\n"
-                  "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
-                  "..\\WIN.TIL" +
-                  wrote_2x2 + at +
-                  "lump-0005.png\n"
-                  "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
-                  "CON.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0006.png\n"
-                  "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
-                  "TAB\tX.PAL" +
-                  wrote_2x2 + at +
-                  "lump-0007.png\n"
-                  "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
-                  "HERO.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0008.png\n"
-                  "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
-                  "OK.TIL" +
-                  wrote_2x2 + at + "ok.til.png\n");
+              "HERO.MXS" + wrote_2x2 + at + "hero.mxs.png\n"
+              "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
+              "../UP.MXS" + wrote_2x2 + at + "lump-0002.png\n"
+              "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
+              "SUB/DIR.TIL" + wrote_2x2 + at + "lump-0003.png\n"
+              "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
+              "/ABS.MXS" + wrote_2x2 + at + "lump-0004.png\n"
+              "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
+              "..\\WIN.TIL" + wrote_2x2 + at + "lump-0005.png\n"
+              "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
+              "CON.MXS" + wrote_2x2 + at + "lump-0006.png\n"
+              "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
+              "TAB\tX.PAL" + wrote_2x2 + at + "lump-0007.png\n"
+              "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
+              "HERO.MXS" + wrote_2x2 + at + "lump-0008.png\n"
+              "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
+              "OK.TIL" + wrote_2x2 + at + "ok.til.png\n");
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).generic_string());
     }
-    EXPECT_EQ(everything,
-              (std::set<std::string>{
-                  "game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
-                  "art/sub/lump-0002.png", "art/sub/lump-0003.png", "art/sub/lump-0004.png",
-                  "art/sub/lump-0005.png", "art/sub/lump-0006.png", "art/sub/lump-0007.png",
-                  "art/sub/lump-0008.png", "art/sub/ok.til.png"}));
+    EXPECT_EQ(everything, (std::set<std::string>{"game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
+                                                 "art/sub/lump-0002.png", "art/sub/lump-0003.png",
+                                                 "art/sub/lump-0004.png", "art/sub/lump-0005.png",
+                                                 "art/sub/lump-0006.png", "art/sub/lump-0007.png",
+                                                 "art/sub/lump-0008.png", "art/sub/ok.til.png"}));
     EXPECT_FALSE(testing::file_exists("/abs.mxs.png"));
     EXPECT_EQ(pixels_of(at + "lump-0007.png", 2, 2), (bytes{1, 2, 3, 4}));
     EXPECT_EQ(pixels_of(at + "ok.til.png", 2, 2), four);

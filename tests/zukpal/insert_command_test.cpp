@@ -32,12 +32,11 @@ bytes with_pal_header(const bytes& data) {
 int plain_search(const palette& colours, const colour& c, bool oklab = false, int not_this = -1) {
     index_set targets = index_set().set();
     if (not_this >= 0) targets.reset(static_cast<std::size_t>(not_this));
-    return testing::plain_search(colours, targets,
-                                 oklab ? colour_distance::oklab : colour_distance::weighted, c);
+    return testing::plain_search(colours, targets, oklab ? colour_distance::oklab : colour_distance::weighted, c);
 }
 
 class Insert : public ::testing::Test {
-  protected:
+protected:
     testing::scratch_dir dir;
     palette colours = testing::distinct_palette();
     bytes hero = bytes(24, 3);
@@ -81,17 +80,14 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
             colours, {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
                       static_cast<std::uint8_t>(p[2] >> 2)})));
         const auto grey = static_cast<std::uint8_t>(p[0] >> 2);
-        expected_grey.push_back(
-            static_cast<unsigned char>(plain_search(colours, {grey, grey, grey})));
+        expected_grey.push_back(static_cast<unsigned char>(plain_search(colours, {grey, grey, grey})));
     }
     EXPECT_EQ(expected[6], 77);
     // Each PNG: its colour type, its bit depth, how a pixel's samples are
     // made from the 8-bit colour (16-bit ones carry it in their high byte).
     const auto art = [&](int colour_type, int depth, bool interlaced = false) {
         png_art a{width, height, depth, colour_type, interlaced, {}, {}, {}};
-        const auto wide = [&](std::uint8_t v) {
-            return static_cast<std::uint16_t>(depth == 16 ? v << 8 | 0xA5 : v);
-        };
+        const auto wide = [&](std::uint8_t v) { return static_cast<std::uint16_t>(depth == 16 ? v << 8 | 0xA5 : v); };
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const auto& p = pixels[i];
             switch (colour_type) {
@@ -110,8 +106,7 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
                     a.samples.insert(a.samples.end(), {wide(p[0]), wide(p[1]), wide(p[2])});
                     break;
                 default:
-                    a.samples.insert(a.samples.end(),
-                                     {wide(p[0]), wide(p[1]), wide(p[2]), wide(255)});
+                    a.samples.insert(a.samples.end(), {wide(p[0]), wide(p[1]), wide(p[2]), wide(255)});
                     break;
             }
         }
@@ -122,16 +117,11 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         png_art png;
         bool grey;
     } cases[] = {
-        {"grey", art(0, 8), true},
-        {"grey, 16 bits", art(0, 16), true},
-        {"grey and alpha", art(4, 8), true},
-        {"grey and alpha, 16 bits", art(4, 16), true},
-        {"RGB", art(2, 8), false},
-        {"RGB, 16 bits", art(2, 16), false},
-        {"RGBA", art(6, 8), false},
-        {"RGBA, 16 bits", art(6, 16), false},
-        {"paletted with alpha", art(3, 8), false},
-        {"RGB, interlaced", art(2, 8, true), false},
+        {"grey", art(0, 8), true},         {"grey, 16 bits", art(0, 16), true},
+        {"grey and alpha", art(4, 8), true}, {"grey and alpha, 16 bits", art(4, 16), true},
+        {"RGB", art(2, 8), false},         {"RGB, 16 bits", art(2, 16), false},
+        {"RGBA", art(6, 8), false},        {"RGBA, 16 bits", art(6, 16), false},
+        {"paletted with alpha", art(3, 8), false}, {"RGB, interlaced", art(2, 8, true), false},
         {"RGBA, 16 bits, interlaced", art(6, 16, true), false},
     };
     for (const auto& c : cases) {
@@ -139,20 +129,18 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         std::filesystem::remove(out);
         const auto run = run_zukpal({"insert", archive, "Hero.mxs", png, out});
         EXPECT_EQ(run.status, 0) << c.what;
-        EXPECT_EQ(run.console, loaded + "HERO.MXS: 5 x 4 from " + png + "\nwrote " + out + "\n")
-            << c.what;
-        EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky))
-            << c.what;
+        EXPECT_EQ(run.console, loaded + "HERO.MXS: 5 x 4 from " + png + "\nwrote " + out + "\n") << c.what;
+        EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky)) << c.what;
     }
 
     // A PAL lump keeps its header; OKLab chooses as the plain OKLab search.
     bytes by_oklab;
     for (const auto& p : pixels) {
-        by_oklab.push_back(static_cast<unsigned char>(plain_search(
-            colours,
-            {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
-             static_cast<std::uint8_t>(p[2] >> 2)},
-            true)));
+        by_oklab.push_back(static_cast<unsigned char>(
+            plain_search(colours,
+                         {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
+                          static_cast<std::uint8_t>(p[2] >> 2)},
+                         true)));
     }
     EXPECT_NE(by_oklab, expected);
     const std::string png = dir.write("art.png", testing::png_file(art(2, 8)));
@@ -162,23 +150,20 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
 
     // A name not in the archive is a new lump at its end, named as given.
     ASSERT_EQ(run_zukpal({"insert", archive, "new.Til", png, out}).status, 0);
-    EXPECT_EQ(testing::read_file(out),
-              archive_builder(archive_with(hero, sky)).lump("new.Til", expected).build());
+    EXPECT_EQ(testing::read_file(out), archive_builder(archive_with(hero, sky)).lump("new.Til", expected).build());
 }
 
 TEST_F(Insert, TransparentPixelsNeedTheOption) {
-    png_art a{width, height, 8, 6, false, std::vector<std::uint16_t>(4 * width * height, 255),
-              {},    {}};
+    png_art a{width, height, 8, 6, false, std::vector<std::uint16_t>(4 * width * height, 255), {}, {}};
     a.samples[4 * 7 + 3] = 127;   // (2, 1)
     a.samples[4 * 12 + 3] = 0;    // (2, 2)
     a.samples[4 * 13 + 3] = 128;  // opaque
     const std::string png = dir.write("art.png", testing::png_file(a));
     const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
     EXPECT_EQ(refused.status, -1);
-    EXPECT_EQ(refused.console,
-              loaded + "ERROR: " + png +
-                  " has transparent pixels (the first at 2, 1); give --transparent INDEX to write "
-                  "them as that index\n");
+    EXPECT_EQ(refused.console, loaded + "ERROR: " + png +
+                                   " has transparent pixels (the first at 2, 1); give --transparent INDEX to write "
+                                   "them as that index\n");
     EXPECT_FALSE(testing::file_exists(out));
 
     // White is entry 255 of the palette; made the transparent index, it is
@@ -194,15 +179,13 @@ TEST_F(Insert, TransparentPixelsNeedTheOption) {
 TEST_F(Insert, DitherUsesOnlyTheTargets) {
     png_art ramp{64, 8, 8, 0, false, {}, {}, {}};
     for (std::uint32_t y = 0; y < ramp.height; ++y) {
-        for (std::uint16_t x = 0; x < ramp.width; ++x)
-            ramp.samples.push_back(static_cast<std::uint16_t>(4 * x));
+        for (std::uint16_t x = 0; x < ramp.width; ++x) ramp.samples.push_back(static_cast<std::uint16_t>(4 * x));
     }
     const std::string png = dir.write("ramp.png", testing::png_file(ramp));
     const index_set targets = index_set().set(0).set(73).set(146).set(219).set(255);
     bytes plain_lump, dithered_lump;
     for (const bool dither : {false, true}) {
-        std::vector<std::string> arguments = {"insert", archive,     "ramp.til",        png,
-                                              out,      "--targets", "0,73,146,219,255"};
+        std::vector<std::string> arguments = {"insert", archive, "ramp.til", png, out, "--targets", "0,73,146,219,255"};
         if (dither) arguments.push_back("--dither");
         const auto run = run_zukpal(arguments);
         ASSERT_EQ(run.status, 0) << run.console;
@@ -403,15 +386,12 @@ TEST_F(Insert, EveryColourTypeAndBitDepthRoundTrips) {
 }
 
 TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
-    const std::string png =
-        dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {1, 2, 3}, {}, {}}));
+    const std::string png = dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {1, 2, 3}, {}, {}}));
     // Fifty bytes without a NUL: no lump archive.
     const bytes kept = testing::text("GIMP Palette\n0 0 0\n" + std::string(60, '#'));
     const std::string notes = dir.write("notes.gpl", kept);
     const std::string missing = dir.path("missing.png");
-    const std::string damaged =
-        dir.write("damaged.zuk",
-                  archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
+    const std::string damaged = dir.write("damaged.zuk", archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
     const std::string seen = loaded + "HERO.MXS: 1 x 1 from " + png + "\n";
     const struct {
         std::vector<std::string> arguments;
@@ -434,31 +414,24 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
          loaded + "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
-        {{"insert", archive, "hero.mxs", dir.path(""), out},
-         loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
 #else
-        {{"insert", archive, "hero.mxs", dir.path(""), out},
-         loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
 #endif
         {{"insert", archive, "new.txt", png, out},
-         loaded + "ERROR: no lump NEW.TXT in input file " + archive +
-             ", and a new lump's name must end in MXS or TIL\n"},
+         loaded + "ERROR: no lump NEW.TXT in input file " + archive + ", and a new lump's name must end in MXS or TIL\n"},
         {{"insert", archive, "palette.mas", png, out},
          loaded + "ERROR: lump PALETTE.MAS of input file " + archive +
              " is not a colour-index lump (MXS, TIL or PAL)\n"},
         {{"insert", archive, "Notes.txt", png, out},
-         loaded + "ERROR: lump NOTES.TXT of input file " + archive +
-             " is not a colour-index lump (MXS, TIL or PAL)\n"},
-        {{"insert", damaged, "hero.mxs", png, out},
-         loaded + "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
+         loaded + "ERROR: lump NOTES.TXT of input file " + archive + " is not a colour-index lump (MXS, TIL or PAL)\n"},
+        {{"insert", damaged, "hero.mxs", png, out}, loaded + "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
         {{"insert", archive, "hero.mxs", png, archive},
-         seen + "ERROR: input file " + archive + " and output file " + archive +
-             " are the same file\n"},
+         seen + "ERROR: input file " + archive + " and output file " + archive + " are the same file\n"},
         {{"insert", archive, "hero.mxs", png, png},
          seen + "ERROR: input file " + png + " and output file " + png + " are the same file\n"},
         {{"insert", archive, "hero.mxs", png, notes},
-         seen + "ERROR: " + notes +
-             " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"},
+         seen + "ERROR: " + notes + " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"},
     };
     for (const auto& c : cases) {
         const bytes before = testing::read_file(archive);

@@ -29,16 +29,17 @@ using testing::archive_builder;
 using testing::bytes;
 
 class ZukpalFiles : public ::testing::Test {
-  protected:
+protected:
     int zukpal(const std::string& arguments, const std::string& before = "") const {
         // The console goes through a pipe, which no file-size limit holds.
-        const std::string command = "bash -o pipefail -c '(" + before + " exec " + ZUKPAL_PATH +
-                                    " " + arguments + ") 2>&1 | cat >" + dir.path("console.txt") +
-                                    "'";
+        const std::string command = "bash -o pipefail -c '(" + before + " exec " + ZUKPAL_PATH + " " + arguments +
+                                    ") 2>&1 | cat >" + dir.path("console.txt") + "'";
         return testing::shell_status(command);
     }
 
-    std::string console() const { return testing::file_text(dir.path("console.txt")); }
+    std::string console() const {
+        return testing::file_text(dir.path("console.txt"));
+    }
 
     // A private character device like /dev/null (1, 3) or /dev/full (1, 7).
     bool device(const std::string& name, unsigned minor) const {
@@ -51,14 +52,15 @@ class ZukpalFiles : public ::testing::Test {
     int shell(const std::string& line) const {
         std::string root = dir.path("");
         root.pop_back();  // the slash
-        const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" +
-                                    std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
-                                    line + "' >" + dir.path("console.txt") + " 2>" +
+        const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" + std::string(ZUKREMAP_PATH) +
+                                    "' D='" + root + "' bash -c '" + line + "' >" + dir.path("console.txt") + " 2>" +
                                     dir.path("errors.txt");
         return testing::shell_status(command);
     }
 
-    std::string errors() const { return testing::file_text(dir.path("errors.txt")); }
+    std::string errors() const {
+        return testing::file_text(dir.path("errors.txt"));
+    }
 
     // The names in the directory that begin with a dot: temporary files left behind.
     std::vector<std::string> hidden_files(const std::string& folder = "") const {
@@ -80,36 +82,26 @@ class ZukpalFiles : public ::testing::Test {
 };
 
 TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
-    if (!device("null", 3) || !device("full", 7))
-        GTEST_SKIP() << "no right to make device nodes here";
+    if (!device("null", 3) || !device("full", 7)) GTEST_SKIP() << "no right to make device nodes here";
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("null")), 0);
     EXPECT_TRUE(is_device("null"));
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("full")), 255);
-    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n"))
-        << console();
+    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n")) << console();
     EXPECT_TRUE(is_device("full"));
     const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
-                                  .build());
-    EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")),
-              255);
+        dir.write("game.zuk", archive_builder().lump("p.mas", testing::palette_block_bytes(testing::grey_ramp())).build());
+    EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")), 255);
     EXPECT_TRUE(is_device("full"));
 }
 
 TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
-                                  .build());
-    const std::string mas =
-        dir.write("new.mas", testing::palette_block_bytes(testing::distinct_palette()));
-    const std::string picture =
-        dir.write("report.png", testing::text("\x89PNG\r\n\x1a\nan older picture"));
+        dir.write("game.zuk", archive_builder().lump("p.mas", testing::palette_block_bytes(testing::grey_ramp())).build());
+    const std::string mas = dir.write("new.mas", testing::palette_block_bytes(testing::distinct_palette()));
+    const std::string picture = dir.write("report.png", testing::text("\x89PNG\r\n\x1a\nan older picture"));
     // A limit of 1 KiB on the files the tool writes: the picture is larger.
     EXPECT_EQ(zukpal("report " + archive + " " + mas + " --png " + picture, "ulimit -f 1;"), 255);
-    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + picture + "\n"))
-        << console();
+    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + picture + "\n")) << console();
     EXPECT_EQ(testing::read_file(picture), testing::text("\x89PNG\r\n\x1a\nan older picture"));
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
@@ -118,6 +110,7 @@ TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     }
     EXPECT_EQ(files, 5u);  // new.gpl, game.zuk, new.mas, report.png, console.txt
 }
+
 
 // Standard output appended to an input: nothing is read or printed, the
 // refusal goes to standard error, and the file is as it was.
@@ -129,18 +122,13 @@ TEST_F(ZukpalFiles, StandardOutputThatIsAnInputGetsNothing) {
         std::string line;
         std::string message;
     } cases[] = {
-        {"$P list $D/game.zuk >>$D/game.zuk",
-         "ERROR: input file " + game + " is also standard output\n"},
-        {"$P report $D/game.zuk $D/new.mas >>$D/game.zuk",
-         "ERROR: input file " + game + " is also standard output\n"},
-        {"$P remap $D/game.zuk $D/new.mas $D/out.zuk >>$D/new.mas",
-         "ERROR: MAS file " + mas + " is also standard output\n"},
+        {"$P list $D/game.zuk >>$D/game.zuk", "ERROR: input file " + game + " is also standard output\n"},
+        {"$P report $D/game.zuk $D/new.mas >>$D/game.zuk", "ERROR: input file " + game + " is also standard output\n"},
+        {"$P remap $D/game.zuk $D/new.mas $D/out.zuk >>$D/new.mas", "ERROR: MAS file " + mas + " is also standard output\n"},
         {"$P preview $D/game.zuk $D/new.mas --png $D/p.png >>$D/new.mas",
          "ERROR: MAS file " + mas + " is also standard output\n"},
-        {"$P import $D/new.gpl $D/out.mas >>$D/new.gpl",
-         "ERROR: input file " + gpl + " is also standard output\n"},
-        {"$P export $D/new.mas $D/out.gpl >>$D/new.mas",
-         "ERROR: input file " + mas + " is also standard output\n"},
+        {"$P import $D/new.gpl $D/out.mas >>$D/new.gpl", "ERROR: input file " + gpl + " is also standard output\n"},
+        {"$P export $D/new.mas $D/out.gpl >>$D/new.mas", "ERROR: input file " + mas + " is also standard output\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shell(c.line), 255) << c.line;
@@ -159,8 +147,7 @@ TEST_F(ZukpalFiles, StandardOutputThatIsAnInputGetsNothing) {
 TEST_F(ZukpalFiles, ReportAndListFailWhenTheConsoleFails) {
     dir.write("game.zuk", testing::every_kind_archive());
     dir.write("new.mas", testing::reversed_palette_file());
-    for (const char* line :
-         {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
+    for (const char* line : {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
         EXPECT_EQ(shell(line), 255) << line;
         EXPECT_EQ(errors(), "ERROR: couldn't write standard output\n") << line;
     }
@@ -175,9 +162,8 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
     dir.write("game.zuk", testing::sprite_archive(2, 10));
     dir.write("new.mas", testing::reversed_palette_file());
     ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
-    const std::string zukremap_lines =
-        "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
-        "translating mxs/til 10\ntranslating mxs/til 10\n";
+    const std::string zukremap_lines = "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+                                       "translating mxs/til 10\ntranslating mxs/til 10\n";
     ASSERT_EQ(shell("$P report $D/game.zuk $D/new.mas"), 0);
     const std::string report_lines = console();
     const struct {
@@ -190,23 +176,17 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
         {"cat $D/new.mas >$D/fifo & $P report $D/game.zuk $D/fifo", report_lines},
         {"cat $D/new.mas | $P report $D/game.zuk /dev/stdin", report_lines},
         {"cat $D/new.gpl >$D/fifo & $P import $D/fifo $D/out.zuk",
-         "imported 1 colours from " + dir.path("fifo") +
-             " (GIMP palette)\npadded entries 1-255 with black (leave "
-             "them out with --targets 0)\nwrote " +
-             dir.path("out.zuk") + "\n"},
+         "imported 1 colours from " + dir.path("fifo") + " (GIMP palette)\npadded entries 1-255 with black (leave "
+         "them out with --targets 0)\nwrote " + dir.path("out.zuk") + "\n"},
         {"cat $D/new.mas | $P preview $D/game.zuk /dev/stdin --png $D/out.zuk",
-         "reading mas 1543\nreading old palette\nreading mas 1543\nSPRITE0.MXS: 5 x 2, width "
-         "guessed\n"
-         "SPRITE1.MXS: 5 x 2, width guessed\nwrote " +
-             dir.path("out.zuk") + "\n"},
+         "reading mas 1543\nreading old palette\nreading mas 1543\nSPRITE0.MXS: 5 x 2, width guessed\n"
+         "SPRITE1.MXS: 5 x 2, width guessed\nwrote " + dir.path("out.zuk") + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path("out.zuk"));
         EXPECT_EQ(shell(c.line), 0) << c.line << ": " << errors();
         EXPECT_EQ(console(), c.console) << c.line;
-        EXPECT_TRUE(testing::file_exists(dir.path("out.zuk")) ||
-                    c.line.find("report") != std::string::npos)
-            << c.line;
+        EXPECT_TRUE(testing::file_exists(dir.path("out.zuk")) || c.line.find("report") != std::string::npos) << c.line;
     }
     std::filesystem::remove(dir.path("out.zuk"));
     EXPECT_EQ(shell("cat $D/new.mas | $P remap $D/game.zuk /dev/stdin $D/out.zuk"), 0);
@@ -248,8 +228,7 @@ TEST_F(ZukpalFiles, ARemapCutShortLeavesTheOldArchive) {
     // zukremap, writing in place, stops at the same point with the same lines.
     EXPECT_EQ(shell("ulimit -f 100; $Z $D/game.zuk $D/new.mas $D/out.zuk"), 255);
     const std::string zukremap_lines = console();
-    ASSERT_TRUE(zukremap_lines.ends_with("\nERROR: couldn't write output file " + out + "\n"))
-        << zukremap_lines;
+    ASSERT_TRUE(zukremap_lines.ends_with("\nERROR: couldn't write output file " + out + "\n")) << zukremap_lines;
     dir.write("out.zuk", old_archive);
     EXPECT_EQ(shell("ulimit -f 100; $P remap $D/game.zuk $D/new.mas $D/out.zuk"), 255);
     EXPECT_EQ(console(), zukremap_lines);
@@ -276,8 +255,7 @@ TEST_F(ZukpalFiles, ASignalDuringRemapLeavesTheOldArchive) {
             close(console_pipe[1]);
             const std::string game = dir.path("game.zuk");
             const std::string mas = dir.path("new.mas");
-            execl(ZUKPAL_PATH, "zukpal", "remap", game.c_str(), mas.c_str(), out.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(ZUKPAL_PATH, "zukpal", "remap", game.c_str(), mas.c_str(), out.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(console_pipe[1]);
@@ -291,8 +269,7 @@ TEST_F(ZukpalFiles, ASignalDuringRemapLeavesTheOldArchive) {
         int status = 0;
         waitpid(child, &status, 0);
         close(console_pipe[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
-            << strsignal(signal_number);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << strsignal(signal_number);
         EXPECT_EQ(testing::read_file(out), old_archive) << strsignal(signal_number);
         EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << strsignal(signal_number);
     }
@@ -309,8 +286,7 @@ TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
                     "wait $first && wait $second"),
               0);
     const bytes result = testing::read_file(dir.path("out.zuk"));
-    EXPECT_TRUE(result == testing::sprite_archive_remapped(200, 5000) ||
-                result == testing::sprite_archive(200, 5000));
+    EXPECT_TRUE(result == testing::sprite_archive_remapped(200, 5000) || result == testing::sprite_archive(200, 5000));
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
 }
 
@@ -318,8 +294,7 @@ TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
 // made beside it, in the target's folder.
 TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
     std::filesystem::create_directory(dir.path("real"));
-    const std::string target =
-        dir.write("real/old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string target = dir.write("real/old.mas", testing::palette_block_bytes(testing::grey_ramp()));
     std::filesystem::create_symlink("real/old.mas", dir.path("link.mas"));
     std::filesystem::create_symlink("link.mas", dir.path("chain.mas"));
     const auto run = testing::run_zukpal({"import", gpl, dir.path("chain.mas")});
@@ -336,8 +311,7 @@ TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
 
 // A replaced file keeps its mode and, where the process may give it, its owner.
 TEST_F(ZukpalFiles, AReplacedFileKeepsItsModeAndOwner) {
-    const std::string mas =
-        dir.write("old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string mas = dir.write("old.mas", testing::palette_block_bytes(testing::grey_ramp()));
     std::filesystem::permissions(mas, std::filesystem::perms(0640));
     const bool may_give = geteuid() == 0;
     if (may_give) {
@@ -368,8 +342,7 @@ TEST_F(ZukpalFiles, NamesOfAnyLengthCanBeWritten) {
 
 // /dev/stdout is written in place: the picture or palette goes down the pipe.
 TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
-    const std::string mas =
-        dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string mas = dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
     EXPECT_EQ(shell("$P export $D/colours.mas /dev/stdout | cat"), 0);
     EXPECT_EQ(console(), "reading mas 1543\n" + gimp_palette_text(testing::grey_ramp(), "colours") +
                              "exported the palette of " + mas + " to /dev/stdout\n");

@@ -28,7 +28,7 @@ std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
 bytes mas_file(const palette& colours) { return testing::palette_block_bytes(colours, 0, 0); }
 
 class Zukpal : public ::testing::Test {
-  protected:
+protected:
     testing::scratch_dir dir;
     std::string out = dir.path("out");
 };
@@ -36,22 +36,24 @@ class Zukpal : public ::testing::Test {
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--keep LIST] [--targets LIST]\n"
-    "                     [--distance D] [--force]\n"
-    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width "
-    "[NAME=]W]...\n"
-    "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N]\n"
-    "                      [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--png-level L] [--keep LIST]\n"
+    "                     [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
     "                    [--distance D] [--force]\n"
-    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
-    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
+    "                      [--transparent INDEX] [--png-level L] [--force]\n"
+    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
+    "                      [--transparent INDEX] [--png-level L] [--force]\n"
     "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
     "                     [--targets LIST] [--distance D] [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-    "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+    "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
+    "           its content\n"
     "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
     "           from the first MAS lump of an archive\n"
     "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
@@ -65,20 +67,20 @@ const std::string usage_text =
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
-    "oklab\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
-    "8)\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
     "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
+    "                  extract: make this index transparent in the PNG file;\n"
     "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
     "  --dither        spread each pixel's colour error over the pixels after it\n"
+    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -114,25 +116,20 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
 }
 
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
-    const std::string source =
-        dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
+    const std::string source = dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded entries 3-255 with black (leave them out "
-                               "with --targets 0-2)\nwrote " +
-                               out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " + out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
     expected[2] = {2, 2, 2};
     EXPECT_EQ(testing::read_file(out), mas_file(expected));
 
-    const std::string mas =
-        dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
+    const std::string mas = dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
     const auto whole = run_zukpal({"import", mas, out});
-    EXPECT_EQ(whole.console,
-              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
+    EXPECT_EQ(whole.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
 }
 
@@ -206,22 +203,17 @@ TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
 // chosen; the padding's blacks are no repeats. The padding hint is for a user
 // who has not given --targets.
 TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
-    const std::string source = dir.write(
-        "jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
+    const std::string source = dir.write("jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
     const std::string full = dir.write("full.gpl", [] {
         std::string lines = "GIMP Palette\n";
         for (int i = 0; i < 256; ++i) lines += std::to_string(i) + " 0 0\n";
         return text(lines);
     }());
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                  .lump("a.mxs", {1})
-                                  .build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
     const std::string loaded = "reading old palette\nreading mas 1543\n";
     const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
-    const std::string padded =
-        "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
+    const std::string padded = "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
     const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
     const struct {
         std::vector<std::string> arguments;
@@ -232,28 +224,19 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + loaded},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
         // 256 colours, each 6-bit value four times.
-        {{"import", full, out},
-         "imported 256 colours from " + full +
-             " (GIMP palette)\n"
-             "entries "
-             "1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
-             "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,"
-             "113-115,"
-             "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-"
-             "159,161-163,"
-             "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-"
-             "207,209-211,"
-             "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-"
-             "255 repeat "
-             "earlier colours and are never chosen\nwrote " +
-             out + "\n"},
+        {{"import", full, out}, "imported 256 colours from " + full + " (GIMP palette)\n"
+                                "entries 1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
+                                "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,113-115,"
+                                "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-159,161-163,"
+                                "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-207,209-211,"
+                                "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-255 repeat "
+                                "earlier colours and are never chosen\nwrote " + out + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(out);
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start)
-            << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
     }
 }
 
@@ -267,8 +250,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         std::vector<std::string> arguments;
         std::string console;
     } cases[] = {
-        {{"import", bad, out},
-         "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
+        {{"import", bad, out}, "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
              ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
@@ -281,10 +263,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
 #endif
         {{"import", good, good},
-         "imported 1 colours from " + good +
-             " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
-             "ERROR: input file " +
-             good + " and output file " + good + " are the same file\n"},
+         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
+         "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
@@ -293,6 +273,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     }
     EXPECT_FALSE(testing::file_exists(out));
     EXPECT_EQ(testing::read_file(good), text("GIMP Palette\n0 0 0\n"));
+
 }
 
 // Each way a palette file can be wrong, with its whole message.
@@ -313,22 +294,17 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
         bytes data;
         std::string message;
     } cases[] = {
-        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"),
-         "line 3: 300 is out of the range 0-255"},
-        {"many.gpl",
-         text("GIMP Palette\n" +
-              [] {
-                  std::string lines;
-                  for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
-                  return lines;
-              }()),
+        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"), "line 3: 300 is out of the range 0-255"},
+        {"many.gpl", text("GIMP Palette\n" + [] {
+             std::string lines;
+             for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
+             return lines;
+         }()),
          "line 258: more than 256 colours"},
-        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"),
-         "line 2: expected the JASC-PAL version 0100"},
+        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"), "line 2: expected the JASC-PAL version 0100"},
         {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
         {"missing.pal", text("JASC-PAL\n0100\n4\n0 0 0\n"), ": fewer colours than its count of 4"},
-        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"),
-         "line 5: more colours than its count says"},
+        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"), "line 5: more colours than its count says"},
         {"big.act", act, ": a colour count of 300, not 1 to 256"},
         {"none.act", none_act, ": a colour count of 0, not 1 to 256"},
         {"huge.pal", text("JASC-PAL\n0100\n123456789012345678901234567890\n"),
@@ -360,8 +336,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     EXPECT_FALSE(testing::file_exists(out));
 
     // The same check on export, of an archive's palette.
-    const std::string archive =
-        dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
+    const std::string archive = dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
     const auto exported = run_zukpal({"export", archive, out});
     EXPECT_EQ(exported.status, -1);
     EXPECT_EQ(exported.console, "reading old palette\nreading mas 1543\nERROR: " + archive +
@@ -373,14 +348,13 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
 // empty, or --force says so; otherwise it is kept as it was.
 TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
     const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     const std::string mas = dir.write("old.mas", mas_file(testing::distinct_palette()));
     const std::string notes = dir.write("notes.txt", text("my notes\n"));
     const std::string empty = dir.write("empty", {});
     const std::string pal_archive =
-        dir.write("pal.zuk",
-                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
     const std::string zeros = dir.write("zeros", bytes(2000));
     const std::string block_of_zeros = dir.write("zeros.mas", bytes(1543));
     const std::string png = dir.write("old.png", text("\x89PNG\r\n\x1a\nolder"));
@@ -398,15 +372,9 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
         {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
         {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
-        {"import over an archive of one palette lump",
-         {"import", gpl, pal_archive},
-         pal_archive,
-         "a MAS palette file"},
+        {"import over an archive of one palette lump", {"import", gpl, pal_archive}, pal_archive, "a MAS palette file"},
         {"import over a longer file of zeros", {"import", gpl, zeros}, zeros, "a MAS palette file"},
-        {"import over a palette block of zeros",
-         {"import", gpl, block_of_zeros},
-         block_of_zeros,
-         ""},
+        {"import over a palette block of zeros", {"import", gpl, block_of_zeros}, block_of_zeros, ""},
         {"a picture over a PNG image", {"report", archive, mas, "--png", png}, png, ""},
     };
     for (const auto& c : cases) {
@@ -427,12 +395,10 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
             EXPECT_NE(testing::read_file(c.target), before) << c.what;
         }
         dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-        dir.write("game.zuk",
-                  archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
         dir.write("old.mas", mas_file(testing::distinct_palette()));
         dir.write("notes.txt", text("my notes\n"));
-        dir.write("pal.zuk",
-                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
         dir.write("zeros", bytes(2000));
     }
     // No temporary file is left behind.
@@ -451,8 +417,7 @@ TEST_F(Zukpal, TheNullDeviceIsWrittenInPlace) {
     const std::string mas = dir.write("colours.mas", mas_file(testing::distinct_palette()));
     const auto run = run_zukpal({"import", mas, null_device});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.console,
-              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
+    EXPECT_EQ(run.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
     EXPECT_EQ(run_zukpal({"export", mas, null_device}).status, 0);
 }
 
@@ -460,21 +425,17 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const palette colours = testing::distinct_palette();
     const std::string mas = dir.write("colours.mas", mas_file(colours));
     const std::string archive = dir.write(
-        "game.zuk",
-        archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
+        "game.zuk", archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
 
     const auto from_file = run_zukpal({"export", mas, out});
     EXPECT_EQ(from_file.status, 0);
-    EXPECT_EQ(from_file.console,
-              "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
+    EXPECT_EQ(from_file.console, "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "colours"));
 
     const auto from_archive = run_zukpal({"export", archive, out});
     EXPECT_EQ(from_archive.status, 0);
-    EXPECT_EQ(from_archive.console,
-              "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
-              "exported the palette of " +
-                  archive + " to " + out + "\n");
+    EXPECT_EQ(from_archive.console, "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
+                                    "exported the palette of " + archive + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "game"));
 
     const std::string back = dir.path("back.mas");
@@ -484,8 +445,7 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const std::string no_mas = dir.write("none.zuk", archive_builder().lump("a.txt", {1}).build());
     const auto failed = run_zukpal({"export", no_mas, dir.path("none.gpl")});
     EXPECT_EQ(failed.status, -1);
-    EXPECT_EQ(failed.console,
-              "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
+    EXPECT_EQ(failed.console, "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
     EXPECT_FALSE(testing::file_exists(dir.path("none.gpl")));
 }
 
@@ -493,13 +453,12 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
 // every index gives, byte for byte, the report's new indices.
 TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     bytes every_index(256);
-    for (std::size_t i = 0; i < every_index.size(); ++i)
-        every_index[i] = static_cast<unsigned char>(i);
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
-                                  .lump("all.mxs", every_index)
-                                  .build());
+    for (std::size_t i = 0; i < every_index.size(); ++i) every_index[i] = static_cast<unsigned char>(i);
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder()
+                        .lump("palette.mas", mas_file(testing::distinct_palette()))
+                        .lump("all.mxs", every_index)
+                        .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string remapped = dir.path("remapped.zuk");
     ASSERT_EQ(testing::run_zukremap({archive, mas, remapped}).status, 0);
@@ -511,8 +470,7 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     std::istringstream lines(run.console);
     std::string line;
     for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses  "
-                                 " share  old hex  new hex    dE00"}) {
+                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex    dE00"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -541,12 +499,9 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3 "
-                                  "  60.0%  #040404  #040404    0.00",
-                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1 "
-                                  "  20.0%  #080808  #080808    0.00",
-                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0 "
-                                  "   0.0%  #040404  #040404    0.00"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404    0.00",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808    0.00",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404    0.00"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
@@ -562,8 +517,7 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
-        "wrote " +
-        picture + "\n";
+        "wrote " + picture + "\n";
     ASSERT_GE(run.console.size(), summary.size());
     EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
     rgb_picture back;
@@ -572,8 +526,7 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
     EXPECT_EQ(unwritable.status, -1);
-    EXPECT_TRUE(
-        unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
+    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
@@ -590,28 +543,22 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     old_colours[1] = {0, 0, 63};
     palette new_colours{};
     new_colours[1] = {63, 63, 63};
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(old_colours))
-                                  .lump("a.til", {1, 1, 0, 0})
-                                  .build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(old_colours)).lump("a.til", {1, 1, 0, 0}).build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
     // Each colour also in 8 bits, as the palette file gave it.
     const std::string row =
-        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000 "
-        "  39.68";
+        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000   39.68";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
-    EXPECT_NE(
-        run.console.find(
-            "\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
-            "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
-            "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
-            "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
-            "noticeable)\n"
-            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
-        std::string::npos)
+    EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
+                               "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+                               "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
+                               "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
+                               "noticeable)\n"
+                               "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+              std::string::npos)
         << run.console;
 }
 
@@ -626,27 +573,23 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
     palette new_colours{};
     for (std::uint8_t i = 0; i < 22; ++i) new_colours[i] = {i, i, i};
     new_colours[255] = {63, 63, 63};
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(old_colours))
-                                  .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
-                                  .build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder()
+                        .lump("palette.mas", mas_file(old_colours))
+                        .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
+                        .build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
-    const auto kept =
-        run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
+    const auto kept = run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
     EXPECT_EQ(kept.status, 0);
     // 255 lands on itself, white on white; 254, black, on 254, black; 30 on
     // 21: 9 * 9 * 9 = 729.
-    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4 "
-                                "  57.1%  #ffffff  #ffffff    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0 "
-                                "   0.0%  #000000  #000000    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2 "
-                                "  28.6%  #797979  #555555   13.59\n"),
+    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555   13.59\n"),
               std::string::npos)
         << kept.console;
     // Old greys 22-63 land on 21: distance 9 (g - 21)^2, summed over g = 22-63,
@@ -664,8 +607,7 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean distance weighted by use: 486.00 (rms 29.7 of 255)\n"
         "largest distance among the colours in use: 729 (rms 36.4 of 255)\n"
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
-        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
-        "noticeable)\n"
+        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just noticeable)\n"
         "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 uses)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
@@ -677,17 +619,15 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     // the squarest, the wider of two as square.
     bytes sky = {'P', 'A', 'L', '1', 0, 20, 0};
     sky.resize(27, 3);
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                  .lump("hero.mxs", bytes(64, 3))
-                                  .lump("notes.txt", {1})
-                                  .lump("floor.til", bytes(48, 3))
-                                  .lump("sky.pal", sky)
-                                  .build());
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                           .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                                           .lump("hero.mxs", bytes(64, 3))
+                                                           .lump("notes.txt", {1})
+                                                           .lump("floor.til", bytes(48, 3))
+                                                           .lump("sky.pal", sky)
+                                                           .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
-    const std::string shapes =
-        dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
+    const std::string shapes = dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
     const std::string bad_shapes = dir.write("bad.txt", text("floor.til 12\nhero.mxs 0\n"));
     const std::string nameless = dir.write("nameless.txt", text("\n   16\n"));
     const std::string picture = dir.path("preview.png");
@@ -698,80 +638,34 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         int status;
         std::string console;
     } cases[] = {
-        {{},
-         0,
-         loaded +
-             "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, "
-             "width guessed\n" +
-             wrote},
-        {{"--lump", "Hero.MXS", "--width", "16"},
-         0,
-         loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
-        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"},
-         0,
-         loaded +
-             "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width "
-             "given\n" +
-             wrote},
-        {{"--shapes", shapes, "--width", "floor.til=6"},
-         0,
-         loaded +
-             "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width "
-             "guessed\n" +
-             wrote},
-        {{"--from", "2"},
-         0,
-         loaded +
-             "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index "
-             "lumps 2-3 of 3\n" +
-             wrote},
-        {{"--from", "3", "--scale", "1"},
-         0,
-         loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
-        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"},
-         0,
-         loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
-        {{"--lump", "hero.mxs", "--rows", "4096"},
-         0,
-         loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
-        {{"--from", "4"},
-         -1,
-         loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
-        {{"--lump", "sky.pal", "--from", "2"},
-         -1,
-         loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
-        {{"--lump", "notes.txt"},
-         -1,
-         loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+        {{}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
+        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
+        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"}, 0,
+         loaded + "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width given\n" + wrote},
+        {{"--shapes", shapes, "--width", "floor.til=6"}, 0,
+         loaded + "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
+        {{"--from", "2"}, 0,
+         loaded + "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index lumps 2-3 of 3\n" + wrote},
+        {{"--from", "3", "--scale", "1"}, 0, loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
+        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"}, 0, loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
+        {{"--lump", "hero.mxs", "--rows", "4096"}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
+        {{"--from", "4"}, -1, loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
+        {{"--lump", "sky.pal", "--from", "2"}, -1, loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
+        {{"--lump", "notes.txt"}, -1, loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
-        {{"--width", "hero.mxs=4097"},
-         -1,
-         "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "hero.mxs=4097"}, -1, "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "=32"}, -1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", bad_shapes},
-         -1,
-         "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", nameless},
-         -1,
-         "ERROR: " + nameless +
-             " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
-        {{"--shapes", dir.path("none.txt")},
-         -1,
-         "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+        {{"--shapes", bad_shapes}, -1, "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--shapes", nameless}, -1, "ERROR: " + nameless + " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
+        {{"--shapes", dir.path("none.txt")}, -1, "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
         {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
-        {{"--transparent", "256"},
-         -1,
-         "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--transparent", "256"}, -1, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
         {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
         {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
-        {{"--lump", "hero.mxs", "--rows", "4097"},
-         -1,
-         "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
-        {{"--rows", "2"},
-         -1,
-         "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
+        {{"--lump", "hero.mxs", "--rows", "4097"}, -1, "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
+        {{"--rows", "2"}, -1, "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(picture);
@@ -783,25 +677,20 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         rgb_picture back;
         EXPECT_EQ(testing::read_png(picture, back), c.status == 0) << c.console;
     }
-    const std::string no_art = dir.write(
-        "bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
     // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
     // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
-    const std::string wide =
-        dir.write("wide.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                  .lump("wide.mxs", bytes(4096 * 4, 1))
-                                  .build());
-    const auto too_large =
-        run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
+    const std::string wide = dir.write("wide.zuk", archive_builder()
+                                                        .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                                        .lump("wide.mxs", bytes(4096 * 4, 1))
+                                                        .build());
+    const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
     EXPECT_EQ(too_large.status, -1);
-    EXPECT_EQ(too_large.console,
-              loaded +
-                  "WIDE.MXS: 4096 x 4, width given\n"
-                  "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
-                  "--width\n");
+    EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
+                                          "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
+                                          "--width\n");
     EXPECT_FALSE(testing::file_exists(picture));
     EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
 }
@@ -809,29 +698,23 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
 // The preview's title names the distance: onto the same colours both
 // distances choose alike, and only the title differs.
 TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
-                                  .lump("hero.mxs", bytes(64, 3))
-                                  .build());
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                           .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                                           .lump("hero.mxs", bytes(64, 3))
+                                                           .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
     rgb_picture drawn[2];
     for (const int i : {0, 1}) {
         const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
-        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance",
-                                     i == 0 ? "weighted" : "oklab"});
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console,
-                  "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width "
-                  "guessed\n"
-                  "wrote " +
-                      picture + "\n");
+        EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width guessed\n"
+                               "wrote " + picture + "\n");
         ASSERT_TRUE(testing::read_png(picture, drawn[i]));
     }
     ASSERT_EQ(drawn[0].width, drawn[1].width);
     ASSERT_EQ(drawn[0].height, drawn[1].height);
-    const auto title_end =
-        static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
+    const auto title_end = static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
     const auto& a = drawn[0].pixels;
     const auto& b = drawn[1].pixels;
     EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
@@ -842,8 +725,7 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
 TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     // One lump of exactly a palette block's worth, all small values: as
     // bytes it would pass for a MAS palette file of 1555 bytes.
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string archive = dir.write("game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
     const std::string out_zuk = dir.path("out.zuk");
     for (const char* command : {"remap", "report", "preview"}) {
         std::vector<std::string> arguments = {command, archive, archive};
@@ -851,17 +733,15 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
         if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", out});
         const auto run = run_zukpal(arguments);
         EXPECT_EQ(run.status, -1) << command;
-        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " +
-                                   archive + " are the same file\n")
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " + archive +
+                                   " are the same file\n")
             << command;
     }
     // The same file when the palette is one zukpal imports.
-    const std::string raw =
-        dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
+    const std::string raw = dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
     const auto imported = run_zukpal({"report", raw, raw});
     EXPECT_EQ(imported.status, -1);
-    EXPECT_EQ(imported.console,
-              "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
+    EXPECT_EQ(imported.console, "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
     EXPECT_FALSE(testing::file_exists(out_zuk));
     EXPECT_FALSE(testing::file_exists(out));
 }
@@ -883,16 +763,14 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
         const char* shown;
     } cases[] = {
         {"1", "L1.MXS", "showing colour-index lumps 1-64 of 130; --from 65 shows the next ones\n"},
-        {"65", "L65.MXS",
-         "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
+        {"65", "L65.MXS", "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
         {"129", "L129.MXS", "showing colour-index lumps 129-130 of 130\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--from", c.from});
         EXPECT_EQ(run.status, 0) << c.from;
         const std::string first_line = std::string(c.first) + ": 4 x 4, width guessed\n";
-        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos)
-            << run.console;
+        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos) << run.console;
         EXPECT_TRUE(run.console.ends_with(c.shown + ("wrote " + picture + "\n"))) << run.console;
     }
 }
@@ -903,25 +781,21 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
 TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
     archive_builder lumps;
     lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
-    for (char c = 'a'; c < 'a' + 16; ++c)
-        lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
+    for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
     const std::string archive = dir.write("thin.zuk", lumps.build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string picture = dir.path("preview.png");
     const auto shrunk = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4"});
     EXPECT_EQ(shrunk.status, 0);
-    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos)
-        << shrunk.console;
+    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos) << shrunk.console;
     rgb_picture back;
     ASSERT_TRUE(testing::read_png(picture, back));
     EXPECT_LE(back.height, 16384u);
     EXPECT_GT(back.height, 4096u);  // at a scale of 4 or so, not 1
 
-    const auto given =
-        run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
+    const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
     EXPECT_EQ(given.status, -1);
-    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos)
-        << given.console;
+    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
@@ -944,8 +818,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "      1607          7  palette-index   sky.pal\n"
               "5 lumps: 1 master palette, 2 colour-index, 1 palette-index, 1 other\n");
 
-    const std::string damaged =
-        dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
+    const std::string damaged = dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
     const auto cut = run_zukpal({"list", damaged});
     EXPECT_EQ(cut.status, -1);
     EXPECT_EQ(cut.console.substr(cut.console.find("      1607")),
@@ -953,8 +826,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "ERROR: bad ZUK file (lump END.MXS is cut short)\n");
 
     const std::string missing = dir.path("missing.zuk");
-    EXPECT_EQ(run_zukpal({"list", missing}).console,
-              "ERROR: couldn't open input file " + missing + "\n");
+    EXPECT_EQ(run_zukpal({"list", missing}).console, "ERROR: couldn't open input file " + missing + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
