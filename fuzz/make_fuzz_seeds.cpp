@@ -102,19 +102,23 @@ bool write_png_seeds(const std::string& dir) {
     const struct {
         int colour_type;
         std::vector<int> depths;
-    } kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    } kinds[] = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
     std::uint32_t state = 7;
     for (const auto& kind : kinds) {
         for (const int depth : kind.depths) {
             for (const bool interlaced : {false, true}) {
                 png_art art{5, 3, depth, kind.colour_type, interlaced, {}, {}, {}};
-                const auto n = static_cast<std::size_t>(zuk::testing::samples_per_pixel(kind.colour_type));
+                const auto n =
+                    static_cast<std::size_t>(zuk::testing::samples_per_pixel(kind.colour_type));
                 for (std::size_t i = 0; i < 15 * n; ++i) {
                     state = state * 1103515245u + 12345u;
                     art.samples.push_back(static_cast<std::uint16_t>((state >> 8) % (1u << depth)));
                 }
                 if (kind.colour_type == 3) {
-                    for (int e = 0; e < (1 << depth); ++e) art.colour_map.insert(art.colour_map.end(), {static_cast<std::uint8_t>(e * 9), 40, 200});
+                    for (int e = 0; e < (1 << depth); ++e)
+                        art.colour_map.insert(art.colour_map.end(),
+                                              {static_cast<std::uint8_t>(e * 9), 40, 200});
                     art.transparency = {0, 128};
                 }
                 files.push_back(zuk::testing::png_file(art));
@@ -125,11 +129,12 @@ bool write_png_seeds(const std::string& dir) {
     // Damaged: a CRC, the Adler-32, cut short, 1-bit RGB, an index past the
     // PLTE, an empty first IDAT, and a picture too large.
     std::vector<zuk::testing::png_chunk> chunks = zuk::testing::chunks_of(good);
-    const auto with = [&](const std::function<void(std::vector<zuk::testing::png_chunk>&)>& change) {
-        std::vector<zuk::testing::png_chunk> copy = chunks;
-        change(copy);
-        return zuk::testing::file_of(copy);
-    };
+    const auto with =
+        [&](const std::function<void(std::vector<zuk::testing::png_chunk>&)>& change) {
+            std::vector<zuk::testing::png_chunk> copy = chunks;
+            change(copy);
+            return zuk::testing::file_of(copy);
+        };
     files.push_back(with([](auto& c) { c[1].keep_crc = true; }));
     files.push_back(with([](auto& c) { c[1].data.back() ^= 1; }));
     files.push_back(bytes(good.begin(), good.end() - 20));

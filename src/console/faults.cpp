@@ -136,7 +136,8 @@ void palette_fault(const char* path, const import_result& result) {
     const import_fault fault = result.fault;
     // A PNG file's faults are the same words as for art.
     if (fault == import_fault::bad_png) return unreadable_png(path, result.text.c_str());
-    if (fault == import_fault::png_too_large) return png_too_large(path, result.width, result.height);
+    if (fault == import_fault::png_too_large)
+        return png_too_large(path, result.width, result.height);
     const int line = result.line;
     const long value = result.value;
     const char* text = result.text.c_str();
@@ -148,9 +149,11 @@ void palette_fault(const char* path, const import_result& result) {
     switch (fault) {
         case import_fault::none:
         case import_fault::unknown_format:
-            std::fputs("not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, "
-                       "raw RGB or MAS)\n",
-                       out);
+            std::fputs(
+                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
+                "PNG, "
+                "raw RGB or MAS)\n",
+                out);
             break;
         case import_fault::bad_colour_line:
             std::fputs("expected red, green and blue from 0 to 255\n", out);

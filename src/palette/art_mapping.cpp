@@ -50,12 +50,14 @@ bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned 
                 indices[x] = static_cast<unsigned char>(*options_.transparent);
                 continue;
             }
-            const auto key = static_cast<std::size_t>((pixel[0] >> 2) << 12 | (pixel[1] >> 2) << 6 | (pixel[2] >> 2));
+            const auto key = static_cast<std::size_t>((pixel[0] >> 2) << 12 | (pixel[1] >> 2) << 6 |
+                                                      (pixel[2] >> 2));
             std::int16_t& known = known_[key];
             if (known < 0) {
-                known = static_cast<std::int16_t>(matcher_.nearest({static_cast<std::uint8_t>(pixel[0] >> 2),
-                                                                     static_cast<std::uint8_t>(pixel[1] >> 2),
-                                                                     static_cast<std::uint8_t>(pixel[2] >> 2)}));
+                known = static_cast<std::int16_t>(
+                    matcher_.nearest({static_cast<std::uint8_t>(pixel[0] >> 2),
+                                      static_cast<std::uint8_t>(pixel[1] >> 2),
+                                      static_cast<std::uint8_t>(pixel[2] >> 2)}));
             }
             indices[x] = static_cast<unsigned char>(known);
         }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"

@@ -414,24 +414,31 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
          loaded + "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
-        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+        {{"insert", archive, "hero.mxs", dir.path(""), out},
+         loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
 #else
-        {{"insert", archive, "hero.mxs", dir.path(""), out}, loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+        {{"insert", archive, "hero.mxs", dir.path(""), out},
+         loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
 #endif
         {{"insert", archive, "new.txt", png, out},
-         loaded + "ERROR: no lump NEW.TXT in input file " + archive + ", and a new lump's name must end in MXS or TIL\n"},
+         loaded + "ERROR: no lump NEW.TXT in input file " + archive +
+             ", and a new lump's name must end in MXS or TIL\n"},
         {{"insert", archive, "palette.mas", png, out},
          loaded + "ERROR: lump PALETTE.MAS of input file " + archive +
              " is not a colour-index lump (MXS, TIL or PAL)\n"},
         {{"insert", archive, "Notes.txt", png, out},
-         loaded + "ERROR: lump NOTES.TXT of input file " + archive + " is not a colour-index lump (MXS, TIL or PAL)\n"},
-        {{"insert", damaged, "hero.mxs", png, out}, loaded + "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
+         loaded + "ERROR: lump NOTES.TXT of input file " + archive +
+             " is not a colour-index lump (MXS, TIL or PAL)\n"},
+        {{"insert", damaged, "hero.mxs", png, out},
+         loaded + "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
         {{"insert", archive, "hero.mxs", png, archive},
-         seen + "ERROR: input file " + archive + " and output file " + archive + " are the same file\n"},
+         seen + "ERROR: input file " + archive + " and output file " + archive +
+             " are the same file\n"},
         {{"insert", archive, "hero.mxs", png, png},
          seen + "ERROR: input file " + png + " and output file " + png + " are the same file\n"},
         {{"insert", archive, "hero.mxs", png, notes},
-         seen + "ERROR: " + notes + " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"},
+         seen + "ERROR: " + notes +
+             " exists and is not a lump archive; not overwriting it (--force overwrites it)\n"},
     };
     for (const auto& c : cases) {
         const bytes before = testing::read_file(archive);

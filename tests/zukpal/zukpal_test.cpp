@@ -39,7 +39,8 @@ const std::string usage_text =
     "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--png-level L] [--keep LIST]\n"
     "                     [--targets LIST] [--distance D] [--force]\n"
     "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
+    "INDEX]\n"
     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
     "                    [--distance D] [--force]\n"
@@ -67,12 +68,14 @@ const std::string usage_text =
     "  NEWPALETTE is any palette that import reads.\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or oklab\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
+    "oklab\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
+    "8)\n"
     "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
     "                  extract: make this index transparent in the PNG file;\n"
     "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
@@ -80,7 +83,8 @@ const std::string usage_text =
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
     "  --dither        spread each pixel's colour error over the pixels after it\n"
-    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
+    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default "
+    "4)\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -250,7 +254,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         std::vector<std::string> arguments;
         std::string console;
     } cases[] = {
-        {{"import", bad, out}, "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
+        {{"import", bad, out},
+         "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
              ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
@@ -263,8 +268,10 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
 #endif
         {{"import", good, good},
-         "imported 1 colours from " + good + " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
-         "ERROR: input file " + good + " and output file " + good + " are the same file\n"},
+         "imported 1 colours from " + good +
+             " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
+             "ERROR: input file " +
+             good + " and output file " + good + " are the same file\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
@@ -294,17 +301,22 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
         bytes data;
         std::string message;
     } cases[] = {
-        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"), "line 3: 300 is out of the range 0-255"},
-        {"many.gpl", text("GIMP Palette\n" + [] {
-             std::string lines;
-             for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
-             return lines;
-         }()),
+        {"range.gpl", text("GIMP Palette\n0 0 0\n1 300 2\n"),
+         "line 3: 300 is out of the range 0-255"},
+        {"many.gpl",
+         text("GIMP Palette\n" +
+              [] {
+                  std::string lines;
+                  for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
+                  return lines;
+              }()),
          "line 258: more than 256 colours"},
-        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"), "line 2: expected the JASC-PAL version 0100"},
+        {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"),
+         "line 2: expected the JASC-PAL version 0100"},
         {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
         {"missing.pal", text("JASC-PAL\n0100\n4\n0 0 0\n"), ": fewer colours than its count of 4"},
-        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"), "line 5: more colours than its count says"},
+        {"extra.pal", text("JASC-PAL\n0100\n1\n0 0 0\n1 1 1\n"),
+         "line 5: more colours than its count says"},
         {"big.act", act, ": a colour count of 300, not 1 to 256"},
         {"none.act", none_act, ": a colour count of 0, not 1 to 256"},
         {"huge.pal", text("JASC-PAL\n0100\n123456789012345678901234567890\n"),
