@@ -28,13 +28,11 @@ TEST(Examples, TheArtIsPreviewedAtTheShapesItWasDrawnAt) {
     const auto run = testing::run_zukpal({"preview", art, std::string(EXAMPLES_DIR) + "/sunset.mas", "--png", picture});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console,
-              "reading mas 1543\n"
-              "reading old palette\n"
-              "reading mas 1543\n"
               "SPLASH.MXS: 320 x 180, width guessed\n"
               "IMP.MXS: 120 x 96, width guessed\n"
               "MOSS.TIL: 64 x 64, width guessed\n"
-              "wrote " + picture + "\n");
+              "wrote " +
+                  picture + "\n");
 }
 
 // extract shapes the lumps as the preview does, by the same guess.
@@ -45,14 +43,17 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
     const auto run = testing::run_zukpal({"extract", art, "--all", out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console,
-              "reading old palette\n"
-              "reading mas 1543\n"
               "SPLASH.MXS: 320 x 180, width guessed\n"
-              "wrote " + out + "/splash.mxs.png\n"
-              "IMP.MXS: 120 x 96, width guessed\n"
-              "wrote " + out + "/imp.mxs.png\n"
-              "MOSS.TIL: 64 x 64, width guessed\n"
-              "wrote " + out + "/moss.til.png\n");
+              "wrote " +
+                  out +
+                  "/splash.mxs.png\n"
+                  "IMP.MXS: 120 x 96, width guessed\n"
+                  "wrote " +
+                  out +
+                  "/imp.mxs.png\n"
+                  "MOSS.TIL: 64 x 64, width guessed\n"
+                  "wrote " +
+                  out + "/moss.til.png\n");
 }
 
 // The README's figures for the art example onto GIMP's Tango palette: with

@@ -8,6 +8,7 @@ namespace {
 std::FILE* console_stream = nullptr;
 // Whether the console is a terminal: -1 until first asked.
 int console_terminal = -1;
+bool quiet_console = false;
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -32,6 +33,9 @@ void set_console(std::FILE* stream) {
 }
 
 std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
+
+void set_console_quiet(bool quiet) { quiet_console = quiet; }
+bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {
     if (console_terminal == -1) console_terminal = is_terminal(console()) ? 1 : 0;

@@ -10,6 +10,11 @@ namespace zuk {
 void set_console(std::FILE* stream);
 std::FILE* console();
 
+// A quiet console says only the faults: zukpal's --quiet. Every other line
+// (progress, tables, hints, "wrote") is left out while it is set.
+void set_console_quiet(bool quiet);
+bool console_quiet();
+
 // A lump name as the console shows it. On a terminal, the bytes that could
 // steer it (0x00-0x1F, 0x7F, 0x80-0x9F) are shown as \xNN, so that an archive
 // cannot send escape sequences; elsewhere (a pipe, a file) the name is shown

@@ -5,13 +5,27 @@
 
 namespace zuk {
 
-void console_progress::reading_mas(std::int32_t size) { say::reading_mas(size); }
-void console_progress::reading_old_palette() { say::reading_old_palette(); }
-void console_progress::skipping(const char* name, std::int32_t size) { say::skipping(name, size); }
-void console_progress::translating_mas(std::int32_t size) { say::translating_mas(size); }
-void console_progress::translating_mxs_til(std::int32_t size) { say::translating_mxs_til(size); }
-void console_progress::translating_pal(std::int32_t size) { say::translating_pal(size); }
-void console_progress::copying(const char* name, std::int32_t size) { say::copying(name, size); }
+void console_progress::reading_mas(std::int32_t size) {
+    if (walk_lines_) say::reading_mas(size);
+}
+void console_progress::reading_old_palette() {
+    if (walk_lines_) say::reading_old_palette();
+}
+void console_progress::skipping(const char* name, std::int32_t size) {
+    if (walk_lines_) say::skipping(name, size);
+}
+void console_progress::translating_mas(std::int32_t size) {
+    if (walk_lines_) say::translating_mas(size);
+}
+void console_progress::translating_mxs_til(std::int32_t size) {
+    if (walk_lines_) say::translating_mxs_til(size);
+}
+void console_progress::translating_pal(std::int32_t size) {
+    if (walk_lines_) say::translating_pal(size);
+}
+void console_progress::copying(const char* name, std::int32_t size) {
+    if (walk_lines_) say::copying(name, size);
+}
 bool console_progress::ended(status result, const fault_site& site) { return report(result, site); }
 
 }  // namespace zuk

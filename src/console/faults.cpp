@@ -256,5 +256,10 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
     }
 }
 
+void needs_option(const char* command, const char* option) {
+    std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
+    command_usage_line(command);
+}
+
 }  // namespace say
 }  // namespace zuk

@@ -40,5 +40,9 @@ void index_list_fault(const char* option, list_fault fault, const char* part);
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 
+// A command run without an option it cannot do without: "preview needs --png
+// FILE", followed by that command's usage.
+void needs_option(const char* command, const char* option);
+
 }  // namespace say
 }  // namespace zuk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/console.h"
@@ -13,6 +14,14 @@
 
 namespace zuk {
 namespace say {
+namespace {
+
+// The noun that goes with a count: "1 use", "2 uses".
+const char* counted(unsigned long long count, const char* one, const char* many) {
+    return count == 1 ? one : many;
+}
+
+}  // namespace
 
 void usage(const char* program) {
     std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", shown_text(program).c_str());
@@ -30,43 +39,80 @@ void write_protected(const char* path) {
                  shown_text(path).c_str());
 }
 
-
-void reading_mas(std::int32_t size) { std::fprintf(console(), "reading mas %d\n", size); }
-void reading_old_palette() { std::fputs("reading old palette\n", console()); }
+void reading_mas(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "reading mas %d\n", size);
+}
+void reading_old_palette() {
+    if (console_quiet()) return;
+    std::fputs("reading old palette\n", console());
+}
 void skipping(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
 }
-void translating_mas(std::int32_t size) { std::fprintf(console(), "translating mas %d\n", size); }
+void translating_mas(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "translating mas %d\n", size);
+}
 void translating_mxs_til(std::int32_t size) {
+    if (console_quiet()) return;
     std::fprintf(console(), "translating mxs/til %d\n", size);
 }
-void translating_pal(std::int32_t size) { std::fprintf(console(), "translating pal %d\n", size); }
+void translating_pal(std::int32_t size) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "translating pal %d\n", size);
+}
 void copying(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
 }
 
+namespace {
+
+// Each command's lines of zukpal's usage text, as they follow "usage: ", or
+// its indent of as many blanks.
+struct command_usage {
+    const char* command;
+    const char* lines;
+};
+
+constexpr command_usage command_usages[] = {
+    {"import", "zukpal import SOURCE OUT.mas [--force]\n"},
+    {"export", "zukpal export SOURCE OUT.gpl [--force]\n"},
+    {"report",
+     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+     "                     [--targets LIST] [--distance D] [--force]\n"},
+    {"preview",
+     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"},
+    {"remap",
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
+     "                    [--distance D] [--force]\n"},
+    {"extract",
+     "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
+     "                      [--transparent INDEX] [--png-level L] [--force]\n"
+     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
+     "                      [--transparent INDEX] [--png-level L] [--force]\n"},
+    {"insert",
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
+     "                     [--targets LIST] [--distance D] [--force]\n"},
+    {"list", "zukpal list ARCHIVE\n"},
+};
+
+}  // namespace
+
 void zukpal_usage() {
+    const char* lead = "usage: ";
+    for (const command_usage& usage : command_usages) {
+        std::fputs(lead, console());
+        std::fputs(usage.lines, console());
+        lead = "       ";
+    }
     std::fputs(
-        "usage: zukpal import SOURCE OUT.mas [--force]\n"
-        "       zukpal export SOURCE OUT.gpl [--force]\n"
-        "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--png-level L] [--keep LIST]\n"
-        "                     [--targets LIST] [--distance D] [--force]\n"
-        "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows "
-        "N]]\n"
-        "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
-        "INDEX]\n"
-        "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
-        "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
-        "                    [--distance D] [--force]\n"
-        "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
-        "                      [--transparent INDEX] [--png-level L] [--force]\n"
-        "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
-        "                      [--transparent INDEX] [--png-level L] [--force]\n"
-        "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
-        "                     [--targets LIST] [--distance D] [--force]\n"
-        "       zukpal list ARCHIVE\n"
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
         "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
@@ -81,7 +127,10 @@ void zukpal_usage() {
         "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
         "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
         "\n"
-        "  NEWPALETTE is any palette that import reads.\n"
+        "  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
+        "  -q, --quiet     print nothing but errors\n"
+        "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
+        "  --summary       report: print the summary alone, without the table\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
         "0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
@@ -107,12 +156,21 @@ void zukpal_usage() {
         console());
 }
 
-
+void command_usage_line(const char* command) {
+    for (const command_usage& usage : command_usages) {
+        if (std::strcmp(usage.command, command) == 0)
+            std::fprintf(console(), "usage: %s", usage.lines);
+    }
+}
 
 void imported(int count, const char* path, const char* format) {
-    std::fprintf(console(), "imported %d colours from %s (%s)\n", count, shown_text(path).c_str(), format);
+    if (console_quiet()) return;
+    std::fprintf(console(), "imported %d %s from %s (%s)\n", count,
+                 counted(static_cast<unsigned>(count), "colour", "colours"),
+                 shown_text(path).c_str(), format);
 }
 void padded_with_black(int first, const char* targets) {
+    if (console_quiet()) return;
     if (first == palette_colours - 1) {
         std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
     } else {
@@ -120,7 +178,10 @@ void padded_with_black(int first, const char* targets) {
                      palette_colours - 1, targets);
     }
 }
-void wrote(const char* path) { std::fprintf(console(), "wrote %s\n", shown_text(path).c_str()); }
+void wrote(const char* path) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "wrote %s\n", shown_text(path).c_str());
+}
 void not_overwriting(const char* path, const char* kind) {
     std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
                  kind);
@@ -139,6 +200,7 @@ void no_index_lump(const char* name, const char* archive) {
 }
 void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
 void exported(const char* source, const char* path) {
+    if (console_quiet()) return;
     std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
 }
 
@@ -191,15 +253,18 @@ constexpr report_column report_columns[] = {
 }  // namespace
 
 void report_header() {
+    if (console_quiet()) return;
     for (const report_column& column : report_columns) std::fputs(column.heading, console());
     std::fputs("\n", console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
+    if (console_quiet()) return;
     for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
     std::fputs("\n", console());
 }
 
 void report_summary(const remap_report& report) {
+    if (console_quiet()) return;
     std::FILE* out = console();
     std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
@@ -207,8 +272,9 @@ void report_summary(const remap_report& report) {
     }
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
-    std::fprintf(out, "old colours the art uses: %d of %d, in %llu bytes\n", report.used_colours,
-                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses));
+    std::fprintf(out, "old colours the art uses: %d of %d, in %llu %s\n", report.used_colours,
+                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses),
+                 counted(report.counted_uses, "byte", "bytes"));
     std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
     std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
                  channel_difference(rounded_distance(report.weighted_mean_distance)));
@@ -222,8 +288,9 @@ void report_summary(const remap_report& report) {
     if (report.worst_used.empty()) std::fputs(" none", out);
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        std::fprintf(out, "%s %d (%d, %llu uses)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
-                     static_cast<unsigned long long>(entry.uses));
+        std::fprintf(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i],
+                     entry.distance, static_cast<unsigned long long>(entry.uses),
+                     counted(entry.uses, "use", "uses"));
     }
     std::fputs("\n", out);
     std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
@@ -231,6 +298,7 @@ void report_summary(const remap_report& report) {
 }
 
 void left_out_bytes(const char* name, std::size_t count) {
+    if (console_quiet()) return;
     std::string shown;
     if (count == 1) {
         std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
@@ -240,30 +308,34 @@ void left_out_bytes(const char* name, std::size_t count) {
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
     std::string shown;
-    std::fprintf(console(), "ERROR: lump %s holds %zu bytes, less than one row of %u; give a smaller --width\n",
-                 shown_name(name, shown), bytes, width);
+    std::fprintf(console(),
+                 "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
+    if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %zu bytes, less than one row of %u; not written\n", shown_name(name, shown), bytes,
-                 width);
+    std::fprintf(console(), "%s: %zu %s, less than one row of %u; not written\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void unsafe_lump_name(const char* name, const char* file) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
 }
 void repeated_lump_name(const char* name, const char* file) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
 }
 void cannot_make_directory(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't make directory %s\n", path);
+    std::fprintf(console(), "ERROR: couldn't make directory %s\n", shown_text(path).c_str());
 }
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX to write them "
-                 "as that index\n",
-                 path, x, y);
+                 "ERROR: %s has transparent pixels (the first at %u, %u); "
+                 "give --transparent INDEX to write them as that index\n",
+                 shown_text(path).c_str(), x, y);
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {
@@ -275,6 +347,7 @@ void bad_shapes_line(const char* path, int line, const char* width) {
     }
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
                  guessed ? "guessed" : "given");
@@ -289,21 +362,27 @@ void bad_distance(const char* text) {
     std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
 }
 void bad_lump_name(const char* text) {
-    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
+    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n",
+                 shown_text(text).c_str());
 }
 void not_an_index_lump(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(console(), "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
-                 shown_name(name, shown), archive);
+    std::fprintf(console(),
+                 "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
+                 shown_name(name, shown), shown_text(archive).c_str());
 }
 void new_lump_kind(const char* name, const char* archive) {
     std::string shown;
-    std::fprintf(console(), "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
-                 shown_name(name, shown), archive);
+    std::fprintf(
+        console(),
+        "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
+        shown_name(name, shown), shown_text(archive).c_str());
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
+    if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height, path);
+    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
+                 shown_text(path).c_str());
 }
 void bad_from(const char* text) {
     std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
@@ -327,6 +406,7 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
     return text;
 }
 void lumps_shown(int first, int last, int found, int next) {
+    if (console_quiet()) return;
     std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
 }
 void picture_too_large(std::uint32_t width, std::uint32_t height) {
@@ -334,21 +414,33 @@ void picture_too_large(std::uint32_t width, std::uint32_t height) {
                  "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
                  width, height);
 }
-void repeated_entries(const char* entries) {
-    std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
+void repeated_entries(const char* entries, std::size_t count) {
+    if (console_quiet()) return;
+    if (count == 1) {
+        std::fprintf(console(), "entry %s repeats an earlier colour and is never chosen\n",
+                     entries);
+    } else {
+        std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n",
+                     entries);
+    }
 }
 
 void list_header() {
+    if (console_quiet()) return;
     std::fputs("    offset       size  kind            name\n", console());
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
+    if (console_quiet()) return;
     std::string shown;
     std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
                  shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
-    std::fprintf(console(), "%d lumps: %d master palette, %d colour-index, %d palette-index, %d other\n",
-                 lumps, master_palette, colour_index, palette_index, other);
+    if (console_quiet()) return;
+    std::fprintf(console(),
+                 "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
+                 counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
+                 colour_index, palette_index, other);
 }
 
 }  // namespace say

@@ -1,5 +1,6 @@
 // Every line the tools print, all to the console stream, but the messages of
-// faults, which are in console/faults.
+// faults, which are in console/faults. A quiet console leaves out every line
+// that is no fault's (no ERROR:).
 #pragma once
 
 #include <cstddef>
@@ -31,6 +32,8 @@ void copying(const char* name, std::int32_t size);
 
 // zukpal
 void zukpal_usage();
+// The usage text's lines for one command, as "usage: zukpal preview ...".
+void command_usage_line(const char* command);
 void imported(int count, const char* path, const char* format);
 // Entries first-255 were padded; `targets` lists the others for --targets.
 void padded_with_black(int first, const char* targets);
@@ -80,8 +83,8 @@ void from_past_the_end(int from, const char* archive, int found);
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(int first, int last, int found, int next);
 void picture_too_large(std::uint32_t width, std::uint32_t height);
-// Palette entries that repeat an earlier one, as a list.
-void repeated_entries(const char* entries);
+// Palette entries that repeat an earlier one, as a list, and how many.
+void repeated_entries(const char* entries, std::size_t count);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

@@ -17,11 +17,10 @@ struct command_form {
 constexpr command_form forms[] = {
     {"import", 2, " --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --png --png-level --keep --targets --distance --force "},
+    {"report", 2, " --summary --png --png-level --keep --targets --distance --force "},
     {"preview", 2,
-     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep "
-     "--targets --distance "
-     "--force "},
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     "--distance --force "},
     {"remap", 3, " --keep --targets --distance --force "},
     {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
     {"insert", 4, " --dither --transparent --targets --distance --force "},
@@ -65,6 +64,15 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
     if (form == nullptr) return parse_result::unknown_command;
     for (int i = 2; i < argc; ++i) {
         const std::string_view word = argv[i];
+        // Every command takes these two.
+        if (word == "-v" || word == "--verbose") {
+            line.verbose = true;
+            continue;
+        }
+        if (word == "-q" || word == "--quiet") {
+            line.quiet = true;
+            continue;
+        }
         if (!word.starts_with("--")) {
             line.operands.emplace_back(word);
             continue;
@@ -78,6 +86,10 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
             line.dither = true;
             continue;
         }
+        if (word == "--summary") {
+            line.summary = true;
+            continue;
+        }
         if (word == "--width") {
             if (i + 1 == argc) return parse_result::usage;
             line.widths.emplace_back(argv[++i]);
@@ -88,7 +100,8 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         *value = argv[++i];
     }
     const std::size_t operands = line.all ? form->operands_with_all : form->operands;
-    return line.operands.size() == operands ? parse_result::ok : parse_result::usage;
+    return line.operands.size() == operands && !(line.quiet && line.verbose) ? parse_result::ok
+                                                                             : parse_result::usage;
 }
 
 }  // namespace zuk

@@ -23,15 +23,18 @@ struct command_line {
     std::optional<std::string> distance;     // --distance weighted|oklab
     std::optional<std::string> all;          // --all DIR
     std::optional<std::string> png_level;    // --png-level 0-9
-    bool dither = false;                     // --dither
-    bool force = false;                      // --force
+    bool dither = false;                 // --dither
+    bool force = false;                  // --force
+    bool summary = false;                // --summary
+    bool verbose = false;                // -v, --verbose: the walk's lines too
+    bool quiet = false;                  // -q, --quiet: nothing but errors
 };
 
 enum class parse_result { ok, usage, unknown_command };
 
 // Reads argv[1...]: the command first, then operands and options in any
 // order. usage for an option the command does not take, an option without
-// its value, or the wrong number of operands.
+// its value, the wrong number of operands, or both -q and -v.
 parse_result parse_command_line(int argc, char** argv, command_line& line);
 
 }  // namespace zuk

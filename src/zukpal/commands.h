@@ -2,9 +2,17 @@
 // exit status.
 #pragma once
 
+#include "console/console_progress.h"
 #include "zukpal/command_line.h"
 
 namespace zuk {
+
+// The progress of a command's walks over the archive: only their faults,
+// unless -v asks for their lines too.
+inline console_progress walk_progress(const command_line& line) {
+    return console_progress(line.verbose ? console_progress::lines::walk_and_faults
+                                         : console_progress::lines::faults_only);
+}
 
 int import_command(const command_line& line);
 int export_command(const command_line& line);

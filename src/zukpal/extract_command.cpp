@@ -95,8 +95,7 @@ bool write_lump_file(const encoded_lump& lump, const archive_source& archive, co
 }
 
 // Walks the open archive again from its start.
-bool walk_again(archive_source& source, const archive_walk& walk) {
-    console_progress progress;
+bool walk_again(archive_source& source, const archive_walk& walk, archive_progress& progress) {
     std::FILE* file = source.file.get();
     if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = source.path});
     return walk_open_archive(file, source.path, threads_for_archive(file), walk, progress);
@@ -139,7 +138,7 @@ void say_naming(const planned_file& file) {
 }
 
 int extract_all(const command_line& line, const extract_choices& choices, archive_source& source,
-                const palette& colours, unsigned processors) {
+                const palette& colours, unsigned processors, archive_progress& progress) {
     // The first walk: the names and sizes of the lumps, none of their bytes.
     sample_request names;
     names.lumps = static_cast<std::size_t>(-1);
@@ -147,7 +146,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     index_samples lumps;
     if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
             return sample_index_lumps(pass, names, lumps, lump);
-        })) {
+        }, progress)) {
         return exit_failure;
     }
     if (lumps.lumps.empty()) {
@@ -199,7 +198,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
                 return status::ok;
             },
             lump);
-    });
+    }, progress);
     while (jobs.waiting() > 0) write_oldest();
     return walked && !failed ? exit_success : exit_failure;
 }
@@ -216,11 +215,11 @@ int extract_command(const command_line& line, unsigned processors) {
         return exit_failure;
     }
     archive_source source = open_archive_source(archive);
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
     palette colours{};
     if (!load_old_palette(source, colours, progress)) return exit_failure;
-    if (line.all) return extract_all(line, choices, source, colours, processors);
+    if (line.all) return extract_all(line, choices, source, colours, processors, progress);
 
     sample_request request;
     request.lumps = 1;
@@ -229,7 +228,7 @@ int extract_command(const command_line& line, unsigned processors) {
     index_samples samples;
     if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
             return sample_index_lumps(pass, request, samples, lump);
-        })) {
+        }, progress)) {
         return exit_failure;
     }
     if (samples.lumps.empty()) {

@@ -121,10 +121,10 @@ bool read_art(const char* path, std::FILE* file, art_rows& art) {
 // Where the lump is, and whether art may go there; prints why not. The
 // archive is walked again from its start, through the descriptor it was
 // opened with.
-bool place_lump(const archive_source& source, const std::string& name, lump_place& place) {
+bool place_lump(const archive_source& source, const std::string& name, lump_place& place,
+                archive_progress& progress) {
     const char* archive = source.path;
     const std::string upper = upper_cased(name);
-    console_progress progress;
     if (!seek_input(source.file.get(), 0))
         return progress.ended(status::read_error, {.input = archive});
     if (!walk_open_archive(
@@ -158,7 +158,7 @@ int insert_command(const command_line& line) {
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failure;
@@ -167,7 +167,7 @@ int insert_command(const command_line& line) {
     art_rows art(colours, options);
     lump_place place;
     if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
-        !place_lump(source, name, place)) {
+        !place_lump(source, name, place, progress)) {
         return exit_failure;
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/console_progress.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
@@ -68,11 +67,11 @@ void say_imported(const char* path, const import_result& result, bool targets_gi
         say::padded_with_black(result.count, index_list_text(real).c_str());
     }
     const index_set repeats = repeated_colours(result.colours, result.count);
-    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str());
+    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given) {
-    console_progress progress;
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      bool targets_given, archive_progress& progress) {
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
@@ -86,12 +85,13 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     return true;
 }
 
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs) {
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
+                       remap_inputs& inputs, archive_progress& progress) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
-    console_progress progress;
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given,
+                            progress) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

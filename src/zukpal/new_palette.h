@@ -26,7 +26,8 @@ index_set repeated_colours(const palette& colours, int count);
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
 // refused.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, bool targets_given);
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      bool targets_given, archive_progress& progress);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
@@ -37,7 +38,9 @@ struct remap_inputs {
 };
 
 // Opens both inputs, refuses standard output as either, then loads the new
-// palette and the archive's own; prints the message of any fault.
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given, remap_inputs& inputs);
+// palette and the archive's own, telling `progress`; prints the message of
+// any fault.
+bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
+                       remap_inputs& inputs, archive_progress& progress);
 
 }  // namespace zuk

@@ -23,8 +23,7 @@ constexpr std::size_t largest_piped_source = 64 * 1024;
 // A MAS palette file (exactly one palette block) is read as zukremap reads
 // its palette file; anything else is an archive, whose first MAS lump holds
 // the palette. A source that is no regular file can only be a palette file.
-bool load_export_source(palette_source& source, palette& colours) {
-    console_progress progress;
+bool load_export_source(palette_source& source, palette& colours, archive_progress& progress) {
     if (!source.file) return progress.ended(status::cannot_open_input_file, {.input = source.path});
     const std::uint64_t size = size_of(source.file.get());
     if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours, progress);
@@ -52,7 +51,7 @@ bool may_write(const output_place& place, const char* output, const palette_sour
 int import_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
     palette_source source = open_palette_source(line.operands[0].c_str());
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
@@ -71,10 +70,10 @@ int import_command(const command_line& line) {
 int export_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
     palette_source source = open_palette_source(line.operands[0].c_str());
-    console_progress progress;
+    console_progress progress = walk_progress(line);
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     palette colours{};
-    if (!load_export_source(source, colours)) return exit_failure;
+    if (!load_export_source(source, colours, progress)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
         import_result fault;
         fault.fault = import_fault::above_six_bits;

@@ -124,7 +124,7 @@ int preview_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     if (!line.png) {
-        say::zukpal_usage();
+        say::needs_option("preview", "--png FILE");
         return exit_failure;
     }
     const char* picture_path = line.png->c_str();
@@ -137,7 +137,9 @@ int preview_command(const command_line& line) {
         return exit_failure;
     }
     remap_inputs inputs;
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs)) return exit_failure;
+    console_progress progress = walk_progress(line);
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs, progress))
+        return exit_failure;
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 
@@ -148,7 +150,6 @@ int preview_command(const command_line& line) {
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
-    console_progress progress;
     if (!walk_archive(
             archive,
             [&](block_pass& pass, lump_header& lump) { return sample_index_lumps(pass, request, samples, lump); },

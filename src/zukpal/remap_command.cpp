@@ -13,8 +13,11 @@ namespace zuk {
 int remap_command(const command_line& line) {
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return exit_failure;
+    // The walk's lines are remap's product, as they are zukremap's.
+    console_progress progress;
     remap_inputs inputs;
-    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(), line.targets.has_value(), inputs)) {
+    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(),
+                           line.targets.has_value(), inputs, progress)) {
         return exit_failure;
     }
     const remap_files files{.input = inputs.archive.path,
@@ -24,7 +27,6 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    console_progress progress;
     const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace, progress);
     return done ? exit_success : exit_failure;
 }

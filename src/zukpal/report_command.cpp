@@ -22,8 +22,7 @@ namespace zuk {
 namespace {
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
-bool count_archive(const char* archive, use_counts& counts) {
-    console_progress progress;
+bool count_archive(const char* archive, use_counts& counts, archive_progress& progress) {
     return walk_archive(
         archive, [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress);
 }
@@ -39,7 +38,9 @@ int report_command(const command_line& line) {
     if (!read_remap_choices(line, choices) || !read_png_level(line, level)) return exit_failure;
     remap_inputs inputs;
     use_counts counts{};
-    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs) || !count_archive(archive, counts)) {
+    console_progress progress = walk_progress(line);
+    if (!load_remap_inputs(archive, new_path, line.targets.has_value(), inputs, progress) ||
+        !count_archive(archive, counts, progress)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;
@@ -47,9 +48,11 @@ int report_command(const command_line& line) {
     const remap_report report =
         build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
                            choices.distance, choices.keep);
-    say::report_header();
-    for (std::size_t i = 0; i < report.entries.size(); ++i) {
-        say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+    if (!line.summary) {
+        say::report_header();
+        for (std::size_t i = 0; i < report.entries.size(); ++i) {
+            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+        }
     }
     say::report_summary(report);
     if (picture_path == nullptr) return exit_success;

@@ -23,6 +23,17 @@ int console_delivered(int status) {
     return exit_failure;
 }
 
+int run_command(const command_line& line) {
+    if (line.command == "import") return import_command(line);
+    if (line.command == "export") return export_command(line);
+    if (line.command == "report") return console_delivered(report_command(line));
+    if (line.command == "preview") return preview_command(line);
+    if (line.command == "remap") return remap_command(line);
+    if (line.command == "extract") return extract_command(line);
+    if (line.command == "insert") return insert_command(line);
+    return console_delivered(list_command(line));
+}
+
 }  // namespace
 
 int run_zukpal(int argc, char** argv) {
@@ -46,14 +57,10 @@ int run_zukpal(int argc, char** argv) {
             say::zukpal_usage();
             return exit_failure;
     }
-    if (line.command == "import") return import_command(line);
-    if (line.command == "export") return export_command(line);
-    if (line.command == "report") return console_delivered(report_command(line));
-    if (line.command == "preview") return preview_command(line);
-    if (line.command == "remap") return remap_command(line);
-    if (line.command == "extract") return extract_command(line);
-    if (line.command == "insert") return insert_command(line);
-    return console_delivered(list_command(line));
+    set_console_quiet(line.quiet);
+    const int status = run_command(line);
+    set_console_quiet(false);
+    return status;
 }
 
 }  // namespace zuk

@@ -38,14 +38,14 @@ protected:
     bytes hero = indices(24, 3);   // 6 x 4, guessed
     bytes floor = indices(16, 100);  // 4 x 4
     bytes sky = indices(9, 200);     // 3 x 3, after the PAL header
-    std::string archive = dir.write("game.zuk", archive_builder()
-                                                    .lump("notes.txt", {1, 2})
-                                                    .lump("palette.mas", testing::palette_block_bytes(colours, 5))
-                                                    .lump("hero.mxs", hero)
-                                                    .lump("floor.til", floor)
-                                                    .lump("sky.pal", with_pal_header(sky))
-                                                    .build());
-    std::string loaded = "skipping NOTES.TXT (2 bytes)\nreading old palette\nreading mas 1543\n";
+    std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("notes.txt", {1, 2})
+                                  .lump("palette.mas", testing::palette_block_bytes(colours, 5))
+                                  .lump("hero.mxs", hero)
+                                  .lump("floor.til", floor)
+                                  .lump("sky.pal", with_pal_header(sky))
+                                  .build());
 
     // The PNG file's pixels as indices: its palette's colours are all
     // different, so each colour says which index it is. Checks on the way
@@ -111,7 +111,7 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const auto run = run_zukpal(arguments);
         EXPECT_EQ(run.status, 0) << c.console;
-        EXPECT_EQ(run.console, loaded + c.console + "wrote " + png + "\n");
+        EXPECT_EQ(run.console, c.console + "wrote " + png + "\n");
         EXPECT_EQ(pixels_of(png, c.width, c.height), c.expected) << c.console;
     }
     // Its palette imports as the archive's.
@@ -129,16 +129,16 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
         std::string console;
     } cases[] = {
         {{"extract", archive, "hero.mxs", png, "--width", "25"},
-         loaded + "ERROR: lump HERO.MXS holds 24 bytes, less than one row of 25; give a smaller --width\n"},
+         "ERROR: lump HERO.MXS holds 24 bytes, less than one row of 25; give a smaller --width\n"},
         {{"extract", archive, "notes.txt", png},
-         loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+         "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"extract", archive, "hero.mxs", png, "--width", "x"},
          "ERROR: --width: 'x' is not a width in pixels from 1 to 4096\n"},
         {{"extract", archive, "hero.mxs", archive},
-         loaded + "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " + archive +
-             " are the same file\n"},
+         "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " +
+             archive + " are the same file\n"},
         {{"extract", archive, "--all", archive},
-         loaded + "ERROR: couldn't make directory " + archive + "\n"},
+         "ERROR: couldn't make directory " + archive + "\n"},
         {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
         {{"extract", archive, "--all"}, {}},
     };
@@ -184,24 +184,39 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     const std::string at = out + "/";
     const std::string wrote_2x2 = ": 2 x 2, width guessed\nwrote ";
     EXPECT_EQ(run.console,
-              "reading old palette\nreading mas 1543\n"
-              "HERO.MXS" + wrote_2x2 + at + "hero.mxs.png\n"
-              "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
-              "../UP.MXS" + wrote_2x2 + at + "lump-0002.png\n"
-              "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
-              "SUB/DIR.TIL" + wrote_2x2 + at + "lump-0003.png\n"
-              "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
-              "/ABS.MXS" + wrote_2x2 + at + "lump-0004.png\n"
-              "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
-              "..\\WIN.TIL" + wrote_2x2 + at + "lump-0005.png\n"
-              "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
-              "CON.MXS" + wrote_2x2 + at + "lump-0006.png\n"
-              "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
-              "TAB\tX.PAL" + wrote_2x2 + at + "lump-0007.png\n"
-              "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
-              "HERO.MXS" + wrote_2x2 + at + "lump-0008.png\n"
-              "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
-              "OK.TIL" + wrote_2x2 + at + "ok.til.png\n");
+              "HERO.MXS" + wrote_2x2 + at +
+                  "hero.mxs.png\n"
+                  "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
+                  "../UP.MXS" +
+                  wrote_2x2 + at +
+                  "lump-0002.png\n"
+                  "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
+                  "SUB/DIR.TIL" +
+                  wrote_2x2 + at +
+                  "lump-0003.png\n"
+                  "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
+                  "/ABS.MXS" +
+                  wrote_2x2 + at +
+                  "lump-0004.png\n"
+                  "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
+                  "..\\WIN.TIL" +
+                  wrote_2x2 + at +
+                  "lump-0005.png\n"
+                  "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
+                  "CON.MXS" +
+                  wrote_2x2 + at +
+                  "lump-0006.png\n"
+                  "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
+                  "TAB\tX.PAL" +
+                  wrote_2x2 + at +
+                  "lump-0007.png\n"
+                  "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
+                  "HERO.MXS" +
+                  wrote_2x2 + at +
+                  "lump-0008.png\n"
+                  "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
+                  "OK.TIL" +
+                  wrote_2x2 + at + "ok.til.png\n");
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).generic_string());

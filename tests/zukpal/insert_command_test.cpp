@@ -54,7 +54,6 @@ protected:
 
     std::string archive = dir.write("game.zuk", archive_with(hero, sky));
     std::string out = dir.path("out.zuk");
-    std::string loaded = "skipping NOTES.TXT (2 bytes)\nreading old palette\nreading mas 1543\n";
 
     // Random 8-bit RGB colours, one for each pixel, and one of them exactly
     // a palette colour.
@@ -129,7 +128,7 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         std::filesystem::remove(out);
         const auto run = run_zukpal({"insert", archive, "Hero.mxs", png, out});
         EXPECT_EQ(run.status, 0) << c.what;
-        EXPECT_EQ(run.console, loaded + "HERO.MXS: 5 x 4 from " + png + "\nwrote " + out + "\n") << c.what;
+        EXPECT_EQ(run.console, "HERO.MXS: 5 x 4 from " + png + "\nwrote " + out + "\n") << c.what;
         EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky)) << c.what;
     }
 
@@ -145,7 +144,7 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
     EXPECT_NE(by_oklab, expected);
     const std::string png = dir.write("art.png", testing::png_file(art(2, 8)));
     const auto oklab = run_zukpal({"insert", archive, "sky.pal", png, out, "--distance", "oklab"});
-    EXPECT_EQ(oklab.console, loaded + "SKY.PAL: 5 x 4 from " + png + "\nwrote " + out + "\n");
+    EXPECT_EQ(oklab.console, "SKY.PAL: 5 x 4 from " + png + "\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), archive_with(hero, by_oklab));
 
     // A name not in the archive is a new lump at its end, named as given.
@@ -161,9 +160,10 @@ TEST_F(Insert, TransparentPixelsNeedTheOption) {
     const std::string png = dir.write("art.png", testing::png_file(a));
     const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
     EXPECT_EQ(refused.status, -1);
-    EXPECT_EQ(refused.console, loaded + "ERROR: " + png +
-                                   " has transparent pixels (the first at 2, 1); give --transparent INDEX to write "
-                                   "them as that index\n");
+    EXPECT_EQ(refused.console,
+              "ERROR: " + png +
+                  " has transparent pixels (the first at 2, 1); give --transparent INDEX to write "
+                  "them as that index\n");
     EXPECT_FALSE(testing::file_exists(out));
 
     // White is entry 255 of the palette; made the transparent index, it is
@@ -189,7 +189,7 @@ TEST_F(Insert, DitherUsesOnlyTheTargets) {
         if (dither) arguments.push_back("--dither");
         const auto run = run_zukpal(arguments);
         ASSERT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console, loaded + "RAMP.TIL: 64 x 8 from " + png + "\nwrote " + out + "\n");
+        EXPECT_EQ(run.console, "RAMP.TIL: 64 x 8 from " + png + "\nwrote " + out + "\n");
         const bytes written = testing::read_file(out);
         const bytes lump(written.end() - 64 * 8, written.end());
         for (const unsigned char index : lump) EXPECT_TRUE(targets.test(index)) << int{index};
@@ -282,7 +282,7 @@ TEST_F(Insert, HostilePngFilesAreRefused) {
         const std::string png = dir.write("hostile.png", c.file);
         const auto run = run_zukpal({"insert", archive, "hero.mxs", png, out});
         EXPECT_EQ(run.status, -1) << c.what;
-        EXPECT_EQ(run.console, loaded + "ERROR: " + png + c.message + "\n") << c.what;
+        EXPECT_EQ(run.console, "ERROR: " + png + c.message + "\n") << c.what;
         const auto imported = run_zukpal({"import", png, mas});
         EXPECT_EQ(imported.status, -1) << c.what;
         EXPECT_EQ(imported.console, "ERROR: " + png + c.message + "\n") << c.what;
@@ -392,7 +392,7 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     const std::string notes = dir.write("notes.gpl", kept);
     const std::string missing = dir.path("missing.png");
     const std::string damaged = dir.write("damaged.zuk", archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
-    const std::string seen = loaded + "HERO.MXS: 1 x 1 from " + png + "\n";
+    const std::string seen = "HERO.MXS: 1 x 1 from " + png + "\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console;
@@ -409,28 +409,28 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
          "ERROR: '" + std::string(50, 'a') + ".mxs' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "", png, out}, "ERROR: '' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "hero.mxs", missing, out},
-         loaded + "ERROR: couldn't open PNG file " + missing + "\n"},
+         "ERROR: couldn't open PNG file " + missing + "\n"},
         {{"insert", archive, "hero.mxs", notes, out},
-         loaded + "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
+         "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         loaded + "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
 #else
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         loaded + "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
 #endif
         {{"insert", archive, "new.txt", png, out},
-         loaded + "ERROR: no lump NEW.TXT in input file " + archive +
+         "ERROR: no lump NEW.TXT in input file " + archive +
              ", and a new lump's name must end in MXS or TIL\n"},
         {{"insert", archive, "palette.mas", png, out},
-         loaded + "ERROR: lump PALETTE.MAS of input file " + archive +
+         "ERROR: lump PALETTE.MAS of input file " + archive +
              " is not a colour-index lump (MXS, TIL or PAL)\n"},
         {{"insert", archive, "Notes.txt", png, out},
-         loaded + "ERROR: lump NOTES.TXT of input file " + archive +
+         "ERROR: lump NOTES.TXT of input file " + archive +
              " is not a colour-index lump (MXS, TIL or PAL)\n"},
         {{"insert", damaged, "hero.mxs", png, out},
-         loaded + "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
+         "ERROR: bad ZUK file (lump CUT.MXS is cut short)\n"},
         {{"insert", archive, "hero.mxs", png, archive},
          seen + "ERROR: input file " + archive + " and output file " + archive +
              " are the same file\n"},

@@ -176,11 +176,14 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
         {"cat $D/new.mas >$D/fifo & $P report $D/game.zuk $D/fifo", report_lines},
         {"cat $D/new.mas | $P report $D/game.zuk /dev/stdin", report_lines},
         {"cat $D/new.gpl >$D/fifo & $P import $D/fifo $D/out.zuk",
-         "imported 1 colours from " + dir.path("fifo") + " (GIMP palette)\npadded entries 1-255 with black (leave "
-         "them out with --targets 0)\nwrote " + dir.path("out.zuk") + "\n"},
+         "imported 1 colour from " + dir.path("fifo") +
+             " (GIMP palette)\npadded entries 1-255 with black (leave "
+             "them out with --targets 0)\nwrote " +
+             dir.path("out.zuk") + "\n"},
         {"cat $D/new.mas | $P preview $D/game.zuk /dev/stdin --png $D/out.zuk",
-         "reading mas 1543\nreading old palette\nreading mas 1543\nSPRITE0.MXS: 5 x 2, width guessed\n"
-         "SPRITE1.MXS: 5 x 2, width guessed\nwrote " + dir.path("out.zuk") + "\n"},
+         "SPRITE0.MXS: 5 x 2, width guessed\n"
+         "SPRITE1.MXS: 5 x 2, width guessed\nwrote " +
+             dir.path("out.zuk") + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path("out.zuk"));
@@ -344,7 +347,7 @@ TEST_F(ZukpalFiles, NamesOfAnyLengthCanBeWritten) {
 TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
     const std::string mas = dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
     EXPECT_EQ(shell("$P export $D/colours.mas /dev/stdout | cat"), 0);
-    EXPECT_EQ(console(), "reading mas 1543\n" + gimp_palette_text(testing::grey_ramp(), "colours") +
+    EXPECT_EQ(console(), gimp_palette_text(testing::grey_ramp(), "colours") +
                              "exported the palette of " + mas + " to /dev/stdout\n");
 }
 

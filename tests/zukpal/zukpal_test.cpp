@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -33,15 +34,18 @@ protected:
     std::string out = dir.path("out");
 };
 
+const std::string preview_usage =
+    "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n";
+
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--png FILE] [--png-level L] [--keep LIST]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
     "                     [--targets LIST] [--distance D] [--force]\n"
-    "       zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
-    "INDEX]\n"
-    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"
+    "       " +
+    preview_usage +
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
     "                    [--distance D] [--force]\n"
     "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
@@ -65,7 +69,10 @@ const std::string usage_text =
     "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
     "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
     "\n"
-    "  NEWPALETTE is any palette that import reads.\n"
+    "  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
+    "  -q, --quiet     print nothing but errors\n"
+    "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
+    "  --summary       report: print the summary alone, without the table\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
     "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
@@ -111,6 +118,8 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
         {{"report", "a", "b", "--png", "c", "--png", "d"}, -1},
         {{"list", "a", "--force"}, -1},
         {{"list"}, -1},
+        {{"list", "a", "-q", "-v"}, -1},
+        {{"import", "a", "b", "--summary"}, -1},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
@@ -224,17 +233,25 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         std::string console_start;
     } cases[] = {
         {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
-        {{"report", archive, source}, imported + padded + repeats + loaded},
-        {{"report", archive, source, "--targets", "0-6"}, imported + repeats + loaded},
+        {{"report", archive, source}, imported + padded + repeats + "old   R  G  B"},
+        {{"report", archive, source, "--targets", "0-6"}, imported + repeats + "old   R  G  B"},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
         // 256 colours, each 6-bit value four times.
-        {{"import", full, out}, "imported 256 colours from " + full + " (GIMP palette)\n"
-                                "entries 1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
-                                "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,113-115,"
-                                "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-159,161-163,"
-                                "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-207,209-211,"
-                                "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-255 repeat "
-                                "earlier colours and are never chosen\nwrote " + out + "\n"},
+        {{"import", full, out},
+         "imported 256 colours from " + full +
+             " (GIMP palette)\n"
+             "entries "
+             "1-3,5-7,9-11,13-15,17-19,21-23,25-27,29-31,33-35,37-39,41-43,45-47,49-51,53-55,57-59,"
+             "61-63,65-67,69-71,73-75,77-79,81-83,85-87,89-91,93-95,97-99,101-103,105-107,109-111,"
+             "113-115,"
+             "117-119,121-123,125-127,129-131,133-135,137-139,141-143,145-147,149-151,153-155,157-"
+             "159,161-163,"
+             "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-"
+             "207,209-211,"
+             "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-"
+             "255 repeat "
+             "earlier colours and are never chosen\nwrote " +
+             out + "\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(out);
@@ -268,7 +285,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
 #endif
         {{"import", good, good},
-         "imported 1 colours from " + good +
+         "imported 1 colour from " + good +
              " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
              "ERROR: input file " +
              good + " and output file " + good + " are the same file\n"},
@@ -351,8 +368,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     const std::string archive = dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
     const auto exported = run_zukpal({"export", archive, out});
     EXPECT_EQ(exported.status, -1);
-    EXPECT_EQ(exported.console, "reading old palette\nreading mas 1543\nERROR: " + archive +
-                                    ": colour 5 has a component above 63\n");
+    EXPECT_EQ(exported.console, "ERROR: " + archive + ": colour 5 has a component above 63\n");
     EXPECT_FALSE(testing::file_exists(out));
 }
 
@@ -441,13 +457,12 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
 
     const auto from_file = run_zukpal({"export", mas, out});
     EXPECT_EQ(from_file.status, 0);
-    EXPECT_EQ(from_file.console, "reading mas 1543\nexported the palette of " + mas + " to " + out + "\n");
+    EXPECT_EQ(from_file.console, "exported the palette of " + mas + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "colours"));
 
     const auto from_archive = run_zukpal({"export", archive, out});
     EXPECT_EQ(from_archive.status, 0);
-    EXPECT_EQ(from_archive.console, "skipping A.TXT (1 bytes)\nreading old palette\nreading mas 1543\n"
-                                    "exported the palette of " + archive + " to " + out + "\n");
+    EXPECT_EQ(from_archive.console, "exported the palette of " + archive + " to " + out + "\n");
     EXPECT_EQ(text_of(testing::read_file(out)), gimp_palette_text(colours, "game"));
 
     const std::string back = dir.path("back.mas");
@@ -457,7 +472,7 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const std::string no_mas = dir.write("none.zuk", archive_builder().lump("a.txt", {1}).build());
     const auto failed = run_zukpal({"export", no_mas, dir.path("none.gpl")});
     EXPECT_EQ(failed.status, -1);
-    EXPECT_EQ(failed.console, "skipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + no_mas + "\n");
+    EXPECT_EQ(failed.console, "ERROR: no MAS lump in input file " + no_mas + "\n");
     EXPECT_FALSE(testing::file_exists(dir.path("none.gpl")));
 }
 
@@ -481,8 +496,8 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     EXPECT_EQ(run.status, 0);
     std::istringstream lines(run.console);
     std::string line;
-    for (const char* expected : {"reading mas 1543", "reading old palette", "reading mas 1543",
-                                 "old   R  G  B     new   R  G  B  distance  rms 0-255       uses   share  old hex  new hex    dE00"}) {
+    for (const char* expected : {"old   R  G  B     new   R  G  B  distance  rms 0-255       uses  "
+                                 " share  old hex  new hex    dE00"}) {
         std::getline(lines, line);
         EXPECT_EQ(line, expected);
     }
@@ -526,10 +541,11 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 uses), 255 (0, 1 uses)\n"
+        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 use), 255 (0, 1 use)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
-        "wrote " + picture + "\n";
+        "wrote " +
+        picture + "\n";
     ASSERT_GE(run.console.size(), summary.size());
     EXPECT_EQ(run.console.substr(run.console.size() - summary.size()), summary);
     rgb_picture back;
@@ -619,8 +635,9 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean distance weighted by use: 486.00 (rms 29.7 of 255)\n"
         "largest distance among the colours in use: 729 (rms 36.4 of 255)\n"
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
-        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 uses)\n"
+        "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
+        "noticeable)\n"
+        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 use)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
     EXPECT_TRUE(kept.console.ends_with(summary)) << kept.console;
@@ -643,41 +660,78 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     const std::string bad_shapes = dir.write("bad.txt", text("floor.til 12\nhero.mxs 0\n"));
     const std::string nameless = dir.write("nameless.txt", text("\n   16\n"));
     const std::string picture = dir.path("preview.png");
-    const std::string loaded = "reading mas 1543\nreading old palette\nreading mas 1543\n";
     const std::string wrote = "wrote " + picture + "\n";
     const struct {
         std::vector<std::string> options;
         int status;
         std::string console;
     } cases[] = {
-        {{}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
-        {{"--lump", "Hero.MXS", "--width", "16"}, 0, loaded + "HERO.MXS: 16 x 4, width given\n" + wrote},
-        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"}, 0,
-         loaded + "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width given\n" + wrote},
-        {{"--shapes", shapes, "--width", "floor.til=6"}, 0,
-         loaded + "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width guessed\n" + wrote},
-        {{"--from", "2"}, 0,
-         loaded + "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index lumps 2-3 of 3\n" + wrote},
-        {{"--from", "3", "--scale", "1"}, 0, loaded + "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
-        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"}, 0, loaded + "HERO.MXS: 16 x 3, width given\n" + wrote},
-        {{"--lump", "hero.mxs", "--rows", "4096"}, 0, loaded + "HERO.MXS: 8 x 8, width guessed\n" + wrote},
-        {{"--from", "4"}, -1, loaded + "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
-        {{"--lump", "sky.pal", "--from", "2"}, -1, loaded + "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
-        {{"--lump", "notes.txt"}, -1, loaded + "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+        {{},
+         0,
+         "HERO.MXS: 8 x 8, width guessed\nFLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width "
+         "guessed\n" +
+             wrote},
+        {{"--lump", "Hero.MXS", "--width", "16"}, 0, "HERO.MXS: 16 x 4, width given\n" + wrote},
+        {{"--width", "hero.MXS=32", "--width", "4", "--scale", "16", "--transparent", "3"},
+         0,
+         "HERO.MXS: 32 x 2, width given\nFLOOR.TIL: 4 x 12, width given\nSKY.PAL: 4 x 5, width "
+         "given\n" +
+             wrote},
+        {{"--shapes", shapes, "--width", "floor.til=6"},
+         0,
+         "HERO.MXS: 4 x 16, width given\nFLOOR.TIL: 6 x 8, width given\nSKY.PAL: 5 x 4, width "
+         "guessed\n" +
+             wrote},
+        {{"--from", "2"},
+         0,
+         "FLOOR.TIL: 8 x 6, width guessed\nSKY.PAL: 5 x 4, width guessed\nshowing colour-index "
+         "lumps 2-3 of 3\n" +
+             wrote},
+        {{"--from", "3", "--scale", "1"},
+         0,
+         "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
+        {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"},
+         0,
+         "HERO.MXS: 16 x 3, width given\n" + wrote},
+        {{"--lump", "hero.mxs", "--rows", "4096"}, 0, "HERO.MXS: 8 x 8, width guessed\n" + wrote},
+        {{"--from", "4"},
+         -1,
+         "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
+        {{"--lump", "sky.pal", "--from", "2"},
+         -1,
+         "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
+        {{"--lump", "notes.txt"},
+         -1,
+         "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
         {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
-        {{"--width", "hero.mxs=4097"}, -1, "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "hero.mxs=4097"},
+         -1,
+         "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "=32"}, -1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", bad_shapes}, -1, "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
-        {{"--shapes", nameless}, -1, "ERROR: " + nameless + " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
-        {{"--shapes", dir.path("none.txt")}, -1, "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+        {{"--shapes", bad_shapes},
+         -1,
+         "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--shapes", nameless},
+         -1,
+         "ERROR: " + nameless +
+             " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
+        {{"--shapes", dir.path("none.txt")},
+         -1,
+         "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
         {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
-        {{"--transparent", "256"}, -1, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--transparent", "256"},
+         -1,
+         "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
         {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
         {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
-        {{"--lump", "hero.mxs", "--rows", "4097"}, -1, "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
-        {{"--rows", "2"}, -1, "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
+        {{"--lump", "hero.mxs", "--rows", "4097"},
+         -1,
+         "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
+        {{"--rows", "2"},
+         -1,
+         "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(picture);
@@ -691,7 +745,7 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     }
     const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
-              loaded + "ERROR: no colour-index lump in input file " + no_art + "\n");
+              "ERROR: no colour-index lump in input file " + no_art + "\n");
     // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
     // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
     const std::string wide = dir.write("wide.zuk", archive_builder()
@@ -700,11 +754,14 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
                                                         .build());
     const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
     EXPECT_EQ(too_large.status, -1);
-    EXPECT_EQ(too_large.console, loaded + "WIDE.MXS: 4096 x 4, width given\n"
-                                          "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
-                                          "--width\n");
+    EXPECT_EQ(too_large.console,
+              "WIDE.MXS: 4096 x 4, width given\n"
+              "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
+              "--width\n");
     EXPECT_FALSE(testing::file_exists(picture));
-    EXPECT_EQ(run_zukpal({"preview", archive, mas}).console, usage_text);
+    const auto without_png = run_zukpal({"preview", archive, mas});
+    EXPECT_EQ(without_png.status, -1);
+    EXPECT_EQ(without_png.console, "ERROR: preview needs --png FILE\nusage: " + preview_usage);
 }
 
 // The preview's title names the distance: onto the same colours both
@@ -720,8 +777,7 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
         const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
         const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console, "reading mas 1543\nreading old palette\nreading mas 1543\nHERO.MXS: 8 x 8, width guessed\n"
-                               "wrote " + picture + "\n");
+        EXPECT_EQ(run.console, "HERO.MXS: 8 x 8, width guessed\nwrote " + picture + "\n");
         ASSERT_TRUE(testing::read_png(picture, drawn[i]));
     }
     ASSERT_EQ(drawn[0].width, drawn[1].width);
@@ -745,7 +801,9 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
         if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", out});
         const auto run = run_zukpal(arguments);
         EXPECT_EQ(run.status, -1) << command;
-        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + archive + " and input file " + archive +
+        // Only remap says the walk's lines.
+        const std::string walk = std::string(command) == "remap" ? "reading mas 1543\n" : "";
+        EXPECT_EQ(run.console, walk + "ERROR: MAS file " + archive + " and input file " + archive +
                                    " are the same file\n")
             << command;
     }
@@ -782,7 +840,7 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
         const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--from", c.from});
         EXPECT_EQ(run.status, 0) << c.from;
         const std::string first_line = std::string(c.first) + ": 4 x 4, width guessed\n";
-        EXPECT_NE(run.console.find("reading mas 1543\n" + first_line), std::string::npos) << run.console;
+        EXPECT_TRUE(run.console.starts_with(first_line)) << run.console;
         EXPECT_TRUE(run.console.ends_with(c.shown + ("wrote " + picture + "\n"))) << run.console;
     }
 }
@@ -808,6 +866,165 @@ TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
     const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
     EXPECT_EQ(given.status, -1);
     EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
+}
+
+// The walk's lines are remap's product, as they are zukremap's; every other
+// command says its own lines, and the walk's too with -v. With -q nothing
+// but a fault is said, and the files are written all the same.
+TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQuiet) {
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("notes.txt", {1, 2})
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("hero.mxs", bytes(16, 3))
+                                  .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string colours = dir.write("colours.mas", mas_file(testing::distinct_palette()));
+    const std::string gpl = dir.path("old.gpl"), png = dir.path("hero.png"),
+                      zuk = dir.path("new.zuk");
+    // The walk that finds the old palette, and the new palette's MAS file.
+    const std::string old_palette =
+        "skipping NOTES.TXT (2 bytes)\nreading old palette\nreading mas 1543\n";
+    const std::string new_palette = "reading mas 1543\n";
+    const std::string rewrite =
+        "copying NOTES.TXT (2 bytes) \ntranslating mas 1543\ntranslating mxs/til 16\n";
+    const std::string summary =
+        "new colours chosen by the weighted distance\n"
+        "mean distance: 0.00\n"
+        "largest distance: 0\n"
+        "old colours the art uses: 1 of 256, in 16 bytes\n"
+        "old colours the art never uses: 255\n"
+        "mean distance weighted by use: 0.00 (rms 0.0 of 255)\n"
+        "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
+        "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
+        "worst matched old colours in use: 3 (0, 16 uses)\n"
+        "new colours that several old colours land on: 64\n"
+        "new colours that no old colour lands on: 192\n";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string walk;  // the lines that -v adds before the command's own
+        std::string own;
+    } cases[] = {
+        {{"import", colours, dir.path("copy.mas")},
+         "",
+         "imported 256 colours from " + colours + " (MAS palette)\nwrote " + dir.path("copy.mas") +
+             "\n"},
+        {{"export", archive, gpl},
+         old_palette,
+         "exported the palette of " + archive + " to " + gpl + "\n"},
+        {{"export", mas, gpl}, new_palette, "exported the palette of " + mas + " to " + gpl + "\n"},
+        {{"report", archive, mas, "--summary"}, new_palette + old_palette, summary},
+        {{"preview", archive, mas, "--png", dir.path("p.png")},
+         new_palette + old_palette,
+         "HERO.MXS: 4 x 4, width guessed\nwrote " + dir.path("p.png") + "\n"},
+        {{"extract", archive, "hero.mxs", png},
+         old_palette,
+         "HERO.MXS: 4 x 4, width guessed\nwrote " + png + "\n"},
+        {{"insert", archive, "hero.mxs", png, zuk},
+         old_palette,
+         "HERO.MXS: 4 x 4 from " + png + "\nwrote " + zuk + "\n"},
+        {{"list", archive},
+         "",
+         "    offset       size  kind            name\n"
+         "         0          2  other           notes.txt\n"
+         "        16       1543  master palette  palette.mas\n"
+         "      1575         16  colour-index    hero.mxs\n"
+         "3 lumps: 1 master palette, 1 colour-index, 0 palette-index, 1 other\n"},
+        // remap's own lines are the walk's.
+        {{"remap", archive, mas, zuk}, "", new_palette + old_palette + rewrite},
+    };
+    for (const auto& c : cases) {
+        const std::string what = ::testing::PrintToString(c.arguments);
+        for (const char* option : {"", "-v", "--verbose", "-q", "--quiet"}) {
+            std::vector<std::string> arguments = c.arguments;
+            if (*option != '\0') arguments.insert(arguments.begin() + 1, option);
+            const std::string& output = arguments.back();
+            if (c.arguments[0] != "report" && c.arguments[0] != "list")
+                std::filesystem::remove(output);
+            const auto run = run_zukpal(arguments);
+            EXPECT_EQ(run.status, 0) << what << option;
+            const std::string expected = option[1] == 'q' || option[2] == 'q' ? ""
+                                         : *option != '\0'                    ? c.walk + c.own
+                                                                              : c.own;
+            EXPECT_EQ(run.console, expected) << what << option;
+            if (c.arguments[0] != "report" && c.arguments[0] != "list") {
+                EXPECT_TRUE(testing::file_exists(output)) << what << option;
+            }
+        }
+    }
+    // Faults are said on a quiet console, and so is the usage they end in.
+    const std::string missing = dir.path("missing.zuk");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console;
+    } faults[] = {
+        {{"report", missing, mas, "-q"}, "ERROR: couldn't open input file " + missing + "\n"},
+        {{"remap", "--quiet", archive, mas, archive},
+         "ERROR: input file " + archive + " and output file " + archive + " are the same file\n"},
+        {{"preview", archive, mas, "-q"},
+         "ERROR: preview needs --png FILE\nusage: " + preview_usage},
+        {{"extract", archive, "notes.txt", png, "-q"},
+         "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
+    };
+    for (const auto& c : faults) {
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, -1) << c.console;
+        EXPECT_EQ(run.console, c.console);
+    }
+}
+
+// report --summary leaves the table out; --png draws the same picture.
+TEST_F(Zukpal, ReportSummaryIsTheSummaryAlone) {
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                  .lump("a.mxs", {7, 7, 9})
+                                  .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string picture = dir.path("report.png");
+    const auto whole = run_zukpal({"report", archive, mas, "--png", picture});
+    const bytes drawn = testing::read_file(picture);
+    const auto summary = run_zukpal({"report", archive, mas, "--summary", "--png", picture});
+    EXPECT_EQ(summary.status, 0);
+    const std::size_t table_end = whole.console.find("\nnew colours chosen by ");
+    ASSERT_NE(table_end, std::string::npos);
+    EXPECT_EQ(summary.console, whole.console.substr(table_end + 1));
+    EXPECT_EQ(std::count(whole.console.begin(),
+                         whole.console.begin() + static_cast<long>(table_end), '\n'),
+              256);
+    EXPECT_EQ(testing::read_file(picture), drawn);
+}
+
+// A count and its noun agree: one use, two uses.
+TEST_F(Zukpal, CountsAgreeInNumber) {
+    const std::string one = dir.write(
+        "one.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("a.mxs", {5})
+                                  .build());
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string twice = dir.write("twice.gpl", text("GIMP Palette\n0 0 0\n4 4 4\n4 4 4\n"));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string line;
+    } cases[] = {
+        {{"list", one}, "1 lump: 1 master palette, 0 colour-index, 0 palette-index, 0 other\n"},
+        {{"report", archive, mas, "--summary"}, "old colours the art uses: 1 of 256, in 1 byte\n"},
+        {{"report", archive, mas, "--summary"}, "worst matched old colours in use: 5 (0, 1 use)\n"},
+        {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
+        {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
+        {{"extract", archive, "--all", dir.path("art"), "--width", "2"},
+         "A.MXS: 1 byte, less than one row of 2; not written\n"},
+        {{"extract", archive, "a.mxs", dir.path("a.png"), "--width", "2"},
+         "ERROR: lump A.MXS holds 1 byte, less than one row of 2; give a smaller --width\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_NE(run.console.find(c.line), std::string::npos) << run.console;
+    }
 }
 
 TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
