@@ -87,7 +87,8 @@ constexpr command_usage command_usages[] = {
      "                     [--targets LIST] [--distance D] [--force]\n"},
     {"preview",
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
+     "INDEX]\n"
      "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"},
     {"remap",
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"

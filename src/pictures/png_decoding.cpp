@@ -2,7 +2,12 @@
 
 #include <spng.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace zuk {
 namespace {
@@ -147,13 +152,92 @@ png_outcome decode(spng_ctx* context, rgba_rows& rows) {
     return {};
 }
 
+// Hands the rows to `rows` on a thread of its own, through a ring of rows:
+// the decoding goes on while they are taken.
+class handed_on final : public rgba_rows {
+  public:
+    explicit handed_on(rgba_rows& rows) : rows_(rows) {}
+    ~handed_on() { finish(); }
+    handed_on(const handed_on&) = delete;
+    handed_on& operator=(const handed_on&) = delete;
+
+    bool begin(const png_header& header) override {
+        if (!rows_.begin(header)) return false;
+        for (std::vector<std::uint8_t>& slot : ring_) slot.resize(4 * std::size_t{header.width});
+        try {
+            taker_ = std::thread([this] { take(); });
+        } catch (const std::system_error&) {
+            // No thread: the rows are taken here, as they come.
+        }
+        return true;
+    }
+
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        if (!taker_.joinable()) return rows_.row(y, rgba);
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+        if (stopped_) return false;
+        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
+        lock.unlock();
+        std::copy(rgba.begin(), rgba.end(), slot.begin());
+        lock.lock();
+        ys_[filled_ % ring_rows] = y;
+        ++filled_;
+        changed_.notify_all();
+        return true;
+    }
+
+    // Waits for every row handed over to be taken.
+    void finish() {
+        if (!taker_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+        taker_.join();
+    }
+
+  private:
+    static constexpr std::size_t ring_rows = 16;
+
+    void take() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return ended_ || filled_ > taken_; });
+            if (filled_ == taken_) return;
+            const std::size_t at = taken_ % ring_rows;
+            lock.unlock();
+            const bool on = rows_.row(ys_[at], ring_[at]);
+            lock.lock();
+            ++taken_;
+            if (!on) stopped_ = true;
+            changed_.notify_all();
+            if (stopped_) return;
+        }
+    }
+
+    rgba_rows& rows_;
+    std::vector<std::uint8_t> ring_[ring_rows];
+    std::uint32_t ys_[ring_rows] = {};
+    std::size_t filled_ = 0, taken_ = 0;
+    bool ended_ = false, stopped_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread taker_;
+};
+
 }  // namespace
 
-png_outcome decode_png(std::FILE* file, rgba_rows& rows) {
+png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads) {
     const png_context context(spng_ctx_new(0));
     if (!context) return unreadable(SPNG_EMEM);
     spng_set_png_stream(context.get(), read_from_file, file);
-    return decode(context.get(), rows);
+    if (threads < 2) return decode(context.get(), rows);
+    handed_on handed(rows);
+    png_outcome outcome = decode(context.get(), handed);
+    handed.finish();
+    return outcome;
 }
 
 png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows) {

@@ -54,8 +54,10 @@ class rgba_rows {
 
 // Decodes the PNG file read from `file` (read once, from where it stands)
 // into `rows`. An interlaced picture is held whole as RGBA until its last
-// pass; any other is decoded one row at a time.
-png_outcome decode_png(std::FILE* file, rgba_rows& rows);
+// pass; any other is decoded one row at a time. With `threads` of 2 or
+// more, `rows` takes each row on a thread of its own while the next ones are
+// decoded, in the same order.
+png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads = 1);
 // The same from bytes in memory.
 png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows);
 

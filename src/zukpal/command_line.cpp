@@ -19,7 +19,8 @@ constexpr command_form forms[] = {
     {"export", 2, " --force "},
     {"report", 2, " --summary --png --png-level --keep --targets --distance --force "},
     {"preview", 2,
-     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep "
+     "--targets "
      "--distance --force "},
     {"remap", 3, " --keep --targets --distance --force "},
     {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},

@@ -144,9 +144,12 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     names.lumps = static_cast<std::size_t>(-1);
     names.bytes = 0;
     index_samples lumps;
-    if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
-            return sample_index_lumps(pass, names, lumps, lump);
-        }, progress)) {
+    if (!walk_again(
+            source,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, names, lumps, lump);
+            },
+            progress)) {
         return exit_failure;
     }
     if (lumps.lumps.empty()) {
@@ -182,23 +185,27 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         }
         failed = !write_lump_file(done, source, file.path.c_str(), line.force);
     };
-    const bool walked = walk_again(source, [&](block_pass& pass, lump_header& lump) {
-        return each_index_lump(
-            pass,
-            [&](index_lump_sample& sample) {
-                while (jobs.waiting() > 0 && (jobs.waiting() >= most_jobs ||
-                                              held + sample.first.size() > bytes_in_flight)) {
-                    write_oldest();
-                }
-                if (failed) return status::done;
-                held += sample.first.size();
-                jobs.give([&choices, &colours, &distances, taken = std::move(sample)]() mutable {
-                    return encode_lump(taken, choices, colours, distances);
-                });
-                return status::ok;
-            },
-            lump);
-    }, progress);
+    const bool walked = walk_again(
+        source,
+        [&](block_pass& pass, lump_header& lump) {
+            return each_index_lump(
+                pass,
+                [&](index_lump_sample& sample) {
+                    while (jobs.waiting() > 0 && (jobs.waiting() >= most_jobs ||
+                                                  held + sample.first.size() > bytes_in_flight)) {
+                        write_oldest();
+                    }
+                    if (failed) return status::done;
+                    held += sample.first.size();
+                    jobs.give(
+                        [&choices, &colours, &distances, taken = std::move(sample)]() mutable {
+                            return encode_lump(taken, choices, colours, distances);
+                        });
+                    return status::ok;
+                },
+                lump);
+        },
+        progress);
     while (jobs.waiting() > 0) write_oldest();
     return walked && !failed ? exit_success : exit_failure;
 }
@@ -226,9 +233,12 @@ int extract_command(const command_line& line, unsigned processors) {
     request.bytes = static_cast<std::size_t>(-1);
     request.only = upper_cased(line.operands[1]);
     index_samples samples;
-    if (!walk_again(source, [&](block_pass& pass, lump_header& lump) {
-            return sample_index_lumps(pass, request, samples, lump);
-        }, progress)) {
+    if (!walk_again(
+            source,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
+            progress)) {
         return exit_failure;
     }
     if (samples.lumps.empty()) {

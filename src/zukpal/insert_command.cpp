@@ -19,6 +19,7 @@
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
+#include "io/processors.h"
 #include "io/staged_output.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
@@ -92,13 +93,15 @@ class art_rows final : public rgba_rows {
     std::optional<art_mapper> mapper_;
 };
 
-// Reads the art from `file`, opened as `path`, onto the palette; prints why it can't.
-bool read_art(const char* path, std::FILE* file, art_rows& art) {
+// Reads the art from `file`, opened as `path`, onto the palette, the rows
+// mapped on a thread of their own where there are processors for it; prints
+// why it can't.
+bool read_art(const char* path, std::FILE* file, art_rows& art, unsigned processors) {
     if (file == nullptr) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
-    const png_outcome outcome = decode_png(file, art);
+    const png_outcome outcome = decode_png(file, art, processors);
     switch (outcome.fault) {
         case png_fault::none:
             break;
@@ -166,7 +169,8 @@ int insert_command(const command_line& line) {
     palette colours{};
     art_rows art(colours, options);
     lump_place place;
-    if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
+    if (!load_old_palette(source, colours, progress) ||
+        !read_art(art_path, art_file.get(), art, usable_processors()) ||
         !place_lump(source, name, place, progress)) {
         return exit_failure;
     }

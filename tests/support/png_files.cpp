@@ -52,18 +52,6 @@ file_bytes stored_zlib_stream(const file_bytes& data) {
     return out;
 }
 
-file_bytes png_file(const file_bytes* colour_map) {
-    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // 1 x 1, 8 bits, indexed colour (3), or RGB (2) without a palette.
-    put_chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, static_cast<std::uint8_t>(colour_map ? 3 : 2), 0, 0, 0});
-    if (colour_map) put_chunk(out, "PLTE", *colour_map);
-    // One scan line: filter 0, then pixel index 0 (or three RGB bytes).
-    const file_bytes line = colour_map ? file_bytes{0, 0} : file_bytes{0, 1, 2, 3};
-    put_chunk(out, "IDAT", stored_zlib_stream(line));
-    put_chunk(out, "IEND", {});
-    return out;
-}
-
 }  // namespace
 
 namespace {
@@ -97,7 +85,16 @@ bool read_png(const std::string& path, rgb_picture& picture) {
     return decode_png(data, rows).fault == png_fault::none;
 }
 
-file_bytes indexed_png(const file_bytes& colour_map) { return png_file(&colour_map); }
+file_bytes indexed_png(const file_bytes& colour_map) {
+    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // 1 x 1, 8 bits, indexed colour (3).
+    put_chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    put_chunk(out, "PLTE", colour_map);
+    // One scan line: filter 0, then pixel index 0.
+    put_chunk(out, "IDAT", stored_zlib_stream({0, 0}));
+    put_chunk(out, "IEND", {});
+    return out;
+}
 
 int samples_per_pixel(int colour_type) {
     switch (colour_type) {
@@ -158,8 +155,6 @@ file_bytes png_file(const png_art& art) {
     put_chunk(out, "IEND", {});
     return out;
 }
-
-file_bytes png_without_palette() { return png_file(nullptr); }
 
 std::vector<png_chunk> chunks_of(const file_bytes& file) {
     std::vector<png_chunk> chunks;

@@ -18,9 +18,6 @@ bool read_png(const std::string& path, rgb_picture& picture);
 // `colour_map` (red, green, blue of each entry), chunk by chunk with their CRCs.
 std::vector<std::uint8_t> indexed_png(const std::vector<std::uint8_t>& colour_map);
 
-// The same file with the PLTE chunk left out.
-std::vector<std::uint8_t> png_without_palette();
-
 // A PNG image of any colour type and bit depth, written chunk by chunk
 // here, each scan line with filter 0.
 struct png_art {

@@ -49,6 +49,21 @@ const std::string& pngcheck() {
 
 }  // namespace
 
+void check_with_pngcheck(const std::vector<std::string>& files) {
+    if (pngcheck().empty() || files.empty()) return;
+#ifndef _WIN32
+    std::string command = pngcheck() + " -q";
+    for (const std::string& name : files) command += " '" + name + "'";
+    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return;
+    std::string said;
+    char buffer[512];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(status, 0) << "pngcheck found faults in PNG files the tools wrote:\n" << said;
+#endif
+}
+
 void scratch_dir::check_pngs() const {
     if (pngcheck().empty()) return;
     std::vector<std::string> fresh;
@@ -65,18 +80,7 @@ void scratch_dir::check_pngs() const {
         seen_[name] = std::move(now);
         fresh.push_back(name);
     }
-    if (fresh.empty()) return;
-#ifndef _WIN32
-    std::string command = pngcheck() + " -q";
-    for (const std::string& name : fresh) command += " '" + name + "'";
-    std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return;
-    std::string said;
-    char buffer[512];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) said.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << "pngcheck found faults in PNG files the tools wrote:\n" << said;
-#endif
+    check_with_pngcheck(fresh);
 }
 
 void check_every_png() {

@@ -43,6 +43,8 @@ public:
 
 // check_pngs() of every scratch directory there is now.
 void check_every_png();
+// pngcheck on these files, where the system has it: a fault fails the test.
+void check_with_pngcheck(const std::vector<std::string>& files);
 
 bytes read_file(const std::string& path);
 

@@ -139,6 +139,12 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
              archive + " are the same file\n"},
         {{"extract", archive, "--all", archive},
          "ERROR: couldn't make directory " + archive + "\n"},
+        {{"extract", archive, "hero.mxs", png, "--png-level", "10"},
+         "ERROR: --png-level: '10' is not a zlib level from 0 to 9\n"},
+        {{"extract", archive, "hero.mxs", png, "--transparent", "-1"},
+         "ERROR: --transparent: '-1' is not a colour index from 0 to 255\n"},
+        {{"report", archive, archive, "--png", png, "--png-level", "x"},
+         "ERROR: --png-level: 'x' is not a zlib level from 0 to 9\n"},
         {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
         {{"extract", archive, "--all"}, {}},
     };
@@ -155,6 +161,43 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
     }
     EXPECT_FALSE(testing::file_exists(png));
     EXPECT_FALSE(testing::file_exists(dir.path("d")));
+}
+
+// --transparent makes one index transparent in the file, which insert
+// --transparent gives back; --png-level changes the deflate, not the pixels.
+TEST_F(Extract, TransparentIndexAndLevel) {
+    const std::string png = dir.path("hero.png");
+    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png, "--transparent", "10"}).status, 0);
+    const auto chunks = testing::chunks_of(testing::read_file(png));
+    bytes expected_alpha(11, 255);
+    expected_alpha[10] = 0;
+    std::vector<std::string> types;
+    for (const auto& c : chunks) {
+        types.push_back(c.type);
+        if (c.type == "tRNS") {
+            EXPECT_EQ(bytes(c.data.begin(), c.data.end()), expected_alpha);
+        }
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}));
+    // HERO.MXS holds index 10 once: without --transparent it is refused, with it the archive comes
+    // back.
+    const std::string out = dir.path("out.zuk");
+    const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_NE(refused.console.find("has transparent pixels (the first at 1, 0)"), std::string::npos)
+        << refused.console;
+    ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", png, out, "--transparent", "10"}).status,
+              0);
+    EXPECT_EQ(testing::read_file(out), testing::read_file(archive));
+
+    std::size_t stored = 0;
+    for (const char* level : {"0", "9"}) {
+        const std::string at = dir.path(std::string("level-") + level + ".png");
+        ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", at, "--png-level", level}).status, 0);
+        EXPECT_EQ(pixels_of(at, 6, 4), hero) << level;
+        if (stored == 0) stored = testing::read_file(at).size();
+    }
+    EXPECT_GT(stored, testing::read_file(dir.path("level-9.png")).size());
 }
 
 // Lump names that would lead out of the directory, or are no file on

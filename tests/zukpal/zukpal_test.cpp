@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <sstream>
 
@@ -36,13 +36,15 @@ protected:
 
 const std::string preview_usage =
     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
+    "INDEX]\n"
     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n";
 
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep "
+    "LIST]\n"
     "                     [--targets LIST] [--distance D] [--force]\n"
     "       " +
     preview_usage +
