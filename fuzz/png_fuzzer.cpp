@@ -4,7 +4,8 @@
 // crashing:
 //   - the status is 0 or -1;
 //   - a failed insert or import leaves no output behind;
-//   - an insert that ends with 0 wrote the archive with the lump in place;
+//   - an insert that ends with 0 wrote the archive with the lump in place, as
+//     large as the picture;
 //   - the lump extracted again is a PNG file that reads back, the lump's size.
 //
 // Input layout:
@@ -111,9 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (inserted.status == -1)
         require(file_size(out) == -1, "a failed insert leaves no output", inserted.console);
     if (inserted.status == 0) {
+        // The new lump: the art's pixels, in place of the PAL lump's 16
+        // indices or added with its name (8 bytes), and its size field.
+        std::FILE* art = std::fopen(png.c_str(), "rb");
+        counted_rows read;
+        zuk::decode_png(art, read);
+        std::fclose(art);
+        const long pixels = static_cast<long>(read.width) * static_cast<long>(read.height);
         const long grown = file_size(out) - static_cast<long>(archive().size());
-        require(grown >= ((options & 4) != 0 ? -16 : 14),
-                "an insert writes the archive with the lump", inserted.console);
+        require(grown == ((options & 4) != 0 ? pixels - 16 : 8 + 4 + pixels),
+                "an insert writes the archive with the lump in place", inserted.console);
         std::vector<std::string> extract = {"extract", out, lump, back, "--width", "1"};
         if ((options & 8) != 0) extract.insert(extract.end(), {"--png-level", "0"});
         const run extracted = zukpal(extract);
