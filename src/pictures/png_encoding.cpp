@@ -61,7 +61,12 @@ std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t 
                                              const palette& colours, std::optional<int> transparent,
                                              int level) {
     std::vector<std::uint8_t> file;
-    if (!picture_fits(width, height) || indices.size() != std::size_t{width} * height) return file;
+    // Any lump fits a PNG image's sides (2^31 - 1 each); the indices are held already.
+    constexpr std::uint32_t longest_side = 0x7FFFFFFF;
+    if (width == 0 || height == 0 || width > longest_side || height > longest_side ||
+        indices.size() != std::size_t{width} * height) {
+        return file;
+    }
     const png_context context = encoder(file, level, SPNG_DISABLE_FILTERING, Z_DEFAULT_STRATEGY);
     spng_ihdr ihdr{width, height, 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, 0};
     if (!context || spng_set_ihdr(context.get(), &ihdr) != 0) return {};

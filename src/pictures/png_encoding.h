@@ -35,7 +35,7 @@ std::vector<std::uint8_t> encode_png(const rgb_picture& picture, int level = def
 // height of them, row after row, unchanged and unfiltered; its PLTE the 256
 // colours of `colours` widened by bit replication; with a tRNS chunk that
 // makes the entry `transparent` wholly transparent, when it is given.
-// Empty when it cannot be encoded.
+// Empty when it cannot be encoded (a side of 0, or the library out of memory).
 std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t height,
                                              std::span<const unsigned char> indices,
                                              const palette& colours,

@@ -89,7 +89,8 @@ bool write_lump_file(const encoded_lump& lump, const archive_source& archive, co
         !may_replace(place, path, output_kind::png_image, force)) {
         return false;
     }
-    if (lump.png.empty() || !write_output(path, place, lump.png)) return false;
+    if (lump.png.empty()) return report(status::write_error, {.output = path});
+    if (!write_output(path, place, lump.png)) return false;
     say::wrote(path);
     return true;
 }
