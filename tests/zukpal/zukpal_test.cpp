@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <sstream>
+#include <string_view>
 
 #include "archive_builder.h"
 #include "palette/palette_block.h"
@@ -946,7 +947,8 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
                 std::filesystem::remove(output);
             const auto run = run_zukpal(arguments);
             EXPECT_EQ(run.status, 0) << what << option;
-            const std::string expected = option[1] == 'q' || option[2] == 'q' ? ""
+            const std::string_view given = option;
+            const std::string expected = given == "-q" || given == "--quiet" ? ""
                                          : *option != '\0'                    ? c.walk + c.own
                                                                               : c.own;
             EXPECT_EQ(run.console, expected) << what << option;
