@@ -122,37 +122,20 @@ std::vector<std::span<const unsigned char>> width_sample(std::span<const unsigne
             indices.last(third)};
 }
 
-namespace {
-
-const std::string* named_width_of(const lump_shapes& shapes, std::string_view name,
-                                  std::uint32_t& width) {
-    const std::string key = upper_cased(name);
-    for (const named_width& named : shapes.named) {
-        if (named.name == key) {
-            width = named.width;
-            return &named.name;
-        }
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const unsigned char> indices, std::size_t index_bytes,
                     const palette& old_colours) {
     const std::span<const unsigned char> whole[] = {indices};
-    std::uint32_t width = 0;
-    if (named_width_of(shapes, name, width) != nullptr) return {width, false};
-    if (shapes.every > 0) return {shapes.every, false};
-    return {guess_width(whole, index_bytes, old_colour_distances(old_colours)), true};
+    return shape_of(shapes, name, whole, index_bytes, old_colour_distances(old_colours));
 }
 
 lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
                     const old_colour_distances& distances) {
-    std::uint32_t width = 0;
-    if (named_width_of(shapes, name, width) != nullptr) return {width, false};
+    const std::string key = upper_cased(name);
+    for (const named_width& named : shapes.named) {
+        if (named.name == key) return {named.width, false};
+    }
     if (shapes.every > 0) return {shapes.every, false};
     return {guess_width(sample, index_bytes, distances), true};
 }
