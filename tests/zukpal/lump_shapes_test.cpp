@@ -100,7 +100,8 @@ TEST(LumpShapes, ALargeLumpIsGuessedFromItsStartMiddleAndEnd) {
     EXPECT_EQ(shape_of({}, "x.mxs", runs, art.size(), old_colour_distances(greys)).width, 1024u);
     // Noise at its start alone does not hide the width the rest shows.
     bytes noisy = art;
-    for (std::size_t i = 0; i < third; ++i) noisy[i] = static_cast<unsigned char>(grain(static_cast<int>(i), 3, 256));
+    for (std::size_t i = 0; i < third; ++i)
+        noisy[i] = static_cast<unsigned char>(grain(static_cast<int>(i), 3, 256));
     EXPECT_EQ(guess_width(width_sample(noisy), noisy.size(), old_colour_distances(greys)), 1024u);
     // A lump of 1 MiB or less is looked at whole.
     const bytes small(width_sample_bytes, 1);
