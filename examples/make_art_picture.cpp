@@ -30,30 +30,10 @@ int zukpal(std::vector<std::string> arguments) {
     return zuk::run_zukpal(static_cast<int>(argv.size()), argv.data());
 }
 
-// The picture's rows, kept whole.
-class whole_picture final : public zuk::rgba_rows {
-  public:
-    explicit whole_picture(zuk::rgba_picture& picture) : picture_(picture) {}
-    bool begin(const zuk::png_header& header) override {
-        picture_ = {header.width, header.height,
-                    std::vector<std::uint8_t>(4 * std::size_t{header.width} * header.height)};
-        return true;
-    }
-    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        std::copy(rgba.begin(), rgba.end(),
-                  picture_.pixels.begin() + static_cast<long>(rgba.size() * y));
-        return true;
-    }
-
-  private:
-    zuk::rgba_picture& picture_;
-};
-
 bool read(const std::string& path, zuk::rgba_picture& picture) {
     std::vector<std::uint8_t> file;
-    whole_picture rows(picture);
     return zuk::read_whole_file(path.c_str(), std::size_t{1} << 26, file) == zuk::whole_read::ok &&
-           zuk::decode_png(file, rows).fault == zuk::png_fault::none;
+           zuk::decode_png(file, picture).fault == zuk::png_fault::none;
 }
 
 }  // namespace

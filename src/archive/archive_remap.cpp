@@ -15,21 +15,25 @@ struct archive_rewrite {
     const index_table& table;
     const palette& new_palette;
     archive_progress& progress;
+    rewrite_dither* dither;
 };
 
 // Writing the output must not destroy either input, the archive or the
 // palette file it has just been read from; nor may the console's lines go
 // into it.
-status guard_output(const file_identity& output, const file_identity& input, const file_identity& palette) {
+status guard_output(const file_identity& output, const file_identity& input,
+                    const file_identity& palette) {
     if (same_file(output, input)) return status::input_is_output;
     if (same_file(output, palette)) return status::mas_file_is_output;
     if (same_file(output, identity_of_standard_output())) return status::output_is_console;
     return status::ok;
 }
 
-status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite, lump_header& lump) {
+status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite,
+                lump_header& lump) {
     block_pass pass(input, output, threads_for_archive(input));
-    const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump, rewrite.progress);
+    const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump,
+                                                rewrite.progress, rewrite.dither);
     return !pass.finish() && result == status::ok ? status::write_error : result;
 }
 
@@ -38,7 +42,8 @@ status rewrite_in_place(const remap_files& files, std::FILE* input, const archiv
     // Open, look, compare, and only then truncate.
     file_handle output = open_output_untruncated(files.output);
     if (!output) return status::cannot_open_output_file;
-    const status guard = guard_output(identity_of(output.get()), identity_of(input), files.palette_identity);
+    const status guard =
+        guard_output(identity_of(output.get()), identity_of(input), files.palette_identity);
     if (guard != status::ok) return guard;
     if (!truncate_output(output.get())) return status::cannot_open_output_file;
     std::FILE* stream = output.release();
@@ -65,10 +70,12 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 
 }  // namespace
 
-bool rewrite_archive_file(const remap_files& files, const palette& old_palette, const palette& new_palette,
-                          const remap_choices& choices, const replace_check* replace, archive_progress& progress) {
+bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
+                          const palette& new_palette, const remap_choices& choices,
+                          const replace_check* replace, archive_progress& progress,
+                          rewrite_dither* dither) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
-    const archive_rewrite rewrite{table, new_palette, progress};
+    const archive_rewrite rewrite{table, new_palette, progress, dither};
     const file_handle input = open_archive(files.input, progress);
     if (!input) return false;
     lump_header lump;
@@ -80,7 +87,10 @@ bool rewrite_archive_file(const remap_files& files, const palette& old_palette, 
         result = replace_whole(files, input.get(), rewrite, *replace, lump, refused);
     }
     if (refused) return false;
-    return progress.ended(result, {.input = files.input, .palette = files.palette, .output = files.output, .lump = lump.name});
+    return progress.ended(result, {.input = files.input,
+                                   .palette = files.palette,
+                                   .output = files.output,
+                                   .lump = lump.name});
 }
 
 }  // namespace zuk

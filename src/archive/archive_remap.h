@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "archive/dithered_lumps.h"
 #include "archive/lump_header.h"
 #include "archive/progress.h"
 #include "archive/status.h"
@@ -17,9 +18,9 @@ namespace zuk {
 class block_pass;
 
 struct remap_files {
-    const char* input;    // the archive read
-    const char* palette;  // the palette file, which the output may not be either
-    const char* output;   // the archive written
+    const char* input;               // the archive read
+    const char* palette;             // the palette file, which the output may not be either
+    const char* output;              // the archive written
     file_identity palette_identity;  // of the palette file as it was read
 };
 
@@ -37,8 +38,10 @@ using replace_check = std::function<bool(const output_place&)>;
 // without truncation, checked, and only then emptied; what a failed run
 // wrote stays. With it (zukpal), the output is replaced whole through a
 // staged_output once `replace` allows it, and a failed run leaves the old
-// file as it was.
-bool rewrite_archive_file(const remap_files& files, const palette& old_palette, const palette& new_palette,
-                          const remap_choices& choices, const replace_check* replace, archive_progress& progress);
+// file as it was. With `dither`, the lumps it names are dithered.
+bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
+                          const palette& new_palette, const remap_choices& choices,
+                          const replace_check* replace, archive_progress& progress,
+                          rewrite_dither* dither = nullptr);
 
 }  // namespace zuk

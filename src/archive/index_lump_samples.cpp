@@ -10,8 +10,10 @@ namespace zuk {
 namespace {
 
 class sample_visitor final : public lump_visitor {
-public:
-    sample_visitor(const sample_request& request, index_samples& samples) : request_(request), samples_(samples) {}
+  public:
+    sample_visitor(const sample_request& request, index_samples& samples,
+                   const std::function<void(index_lump_sample&)>* each)
+        : request_(request), samples_(samples), each_(each) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -19,22 +21,33 @@ public:
         const std::size_t position = lumps_seen_++;
         const std::size_t data = byte_count(lump.size);
         const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
-        if (!indices.any || (!request_.only.empty() && request_.only != lump.name)) return pass_over(pass, data);
+        if (!indices.any || (!request_.only.empty() && request_.only != lump.name))
+            return pass_over(pass, data);
         ++samples_.found;
-        if (samples_.found <= request_.skip || samples_.lumps.size() == request_.lumps) return pass_over(pass, data);
-        index_lump_sample sample{lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        if (samples_.found <= request_.skip ||
+            (each_ == nullptr && samples_.lumps.size() == request_.lumps)) {
+            return pass_over(pass, data);
+        }
+        index_lump_sample sample{lump.name, indices.count,
+                                 {},        reinterpret_cast<const char*>(lump.stored),
+                                 position,  kind_of(lump.name)};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
         });
-        samples_.lumps.push_back(std::move(sample));
+        if (each_ != nullptr) {
+            if (s == status::ok) (*each_)(sample);
+        } else {
+            samples_.lumps.push_back(std::move(sample));
+        }
         return s;
     }
 
-private:
+  private:
     const sample_request& request_;
     index_samples& samples_;
+    const std::function<void(index_lump_sample&)>* each_;
     std::size_t lumps_seen_ = 0;
 };
 
@@ -74,7 +87,16 @@ status each_index_lump(block_pass& pass, const std::function<status(index_lump_s
 
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump) {
-    sample_visitor visitor(request, samples);
+    sample_visitor visitor(request, samples, nullptr);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
+
+status visit_index_lump_samples(block_pass& pass, const sample_request& request,
+                                const std::function<void(index_lump_sample&)>& each,
+                                lump_header& lump) {
+    index_samples samples;
+    sample_visitor visitor(request, samples, &each);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

@@ -15,18 +15,19 @@ namespace zuk {
 class block_pass;
 
 struct index_lump_sample {
-    std::string name;                  // upper-cased, as the messages show it
-    std::size_t index_bytes = 0;       // the lump's colour indices, all of them
-    std::vector<unsigned char> first;  // the first of them, at most the limit
-    std::string stored;                // the name as stored
-    std::size_t position = 0;          // among all the archive's lumps, from 0
+    std::string name;                          // upper-cased, as the messages show it
+    std::size_t index_bytes = 0;               // the lump's colour indices, all of them
+    std::vector<unsigned char> first;          // the first of them, at most the limit
+    std::string stored;                        // the name as stored
+    std::size_t position = 0;                  // among all the archive's lumps, from 0
+    lump_kind kind = lump_kind::colour_index;  // MXS and TIL, or PAL
 };
 
 struct sample_request {
-    std::string only;              // upper-cased; empty for every lump
-    std::size_t skip = 0;          // matching lumps passed over before the first sampled
-    std::size_t lumps = 64;        // the most lumps sampled
-    std::size_t bytes = 512 * 512; // the most indices kept of one lump
+    std::string only;               // upper-cased; empty for every lump
+    std::size_t skip = 0;           // matching lumps passed over before the first sampled
+    std::size_t lumps = 64;         // the most lumps sampled
+    std::size_t bytes = 512 * 512;  // the most indices kept of one lump
 };
 
 struct index_samples {
@@ -38,6 +39,13 @@ struct index_samples {
 // header of the lump it happened in.
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump);
+
+// The same walk, handing each sample to `each` as it is taken, in place of
+// keeping it: the samples of every lump of a large archive need not all be
+// held at once. `lumps` of the request is then not a limit.
+status visit_index_lump_samples(block_pass& pass, const sample_request& request,
+                                const std::function<void(index_lump_sample&)>& each,
+                                lump_header& lump);
 
 }  // namespace zuk
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "archive/lump_data.h"
@@ -10,6 +11,7 @@
 #include "archive/size_field.h"
 #include "io/block_pass.h"
 #include "io/input_position.h"
+#include "palette/palette_block.h"
 
 namespace zuk {
 namespace {
@@ -28,6 +30,9 @@ public:
             place_.size_at = lump.offset + std::strlen(lump.name) + 1;
             place_.data_bytes = byte_count(lump.size);
         }
+        if (kind_of(lump.name) == lump_kind::master_palette) {
+            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 + size_field_bytes);
+        }
         return pass_over(pass, byte_count(lump.size));
     }
 
@@ -36,24 +41,46 @@ private:
     lump_place& place_;
 };
 
+// The colour areas of the MAS lumps, to put in place as the bytes pass: an
+// area at an offset of the archive, and its new bytes.
+struct palette_patches {
+    const std::vector<std::uint64_t>* blocks = nullptr;  // none when null
+    palette_colour_area area{};
+
+    // Puts every area that overlaps `run`, which lies at `at` in the archive.
+    void apply(std::span<unsigned char> run, std::uint64_t at) const {
+        if (blocks == nullptr) return;
+        for (const std::uint64_t block : *blocks) {
+            const std::uint64_t from = block + palette_header_bytes;
+            const std::uint64_t to = from + area.size();
+            if (to <= at || from >= at + run.size()) continue;
+            const std::uint64_t start = std::max(from, at);
+            const std::uint64_t end = std::min<std::uint64_t>(to, at + run.size());
+            std::memcpy(run.data() + (start - at), area.data() + (start - from), static_cast<std::size_t>(end - start));
+        }
+    }
+};
+
 // Passes `count` bytes of the archive, or to its end when `count` is none,
-// from the stream's position, through a pass that writes them to `output`.
-status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
-                    std::optional<std::uint64_t> count) {
+// from `start`, through a pass that writes them to `output`, the patches put
+// in place on the way.
+status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads, std::uint64_t start,
+                    std::optional<std::uint64_t> count, const palette_patches& patches) {
+    if (!seek_input(archive, start)) return status::read_error;
     block_pass pass(archive, output, threads);
     status s = status::ok;
-    if (count) {
-        std::uint64_t left = *count;
-        while (left > 0 && s == status::ok) {
-            const std::span<unsigned char> run = pass.take(
-                static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
-            if (run.empty()) s = short_read(pass);
-            left -= run.size();
+    std::uint64_t at = start;
+    std::uint64_t left = count ? *count : std::numeric_limits<std::uint64_t>::max();
+    while (left > 0) {
+        const std::span<unsigned char> run =
+            pass.take(static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
+        if (run.empty()) {
+            if (count || pass.read_failed()) s = count ? short_read(pass) : status::read_error;
+            break;
         }
-    } else {
-        while (!pass.take(block_pass::block_bytes).empty()) {
-        }
-        if (pass.read_failed()) s = status::read_error;
+        patches.apply(run, at);
+        at += run.size();
+        left -= run.size();
     }
     if (!pass.finish()) return status::write_error;
     return s;
@@ -77,21 +104,24 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
     return s == status::archive_end ? status::ok : s;
 }
 
-status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
-                       const lump_place& place, const std::string& name,
-                       std::span<const unsigned char> indices) {
-    if (!seek_input(archive, 0)) return status::read_error;
-    if (!place.found) {
-        const auto stored =
-            std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
-        if (const status s = copy_through(archive, output, threads, std::nullopt); s != status::ok)
-            return s;
-        return put(output, stored) && put_size(output, indices.size()) && put(output, indices)
-                   ? status::ok
-                   : status::write_error;
+status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads, const lump_place& place,
+                       const std::string& name, std::span<const unsigned char> indices, const palette* colours) {
+    palette_patches patches;
+    if (colours != nullptr) {
+        patches.blocks = &place.palette_blocks;
+        patches.area = encode_colours(*colours);
     }
-    if (const status s = copy_through(archive, output, threads, place.size_at); s != status::ok)
+    if (!place.found) {
+        const auto stored = std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
+        if (const status s = copy_through(archive, output, threads, 0, std::nullopt, patches); s != status::ok) {
+            return s;
+        }
+        return put(output, stored) && put_size(output, indices.size()) && put(output, indices) ? status::ok
+                                                                                               : status::write_error;
+    }
+    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches); s != status::ok) {
         return s;
+    }
     const std::uint64_t data_at = place.size_at + size_field_bytes;
     unsigned char header[pal_header_bytes];
     const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
@@ -99,12 +129,11 @@ status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threa
     if (std::fread(header, 1, header_bytes, archive) != header_bytes) {
         return std::ferror(archive) != 0 ? status::read_error : status::cut_short;
     }
-    if (!put_size(output, header_bytes + indices.size()) ||
-        !put(output, std::span(header, header_bytes)) || !put(output, indices)) {
+    if (!put_size(output, header_bytes + indices.size()) || !put(output, std::span(header, header_bytes)) ||
+        !put(output, indices)) {
         return status::write_error;
     }
-    if (!seek_input(archive, data_at + place.data_bytes)) return status::read_error;
-    return copy_through(archive, output, threads, std::nullopt);
+    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt, patches);
 }
 
 }  // namespace zuk

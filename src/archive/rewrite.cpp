@@ -1,5 +1,6 @@
 #include "archive/rewrite.h"
 
+#include "archive/lump_data.h"
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "io/block_pass.h"
@@ -8,9 +9,10 @@ namespace zuk {
 namespace {
 
 class rewrite_visitor final : public lump_visitor {
-public:
-    rewrite_visitor(const index_table& table, const palette& colours, archive_progress& progress)
-        : table_(table), colours_(colours), progress_(progress) {}
+  public:
+    rewrite_visitor(const index_table& table, const palette& colours, archive_progress& progress,
+                    rewrite_dither* dither)
+        : table_(table), colours_(colours), progress_(progress), dither_(dither) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -21,7 +23,7 @@ public:
                 s = mas(pass, lump.size, colours_, progress_);
                 break;
             case lump_kind::colour_index:
-                s = mxs_and_til(pass, lump.size, table_, progress_);
+                s = colour_index_lump(pass, lump);
                 break;
             case lump_kind::palette_index:
                 s = pal(pass, lump.size, table_, progress_);
@@ -33,17 +35,31 @@ public:
         return s == status::ok && pass.write_failed() ? status::write_error : s;
     }
 
-private:
+  private:
+    status colour_index_lump(block_pass& pass, const lump_header& lump) {
+        const std::size_t number = index_lumps_++;
+        if (dither_ == nullptr || number >= dither_->widths.size() ||
+            dither_->widths[number] == 0) {
+            return mxs_and_til(pass, lump.size, table_, progress_);
+        }
+        progress_.translating_mxs_til(lump.size);
+        return dither_indices(pass, byte_count(lump.size), dither_->widths[number],
+                              dither_->dither);
+    }
+
     const index_table& table_;
     const palette& colours_;
     archive_progress& progress_;
+    rewrite_dither* dither_;
+    std::size_t index_lumps_ = 0;  // MXS and TIL lumps so far
 };
 
 }  // namespace
 
 status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
-                             lump_header& lump, archive_progress& progress) {
-    rewrite_visitor visitor(table, new_palette, progress);
+                             lump_header& lump, archive_progress& progress,
+                             rewrite_dither* dither) {
+    rewrite_visitor visitor(table, new_palette, progress, dither);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

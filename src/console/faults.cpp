@@ -256,6 +256,38 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
     }
 }
 
+void bad_dither_strength(const char* text) {
+    std::fprintf(console(), "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
+                 shown_text(text).c_str());
+}
+
+void bad_dither_lumps(const char* text) {
+    std::fprintf(console(), "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
+                 shown_text(text).c_str());
+}
+
+void option_needs_dither(const char* option) {
+    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
+}
+
+void option_needs_fill(const char* option, const char* fill_option) {
+    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n", option, fill_option);
+}
+
+void free_entries_in_use(const char* entries, const char* archive) {
+    std::fprintf(console(),
+                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only entries that no "
+                 "art uses\n",
+                 entries, shown_text(archive).c_str());
+}
+
+void nothing_to_fill(const char* palette_path) {
+    std::fprintf(console(),
+                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill with --free "
+                 "LIST\n",
+                 shown_text(palette_path).c_str());
+}
+
 void needs_option(const char* command, const char* option) {
     std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
     command_usage_line(command);

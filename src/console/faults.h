@@ -40,6 +40,18 @@ void index_list_fault(const char* option, list_fault fault, const char* part);
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 
+// --dither=PERCENT with a strength that is not one.
+void bad_dither_strength(const char* text);
+// --dither-lumps with an empty name in its list.
+void bad_dither_lumps(const char* text);
+// An option that only a dithered remap takes, given without --dither.
+void option_needs_dither(const char* option);
+// --free or --fill-from without the option that fills.
+void option_needs_fill(const char* option, const char* fill_option);
+// insert --fill with --free entries that the archive's art uses.
+void free_entries_in_use(const char* entries, const char* archive);
+// --fill with no free entry among the targets.
+void nothing_to_fill(const char* palette_path);
 // A command run without an option it cannot do without: "preview needs --png
 // FILE", followed by that command's usage.
 void needs_option(const char* command, const char* option);

@@ -80,27 +80,34 @@ struct command_usage {
 };
 
 constexpr command_usage command_usages[] = {
-    {"import", "zukpal import SOURCE OUT.mas [--force]\n"},
+    {"import",
+     "zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
+     "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"},
     {"export", "zukpal export SOURCE OUT.gpl [--force]\n"},
     {"report",
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
-     "                     [--targets LIST] [--distance D] [--force]\n"},
+     "                     [--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
+     "                     [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+     "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
     {"preview",
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
-     "INDEX]\n"
-     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n"},
+     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
     {"remap",
-     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
-     "                    [--distance D] [--force]\n"},
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+     "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                    [--force]\n"},
     {"extract",
      "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
      "                      [--transparent INDEX] [--png-level L] [--force]\n"
      "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
      "                      [--transparent INDEX] [--png-level L] [--force]\n"},
     {"insert",
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
-     "                     [--targets LIST] [--distance D] [--force]\n"},
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
+     "                     [--force]\n"},
     {"list", "zukpal list ARCHIVE\n"},
 };
 
@@ -135,8 +142,8 @@ void zukpal_usage() {
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
         "0-191,255)\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
-        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
-        "oklab\n"
+        "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), "
+        "oklab or ciede2000\n"
         "  --lump NAME     draw only this lump, named as list shows it\n"
         "  --width W       draw or extract the lumps W pixels wide, in place of the guessed "
         "width;\n"
@@ -144,15 +151,22 @@ void zukpal_usage() {
         "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
         "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at "
         "most 8)\n"
-        "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
-        "                  extract: make this index transparent in the PNG file;\n"
-        "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
+        "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
+        "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
+        "                  alpha is below 128; extract: made transparent in the PNG file\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
-        "  --dither        spread each pixel's colour error over the pixels after it\n"
-        "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; "
-        "default 4)\n"
+        "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
+        "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
+        "                  lump at its width; insert: 100)\n"
+        "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
+        "                  'NAME WIDTH nodither' leaves one out\n"
+        "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
+        "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
+        "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
+        "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
+        "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
         "  --force         write over an existing file that is not of the kind written\n",
         console());
 }
@@ -170,13 +184,51 @@ void imported(int count, const char* path, const char* format) {
                  counted(static_cast<unsigned>(count), "colour", "colours"),
                  shown_text(path).c_str(), format);
 }
-void padded_with_black(int first, const char* targets) {
+void padded_with_black(int first, padding_advice advice) {
     if (console_quiet()) return;
+    const char* advised = "";
+    switch (advice) {
+        case padding_advice::none:
+            break;
+        case padding_advice::see_report:
+            advised = " (zukpal report shows how much of the art lands on them; --fill gives them colours for it)";
+            break;
+        case padding_advice::fill_for:
+            advised = " (--fill-for ARCHIVE gives them colours for an archive's art)";
+            break;
+    }
     if (first == palette_colours - 1) {
-        std::fprintf(console(), "padded entry %d with black (leave it out with --targets %s)\n", first, targets);
+        std::fprintf(console(), "padded entry %d with black%s\n", first, advised);
     } else {
-        std::fprintf(console(), "padded entries %d-%d with black (leave them out with --targets %s)\n", first,
-                     palette_colours - 1, targets);
+        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1, advised);
+    }
+}
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without) {
+    if (console_quiet()) return;
+    std::string padding = "the padded entr" + std::string(first == palette_colours - 1 ? "y " : "ies ") +
+                          std::to_string(first);
+    if (first < palette_colours - 1) padding += "-255";
+    const std::string real = first == 1 ? "0" : "0-" + std::to_string(first - 1);
+    if (landed == 0) {
+        std::fprintf(console(),
+                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill gives them colours "
+                     "for the art\n",
+                     padding.c_str(), real.c_str());
+        return;
+    }
+    const double share = pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
+    std::fprintf(console(), "%llu pixels (%.1f%%) land on %s, ", static_cast<unsigned long long>(landed), share,
+                 padding.c_str());
+    if (without <= with) {
+        std::fprintf(console(),
+                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, against %.2f); --fill "
+                     "gives them colours for the art\n",
+                     real.c_str(), without, with);
+    } else {
+        std::fprintf(console(),
+                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f to %.2f; --fill "
+                     "gives them colours for the art instead\n",
+                     real.c_str(), with, without);
     }
 }
 void wrote(const char* path) {
@@ -298,6 +350,24 @@ void report_summary(const remap_report& report) {
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
+void filled(const char* entries, const char* archive, double before, double after) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
+                 entries, shown_text(archive).c_str(), before, after);
+}
+
+void dither_result(int percent, int lumps, double nearest, double dithered) {
+    if (console_quiet()) return;
+    if (lumps == 0) {
+        std::fputs("no lump to dither\n", console());
+        return;
+    }
+    std::fprintf(console(),
+                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest colours, %.2f "
+                 "dithered\n",
+                 percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+}
+
 void left_out_bytes(const char* name, std::size_t count) {
     if (console_quiet()) return;
     std::string shown;
@@ -360,7 +430,7 @@ void bad_transparent(const char* text) {
     std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
 }
 void bad_distance(const char* text) {
-    std::fprintf(console(), "ERROR: --distance: '%s' is neither weighted nor oklab\n", text);
+    std::fprintf(console(), "ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
 }
 void bad_lump_name(const char* text) {
     std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n",

@@ -35,8 +35,13 @@ void zukpal_usage();
 // The usage text's lines for one command, as "usage: zukpal preview ...".
 void command_usage_line(const char* command);
 void imported(int count, const char* path, const char* format);
-// Entries first-255 were padded; `targets` lists the others for --targets.
-void padded_with_black(int first, const char* targets);
+// Entries first-255 were padded, with what the line advises.
+enum class padding_advice { none, see_report, fill_for };
+void padded_with_black(int first, padding_advice advice);
+// report: how many pixels land on the padding (entries first-255), and what
+// leaving it out with --targets would do to the mean dE00: `without` is that
+// mean, `with` the report's own.
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without);
 void wrote(const char* path);
 // An existing file that is not of the kind to be written: "a MAS palette file" and the like.
 void not_overwriting(const char* path, const char* kind);
@@ -51,6 +56,10 @@ void exported(const char* source, const char* path);
 void report_header();
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses);
 void report_summary(const remap_report& report);
+// --fill: the entries given colours for the art of `archive`.
+void filled(const char* entries, const char* archive, double before, double after);
+// report --dither: the blurred mean dE00 of the dithered lumps, by the table and dithered.
+void dither_result(int percent, int lumps, double nearest, double dithered);
 
 // Art in and out of the archive.
 void left_out_bytes(const char* name, std::size_t count);

@@ -57,7 +57,7 @@ constexpr std::uint64_t threads_from_bytes = 16 * 1024 * 1024;
 // be woken late, and the ring is large enough for it: the caller's thread
 // is always woken at the first block.
 class block_count {
-public:
+  public:
     block_count(std::size_t initial, std::size_t wake_at) : count_(initial), wake_at_(wake_at) {}
 
     void acquire() {
@@ -67,7 +67,8 @@ public:
         }
         std::unique_lock lock(mutex_);
         sleepers_.fetch_add(1);
-        added_.wait(lock, [this] { return (count_.load() >= wake_at_ || closing_.load()) && try_take(); });
+        added_.wait(
+            lock, [this] { return (count_.load() >= wake_at_ || closing_.load()) && try_take(); });
         sleepers_.fetch_sub(1);
     }
 
@@ -83,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     bool try_take() {
         std::size_t have = count_.load();
         while (have > 0) {
@@ -118,19 +119,27 @@ pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors) {
 // caller), worked through by the caller, written (by the writer thread or the
 // caller), free again.
 class block_ring {
-public:
+  public:
     struct fetched {
         unsigned char* bytes;
         std::size_t count;
     };
 
-    block_ring(std::FILE* input, std::FILE* output, pass_threads threads, block_pass::reserve_function reserve);
+    block_ring(std::FILE* input, std::FILE* output, pass_threads threads,
+               block_pass::reserve_function reserve);
     ~block_ring();
 
     // Hands the current block on, whole, and makes the next one current.
     // False at the end of the input or after a read error, when the current
     // block stays current.
     bool advance(fetched& got);
+    void hold() { hold_next_ = true; }
+    void release_held() {
+        hold_next_ = false;
+        if (held_ == no_block) return;
+        hand_on(held_, block_bytes, false);
+        held_ = no_block;
+    }
     bool read_error() const { return current_error_; }
     std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
     bool write_failed_before(std::uint64_t block_index) const {
@@ -141,12 +150,12 @@ public:
     // write and flushes the output; false if anything failed.
     bool finish(std::size_t count);
 
-private:
+  private:
     struct slot {
-        std::size_t count = 0;   // bytes read into it
-        bool error = false;      // the read that filled it failed
-        std::size_t write = 0;   // bytes to write from it
-        bool last = false;       // no block follows it
+        std::size_t count = 0;  // bytes read into it
+        bool error = false;     // the read that filled it failed
+        std::size_t write = 0;  // bytes to write from it
+        bool last = false;      // no block follows it
     };
 
     slot& slot_of(std::uint64_t index) { return slots_[index % slot_count_]; }
@@ -169,6 +178,10 @@ private:
     block* blocks_ = nullptr;
     slot slots_[ring_blocks];
     std::uint64_t current_ = no_block;
+    // The block kept back from the writer by hold(), and whether the next
+    // advance keeps the current one.
+    std::uint64_t held_ = no_block;
+    bool hold_next_ = false;
     bool current_error_ = false;
     bool finished_ = false;
     std::atomic<std::uint64_t> first_failed_{no_block};
@@ -191,9 +204,7 @@ private:
 
 block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads,
                        block_pass::reserve_function reserve)
-    : input_(input),
-      output_(output),
-      free_(ring_blocks, reads_ahead(threads) ? wake_batch : 1) {
+    : input_(input), output_(output), free_(ring_blocks, reads_ahead(threads) ? wake_batch : 1) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
     if (output_ != nullptr) {
@@ -216,8 +227,10 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
                       threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
     const bool read_ahead = reads_ahead(threads);
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
-    if (read_ahead || write_behind) slot_count_ = ring_blocks;
-    if (held && write_behind && processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
+    // Two slots at least, so that a held block stays while the next is read.
+    slot_count_ = read_ahead || write_behind ? ring_blocks : 2;
+    if (held && write_behind &&
+        processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
         caller_hold_.emplace(processors_[0]);
         hold_threads_ = caller_hold_->held();
     }
@@ -301,7 +314,12 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
 bool block_ring::advance(fetched& got) {
     if (current_ != no_block) {
         if (finished_ || slot_of(current_).count < block_bytes) return false;
-        hand_on(current_, block_bytes, false);
+        if (hold_next_) {
+            held_ = current_;
+            hold_next_ = false;
+        } else {
+            hand_on(current_, block_bytes, false);
+        }
     }
     current_ = current_ == no_block ? 0 : current_ + 1;
     if (reader_.joinable()) {
@@ -318,6 +336,7 @@ bool block_ring::advance(fetched& got) {
 }
 
 bool block_ring::finish(std::size_t count) {
+    if (!finished_) release_held();
     if (!finished_ && current_ != no_block) {
         hand_on(current_, count, true);
         if (writer_.joinable()) writer_.join();
@@ -344,7 +363,8 @@ void block_ring::stop_threads() {
     caller_hold_.reset();
 }
 
-block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads, reserve_function reserve)
+block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads,
+                       reserve_function reserve)
     : ring_(std::make_unique<block_ring>(input, output, threads, reserve)) {}
 
 block_pass::~block_pass() = default;
@@ -365,6 +385,10 @@ bool block_pass::next_block() {
 std::uint64_t block_pass::position() const {
     return ring_->current() * block_bytes + static_cast<std::uint64_t>(next_ - begin_);
 }
+
+void block_pass::hold() { ring_->hold(); }
+
+void block_pass::release_held() { ring_->release_held(); }
 
 bool block_pass::write_failed() const { return ring_->write_failed_before(ring_->current()); }
 

@@ -23,8 +23,8 @@ inline constexpr int end_of_input = -1;
 
 // Who moves the blocks. The caller's thread always works through them.
 enum class pass_threads {
-    none,                  // the caller reads and writes each block in turn
-    write_behind,          // the caller reads; a thread writes the blocks behind it
+    none,                         // the caller reads and writes each block in turn
+    write_behind,                 // the caller reads; a thread writes the blocks behind it
     read_ahead_and_write_behind,  // one thread reads ahead, another writes behind
     // As write_behind, the caller and the writer each held to a processor of
     // their own: where the process has two, the system may otherwise run
@@ -44,7 +44,7 @@ pass_threads choose_pass_threads(std::uint64_t bytes, unsigned processors);
 class block_ring;
 
 class block_pass {
-public:
+  public:
     // 256 KiB: a system call moves a lot at once, and a block still stays in
     // a core's cache while it is read, patched and written.
     static constexpr std::size_t block_bytes = 256 * 1024;
@@ -89,6 +89,14 @@ public:
         return run;
     }
 
+    // Keeps the current block the caller's when the next one is taken, and
+    // with it every span taken from it, until release_held(): a run of
+    // bytes that goes on into the next block can then be changed whole.
+    // One block at a time.
+    void hold();
+    // Hands the held block on, to be written; nothing when none is held.
+    void release_held();
+
     // Bytes passed so far.
     std::uint64_t position() const;
     // A read failed with an error (a directory, an I/O error): not an end.
@@ -103,7 +111,7 @@ public:
     // them: a pass that stopped early or failed gives back the rest.
     bool finish();
 
-private:
+  private:
     bool next_block();
 
     std::unique_ptr<block_ring> ring_;

@@ -1,17 +1,18 @@
 // New art brought onto a master palette: each pixel's colour to 6 bits
 // (v >> 2, as import takes a palette's), then to the index of the nearest
-// colour, optionally with the error spread over the pixels not yet mapped.
-// The art comes a row at a time, as it is decoded: the mapping keeps only
-// the error owed to this row and the next.
+// colour, optionally with the error spread over the pixels not yet mapped,
+// row after row from left to right. The art comes a row at a time, as it is
+// decoded: the mapping keeps only the error owed to this row and the next.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "palette/colour_distance.h"
+#include "palette/colour_space.h"
+#include "palette/error_diffusion.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
 #include "palette/rgba_picture.h"
@@ -21,8 +22,9 @@ namespace zuk {
 struct art_options {
     index_set targets = index_set().set();  // the entries a pixel may become
     colour_distance distance = colour_distance::weighted;
-    bool dither = false;              // Floyd-Steinberg on the 6-bit values
-    std::optional<int> transparent;   // the index of pixels whose alpha is below 128
+    bool dither = false;             // Floyd-Steinberg, its error in the distance's space
+    double strength = 1.0;           // the share of the error the dither passes on
+    std::optional<int> transparent;  // the index of pixels whose alpha is below 128
 };
 
 // Maps the rows of one picture, top to bottom. `targets` must hold at least
@@ -30,6 +32,8 @@ struct art_options {
 class art_mapper {
   public:
     art_mapper(const palette& colours, const art_options& options, std::uint32_t width);
+    art_mapper(const art_mapper&) = delete;
+    art_mapper& operator=(const art_mapper&) = delete;
 
     // One row of width pixels, red, green, blue and alpha each, into width
     // indices. False at a transparent pixel with no transparent index to
@@ -38,16 +42,12 @@ class art_mapper {
     std::uint32_t bad_x() const { return bad_x_; }
 
   private:
-    using error = std::array<double, 3>;
-
-    int nearest(const colour& c);
-
-    const palette& colours_;
     art_options options_;
     colour_matcher matcher_;
-    std::vector<std::int16_t> known_;  // the index of each 6-bit colour once looked up; -1 before
-    // The error owed to this row and to the next, one spare entry at each end.
-    std::vector<error> this_row_, next_row_;
+    remembered_matches matches_;
+    colour_points points_;
+    error_diffusion dither_;
+    std::vector<dither_pixel> row_;
     std::uint32_t bad_x_ = 0;
 };
 

@@ -1,8 +1,8 @@
 #include "palette/ciede2000.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "palette/portable_maths.h"
 #include "palette/srgb.h"
 
 namespace zuk {
@@ -16,8 +16,10 @@ constexpr double white_z = 1.08883;
 // CIELAB's cube root, with its straight segment below (6/29)^3.
 double lab_f(double t) {
     constexpr double delta = 6.0 / 29.0;
-    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0 / 29.0;
+    return t > delta * delta * delta ? cube_root(t) : t / (3 * delta * delta) + 4.0 / 29.0;
 }
+
+}  // namespace
 
 cielab cielab_of_linear(double r, double g, double b) {
     // Linear sRGB to XYZ, the primaries and white of sRGB.
@@ -30,24 +32,48 @@ cielab cielab_of_linear(double r, double g, double b) {
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
-constexpr double degrees = 180.0 / std::numbers::pi;
+std::array<double, 3> linear_of_cielab(const cielab& point) {
+    // The inverse of lab_f, then XYZ to linear sRGB.
+    constexpr double delta = 6.0 / 29.0;
+    const auto inverse = [](double f) {
+        return f > delta ? f * f * f : 3 * delta * delta * (f - 4.0 / 29.0);
+    };
+    const double fy = (point.l + 16) / 116;
+    const double x = white_x * inverse(fy + point.a / 500);
+    const double y = white_y * inverse(fy);
+    const double z = white_z * inverse(fy - point.b / 200);
+    return {3.2404542 * x - 1.5371385 * y - 0.4985314 * z,
+            -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+            0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+}
 
-double radians(double angle) { return angle / degrees; }
+namespace {
 
 // A hue angle in degrees, 0 to 360; 0 for a colour without chroma.
-double hue(double b, double a) {
-    if (a == 0 && b == 0) return 0;
-    const double h = std::atan2(b, a) * degrees;
-    return h < 0 ? h + 360 : h;
-}
+double hue(double b, double a) { return angle_degrees(b, a); }
+
+double length(double a, double b) { return std::sqrt(a * a + b * b); }
 
 // c^7 / (c^7 + 25^7), the factor that reaches 1 for vivid colours.
 double chroma_weight(double c) {
-    const double c7 = std::pow(c, 7);
+    const double c2 = c * c;
+    const double c7 = c2 * c2 * c2 * c;
     return c7 / (c7 + 6103515625.0);  // 25^7
 }
 
+// (L2 - L1) / SL, the lightness term of CIEDE2000.
+double signed_lightness_term(const cielab& first, const cielab& second) {
+    const double mean_l = (first.l + second.l) / 2;
+    const double l50 = (mean_l - 50) * (mean_l - 50);
+    const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
+    return (second.l - first.l) / sl;
+}
+
 }  // namespace
+
+double lightness_term(const cielab& first, const cielab& second) {
+    return std::abs(signed_lightness_term(first, second));
+}
 
 cielab cielab_of_srgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return cielab_of_linear(linear_light(red), linear_light(green), linear_light(blue));
@@ -60,16 +86,15 @@ cielab cielab_of(const colour& six_bit) {
 
 double ciede2000(const cielab& first, const cielab& second) {
     // a is stretched for greyish colours, where the hue of CIELAB is least even.
-    const double mean_c = (std::hypot(first.a, first.b) + std::hypot(second.a, second.b)) / 2;
+    const double mean_c = (length(first.a, first.b) + length(second.a, second.b)) / 2;
     const double g = 0.5 * (1 - std::sqrt(chroma_weight(mean_c)));
     const double a1 = (1 + g) * first.a;
     const double a2 = (1 + g) * second.a;
-    const double c1 = std::hypot(a1, first.b);
-    const double c2 = std::hypot(a2, second.b);
+    const double c1 = length(a1, first.b);
+    const double c2 = length(a2, second.b);
     const double h1 = hue(first.b, a1);
     const double h2 = hue(second.b, a2);
 
-    const double dl = second.l - first.l;
     const double dc = c2 - c1;
     double dh = 0;
     if (c1 * c2 != 0) {
@@ -77,9 +102,8 @@ double ciede2000(const cielab& first, const cielab& second) {
         if (dh > 180) dh -= 360;
         if (dh < -180) dh += 360;
     }
-    const double dh_big = 2 * std::sqrt(c1 * c2) * std::sin(radians(dh / 2));
+    const double dh_big = 2 * std::sqrt(c1 * c2) * sin_degrees(dh / 2);
 
-    const double mean_l = (first.l + second.l) / 2;
     const double mean_c2 = (c1 + c2) / 2;
     double mean_h = h1 + h2;
     if (c1 * c2 != 0) {
@@ -89,16 +113,14 @@ double ciede2000(const cielab& first, const cielab& second) {
             mean_h = mean_h < 360 ? (mean_h + 360) / 2 : (mean_h - 360) / 2;
         }
     }
-    const double t = 1 - 0.17 * std::cos(radians(mean_h - 30)) + 0.24 * std::cos(radians(2 * mean_h)) +
-                     0.32 * std::cos(radians(3 * mean_h + 6)) - 0.20 * std::cos(radians(4 * mean_h - 63));
-    const double rotation = 30 * std::exp(-std::pow((mean_h - 275) / 25, 2));
+    const double t = 1 - 0.17 * cos_degrees(mean_h - 30) + 0.24 * cos_degrees(2 * mean_h) +
+                     0.32 * cos_degrees(3 * mean_h + 6) - 0.20 * cos_degrees(4 * mean_h - 63);
+    const double rotation = 30 * exp_of(-((mean_h - 275) / 25) * ((mean_h - 275) / 25));
     const double rc = 2 * std::sqrt(chroma_weight(mean_c2));
-    const double l50 = (mean_l - 50) * (mean_l - 50);
-    const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * mean_c2;
     const double sh = 1 + 0.015 * mean_c2 * t;
-    const double rt = -std::sin(radians(2 * rotation)) * rc;
-    const double l_term = dl / sl;
+    const double rt = -sin_degrees(2 * rotation) * rc;
+    const double l_term = signed_lightness_term(first, second);
     const double c_term = dc / sc;
     const double h_term = dh_big / sh;
     return std::sqrt(l_term * l_term + c_term * c_term + h_term * h_term + rt * c_term * h_term);

@@ -12,6 +12,10 @@ namespace zuk {
 // An 8-bit sRGB component decoded to linear light, 0 to 1.
 double linear_light(std::uint8_t component);
 
+// The 6-bit level whose display value is nearest to a component in linear
+// light, nearest as the display encodes it.
+std::uint8_t six_bit_level(double linear);
+
 // The three components of a 6-bit colour in linear light (values above 63
 // count as 63, as the pictures draw them).
 std::array<double, 3> linear_rgb(const colour& six_bit);

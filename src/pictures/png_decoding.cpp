@@ -227,7 +227,34 @@ class handed_on final : public rgba_rows {
     std::thread taker_;
 };
 
+// Every row kept, in the picture.
+class whole_picture final : public rgba_rows {
+public:
+    explicit whole_picture(rgba_picture& picture) : picture_(picture) {}
+    bool begin(const png_header& header) override {
+        picture_ = {header.width, header.height, std::vector<std::uint8_t>(4 * std::size_t{header.width} * header.height)};
+        return true;
+    }
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        std::copy(rgba.begin(), rgba.end(), picture_.pixels.begin() + static_cast<std::ptrdiff_t>(rgba.size() * y));
+        return true;
+    }
+
+private:
+    rgba_picture& picture_;
+};
+
 }  // namespace
+
+png_outcome decode_png(std::FILE* file, rgba_picture& picture) {
+    whole_picture rows(picture);
+    return decode_png(file, rows);
+}
+
+png_outcome decode_png(std::span<const std::uint8_t> file, rgba_picture& picture) {
+    whole_picture rows(picture);
+    return decode_png(file, rows);
+}
 
 png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads) {
     const png_context context(spng_ctx_new(0));

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "palette/rgba_picture.h"
+
 namespace zuk {
 
 // The largest art taken: 16384 pixels a side, 2^28 pixels in all (a lump
@@ -60,5 +62,11 @@ class rgba_rows {
 png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads = 1);
 // The same from bytes in memory.
 png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows);
+
+// The whole picture, for the few that need every pixel before the first
+// is used (a palette chosen for a picture, the tools that draw pictures of
+// pictures).
+png_outcome decode_png(std::FILE* file, rgba_picture& picture);
+png_outcome decode_png(std::span<const std::uint8_t> file, rgba_picture& picture);
 
 }  // namespace zuk

@@ -57,7 +57,9 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
             continue;
         }
         std::size_t index = image.indices[i];
-        if (table != nullptr) index = static_cast<std::size_t>((*table)[index] & 0xFF);
+        if (table != nullptr) {
+            index = image.dithered.empty() ? static_cast<std::size_t>((*table)[index] & 0xFF) : image.dithered[i];
+        }
         const colour& c = colours[index];
         fill_rect(picture, x + column, y + row, scale, scale, eight_bit(std::min<std::uint8_t>(c.red, 63)),
                   eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));

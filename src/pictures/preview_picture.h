@@ -20,6 +20,9 @@ struct preview_image {
     std::uint32_t width;
     bool guessed = false;              // the width is a guess
     bool at_limit = false;             // cut at the most a preview draws of a lump, not at --rows
+    // The new indices of the rows drawn when the remap dithers the lump, in
+    // place of the remap table's; empty when it does not.
+    std::vector<unsigned char> dithered{};
 };
 
 // The most a preview draws of one lump unless --rows asks for more: 512

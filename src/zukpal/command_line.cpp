@@ -10,21 +10,24 @@ namespace {
 struct command_form {
     std::string_view name;
     std::size_t operands;
-    std::string_view options;  // each option's name between spaces
+    std::string_view options;           // each option's name between spaces
     std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
 };
 
 constexpr command_form forms[] = {
-    {"import", 2, " --force "},
+    {"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
     {"export", 2, " --force "},
-    {"report", 2, " --summary --png --png-level --keep --targets --distance --force "},
+    {"report", 2,
+     " --summary --png --png-level --keep --targets --transparent --distance --fill --free --fill-from "
+     "--dither --dither-lumps --width --shapes --force "},
     {"preview", 2,
-     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep "
-     "--targets "
-     "--distance --force "},
-    {"remap", 3, " --keep --targets --distance --force "},
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     "--distance --fill --free --fill-from --dither --dither-lumps --force "},
+    {"remap", 3,
+     " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
+     "--width --shapes --force "},
     {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
-    {"insert", 4, " --dither --transparent --targets --distance --force "},
+    {"insert", 4, " --dither --transparent --targets --distance --fill --free --fill-from --force "},
     {"list", 1, " "},
 };
 
@@ -41,6 +44,9 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--distance") return &line.distance;
     if (option == "--all") return &line.all;
     if (option == "--png-level") return &line.png_level;
+    if (option == "--dither-lumps") return &line.dither_lumps;
+    if (option == "--free") return &line.free;
+    if (option == "--fill-for") return &line.fill_for;
     return nullptr;
 }
 
@@ -48,7 +54,8 @@ bool allows(const command_form& form, std::string_view option) {
     for (std::size_t at = form.options.find(option); at != std::string_view::npos;
          at = form.options.find(option, at + 1)) {
         const std::size_t end = at + option.size();
-        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ') return true;
+        if (form.options[at - 1] == ' ' && end < form.options.size() && form.options[end] == ' ')
+            return true;
     }
     return false;
 }
@@ -64,7 +71,7 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
     }
     if (form == nullptr) return parse_result::unknown_command;
     for (int i = 2; i < argc; ++i) {
-        const std::string_view word = argv[i];
+        std::string_view word = argv[i];
         // Every command takes these two.
         if (word == "-v" || word == "--verbose") {
             line.verbose = true;
@@ -78,6 +85,12 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
             line.operands.emplace_back(word);
             continue;
         }
+        // --dither=PERCENT: the option with its value in one word.
+        if (word.starts_with("--dither=")) {
+            if (line.dither_percent) return parse_result::usage;
+            line.dither_percent = std::string(word.substr(9));
+            word = "--dither";
+        }
         if (!allows(*form, word)) return parse_result::usage;
         if (word == "--force") {
             line.force = true;
@@ -85,6 +98,15 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         }
         if (word == "--dither") {
             line.dither = true;
+            continue;
+        }
+        if (word == "--fill") {
+            line.fill = true;
+            continue;
+        }
+        if (word == "--fill-from") {
+            if (i + 1 == argc) return parse_result::usage;
+            line.fill_from.emplace_back(argv[++i]);
             continue;
         }
         if (word == "--summary") {

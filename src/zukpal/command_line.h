@@ -10,24 +10,30 @@ namespace zuk {
 struct command_line {
     std::string command;
     std::vector<std::string> operands;
-    std::optional<std::string> png;      // --png FILE
-    std::optional<std::string> lump;     // --lump NAME
-    std::vector<std::string> widths;     // --width W or --width NAME=W, repeatable
-    std::optional<std::string> shapes;   // --shapes FILE
-    std::optional<std::string> scale;    // --scale N
-    std::optional<std::string> transparent;  // --transparent INDEX
-    std::optional<std::string> from;     // --from N
-    std::optional<std::string> rows;     // --rows N
-    std::optional<std::string> keep;     // --keep LIST
-    std::optional<std::string> targets;  // --targets LIST
-    std::optional<std::string> distance;     // --distance weighted|oklab
-    std::optional<std::string> all;          // --all DIR
-    std::optional<std::string> png_level;    // --png-level 0-9
-    bool dither = false;                 // --dither
-    bool force = false;                  // --force
-    bool summary = false;                // --summary
-    bool verbose = false;                // -v, --verbose: the walk's lines too
-    bool quiet = false;                  // -q, --quiet: nothing but errors
+    std::optional<std::string> png;             // --png FILE
+    std::optional<std::string> lump;            // --lump NAME
+    std::vector<std::string> widths;            // --width W or --width NAME=W, repeatable
+    std::optional<std::string> shapes;          // --shapes FILE
+    std::optional<std::string> scale;           // --scale N
+    std::optional<std::string> transparent;     // --transparent INDEX
+    std::optional<std::string> from;            // --from N
+    std::optional<std::string> rows;            // --rows N
+    std::optional<std::string> keep;            // --keep LIST
+    std::optional<std::string> targets;         // --targets LIST
+    std::optional<std::string> distance;        // --distance weighted|oklab|ciede2000
+    std::optional<std::string> all;             // --all DIR
+    std::optional<std::string> png_level;       // --png-level 0-9
+    bool dither = false;                        // --dither or --dither=PERCENT
+    std::optional<std::string> dither_percent;  // the PERCENT of --dither=PERCENT
+    std::optional<std::string> dither_lumps;    // --dither-lumps NAME,...
+    bool fill = false;                          // --fill
+    std::optional<std::string> free;            // --free LIST
+    std::vector<std::string> fill_from;         // --fill-from ART.png, repeatable
+    std::optional<std::string> fill_for;        // --fill-for ARCHIVE
+    bool force = false;                         // --force
+    bool summary = false;                       // --summary
+    bool verbose = false;                       // -v, --verbose: the walk's lines too
+    bool quiet = false;                         // -q, --quiet: nothing but errors
 };
 
 enum class parse_result { ok, usage, unknown_command };

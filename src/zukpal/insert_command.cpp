@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/index_counts.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
@@ -23,9 +24,14 @@
 #include "io/staged_output.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
+#include "palette/index_list.h"
+#include "palette/palette_fill.h"
 #include "pictures/png_decoding.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
+#include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -37,6 +43,12 @@ bool read_options(const command_line& line, art_options& options) {
     options.targets = choices.targets;
     options.distance = choices.distance;
     options.dither = line.dither;
+    // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
+    if (line.dither_percent) {
+        dither_request dither;
+        if (!read_dither_request(line, dither)) return false;
+        options.strength = dither.strength;
+    }
     if (line.transparent) {
         const std::string& text = *line.transparent;
         const char* end = text.data() + text.size();
@@ -101,21 +113,7 @@ bool read_art(const char* path, std::FILE* file, art_rows& art, unsigned process
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
-    const png_outcome outcome = decode_png(file, art, processors);
-    switch (outcome.fault) {
-        case png_fault::none:
-            break;
-        case png_fault::unreadable:
-            if (std::ferror(file) != 0) {
-                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
-            } else {
-                say::unreadable_png(path, outcome.reason.c_str());
-            }
-            return false;
-        case png_fault::too_large:
-            say::png_too_large(path, outcome.width, outcome.height);
-            return false;
-    }
+    if (!png_was_read(path, file, decode_png(file, art, processors))) return false;
     if (!art.transparent_at) return true;
     say::transparent_without_option(path, art.transparent_at->first, art.transparent_at->second);
     return false;
@@ -143,9 +141,52 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
         say::new_lump_kind(upper.c_str(), archive);
         return false;
     }
-    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index) return true;
+    if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
+        return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
+}
+
+// --fill: the entries --free names, which no pixel of the archive may use,
+// given colours for the archive's art and the picture; prints why not.
+bool fill_archive_palette(const command_line& line, archive_source& source,
+                          const rgba_picture& picture, const art_options& options, palette& colours,
+                          archive_progress& progress) {
+    const char* archive = source.path;
+    index_set free;
+    if (!line.free) {
+        say::nothing_to_fill(archive);
+        return false;
+    }
+    use_counts counts{};
+    if (!read_free_entries(line, palette_colours, free)) return false;
+    // The archive's art, counted through the descriptor it was opened with.
+    std::FILE* file = source.file.get();
+    if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = archive});
+    if (!walk_open_archive(
+            file, archive, threads_for_archive(file),
+            [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress)) {
+        return false;
+    }
+    index_set used;
+    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
+    if (used.any()) {
+        say::free_entries_in_use(index_list_text(used).c_str(), archive);
+        return false;
+    }
+    art_colours art;
+    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
+    add_picture_pixels(picture, art);
+    for (const std::string& path : line.fill_from) {
+        if (!add_picture_file(path, art)) return false;
+    }
+    index_set targets = options.targets;
+    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
+    const fill_result filled = fill_palette(colours, targets, free, options.distance, art);
+    colours = filled.colours;
+    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+                filled.mean_after);
+    return true;
 }
 
 }  // namespace
@@ -156,7 +197,7 @@ int insert_command(const command_line& line) {
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
-    if (!read_options(line, options)) return exit_failure;
+    if (!read_options(line, options) || !fill_options_given(line, "--fill")) return exit_failure;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
@@ -167,16 +208,38 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     palette colours{};
+    if (!load_old_palette(source, colours, progress)) return exit_failure;
     art_rows art(colours, options);
     lump_place place;
-    if (!load_old_palette(source, colours, progress) ||
-        !read_art(art_path, art_file.get(), art, usable_processors()) ||
-        !place_lump(source, name, place, progress)) {
+    if (line.fill) {
+        // The palette is filled for every pixel before the first is mapped:
+        // the picture is held whole.
+        rgba_picture picture;
+        if (!art_file) {
+            say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path);
+            return exit_failure;
+        }
+        if (!png_was_read(art_path, art_file.get(), decode_png(art_file.get(), picture)) ||
+            !place_lump(source, name, place, progress) ||
+            !fill_archive_palette(line, source, picture, options, colours, progress)) {
+            return exit_failure;
+        }
+        mapped_art mapped = map_art(picture, colours, options);
+        if (!mapped.ok) {
+            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+            return exit_failure;
+        }
+        art.width = picture.width;
+        art.height = picture.height;
+        art.indices = std::move(mapped.indices);
+    } else if (!read_art(art_path, art_file.get(), art, usable_processors()) ||
+               !place_lump(source, name, place, progress)) {
         return exit_failure;
     }
     say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
     const output_place out = look_at_output(output);
-    if (output_is_input(out, output, archive, source.identity) || output_is_input(out, output, art_path, art_identity) ||
+    if (output_is_input(out, output, archive, source.identity) ||
+        output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
@@ -184,10 +247,9 @@ int insert_command(const command_line& line) {
     std::fflush(console());
     staged_output staged;
     const status written =
-        staged.open(out)
-            ? write_with_lump(source.file.get(), staged.stream(),
-                              threads_for_archive(source.file.get()), place, name, art.indices)
-            : status::write_error;
+        staged.open(out) ? write_with_lump(source.file.get(), staged.stream(), threads_for_archive(source.file.get()),
+                                           place, name, art.indices, line.fill ? &colours : nullptr)
+                         : status::write_error;
     if (written != status::ok) {
         staged.discard();
         report(written, {.input = archive, .output = output, .lump = upper_cased(name).c_str()});

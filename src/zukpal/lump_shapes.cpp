@@ -52,6 +52,14 @@ shapes_text_result parse_shapes_text(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty()) continue;
+        bool dither = true;
+        if (line.ends_with("nodither")) {
+            const std::string_view before = line.substr(0, line.size() - 8);
+            if (!before.empty() && is_space(before.back())) {
+                line = trimmed(before);
+                dither = false;
+            }
+        }
         // The width is the last word, so that a name may hold blanks.
         std::size_t gap = line.size();
         while (gap > 0 && !is_space(line[gap - 1])) --gap;
@@ -67,17 +75,18 @@ shapes_text_result parse_shapes_text(std::string_view text) {
             result.bad_width = std::string(width_text);
             return result;
         }
-        result.widths.push_back({upper_cased(name), width});
+        result.widths.push_back({upper_cased(name), width, dither});
     }
     return result;
 }
 
-bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
-                      lump_shapes& shapes) {
+bool read_lump_shapes(const std::vector<std::string>& widths,
+                      const std::optional<std::string>& shapes_file, lump_shapes& shapes) {
     for (const std::string& given : widths) {
         const std::size_t equals = given.rfind('=');
-        const std::string_view width_text =
-            equals == std::string::npos || equals == 0 ? std::string_view(given) : std::string_view(given).substr(equals + 1);
+        const std::string_view width_text = equals == std::string::npos || equals == 0
+                                                ? std::string_view(given)
+                                                : std::string_view(given).substr(equals + 1);
         std::uint32_t width = 0;
         if (!parse_width(width_text, width)) {
             say::bad_width(std::string(width_text).c_str());
@@ -92,14 +101,16 @@ bool read_lump_shapes(const std::vector<std::string>& widths, const std::optiona
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_whole_file(path, largest_shapes_file, data); read != whole_read::ok) {
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data);
+        read != whole_read::ok) {
         say::read_fault(read, read_subject::shapes_file, path);
         return false;
     }
-    const shapes_text_result parsed =
-        parse_shapes_text(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    const shapes_text_result parsed = parse_shapes_text(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (parsed.fault_line > 0) {
-        say::bad_shapes_line(path, parsed.fault_line, parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
+        say::bad_shapes_line(path, parsed.fault_line,
+                             parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
         return false;
     }
     shapes.named.insert(shapes.named.end(), parsed.widths.begin(), parsed.widths.end());
@@ -133,11 +144,15 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
                     const old_colour_distances& distances) {
     const std::string key = upper_cased(name);
+    bool dither = true;
     for (const named_width& named : shapes.named) {
-        if (named.name == key) return {named.width, false};
+        if (named.name == key && !named.dither) dither = false;
     }
-    if (shapes.every > 0) return {shapes.every, false};
-    return {guess_width(sample, index_bytes, distances), true};
+    for (const named_width& named : shapes.named) {
+        if (named.name == key) return {named.width, false, dither};
+    }
+    if (shapes.every > 0) return {shapes.every, false, dither};
+    return {guess_width(sample, index_bytes, distances), true, dither};
 }
 
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
@@ -179,7 +194,8 @@ std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample
                             (off == off_square(into.width, index_bytes) && width > into.width);
         if (mean < into.mean || (mean == into.mean && nearer)) into = {width, mean};
     };
-    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes; ++width) {
+    for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes;
+         ++width) {
         if (index_bytes % width != 0) continue;
         const double mean = mean_at(width);
         take(best, width, mean);

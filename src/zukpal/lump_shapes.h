@@ -20,6 +20,8 @@ inline constexpr std::uint32_t widest_lump = 4096;
 struct named_width {
     std::string name;  // upper-cased
     std::uint32_t width;
+    bool dither =
+        true;  // false for "nodither" after the width: a dithered remap leaves it to the table
 };
 
 struct lump_shapes {
@@ -27,8 +29,9 @@ struct lump_shapes {
     std::uint32_t every = 0;         // --width W; 0 when not given
 };
 
-// The lines of a shapes file: "NAME WIDTH", '#' starting a comment, blank
-// lines allowed. On a bad line, `fault_line` is its number (from 1).
+// The lines of a shapes file: "NAME WIDTH", or "NAME WIDTH nodither" for a
+// lump that a dithered remap leaves undithered, '#' starting a comment,
+// blank lines allowed. On a bad line, `fault_line` is its number (from 1).
 struct shapes_text_result {
     std::vector<named_width> widths;
     int fault_line = 0;
@@ -38,12 +41,13 @@ shapes_text_result parse_shapes_text(std::string_view text);
 
 // Reads the --width options and the --shapes file; prints the message of
 // the first one at fault.
-bool read_lump_shapes(const std::vector<std::string>& widths, const std::optional<std::string>& shapes_file,
-                      lump_shapes& shapes);
+bool read_lump_shapes(const std::vector<std::string>& widths,
+                      const std::optional<std::string>& shapes_file, lump_shapes& shapes);
 
 struct lump_shape {
     std::uint32_t width;
     bool guessed;
+    bool dither = true;  // no named width for the lump says nodither
 };
 
 // The weighted distance between every two old colours, which the width

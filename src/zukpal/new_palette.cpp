@@ -59,19 +59,27 @@ index_set repeated_colours(const palette& colours, int count) {
     return repeats;
 }
 
-void say_imported(const char* path, const import_result& result, bool targets_given) {
+void say_imported(const char* path, const import_result& result, padding_note note) {
     say::imported(result.count, path, format_name(result.format));
-    if (result.count < palette_colours && !targets_given) {
-        index_set real;
-        for (int i = 0; i < result.count; ++i) real.set(static_cast<std::size_t>(i));
-        say::padded_with_black(result.count, index_list_text(real).c_str());
+    switch (note) {
+        case padding_note::left_out:
+            break;
+        case padding_note::bare:
+            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::none);
+            break;
+        case padding_note::see_report:
+            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::see_report);
+            break;
+        case padding_note::fill_for:
+            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::fill_for);
+            break;
     }
     const index_set repeats = repeated_colours(result.colours, result.count);
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      bool targets_given, archive_progress& progress) {
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
+                      archive_progress& progress, int* count) {
     if (!source.file) return load_new_palette(source, &archive, into, progress);
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
@@ -80,18 +88,19 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     if (palette_is_the_archive(source, &archive, progress)) return false;
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
-    say_imported(source.path, result, targets_given);
+    say_imported(source.path, result, note);
     into = result.colours;
+    if (count != nullptr) *count = result.count;
     return true;
 }
 
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
+bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
                        remap_inputs& inputs, archive_progress& progress) {
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, targets_given,
-                            progress) &&
+           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, note, progress,
+                            &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

@@ -13,10 +13,18 @@ namespace zuk {
 // prints the message when it can't.
 bool read_palette_source(palette_source& source, import_result& result);
 
-// Prints the imported line; the padding line when there was padding and no
-// --targets was given; and the line naming the entries that repeat an
-// earlier one, which no remap ever chooses.
-void say_imported(const char* path, const import_result& result, bool targets_given);
+// What the padding line of a palette with fewer than 256 colours says.
+enum class padding_note {
+    left_out,    // none: --targets or --fill says what becomes of the padding
+    bare,        // the line alone: the report's summary says what the padding costs
+    see_report,  // the line, pointing to the report and to --fill
+    fill_for,    // import: the line, pointing to --fill-for
+};
+
+// Prints the imported line; the padding line when there was padding, as
+// `note` asks; and the line naming the entries that repeat an earlier one,
+// which no remap ever chooses.
+void say_imported(const char* path, const import_result& result, padding_note note);
 
 // The entries among the first `count` whose colour an earlier entry holds.
 index_set repeated_colours(const palette& colours, int count);
@@ -26,8 +34,10 @@ index_set repeated_colours(const palette& colours, int count);
 // import prints; anything else is a MAS palette file, checked just as
 // zukremap checks its palette file. The archive given as the palette is
 // refused.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      bool targets_given, archive_progress& progress);
+// `count`, when given, is set to the colours the file held: 256 for a MAS
+// palette, fewer when the rest was padded.
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
+                      archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {
@@ -35,12 +45,13 @@ struct remap_inputs {
     archive_source archive;
     palette new_colours{};
     palette old_colours{};
+    int new_count = palette_colours;  // the new palette's own colours; the rest is padding
 };
 
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of
 // any fault.
-bool load_remap_inputs(const char* archive, const char* new_palette_path, bool targets_given,
+bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
                        remap_inputs& inputs, archive_progress& progress);
 
 }  // namespace zuk

@@ -12,6 +12,8 @@
 #include "zukpal/commands.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
+#include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -46,16 +48,39 @@ bool may_write(const output_place& place, const char* output, const palette_sour
     return !output_is_input(place, output, source.path, source.identity) && may_replace(place, output, kind, force);
 }
 
+// --keep, --targets and --distance tell import how to fill: only with --fill-for.
+bool needs_fill_for(const command_line& line) {
+    if (line.fill_for) return true;
+    const char* option = line.keep ? "--keep" : line.targets ? "--targets" : "--distance";
+    say::option_needs_fill(option, "--fill-for");
+    return false;
+}
+
 }  // namespace
 
 int import_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
+    remap_choices choices;
+    if (!fill_options_given(line, "--fill-for") ||
+        ((line.fill_for || line.keep || line.targets || line.distance) && !needs_fill_for(line)) ||
+        !read_remap_choices(line, choices)) {
+        return exit_failure;
+    }
     palette_source source = open_palette_source(line.operands[0].c_str());
     console_progress progress = walk_progress(line);
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source.path, result, false);
+    say_imported(source.path, result, line.fill_for ? padding_note::left_out : padding_note::fill_for);
+    if (line.fill_for) {
+        archive_source archive = open_archive_source(line.fill_for->c_str());
+        palette old_colours{};
+        if (console_is_an_input(&archive, nullptr, progress) || !load_old_palette(archive, old_colours, progress) ||
+            !fill_for_archive(line, archive.path, source.path, old_colours, result.count, choices, result.colours,
+                              progress)) {
+            return exit_failure;
+        }
+    }
     const output_place place = look_at_output(output);
     if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
     // The header is seven zero bytes.

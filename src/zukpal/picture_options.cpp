@@ -37,4 +37,22 @@ bool read_png_choices(const command_line& line, png_choices& choices) {
     return true;
 }
 
+bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome) {
+    switch (outcome.fault) {
+        case png_fault::none:
+            return true;
+        case png_fault::unreadable:
+            if (std::ferror(file) != 0) {
+                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
+            } else {
+                say::unreadable_png(path, outcome.reason.c_str());
+            }
+            return false;
+        case png_fault::too_large:
+            say::png_too_large(path, outcome.width, outcome.height);
+            return false;
+    }
+    return false;
+}
+
 }  // namespace zuk

@@ -1,9 +1,11 @@
-// The options of the commands that write PNG files: --png-level, and for
-// extract --transparent.
+// The options of the commands that write PNG files (--png-level, and for
+// extract --transparent), and the messages of a PNG file that was not read.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 
+#include "pictures/png_decoding.h"
 #include "pictures/png_encoding.h"
 #include "zukpal/command_line.h"
 
@@ -19,5 +21,10 @@ struct png_choices {
 bool read_png_level(const command_line& line, int& level);
 // Reads --png-level and --transparent; prints the message of the first at fault.
 bool read_png_choices(const command_line& line, png_choices& choices);
+
+// Whether the PNG file read from `file`, opened as `path`, was decoded, as
+// `outcome` says; prints why not (a failed read, a damaged file, a picture
+// too large).
+bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome);
 
 }  // namespace zuk

@@ -1,10 +1,16 @@
+#include <optional>
+#include <vector>
+
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
+#include "zukpal/dither_options.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
 
@@ -12,13 +18,32 @@ namespace zuk {
 
 int remap_command(const command_line& line) {
     remap_choices choices;
-    if (!read_remap_choices(line, choices)) return exit_failure;
-    // The walk's lines are remap's product, as they are zukremap's.
-    console_progress progress;
-    remap_inputs inputs;
-    if (!load_remap_inputs(line.operands[0].c_str(), line.operands[1].c_str(),
-                           line.targets.has_value(), inputs, progress)) {
+    dither_request dither;
+    lump_shapes shapes;
+    if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
+        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
+    }
+    // The walk's lines are remap's product, as they are zukremap's; the
+    // walks that fill the palette and find the lumps' widths say only faults.
+    console_progress progress;
+    console_progress other_walks = walk_progress(line);
+    remap_inputs inputs;
+    const char* archive = line.operands[0].c_str();
+    if (!load_remap_inputs(archive, line.operands[1].c_str(),
+                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
+                           progress) ||
+        (line.fill && !fill_for_archive(line, archive, line.operands[1].c_str(), inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours, other_walks))) {
+        return exit_failure;
+    }
+    std::optional<index_dither> dithering;
+    std::optional<rewrite_dither> lumps;
+    if (dither.on) {
+        std::vector<std::uint32_t> widths;
+        if (!dither_widths(archive, shapes, dither, inputs.old_colours, widths, other_walks)) return exit_failure;
+        dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
+        lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
     const remap_files files{.input = inputs.archive.path,
                             .palette = inputs.palette_file.path,
@@ -27,7 +52,8 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace, progress);
+    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace,
+                                           progress, lumps ? &*lumps : nullptr);
     return done ? exit_success : exit_failure;
 }
 

@@ -1,5 +1,7 @@
 #include "zukpal/remap_options.h"
 
+#include <charconv>
+
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
@@ -29,6 +31,23 @@ std::string remap_options_text(const command_line& line) {
 bool read_remap_choices(const command_line& line, remap_choices& choices) {
     if (line.keep && !read_list("--keep", *line.keep, choices.keep)) return false;
     if (line.targets && !read_list("--targets", *line.targets, choices.targets)) return false;
+    if (line.transparent) {
+        // The transparent index is written as it was, and no other colour becomes it.
+        const std::string& text = *line.transparent;
+        const char* end = text.data() + text.size();
+        int index = -1;
+        const auto [rest, error] = std::from_chars(text.data(), end, index);
+        if (error != std::errc() || rest != end || index < 0 || index >= palette_colours) {
+            say::bad_transparent(text.c_str());
+            return false;
+        }
+        choices.keep.set(static_cast<std::size_t>(index));
+        choices.targets.reset(static_cast<std::size_t>(index));
+        if (choices.targets.none()) {
+            say::index_list_fault("--targets", list_fault::empty, "");
+            return false;
+        }
+    }
     if (!line.distance) return true;
     const std::optional<colour_distance> distance = parse_colour_distance(*line.distance);
     if (!distance) {

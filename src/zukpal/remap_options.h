@@ -6,8 +6,9 @@
 
 namespace zuk {
 
-// Reads the two lists and the distance; prints the message naming the option
-// and the bad part when one is not what it should be.
+// Reads the two lists, the transparent index (kept, and no target) and the
+// distance; prints the message naming the option and the bad part when one
+// is not what it should be.
 bool read_remap_choices(const command_line& line, remap_choices& choices);
 
 // The two options as given ("--keep 255 --targets 0-26"), for a picture's

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive_builder.h"
 #include "io/block_pass.h"
 #include "scratch.h"
@@ -97,6 +99,45 @@ TEST(LumpReplace, TheLumpsDataAndSizeChangeAndNothingElse) {
     };
     EXPECT_EQ(replaced(around({1, 2}), "HERO.MXS", bytes(block_pass::block_bytes + 3, 4)),
               around(bytes(block_pass::block_bytes + 3, 4)));
+}
+
+// With a new palette, every MAS lump carries it, before the lump and after
+// it, one of them across two of a pass's blocks; their headers and tails,
+// and every other byte, stay.
+TEST(LumpReplace, EveryMasLumpCarriesTheNewPaletteAsTheBytesPass) {
+    const palette old_colours = testing::grey_ramp();
+    palette new_colours = old_colours;
+    std::reverse(new_colours.begin(), new_colours.end());
+    bytes tail(5, 9);
+    const auto mas = [&](const palette& colours) {
+        bytes data = testing::palette_block_bytes(colours, 3);
+        data.insert(data.end(), tail.begin(), tail.end());
+        return data;
+    };
+    // The filler puts the second MAS lump's colours across the end of the first block.
+    const std::size_t before_boundary = block_pass::block_bytes - 2000;
+    const auto archive = [&](const palette& colours, const bytes& hero) {
+        return archive_builder()
+            .lump("palette.mas", mas(colours))
+            .lump("filler.raw", bytes(before_boundary, 1))
+            .lump("second.mas", mas(colours))
+            .lump("hero.mxs", hero)
+            .lump("third.MAS", mas(colours))
+            .build();
+    };
+    const bytes before = archive(old_colours, {1, 2, 3});
+    const found f = find(before, "HERO.MXS");
+    ASSERT_EQ(f.place.palette_blocks.size(), 3u);
+    const std::uint64_t colours_at = f.place.palette_blocks[1] + 7;
+    EXPECT_LT(colours_at, block_pass::block_bytes);
+    EXPECT_GT(colours_at + 256 * 6, block_pass::block_bytes);
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(before);
+        const auto output = testing::memory_output();
+        ASSERT_EQ(write_with_lump(input.get(), output.get(), threads, f.place, "HERO.MXS", bytes{7, 7}, &new_colours),
+                  status::ok);
+        EXPECT_EQ(testing::contents(output.get()), archive(new_colours, {7, 7}));
+    }
 }
 
 TEST(LumpReplace, AnArchiveShorterThanWhenItWasWalkedIsAFault) {

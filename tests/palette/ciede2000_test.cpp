@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "palette/colour_distance.h"
+#include "palette/colour_space.h"
+#include "plain_search.h"
 
 namespace zuk {
 namespace {
@@ -38,14 +43,51 @@ TEST(Ciede2000, EveryPublishedPairInEitherOrder) {
     }
 }
 
+// The colours of the published pairs, each brought to the nearest 6-bit
+// colour, as a palette: many lie a little apart, so the search meets near
+// ties, where a bound that passes over a candidate too soon shows. Every
+// 6-bit colour of a grid, and every entry itself, goes where the plain
+// search over every entry sends it.
+TEST(Ciede2000, ChoicesAgainstAPlainSearchOverThePublishedPairsColours) {
+    palette colours{};
+    index_set targets;
+    std::size_t n = 0;
+    for (const auto& p : table("ciede2000-sharma-2005.tsv")) {
+        for (const std::size_t at : {1u, 4u}) {
+            const space_point lab =
+                within_gamut(colour_distance::ciede2000, {p[at], p[at + 1], p[at + 2]});
+            colours[n] = six_bit_colour(colour_distance::ciede2000, lab);
+            targets.set(n++);
+        }
+    }
+    ASSERT_EQ(n, 68u);
+    const colour_matcher matcher(colours, targets, colour_distance::ciede2000);
+    const auto check = [&](const colour& target) {
+        ASSERT_EQ(matcher.nearest(target),
+                  testing::plain_search(colours, targets, colour_distance::ciede2000, target))
+            << int{target.red} << " " << int{target.green} << " " << int{target.blue};
+    };
+    for (int r = 0; r < 64; r += 3) {
+        for (int g = 0; g < 64; g += 3) {
+            for (int b = 0; b < 64; b += 3) {
+                check({static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                       static_cast<std::uint8_t>(b)});
+            }
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) check(colours[i]);
+}
+
 TEST(Ciede2000, SrgbToCielabOfTheReferenceColours) {
     const auto colours = table("srgb-to-lab-d65.tsv");
     ASSERT_FALSE(colours.empty());
     for (const auto& c : colours) {
         ASSERT_EQ(c.size(), 6u);
-        const cielab lab = cielab_of_srgb(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
-                                          static_cast<std::uint8_t>(c[2]));
-        const std::string which = std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
+        const cielab lab =
+            cielab_of_srgb(static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                           static_cast<std::uint8_t>(c[2]));
+        const std::string which =
+            std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]);
         EXPECT_NEAR(lab.l, c[3], 0.01) << which;
         EXPECT_NEAR(lab.a, c[4], 0.01) << which;
         EXPECT_NEAR(lab.b, c[5], 0.01) << which;
@@ -69,12 +111,19 @@ TEST(Ciede2000, WhatADifferenceMeansToTheEye) {
         double difference;
         const char* sense;
     } cases[] = {
-        {0, "not visible"},          {0.99, "not visible"},         {1, "hard to see"},
-        {2.29, "hard to see"},       {2.3, "noticeable side by side"}, {4.99, "noticeable side by side"},
-        {5, "plainly visible"},      {9.99, "plainly visible"},     {10, "a different colour"},
+        {0, "not visible"},
+        {0.99, "not visible"},
+        {1, "hard to see"},
+        {2.29, "hard to see"},
+        {2.3, "noticeable side by side"},
+        {4.99, "noticeable side by side"},
+        {5, "plainly visible"},
+        {9.99, "plainly visible"},
+        {10, "a different colour"},
         {100, "a different colour"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(difference_sense(c.difference), c.sense) << c.difference;
+    for (const auto& c : cases)
+        EXPECT_STREQ(difference_sense(c.difference), c.sense) << c.difference;
 }
 
 }  // namespace

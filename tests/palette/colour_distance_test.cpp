@@ -15,11 +15,13 @@ namespace {
 TEST(ColourDistance, NamesAsTheOptionTakesThem) {
     EXPECT_EQ(parse_colour_distance("weighted"), colour_distance::weighted);
     EXPECT_EQ(parse_colour_distance("oklab"), colour_distance::oklab);
-    for (const char* wrong : {"", "OKLab", "Weighted", "oklab ", "ciede2000"}) {
+    EXPECT_EQ(parse_colour_distance("ciede2000"), colour_distance::ciede2000);
+    for (const char* wrong : {"", "OKLab", "Weighted", "oklab ", "CIEDE2000", "de00"}) {
         EXPECT_EQ(parse_colour_distance(wrong), std::nullopt) << wrong;
     }
     EXPECT_STREQ(distance_title(colour_distance::weighted), "the weighted distance");
     EXPECT_STREQ(distance_title(colour_distance::oklab), "the OKLab distance");
+    EXPECT_STREQ(distance_title(colour_distance::ciede2000), "CIEDE2000");
 }
 
 // White and the primaries, as OKLab's author publishes them.
@@ -36,9 +38,12 @@ TEST(ColourDistance, OklabOfWhiteAndThePrimaries) {
     };
     for (const auto& c : cases) {
         const oklab got = oklab_of(c.c);
-        EXPECT_NEAR(got.l, c.expected.l, 1e-4) << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
-        EXPECT_NEAR(got.a, c.expected.a, 1e-4) << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
-        EXPECT_NEAR(got.b, c.expected.b, 1e-4) << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
+        EXPECT_NEAR(got.l, c.expected.l, 1e-4)
+            << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
+        EXPECT_NEAR(got.a, c.expected.a, 1e-4)
+            << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
+        EXPECT_NEAR(got.b, c.expected.b, 1e-4)
+            << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
     }
 }
 
@@ -70,13 +75,20 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
     const search_case c = random_case();
     const colour_matcher oklab_matcher(c.colours, c.targets, colour_distance::oklab);
     const colour_matcher weighted_matcher(c.colours, c.targets, colour_distance::weighted);
+    const colour_matcher ciede2000_matcher(c.colours, c.targets, colour_distance::ciede2000);
     for (int r = 0; r < 64; r += 3) {
         for (int g = 0; g < 64; g += 3) {
             for (int b = 0; b < 64; b += 3) {
                 const colour target{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                     static_cast<std::uint8_t>(b)};
-                ASSERT_EQ(oklab_matcher.nearest(target), brute_force_oklab(c, target)) << r << " " << g << " " << b;
-                ASSERT_EQ(weighted_matcher.nearest(target), bestfit_among(c.colours, c.targets, r, g, b))
+                ASSERT_EQ(oklab_matcher.nearest(target), brute_force_oklab(c, target))
+                    << r << " " << g << " " << b;
+                ASSERT_EQ(weighted_matcher.nearest(target),
+                          bestfit_among(c.colours, c.targets, r, g, b))
+                    << r << " " << g << " " << b;
+                ASSERT_EQ(
+                    ciede2000_matcher.nearest(target),
+                    testing::plain_search(c.colours, c.targets, colour_distance::ciede2000, target))
                     << r << " " << g << " " << b;
             }
         }
@@ -86,6 +98,7 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
         const int lower = static_cast<int>(i) - 100;
         if (c.targets.test(static_cast<std::size_t>(lower)) && c.targets.test(i)) {
             EXPECT_LE(oklab_matcher.nearest(c.colours[i]), lower) << i;
+            EXPECT_LE(ciede2000_matcher.nearest(c.colours[i]), lower) << i;
         }
     }
 }

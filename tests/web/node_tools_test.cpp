@@ -52,7 +52,8 @@ std::string joined(std::initializer_list<std::string> pieces) {
 
 // Runs `program` (a command, already quoted) on `arguments`, standard output
 // captured, then takes the output file and removes it for the next run.
-process_run run(const std::string& program, const std::vector<std::string>& arguments, const std::string& output) {
+process_run run(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& output) {
     std::string line = program;
     for (const std::string& word : arguments) {
         line.push_back(' ');
@@ -65,7 +66,8 @@ process_run run(const std::string& program, const std::vector<std::string>& argu
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed", {}, false};
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.console.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        result.console.append(buffer, got);
     const int wait_status = pclose(pipe);
     result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     result.output_exists = !output.empty() && testing::file_exists(output);
@@ -91,16 +93,18 @@ void expect_same(const char* native, const char* node, const std::vector<std::st
     EXPECT_TRUE(got.output == expected.output) << what << ": the output files differ";
 }
 
-void expect_same_zukremap(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+void expect_same_zukremap(const std::vector<std::string>& arguments, const std::string& output,
+                          const std::string& what) {
     expect_same(ZUKREMAP_PATH, "zukremap.js", arguments, output, what);
 }
 
-void expect_same_zukpal(const std::vector<std::string>& arguments, const std::string& output, const std::string& what) {
+void expect_same_zukpal(const std::vector<std::string>& arguments, const std::string& output,
+                        const std::string& what) {
     expect_same(ZUKPAL_PATH, "zukpal.js", arguments, output, what);
 }
 
 class NodeTools : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     std::string in = dir.path("in.zuk");
     std::string mas = dir.path("new.mas");
@@ -112,8 +116,11 @@ TEST_F(NodeTools, ZukremapOnWholeAndDamagedArchives) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     archives.push_back({"one lump of every kind", testing::every_kind_archive()});
     // A name whose bytes would steer a terminal: printed as stored into a pipe.
-    archives.push_back({"a name with control and high bytes",
-                        archive_builder().lump("\x1b[31m\xe9.txt", {1}).lump("p.mas", testing::old_colours_block()).build()});
+    archives.push_back(
+        {"a name with control and high bytes", archive_builder()
+                                                   .lump("\x1b[31m\xe9.txt", {1})
+                                                   .lump("p.mas", testing::old_colours_block())
+                                                   .build()});
     for (const testing::archive_case& c : archives) {
         dir.write("in.zuk", c.archive);
         expect_same_zukremap({in, mas, out}, out, c.what);
@@ -126,9 +133,11 @@ TEST_F(NodeTools, ZukremapOnTruncationsOfAValidArchive) {
     std::vector<std::size_t> cuts;
     for (std::size_t length = 0; length < whole.size(); length += 97) cuts.push_back(length);
     archive_builder lumps;
-    for (const auto& [name, data] : std::vector<std::pair<std::string, bytes>>{
-             {"readme.txt", {'h', 'i'}}, {"palette.mas", testing::old_colours_block()}, {"hero.mxs", {0, 1, 2, 3}},
-             {"floor.til", {200}}}) {
+    for (const auto& [name, data] :
+         std::vector<std::pair<std::string, bytes>>{{"readme.txt", {'h', 'i'}},
+                                                    {"palette.mas", testing::old_colours_block()},
+                                                    {"hero.mxs", {0, 1, 2, 3}},
+                                                    {"floor.til", {200}}}) {
         const std::size_t end = lumps.lump(name, data).build().size();
         cuts.insert(cuts.end(), {end - 1, end, end + 1});
     }
@@ -169,7 +178,9 @@ TEST_F(NodeTools, ZukremapGuardsStandardOutput) {
     dir.write("in.zuk", testing::every_kind_archive());
     std::vector<process_run> runs;
     for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
-        runs.push_back(run(program + " " + shell_word(in) + " " + shell_word(mas) + " " + shell_word(out) + " > " + shell_word(out), {}, out));
+        runs.push_back(run(program + " " + shell_word(in) + " " + shell_word(mas) + " " +
+                               shell_word(out) + " > " + shell_word(out),
+                           {}, out));
     }
     EXPECT_EQ(runs[0].status, 255);
     EXPECT_EQ(runs[1].status, runs[0].status);
@@ -182,13 +193,15 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
     dir.write("in.zuk", testing::every_kind_archive());
     const bytes colours = [] {
         bytes rgb;
-        for (int i = 0; i < 256; ++i) rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
+        for (int i = 0; i < 256; ++i)
+            rgb.insert(rgb.end(), {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)});
         return rgb;
     }();
     std::string gimp = "GIMP Palette\nName: test\n#\n";
     std::string jasc = "JASC-PAL\n0100\n16\n";
     for (int i = 0; i < 16; ++i) {
-        const std::string line = std::to_string(i * 16) + " " + std::to_string(255 - i) + " " + std::to_string(i) + "\n";
+        const std::string line =
+            std::to_string(i * 16) + " " + std::to_string(255 - i) + " " + std::to_string(i) + "\n";
         gimp += line;
         jasc += line;
     }
@@ -215,23 +228,97 @@ TEST_F(NodeTools, ZukpalCommandsAndOptions) {
         {"export an archive's palette", {"export", in, gpl}, gpl},
         {"list", {"list", in}, ""},
         {"report", {"report", in, dir.path("test.gpl")}, ""},
-        {"report, kept and targets, a picture", {"report", in, mas, "--keep", "0-3,255", "--targets", "0-254", "--png", png}, png},
+        {"report, kept and targets, a picture",
+         {"report", in, mas, "--keep", "0-3,255", "--targets", "0-254", "--png", png},
+         png},
         {"report, a bad list", {"report", in, mas, "--keep", "300"}, ""},
         {"preview", {"preview", in, dir.path("test.png"), "--png", png}, png},
-        {"preview, one lump and a width", {"preview", in, mas, "--lump", "SKY.PAL", "--width", "2", "--png", png}, png},
+        {"preview, one lump and a width",
+         {"preview", in, mas, "--lump", "SKY.PAL", "--width", "2", "--png", png},
+         png},
         {"preview, no such lump", {"preview", in, mas, "--lump", "nothing", "--png", png}, png},
         {"preview, shapes, a scale, a transparent index, OKLab",
-         {"preview", in, mas, "--width", "sky.pal=2", "--width", "4", "--scale", "3", "--transparent", "0", "--distance",
-          "oklab", "--png", png},
+         {"preview", in, mas, "--width", "sky.pal=2", "--width", "4", "--scale", "3",
+          "--transparent", "0", "--distance", "oklab", "--png", png},
          png},
         {"report, OKLab", {"report", in, dir.path("test.gpl"), "--distance", "oklab"}, ""},
         {"extract", {"extract", in, "sky.pal", png}, png},
-        {"extract, a width by name", {"extract", in, "hero.mxs", png, "--width", "HERO.MXS=2"}, png},
+        {"extract, a width by name",
+         {"extract", in, "hero.mxs", png, "--width", "HERO.MXS=2"},
+         png},
         {"insert, dithered", {"insert", in, "new.mxs", dir.path("test.png"), out, "--dither"}, out},
         {"remap", {"remap", in, mas, out}, out},
-        {"remap, kept and targets", {"remap", in, dir.path("test.pal"), out, "--keep", "1", "--targets", "2-9"}, out},
+        {"remap, kept and targets",
+         {"remap", in, dir.path("test.pal"), out, "--keep", "1", "--targets", "2-9"},
+         out},
         {"remap, no targets", {"remap", in, mas, out, "--targets", ""}, out},
         {"an unknown command", {"frobnicate"}, ""},
+    };
+    for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
+}
+
+// The fill, CIEDE2000 and the dither compute in floating point: the same
+// input gives the same palette and the same indices under node as natively.
+TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
+    palette old_colours{};
+    for (std::size_t i = 0; i < old_colours.size(); ++i) {
+        old_colours[i] = {static_cast<std::uint8_t>(i % 16 * 4),
+                          static_cast<std::uint8_t>(i / 16 * 4),
+                          static_cast<std::uint8_t>((i * 37) % 64)};
+    }
+    bytes art(64 * 48);
+    for (std::size_t i = 0; i < art.size(); ++i)
+        art[i] = static_cast<unsigned char>((i % 64 / 4) + 16 * (i / 64 / 3));
+    in = dir.write("art.zuk", archive_builder()
+                                  .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                                  .lump("sky.mxs", art)
+                                  .lump("table.pal", bytes(40, 7))
+                                  .build());
+    std::string gimp = "GIMP Palette\n";
+    for (int i = 0; i < 12; ++i)
+        gimp += std::to_string(i * 20) + " " + std::to_string(240 - i * 20) + " 96\n";
+    dir.write("twelve.gpl", testing::text(gimp));
+    const std::string twelve = dir.path("twelve.gpl"), made = dir.path("made.mas");
+    const std::string png = dir.path("out.png");
+    testing::png_art picture;
+    picture.width = 64;
+    picture.height = 48;
+    for (std::uint32_t y = 0; y < picture.height; ++y) {
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            picture.samples.insert(
+                picture.samples.end(),
+                {static_cast<std::uint16_t>(x * 4), static_cast<std::uint16_t>(y * 5),
+                 static_cast<std::uint16_t>(255 - x * 2)});
+        }
+    }
+    dir.write("art.png", testing::png_file(picture));
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string output;
+    } cases[] = {
+        {"import, filled by CIEDE2000",
+         {"import", twelve, made, "--fill-for", in, "--distance", "ciede2000"},
+         made},
+        {"import, 20 entries filled by OKLab, a picture",
+         {"import", twelve, made, "--fill-for", in, "--free", "12-31", "--distance", "oklab",
+          "--fill-from", dir.path("art.png")},
+         made},
+        {"remap, filled and dithered",
+         {"remap", in, twelve, out, "--fill", "--free", "12-19", "--dither"},
+         out},
+        {"remap, CIEDE2000, dithered at 60%",
+         {"remap", in, twelve, out, "--distance", "ciede2000", "--dither=60", "--width", "64"},
+         out},
+        {"report, dithered in OKLab",
+         {"report", in, twelve, "--distance", "oklab", "--dither", "--summary"},
+         ""},
+        {"preview, filled and dithered",
+         {"preview", in, twelve, "--fill", "--dither", "--png", png},
+         png},
+        {"insert, CIEDE2000 and dithered",
+         {"insert", in, "new.mxs", dir.path("art.png"), out, "--distance", "ciede2000", "--dither"},
+         out},
     };
     for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);
 }
@@ -248,13 +335,15 @@ TEST_F(NodeTools, ZukremapUnderTheShellsLimits) {
     } cases[] = {
         {"a file-size limit", "ulimit -f 1; ", shell_word(out)},
         {"a full disk", "", "/dev/full"},
-        {"closed standard descriptors", "", joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
+        {"closed standard descriptors", "",
+         joined({shell_word(out), " <&- >&- 2>&-; echo closed"})},
         {"a console that goes away", "", joined({shell_word(out), " | head -c 20"})},
     };
     for (const auto& c : cases) {
         std::vector<process_run> runs;
         for (const std::string& program : {shell_word(ZUKREMAP_PATH), node_tool("zukremap.js")}) {
-            runs.push_back(run(joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
+            runs.push_back(run(
+                joined({"(", c.before, program, words, c.after, "); echo status $?"}), {}, out));
         }
         EXPECT_EQ(runs[1].console, runs[0].console) << c.what;
         EXPECT_EQ(runs[1].output_exists, runs[0].output_exists) << c.what;

@@ -402,7 +402,7 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
         {{"insert", archive, "hero.mxs", png, out, "--transparent", "x"},
          "ERROR: --transparent: 'x' is not a colour index from 0 to 255\n"},
         {{"insert", archive, "hero.mxs", png, out, "--distance", "lab"},
-         "ERROR: --distance: 'lab' is neither weighted nor oklab\n"},
+         "ERROR: --distance: 'lab' is not weighted, oklab or ciede2000\n"},
         {{"insert", archive, "hero.mxs", png, out, "--targets", "7", "--transparent", "7"},
          "ERROR: --targets: an empty list leaves nothing to choose from\n"},
         {{"insert", archive, std::string(50, 'a') + ".mxs", png, out},

@@ -8,6 +8,7 @@
 #include "archive_cases.h"
 #include "palette/bestfit.h"
 #include "palette/oklab.h"
+#include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "scratch.h"
 
@@ -117,7 +118,15 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--targets", ""}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
         {{"--keep", "1", "--targets", "9-3"},
          "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
-        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is neither weighted nor oklab\n"},
+        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is not weighted, oklab or ciede2000\n"},
+        {{"--transparent", "256"}, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--targets", "7", "--transparent", "7"}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
+        {{"--dither=0"}, "ERROR: --dither: '0' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither=101"}, "ERROR: --dither: '101' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither="}, "ERROR: --dither: '' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither-lumps", "A.MXS"}, "ERROR: --dither-lumps chooses the lumps to dither: give it with --dither\n"},
+        {{"--dither", "--dither-lumps", "A.MXS,,B.TIL"},
+         "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as HERO.MXS,SKY.TIL\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
@@ -272,7 +281,8 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
     if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
     const auto imported = testing::run_zukpal({"import", tango, dir.path("tango.mas")});
     ASSERT_EQ(imported.status, 0);
-    EXPECT_NE(imported.console.find("padded entries 27-255 with black (leave them out with --targets 0-26)\n"),
+    EXPECT_NE(imported.console.find("padded entries 27-255 with black (--fill-for ARCHIVE gives them colours for an "
+                                    "archive's art)\n"),
               std::string::npos)
         << imported.console;
     bytes pixels(256);
@@ -285,6 +295,147 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
     const bytes indices(output.end() - 256, output.end());
     EXPECT_EQ(indices[0], 0);
     for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_LE(indices[i], 26) << "old colour " << i;
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// remap --dither: the MXS and TIL lumps dithered at their widths; a PAL
+// lump, a lump the shapes file leaves out, a kept index and the transparent
+// index come out as the plain remap writes them.
+TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
+    palette black_and_white{};
+    black_and_white[1] = {63, 63, 63};
+    mas = dir.write("bw.mas", testing::palette_block_bytes(black_and_white));
+    bytes ramp(16 * 4);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<unsigned char>(i % 16 * 16 + 8);
+    ramp[5] = 255;
+    ramp[6] = 254;
+    bytes pal = {1, 2, 3, 4, 5, 6, 7};
+    pal.insert(pal.end(), ramp.begin(), ramp.end());
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                              .lump("ramp.mxs", ramp)
+                              .lump("flat.til", ramp)
+                              .lump("table.pal", pal)
+                              .build();
+    const std::string shapes = dir.write("shapes.txt", testing::text("RAMP.MXS 16\nflat.til 16 nodither\n"));
+    const std::vector<std::string> kept = {"--keep", "255", "--transparent", "254"};
+    const outcome plain = run(true, archive, kept);
+    std::vector<std::string> dithered_options = kept;
+    dithered_options.insert(dithered_options.end(), {"--dither", "--shapes", shapes});
+    const outcome dithered = run(true, archive, dithered_options);
+    ASSERT_EQ(dithered.run.status, 0) << dithered.run.console;
+    EXPECT_EQ(dithered.run.console,
+              "reading mas 1543\n"
+              "reading old palette\n"
+              "reading mas 1543\n"
+              "RAMP.MXS: 16 x 4, width given\n"
+              "translating mas 1543\n"
+              "translating mxs/til 64\n"
+              "translating mxs/til 64\n"
+              "translating pal 71\n");
+    ASSERT_EQ(dithered.output.size(), plain.output.size());
+    const std::size_t ramp_at = 12 + 4 + 1543 + 9 + 4;
+    const std::size_t flat_at = ramp_at + 64 + 9 + 4;
+    EXPECT_EQ(bytes(dithered.output.begin(), dithered.output.begin() + ramp_at),
+              bytes(plain.output.begin(), plain.output.begin() + ramp_at));
+    EXPECT_EQ(bytes(dithered.output.begin() + flat_at, dithered.output.end()),
+              bytes(plain.output.begin() + flat_at, plain.output.end()));
+    const bytes got(dithered.output.begin() + ramp_at, dithered.output.begin() + flat_at);
+    EXPECT_EQ(got[5], 255);
+    EXPECT_EQ(got[6], 254);
+    // Each column's mean comes near the ramp's grey, where the plain remap
+    // sends each column to black or white.
+    for (std::size_t x = 0; x < 16; ++x) {
+        if (x == 5 || x == 6) continue;
+        int white = 0;
+        for (std::size_t y = 0; y < 4; ++y) white += got[y * 16 + x] == 1 ? 1 : 0;
+        const double grey = static_cast<double>((x * 16 + 8) / 4) / 63.0;
+        EXPECT_LE(std::abs(white / 4.0 - grey), 0.5) << "column " << x;
+    }
+    EXPECT_NE(got, bytes(plain.output.begin() + ramp_at, plain.output.begin() + flat_at));
+
+    // --dither-lumps names the lumps to dither; the others go by the table.
+    dithered_options.insert(dithered_options.end(), {"--dither-lumps", "FLAT.TIL,table.pal"});
+    const outcome none = run(true, archive, dithered_options);
+    EXPECT_EQ(none.output, plain.output);
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// --fill: the padding of a two-colour palette takes the art's colours, so
+// that every pixel keeps its colour exactly; import --fill-for writes the
+// same palette that the remapped archive carries.
+TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
+    const std::string two = dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));
+    palette old_colours{};
+    old_colours[3] = {40, 10, 5};
+    old_colours[4] = {5, 40, 10};
+    old_colours[7] = {10, 5, 40};
+    old_colours[9] = {63, 63, 63};
+    const bytes pixels = {3, 3, 3, 4, 4, 7, 9, 9, 0};
+    const bytes archive =
+        archive_builder().lump("palette.mas", testing::palette_block_bytes(old_colours)).lump("a.mxs", pixels).build();
+    dir.write("in.zuk", archive);
+    const auto remapped = testing::run_zukpal({"remap", in, two, out, "--fill"});
+    ASSERT_EQ(remapped.status, 0) << remapped.console;
+    EXPECT_EQ(remapped.console.substr(0, remapped.console.find("reading old")),
+              "imported 2 colours from " + two + " (GIMP palette)\n");
+    EXPECT_NE(remapped.console.find("\nfilled entries 2-4 with colours chosen for " + in +
+                                    "'s art (mean dE00 27.42 before, 0.00 after)\n"),
+              std::string::npos)
+        << remapped.console;
+    const bytes output = testing::read_file(out);
+    const palette_block block = [&] {
+        palette_block b{};
+        std::copy_n(output.begin() + 12 + 4, b.size(), b.begin());
+        return b;
+    }();
+    const palette filled = decode_palette(block);
+    const bytes got(output.end() - static_cast<std::ptrdiff_t>(pixels.size()), output.end());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        EXPECT_EQ(filled[got[i]], old_colours[pixels[i]]) << "pixel " << i;
+    }
+    // The heaviest error first: three uses of red, two of green, one of blue.
+    EXPECT_EQ(filled[2], old_colours[3]);
+    EXPECT_EQ(filled[3], old_colours[4]);
+    EXPECT_EQ(filled[4], old_colours[7]);
+
+    const std::string mas_out = dir.path("filled.mas");
+    const auto imported = testing::run_zukpal({"import", two, mas_out, "--fill-for", in});
+    ASSERT_EQ(imported.status, 0) << imported.console;
+    const bytes written = testing::read_file(mas_out);
+    EXPECT_TRUE(std::equal(written.begin() + 7, written.end(), output.begin() + 12 + 4 + 7));
+
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } refused[] = {
+        {{"remap", in, two, out, "--free", "2-9"}, "ERROR: --free goes with --fill, which fills the palette's free entries\n"},
+        {{"report", in, two, "--fill-from", "a.png"},
+         "ERROR: --fill-from goes with --fill, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--free", "9"}, "ERROR: --free goes with --fill-for, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--keep", "9"}, "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
+        {{"remap", in, mas, out, "--fill"},
+         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas + " has no free entry among the targets; name the entries to fill "
+         "with --free LIST\n"},
+        {{"remap", in, two, out, "--fill", "--free", "2-x"},
+         "imported 2 colours from " + two + " (GIMP palette)\nreading old palette\nreading mas 1543\n"
+         "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+    };
+    for (const auto& c : refused) {
+        const auto run = testing::run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.message) << ::testing::PrintToString(c.arguments);
+    }
 }
 
 }  // namespace

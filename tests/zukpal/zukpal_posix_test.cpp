@@ -177,8 +177,8 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
         {"cat $D/new.mas | $P report $D/game.zuk /dev/stdin", report_lines},
         {"cat $D/new.gpl >$D/fifo & $P import $D/fifo $D/out.zuk",
          "imported 1 colour from " + dir.path("fifo") +
-             " (GIMP palette)\npadded entries 1-255 with black (leave "
-             "them out with --targets 0)\nwrote " +
+             " (GIMP palette)\npadded entries 1-255 with black (--fill-for "
+             "ARCHIVE gives them colours for an archive's art)\nwrote " +
              dir.path("out.zuk") + "\n"},
         {"cat $D/new.mas | $P preview $D/game.zuk /dev/stdin --png $D/out.zuk",
          "SPRITE0.MXS: 5 x 2, width guessed\n"

@@ -37,26 +37,31 @@ protected:
 
 const std::string preview_usage =
     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent "
-    "INDEX]\n"
-    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--force]\n";
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+    "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n";
 
 const std::string usage_text =
-    "usage: zukpal import SOURCE OUT.mas [--force]\n"
+    "usage: zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
+    "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep "
-    "LIST]\n"
-    "                     [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+    "                     [--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
+    "                     [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+    "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"
     "       " +
     preview_usage +
-    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST]\n"
-    "                    [--distance D] [--force]\n"
+    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+    "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+    "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+    "                    [--force]\n"
     "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
     "                      [--transparent INDEX] [--png-level L] [--force]\n"
     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
     "                      [--transparent INDEX] [--png-level L] [--force]\n"
-    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither] [--transparent INDEX]\n"
-    "                     [--targets LIST] [--distance D] [--force]\n"
+    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+    "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
+    "                     [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
@@ -78,23 +83,28 @@ const std::string usage_text =
     "  --summary       report: print the summary alone, without the table\n"
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap) or "
-    "oklab\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
-    "8)\n"
-    "  --transparent INDEX  preview: draw this old index as a grey checkerboard;\n"
-    "                  extract: make this index transparent in the PNG file;\n"
-    "                  insert: write the pixels whose alpha is below 128 as INDEX\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+    "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
+    "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
+    "                  alpha is below 128; extract: made transparent in the PNG file\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
-    "  --dither        spread each pixel's colour error over the pixels after it\n"
-    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default "
-    "4)\n"
+    "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
+    "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
+    "                  lump at its width; insert: 100)\n"
+    "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
+    "                  'NAME WIDTH nodither' leaves one out\n"
+    "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
+    "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
+    "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
+    "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
+    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
     "  --force         write over an existing file that is not of the kind written\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
@@ -136,7 +146,8 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " + out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an "
+                               "archive's art)\nwrote " + out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
@@ -197,7 +208,7 @@ TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
         EXPECT_EQ(
             run.console,
             "imported 3 colours from " + source + " (" + c.kind +
-                ")\npadded entries 3-255 with black (leave them out with --targets 0-2)\nwrote " +
+                ")\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\nwrote " +
                 out + "\n");
         EXPECT_EQ(testing::read_file(out), mas_file(expected)) << c.name;
     }
@@ -229,14 +240,15 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
     const std::string loaded = "reading old palette\nreading mas 1543\n";
     const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
-    const std::string padded = "padded entries 7-255 with black (leave them out with --targets 0-6)\n";
+    const std::string padded = "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n";
+    const std::string padded_for_report = "padded entries 7-255 with black\n";
     const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console_start;
     } cases[] = {
         {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
-        {{"report", archive, source}, imported + padded + repeats + "old   R  G  B"},
+        {{"report", archive, source}, imported + padded_for_report + repeats + "old   R  G  B"},
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + "old   R  G  B"},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
         // 256 colours, each 6-bit value four times.
@@ -261,6 +273,45 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, 0) << run.console;
         EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
+    }
+}
+
+// The report says how many pixels land on the padding, and suggests
+// --targets only where leaving the padding out costs no dE00: when nothing
+// lands there, or when the weighted distance sends a colour to the black
+// padding that is farther to the eye than a real entry.
+TEST_F(Zukpal, ReportSaysWhatThePaddingCosts) {
+    const std::string one_colour = dir.write("one.gpl", text("GIMP Palette\n40 40 120\n"));
+    const std::string black = dir.write("black.gpl", text("GIMP Palette\n0 0 0\n"));
+    palette old_colours{};
+    old_colours[1] = {0, 0, 10};
+    const std::string archive = dir.write("game.zuk", archive_builder()
+                                                          .lump("palette.mas", mas_file(old_colours))
+                                                          .lump("a.mxs", {0, 0, 0, 1})
+                                                          .lump("b.mxs", {1, 1})
+                                                          .build());
+    const std::string dark_blue_only = dir.write("blue.zuk", archive_builder()
+                                                                 .lump("palette.mas", mas_file(old_colours))
+                                                                 .lump("a.mxs", {1, 1, 1})
+                                                                 .build());
+    const struct {
+        std::string archive, palette, line;
+    } cases[] = {
+        {archive, black, "no pixel lands on the padded entries 1-255: --targets 0 leaves them out at no cost, and --fill "
+                         "gives them colours for the art\n"},
+        {archive, one_colour,
+         "6 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 would raise the "
+         "mean dE00 from 8.40 to 21.90; --fill gives them colours for the art instead\n"},
+        {dark_blue_only, one_colour,
+         "3 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 costs nothing "
+         "(mean dE00 15.74, against 16.80); --fill gives them colours for the art\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal({"report", c.archive, c.palette});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_TRUE(run.console.ends_with(c.line)) << run.console;
+        EXPECT_EQ(run_zukpal({"report", c.archive, c.palette, "--targets", "0-255"}).console.find("padded"),
+                  std::string::npos);
     }
 }
 
@@ -289,7 +340,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
 #endif
         {{"import", good, good},
          "imported 1 colour from " + good +
-             " (GIMP palette)\npadded entries 1-255 with black (leave them out with --targets 0)\n"
+             " (GIMP palette)\npadded entries 1-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n"
              "ERROR: input file " +
              good + " and output file " + good + " are the same file\n"},
     };
@@ -947,10 +998,11 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
                 std::filesystem::remove(output);
             const auto run = run_zukpal(arguments);
             EXPECT_EQ(run.status, 0) << what << option;
+            // Read as a string: "" has no second byte to look at.
             const std::string_view given = option;
             const std::string expected = given == "-q" || given == "--quiet" ? ""
-                                         : *option != '\0'                    ? c.walk + c.own
-                                                                              : c.own;
+                                         : !given.empty()                    ? c.walk + c.own
+                                                                             : c.own;
             EXPECT_EQ(run.console, expected) << what << option;
             if (c.arguments[0] != "report" && c.arguments[0] != "list") {
                 EXPECT_TRUE(testing::file_exists(output)) << what << option;

@@ -1,0 +1,54 @@
+// The space in which each distance measures colours, where the dither
+// carries its error: 6-bit RGB for the weighted distance, OKLab for OKLab,
+// CIELAB for CIEDE2000. Every colour of the art and the palettes is a 6-bit
+// one; a point of the space that the dither reaches is brought back to the
+// 6-bit colour nearest to it.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "palette/colour_distance.h"
+#include "palette/palette.h"
+
+namespace zuk {
+
+using space_point = std::array<double, 3>;
+
+// A 6-bit colour in the space of `distance`.
+space_point point_of(colour_distance distance, const colour& six_bit);
+
+// The point itself when a display can show it; otherwise the point of the
+// colour it would show, each component of that colour cut to its range.
+space_point within_gamut(colour_distance distance, const space_point& point);
+
+// The 6-bit colour nearest to a point that is within the gamut: each
+// component the 6-bit value whose display value is nearest.
+colour six_bit_colour(colour_distance distance, const space_point& point);
+
+// The points of the 6-bit colours asked for, each computed once.
+class colour_points {
+  public:
+    explicit colour_points(colour_distance distance);
+
+    // Components above 63 count as 63, as the pictures draw them.
+    const space_point& of(const colour& c) {
+        const colour six{std::min<std::uint8_t>(c.red, 63), std::min<std::uint8_t>(c.green, 63),
+                         std::min<std::uint8_t>(c.blue, 63)};
+        const auto at = static_cast<std::size_t>(six.red << 12 | six.green << 6 | six.blue);
+        if (!known_[at]) {
+            points_[at] = point_of(distance_, six);
+            known_[at] = 1;
+        }
+        return points_[at];
+    }
+
+  private:
+    colour_distance distance_;
+    std::vector<space_point> points_;
+    std::vector<std::uint8_t> known_;
+};
+
+}  // namespace zuk

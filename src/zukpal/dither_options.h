@@ -1,0 +1,35 @@
+// --dither[=PERCENT] and --dither-lumps: a remap, a report or a preview
+// that dithers the MXS and TIL lumps at their widths.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/progress.h"
+#include "palette/palette.h"
+#include "zukpal/command_line.h"
+#include "zukpal/lump_shapes.h"
+
+namespace zuk {
+
+struct dither_request {
+    bool on = false;
+    double strength = 0;             // the share of the error passed on
+    int percent = 0;                 // as given, or the default
+    std::vector<std::string> lumps;  // --dither-lumps, upper-cased; empty for every lump
+};
+
+// Reads --dither's strength and --dither-lumps; prints the message of the one at fault.
+bool read_dither_request(const command_line& line, dither_request& request);
+
+// Whether a lump, by name (upper-cased) and shape, is to be dithered.
+bool dithers(const dither_request& request, const std::string& name, const lump_shape& shape);
+
+// The width of each MXS and TIL lump of the archive for a dithered rewrite,
+// in archive order, 0 for a lump left undithered; prints each dithered
+// lump's shape, given or guessed. False, with the fault told, when the walk fails.
+bool dither_widths(const char* archive, const lump_shapes& shapes, const dither_request& request,
+                   const palette& old_colours, std::vector<std::uint32_t>& widths, archive_progress& progress);
+
+}  // namespace zuk
