@@ -175,7 +175,11 @@ class handed_on final : public rgba_rows {
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
         if (!taker_.joinable()) return rows_.row(y, rgba);
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+        if (!stopped_ && filled_ - taken_ == ring_rows) {
+            giver_waits_ = true;
+            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+            giver_waits_ = false;
+        }
         if (stopped_) return false;
         std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
         lock.unlock();
@@ -183,7 +187,9 @@ class handed_on final : public rgba_rows {
         lock.lock();
         ys_[filled_ % ring_rows] = y;
         ++filled_;
-        changed_.notify_all();
+        // Only a taker that waits is woken: one wake-up for each row would
+        // cost more than taking it.
+        if (taker_waits_) changed_.notify_all();
         return true;
     }
 
@@ -199,12 +205,16 @@ class handed_on final : public rgba_rows {
     }
 
   private:
-    static constexpr std::size_t ring_rows = 16;
+    static constexpr std::size_t ring_rows = 64;
 
     void take() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return ended_ || filled_ > taken_; });
+            if (!ended_ && filled_ == taken_) {
+                taker_waits_ = true;
+                changed_.wait(lock, [&] { return ended_ || filled_ > taken_; });
+                taker_waits_ = false;
+            }
             if (filled_ == taken_) return;
             const std::size_t at = taken_ % ring_rows;
             lock.unlock();
@@ -212,7 +222,7 @@ class handed_on final : public rgba_rows {
             lock.lock();
             ++taken_;
             if (!on) stopped_ = true;
-            changed_.notify_all();
+            if (giver_waits_ || stopped_) changed_.notify_all();
             if (stopped_) return;
         }
     }
@@ -222,6 +232,7 @@ class handed_on final : public rgba_rows {
     std::uint32_t ys_[ring_rows] = {};
     std::size_t filled_ = 0, taken_ = 0;
     bool ended_ = false, stopped_ = false;
+    bool giver_waits_ = false, taker_waits_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread taker_;
