@@ -8,24 +8,23 @@ namespace zuk {
 
 class console_progress final : public archive_progress {
 public:
-  // Which lines are said: the walk's lines (reading, skipping, translating,
-  // copying) only with `walk_lines`, as zukremap and zukpal remap say them;
-  // a fault's message always.
-  enum class lines { faults_only, walk_and_faults };
-  explicit console_progress(lines said = lines::walk_and_faults)
-      : walk_lines_(said == lines::walk_and_faults) {}
+    // Which lines are said: the walk's lines (reading, skipping, translating,
+    // copying) only with `walk_lines`, as zukremap and zukpal remap say them;
+    // a fault's message always.
+    enum class lines { faults_only, walk_and_faults };
+    explicit console_progress(lines said = lines::walk_and_faults) : walk_lines_(said == lines::walk_and_faults) {}
 
-  void reading_mas(std::int32_t size) override;
-  void reading_old_palette() override;
-  void skipping(const char* name, std::int32_t size) override;
-  void translating_mas(std::int32_t size) override;
-  void translating_mxs_til(std::int32_t size) override;
-  void translating_pal(std::int32_t size) override;
-  void copying(const char* name, std::int32_t size) override;
-  bool ended(status result, const fault_site& site) override;
+    void reading_mas(std::int32_t size) override;
+    void reading_old_palette() override;
+    void skipping(const char* name, std::int32_t size) override;
+    void translating_mas(std::int32_t size) override;
+    void translating_mxs_til(std::int32_t size) override;
+    void translating_pal(std::int32_t size) override;
+    void copying(const char* name, std::int32_t size) override;
+    bool ended(status result, const fault_site& site) override;
 
 private:
-  bool walk_lines_;
+    bool walk_lines_;
 };
 
 }  // namespace zuk
