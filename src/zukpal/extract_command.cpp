@@ -105,6 +105,7 @@ bool walk_again(archive_source& source, const archive_walk& walk, archive_progre
 // A file planned for a lump, before anything is written.
 struct planned_file {
     std::string path;
+    std::string name;    // the file's name in DIR
     std::string stored;  // the lump's name as stored
     file_naming naming;
 };
@@ -119,21 +120,21 @@ std::vector<planned_file> plan_files(const std::string& directory, const index_s
     std::vector<planned_file> files;
     for (const index_lump_sample& lump : lumps.lumps) {
         const lump_file file = lump_file_name(lump.stored, lump.position, taken);
-        files.push_back({prefix + file.name, lump.stored, file.naming});
+        files.push_back({prefix + file.name, file.name, lump.stored, file.naming});
     }
     return files;
 }
 
 void say_naming(const planned_file& file) {
-    const std::string name = std::filesystem::path(file.path).filename().string();
+    const char* name = file.name.c_str();
     switch (file.naming) {
         case file_naming::lump_name:
             break;
         case file_naming::unsafe:
-            say::unsafe_lump_name(file.stored.c_str(), name.c_str());
+            say::unsafe_lump_name(file.stored.c_str(), name);
             break;
         case file_naming::repeated:
-            say::repeated_lump_name(file.stored.c_str(), name.c_str());
+            say::repeated_lump_name(file.stored.c_str(), name);
             break;
     }
 }
@@ -177,8 +178,14 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         encoded_lump done;
         if (!jobs.take(done)) return;
         held -= done.taken;
-        const planned_file& file = files[next_file++];
         if (failed) return;
+        // The archive read through the same descriptor holds the same lumps,
+        // unless it was written into while it was read.
+        if (next_file == files.size()) {
+            failed = !report(status::read_error, {.input = source.path});
+            return;
+        }
+        const planned_file& file = files[next_file++];
         say_naming(file);
         if (done.rows == 0) {
             say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
