@@ -83,10 +83,10 @@ png_outcome decode(spng_ctx* context, rgba_rows& rows) {
         }
         alpha.assign(plte.n_entries, 255);
         spng_trns trns{};
-        if (spng_get_trns(context, &trns) == 0) {
-            for (std::uint32_t i = 0; i < trns.n_type3_entries && i < plte.n_entries; ++i) {
-                alpha[i] = trns.type3_alpha[i];
-            }
+        const int e = spng_get_trns(context, &trns);
+        if (e != 0 && e != SPNG_ECHUNKAVAIL) return unreadable(e);
+        for (std::uint32_t i = 0; e == 0 && i < trns.n_type3_entries && i < plte.n_entries; ++i) {
+            alpha[i] = trns.type3_alpha[i];
         }
     }
     if (!rows.begin(header)) return {};
