@@ -86,6 +86,8 @@ bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
         zukpal_seed(2, 1 | 2, "0-254", mas, archive),        // report --keep --targets
         zukpal_seed(3, 4 | 8, "4", gimp, archive),           // preview --width --lump
         zukpal_seed(3, 8, "HERO.MXS", mas, archive),         // preview --lump
+        zukpal_seed(3, 32 | 64, "", gimp, archive),          // preview -v --heat
+        zukpal_seed(2, 16 | 64, "", gimp, archive),          // report --png --summary
         zukpal_seed(4, 1, "0,255", gimp, archive),           // remap --keep
         zukpal_seed(5, 0, "", {}, archive),                  // list
     };

@@ -9,7 +9,8 @@
 //   offset  length  meaning
 //   0       1       the command: import, export, report, preview, remap, list
 //   1       1       which options take the option text: bit 0 --keep, bit 1
-//                   --targets, bit 2 --width, bit 3 --lump; bit 4 adds --png
+//                   --targets, bit 2 --width, bit 3 --lump; bit 4 adds --png,
+//                   bit 5 -v, bit 6 preview's --heat or report's --summary
 //   2       2       n, the option text's length, little-endian (modulo 64)
 //   4       n       the option text
 //   4 + n   2       m, the palette file's length, little-endian (modulo 4096)
@@ -85,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((options >> bit & 1) != 0) words.insert(words.end(), {option_names[bit], option_text});
     }
     if ((options & 16) != 0 || command == "preview") words.insert(words.end(), {"--png", picture});
+    if ((options & 32) != 0) words.push_back("-v");
+    if ((options & 64) != 0 && command == "preview") words.push_back("--heat");
+    if ((options & 64) != 0 && command == "report") words.push_back("--summary");
 
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());

@@ -35,6 +35,9 @@ class sample_visitor final : public lump_visitor {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
             sample.first.insert(sample.first.end(), kept.begin(), kept.end());
+            if (request_.count_uses) {
+                for (const unsigned char index : run) ++sample.uses[index];
+            }
         });
         if (each_ != nullptr) {
             if (s == status::ok) (*each_)(sample);

@@ -9,6 +9,7 @@
 
 #include "archive/lump_header.h"
 #include "archive/status.h"
+#include "palette/remap_report.h"
 
 namespace zuk {
 
@@ -21,6 +22,7 @@ struct index_lump_sample {
     std::string stored;                        // the name as stored
     std::size_t position = 0;                  // among all the archive's lumps, from 0
     lump_kind kind = lump_kind::colour_index;  // MXS and TIL, or PAL
+    use_counts uses{};                         // of each index among all of them, when asked for
 };
 
 struct sample_request {
@@ -28,6 +30,7 @@ struct sample_request {
     std::size_t skip = 0;           // matching lumps passed over before the first sampled
     std::size_t lumps = 64;         // the most lumps sampled
     std::size_t bytes = 512 * 512;  // the most indices kept of one lump
+    bool count_uses = false;        // count each index among all of a lump's, kept or not
 };
 
 struct index_samples {

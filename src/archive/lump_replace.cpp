@@ -17,21 +17,28 @@ namespace zuk {
 namespace {
 
 class find_visitor final : public lump_visitor {
-public:
-    find_visitor(const std::string& upper_name, lump_place& place) : upper_name_(upper_name), place_(place) {}
+  public:
+    find_visitor(const std::string& upper_name, lump_place& place, std::size_t keep)
+        : upper_name_(upper_name), place_(place), keep_(keep) {}
 
     // As the rewrite does, so that an archive it refuses is refused here too.
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
+        if (kind_of(lump.name) == lump_kind::master_palette) {
+            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 + size_field_bytes);
+        }
         if (!place_.found && upper_name_ == lump.name) {
             place_.found = true;
             place_.kind = kind_of(lump.name);
             place_.size_at = lump.offset + std::strlen(lump.name) + 1;
             place_.data_bytes = byte_count(lump.size);
-        }
-        if (kind_of(lump.name) == lump_kind::master_palette) {
-            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 + size_field_bytes);
+            const colour_index_bytes indices = colour_indices_of(place_.kind, lump.size);
+            if (indices.any && indices.count <= keep_) {
+                return take_indices(pass, indices, [&](std::span<unsigned char> run) {
+                    place_.indices.insert(place_.indices.end(), run.begin(), run.end());
+                });
+            }
         }
         return pass_over(pass, byte_count(lump.size));
     }
@@ -39,6 +46,7 @@ public:
 private:
     const std::string& upper_name_;
     lump_place& place_;
+    std::size_t keep_;
 };
 
 // The colour areas of the MAS lumps, to put in place as the bytes pass: an
@@ -98,8 +106,9 @@ bool put_size(std::FILE* output, std::size_t size) {
 
 }  // namespace
 
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump) {
-    find_visitor visitor(upper_name, place);
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
+                 lump_header& lump, std::size_t keep) {
+    find_visitor visitor(upper_name, place, keep);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

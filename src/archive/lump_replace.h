@@ -27,12 +27,15 @@ struct lump_place {
     std::uint64_t size_at = 0;   // the offset of its size field
     std::size_t data_bytes = 0;  // as its size field says
     std::vector<std::uint64_t> palette_blocks;  // the offset of every MAS lump's data
+    std::vector<unsigned char> indices;  // its colour indices, when find_lump keeps them
 };
 
 // Walks the whole archive and finds the first lump whose upper-cased name is
-// `upper_name`. ok at the archive's normal end, found or not; on a fault
-// `lump` holds the header of the lump it happened in.
-status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place, lump_header& lump);
+// `upper_name`; keeps its colour indices when there are no more than `keep`.
+// ok at the archive's normal end, found or not; on a fault `lump` holds the
+// header of the lump it happened in.
+status find_lump(block_pass& pass, const std::string& upper_name, lump_place& place,
+                 lump_header& lump, std::size_t keep = 0);
 
 // Writes the archive read from `archive` (from its start) to `output`, with
 // the colour indices of the lump at `place` made `indices`: its size field

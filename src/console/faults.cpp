@@ -256,6 +256,32 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
     }
 }
 
+void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
+                       const char* lump, std::uint32_t value, int from_next) {
+    std::FILE* out = console();
+    std::fprintf(
+        out,
+        "ERROR: the picture would be %u x %u pixels, more than 16384 a side or 33554432 in all; ",
+        width, height);
+    std::string buffer;
+    switch (advice) {
+        case picture_advice::smaller_scale:
+            std::fprintf(out, "--scale %u draws it", value);
+            break;
+        case picture_advice::fewer_rows:
+            std::fprintf(out, "--rows %u draws it", value);
+            break;
+        case picture_advice::smaller_width: {
+            const char* shown = shown_name(lump, buffer);
+            std::fprintf(out, "%s is %u wide: give it a smaller width with --width %s=W", shown,
+                         value, shown);
+            break;
+        }
+    }
+    if (from_next > 0) std::fprintf(out, ", or --from %d starts after it", from_next);
+    std::fputs("\n", out);
+}
+
 void bad_dither_strength(const char* text) {
     std::fprintf(console(), "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
                  shown_text(text).c_str());

@@ -18,6 +18,9 @@ namespace zuk {
 // Returns whether `result` was a success.
 bool report(status result, const fault_site& site);
 
+// What would make a preview too large to draw fit within the bound.
+enum class picture_advice { smaller_scale, fewer_rows, smaller_width };
+
 // The file a whole read took in, which its messages name.
 enum class read_subject { palette_file, png_file, shapes_file };
 
@@ -39,6 +42,12 @@ void index_list_fault(const char* option, list_fault fault, const char* part);
 
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
+
+// The picture would be width x height pixels. `lump` is the one that does
+// not fit even alone, `value` the scale or the rows that would fit it, and
+// `from_next` the --from that starts after it, or 0.
+void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
+                       const char* lump, std::uint32_t value, int from_next);
 
 // --dither=PERCENT with a strength that is not one.
 void bad_dither_strength(const char* text);

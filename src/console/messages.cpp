@@ -92,7 +92,7 @@ constexpr command_usage command_usages[] = {
     {"preview",
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
-     "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
      "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
     {"remap",
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
@@ -105,7 +105,7 @@ constexpr command_usage command_usages[] = {
      "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
      "                      [--transparent INDEX] [--png-level L] [--force]\n"},
     {"insert",
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] [--keep LIST]\n"
      "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
      "                     [--force]\n"},
     {"list", "zukpal list ARCHIVE\n"},
@@ -140,7 +140,8 @@ void zukpal_usage() {
         "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
         "  --summary       report: print the summary alone, without the table\n"
         "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or "
-        "0-191,255)\n"
+        "0-191,255);\n"
+        "                  insert: say when pixels inside the art land on them\n"
         "  --targets LIST  choose the new colours among these entries of the palette only\n"
         "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), "
         "oklab or ciede2000\n"
@@ -154,8 +155,10 @@ void zukpal_usage() {
         "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
         "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
         "                  alpha is below 128; extract: made transparent in the PNG file\n"
-        "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+        "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at "
+        "most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
+        "  --heat          preview: a third picture of each lump, each pixel shaded by its dE00\n"
         "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
         "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
         "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
@@ -417,11 +420,15 @@ void bad_shapes_line(const char* path, int line, const char* width) {
                      shown_text(path).c_str(), line, shown_text(width).c_str());
     }
 }
-void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed) {
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
+                std::uint32_t drawn) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u, width %s\n", shown_name(name, shown), width, rows,
+    std::fprintf(console(), "%s: %u x %u, width %s", shown_name(name, shown), width, rows,
                  guessed ? "guessed" : "given");
+    if (drawn > 0)
+        std::fprintf(console(), "; the first %u %s drawn", drawn, counted(drawn, "row", "rows"));
+    std::fputs("\n", console());
 }
 void bad_scale(const char* text) {
     std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
@@ -455,6 +462,31 @@ void inserted(const char* name, unsigned width, unsigned height, const char* pat
     std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
                  shown_text(path).c_str());
 }
+void lump_resized(const char* name, std::size_t bytes, std::size_t was) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "%s: %zu %s, was %zu\n", shown_name(name, shown), bytes,
+                 counted(bytes, "byte", "bytes"), was);
+}
+void new_lump(const char* name, std::size_t bytes) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "%s: a new lump of %zu %s, added at the end of the archive\n",
+                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"));
+}
+void pixels_on_transparent(const char* name, std::size_t pixels, const char* art, int index,
+                           bool background) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(
+        console(),
+        "%s: %zu %s inside %s landed on index %d, %s, and would show as %s; --transparent %d "
+        "keeps opaque pixels off it (with the art's background transparent)\n",
+        shown_name(name, shown), pixels, counted(pixels, "pixel", "pixels"),
+        shown_text(art).c_str(), index,
+        background ? "the old lump's transparent background" : "which --keep lists",
+        counted(pixels, "a hole", "holes"), index);
+}
 void bad_from(const char* text) {
     std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
 }
@@ -476,14 +508,9 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
     if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
     return text;
 }
-void lumps_shown(int first, int last, int found, int next) {
+void lumps_shown(const char* note) {
     if (console_quiet()) return;
-    std::fprintf(console(), "%s\n", lumps_shown_text(first, last, found, next).c_str());
-}
-void picture_too_large(std::uint32_t width, std::uint32_t height) {
-    std::fprintf(console(),
-                 "ERROR: the picture would be %u x %u pixels; choose fewer lumps or a larger --width\n",
-                 width, height);
+    std::fprintf(console(), "%s\n", note);
 }
 void repeated_entries(const char* entries, std::size_t count) {
     if (console_quiet()) return;

@@ -74,12 +74,21 @@ void bad_lump_name(const char* text);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 void inserted(const char* name, unsigned width, unsigned height, const char* path);
+// insert: the lump's data is `bytes` long, where it was `was`; or it is new.
+void lump_resized(const char* name, std::size_t bytes, std::size_t was);
+void new_lump(const char* name, std::size_t bytes);
+// insert: `pixels` inside the art landed on `index`, the old lump's
+// transparent background (or one that --keep lists), and would be holes.
+void pixels_on_transparent(const char* name, std::size_t pixels, const char* art, int index,
+                           bool background);
 // Lump shapes, the preview's lumps, the report's kept colours and the
 // palette's repeated entries.
 // A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
 // fault, or null when the line holds no name and width.
 void bad_shapes_line(const char* path, int line, const char* width);
-void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed);
+// A lump `rows` high in all; `drawn` are the rows drawn when not all of them, else 0.
+void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
+                std::uint32_t drawn = 0);
 void bad_scale(const char* text);
 void bad_transparent(const char* text);
 void bad_from(const char* text);
@@ -87,11 +96,10 @@ void bad_rows(const char* text);
 void rows_without_lump();
 void from_past_the_end(int from, const char* archive, int found);
 // Lumps first-last of `found` are drawn; `next` is the --from that shows
-// the ones after them, or 0 when there are none. The text is also the
-// preview's note, without the line end.
+// the ones after them, or 0 when there are none. The text is the preview's
+// note, which lumps_shown says on the console.
 std::string lumps_shown_text(int first, int last, int found, int next);
-void lumps_shown(int first, int last, int found, int next);
-void picture_too_large(std::uint32_t width, std::uint32_t height);
+void lumps_shown(const char* note);
 // Palette entries that repeat an earlier one, as a list, and how many.
 void repeated_entries(const char* entries, std::size_t count);
 

@@ -61,6 +61,54 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
     return report;
 }
 
+std::array<double, palette_colours> remap_differences(const palette& old_colours,
+                                                      const palette& new_colours,
+                                                      const remap_table& table) {
+    std::array<double, palette_colours> differences{};
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        differences[i] = colour_difference(old_colours[i],
+                                           new_colours[static_cast<std::size_t>(table[i] & 0xFF)]);
+    }
+    return differences;
+}
+
+std::optional<double> mean_difference(const use_counts& uses,
+                                      const std::array<double, palette_colours>& differences,
+                                      int left_out) {
+    double sum = 0;
+    std::uint64_t pixels = 0;
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (static_cast<int>(i) == left_out) continue;
+        sum += differences[i] * static_cast<double>(uses[i]);
+        pixels += uses[i];
+    }
+    if (pixels == 0) return std::nullopt;
+    return sum / static_cast<double>(pixels);
+}
+
+std::optional<double> mean_difference(std::span<const unsigned char> old_indices,
+                                      std::span<const unsigned char> new_indices,
+                                      const palette& old_colours, const palette& new_colours,
+                                      int left_out) {
+    // Each pair counted, then its difference worked out once.
+    std::vector<std::uint64_t> pairs(palette_colours * palette_colours, 0);
+    const std::size_t pixels = std::min(old_indices.size(), new_indices.size());
+    std::uint64_t counted = 0;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (old_indices[i] == left_out) continue;
+        ++pairs[std::size_t{old_indices[i]} * palette_colours + new_indices[i]];
+        ++counted;
+    }
+    if (counted == 0) return std::nullopt;
+    double sum = 0;
+    for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
+        if (pairs[pair] == 0) continue;
+        sum += colour_difference(old_colours[pair / palette_colours], new_colours[pair % palette_colours]) *
+               static_cast<double>(pairs[pair]);
+    }
+    return sum / static_cast<double>(counted);
+}
+
 double channel_difference(std::int32_t distance) {
     return std::sqrt(static_cast<double>(distance) / 9.0) * 255.0 / 63.0;
 }

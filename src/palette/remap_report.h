@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "palette/bestfit.h"
@@ -55,6 +57,26 @@ struct remap_report {
 // are the old indices the remap writes unchanged.
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
                                 const use_counts& uses, colour_distance chosen_by, const index_set& kept = {});
+
+// The dE00 of each old colour and the new colour that `table` gives it.
+std::array<double, palette_colours> remap_differences(const palette& old_colours,
+                                                      const palette& new_colours,
+                                                      const remap_table& table);
+
+// The mean of `differences` over pixels of which `uses` counts each index,
+// the index `left_out` (a transparent one, or -1 for none) left out; none
+// when no pixel is left.
+std::optional<double> mean_difference(const use_counts& uses,
+                                      const std::array<double, palette_colours>& differences,
+                                      int left_out);
+
+// The same over pixels given as pairs, an old index and the new index it
+// became (as a dither makes them), the pixels of old index `left_out` left
+// out.
+std::optional<double> mean_difference(std::span<const unsigned char> old_indices,
+                                      std::span<const unsigned char> new_indices,
+                                      const palette& old_colours, const palette& new_colours,
+                                      int left_out);
 
 // A distance as the root-mean-square difference of the three channels in
 // 0-255 units: sqrt(distance / 9) * 255 / 63.

@@ -1,9 +1,12 @@
 // Colour-index lumps drawn as images, before and after the remap: each with
-// the old colours on the left and the remapped colours on the right.
+// the old colours on the left and the remapped colours on the right, and
+// with --heat a third image of each pixel's dE00.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ struct preview_image {
     std::uint32_t width;
     bool guessed = false;              // the width is a guess
     bool at_limit = false;             // cut at the most a preview draws of a lump, not at --rows
+    std::optional<double> mean_de00 =
+        std::nullopt;  // over all of its pixels but the transparent; none when there are none
     // The new indices of the rows drawn when the remap dithers the lump, in
     // place of the remap table's; empty when it does not.
     std::vector<unsigned char> dithered{};
@@ -35,13 +40,21 @@ inline constexpr int no_transparent = -1;
 struct preview_options {
     std::uint32_t scale = 0;          // pixels a colour index, 1-16; 0 for the default
     int transparent = no_transparent;  // an old index drawn as a checkerboard
+    bool heat = false;                 // a third image of each lump: every pixel shaded by its dE00
 };
+
+// The heat image's colours: black at a dE00 of 0, through purple, red and
+// orange at the ticks, to pale yellow at 20, and white past it.
+inline constexpr std::array<double, 5> heat_ticks = {0, 2.3, 5, 10, 20};
+inline constexpr std::uint8_t heat_beyond[3] = {255, 255, 255};
+void heat_colour(double de00, std::uint8_t (&colour)[3]);
 
 // The default scale: the smallest that draws the widest image at least 128
 // pixels wide, at most 8.
 std::uint32_t default_scale(const std::vector<preview_image>& images);
 
-// The label over a lump's pair of images.
+// The label over a lump's images: its name, its shape, how much is drawn,
+// whether the width is a guess and its mean dE00.
 std::string preview_label(const preview_image& image);
 
 // The two greys of the checkerboard that stands for the transparent index,
@@ -50,7 +63,8 @@ std::uint8_t checker_grey(std::uint32_t x, std::uint32_t y);
 
 struct preview_layout {
     std::uint32_t scale;           // pixels a colour index, in each direction
-    std::uint32_t before_x, after_x, y;  // the top-left corners of the images of the first lump
+    std::uint32_t before_x, after_x, heat_x,
+        y;  // the top-left corners of the images of the first lump
 };
 
 struct preview {

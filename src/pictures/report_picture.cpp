@@ -3,46 +3,77 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
+#include "palette/ciede2000.h"
 #include "pictures/picture_text.h"
 
 namespace zuk {
 namespace {
 
-constexpr std::uint8_t background = 40;
-constexpr rgb outline{150, 150, 150};
-constexpr rgb ink{235, 235, 235};
-constexpr rgb faint{170, 170, 170};
-constexpr rgb frame{kept_frame[0], kept_frame[1], kept_frame[2]};
+constexpr rgb page{report_page, report_page, report_page};
+constexpr rgb outline{report_outline, report_outline, report_outline};
+constexpr rgb ink{30, 30, 30};
+constexpr rgb faint{100, 100, 100};
+constexpr rgb worst{worst_frame[0], worst_frame[1], worst_frame[2]};
+constexpr rgb kept{kept_frame[0], kept_frame[1], kept_frame[2]};
 
 constexpr std::uint32_t margin = 14;
 constexpr std::uint32_t gutter = 16;   // the row digits, left of each grid
-constexpr std::uint32_t between = 24;  // between the grids
-constexpr std::uint32_t title_height = 34;
+constexpr std::uint32_t between = 24;  // between the grids, and before the panels beside them
+constexpr std::uint32_t title_height = 58;
 constexpr std::uint32_t label_height = 22;
 constexpr std::uint32_t digits_height = 16;
 constexpr std::uint32_t grid_size = 16 * picture_cell;
-constexpr std::uint32_t legend_height = 84;
-constexpr std::uint32_t grids_top = margin + title_height + label_height + digits_height;
-// How much of a dimmed swatch's colour shows over the background.
-constexpr int dimmed_percent = 30;
-// And how much smaller it is on each side, so that it shows whatever its colour.
-constexpr std::uint32_t dimmed_inset = 3;
+constexpr std::uint32_t row_gap = 26;
+constexpr std::uint32_t legend_height = 86;
+constexpr std::uint32_t panel_width = 420;
+constexpr std::uint32_t top_grids = margin + title_height + label_height + digits_height;
+constexpr std::uint32_t bottom_grids =
+    top_grids + grid_size + row_gap + label_height + digits_height;
+// An unused colour's swatch, this much inside its cell.
+constexpr std::uint32_t unused_inset = 6;
+constexpr std::uint32_t worst_thickness = 3;
+constexpr std::uint32_t kept_thickness = 2;
+constexpr std::uint32_t stripe_every = 4;
+constexpr std::uint32_t largest_box = 56;
+constexpr std::uint32_t largest_gap = 14;
+constexpr std::uint32_t list_top = top_grids - 4;
+constexpr std::uint32_t list_row = 32;
+constexpr std::uint32_t list_swatch = 20;
 
 constexpr float title_size = 18;
 constexpr float label_size = 14;
+constexpr float key_size = 13;
 constexpr float digit_size = 11;
 constexpr float cell_digit_size = 10;
 
-std::uint32_t grid_left(int grid) {
-    return margin + gutter + static_cast<std::uint32_t>(grid) * (grid_size + between + gutter);
+int column_of(report_grid grid) {
+    return grid == report_grid::old_colours || grid == report_grid::distance ? 0 : 1;
 }
 
-std::uint8_t component(std::uint8_t six_bit) { return eight_bit(std::min<std::uint8_t>(six_bit, 63)); }
+bool on_top(report_grid grid) {
+    return grid == report_grid::old_colours || grid == report_grid::mapped_to;
+}
 
-rgb eight_bit_colour(const colour& c) { return {component(c.red), component(c.green), component(c.blue)}; }
+std::uint32_t grid_left(int column) {
+    return margin + gutter + static_cast<std::uint32_t>(column) * (grid_size + between + gutter);
+}
 
-rgb dimmed_colour(rgb c) { return {dimmed(c.red), dimmed(c.green), dimmed(c.blue)}; }
+std::uint32_t grid_top(report_grid grid) { return on_top(grid) ? top_grids : bottom_grids; }
+
+std::uint32_t panel_left() { return grid_left(2) - gutter; }
+
+std::uint8_t component(std::uint8_t six_bit) {
+    return eight_bit(std::min<std::uint8_t>(six_bit, 63));
+}
+
+rgb eight_bit_colour(const colour& c) {
+    return {component(c.red), component(c.green), component(c.blue)};
+}
+
+rgb grey(std::uint8_t shade) { return {shade, shade, shade}; }
 
 // Black or white, whichever stands out on `under`.
 rgb contrasting(rgb under) {
@@ -50,27 +81,71 @@ rgb contrasting(rgb under) {
     return light > 9 * 128 ? rgb{0, 0, 0} : rgb{255, 255, 255};
 }
 
-// A swatch: its outline (a kept colour's doubled, in the frame colour), then
-// the colour inside; a dimmed one is also smaller, on the background.
-void draw_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, rgb fill, bool kept, bool dim = false) {
-    const rgb edge = kept ? frame : outline;
-    const std::uint32_t thickness = kept ? 2 : 1;
-    fill_rect(picture, x, y, picture_cell, picture_cell, edge.red, edge.green, edge.blue);
-    fill_rect(picture, x + thickness, y + thickness, picture_cell - 2 * thickness, picture_cell - 2 * thickness,
-              background, background, background);
-    const std::uint32_t inset = thickness + (dim ? dimmed_inset : 0);
-    fill_rect(picture, x + inset, y + inset, picture_cell - 2 * inset, picture_cell - 2 * inset, fill.red, fill.green,
-              fill.blue);
+void fill(rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
+          rgb c) {
+    fill_rect(picture, x, y, w, h, c.red, c.green, c.blue);
 }
 
-void centred(rgb_picture& picture, std::uint32_t centre, int baseline, const std::string& text, float size,
-             rgb colour) {
-    draw_text(picture, static_cast<int>(centre) - text_width(text, size) / 2, baseline, text, size, colour);
+// Stripes over a square, the mark of padding.
+void hatch(rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t side) {
+    for (std::uint32_t dy = 0; dy < side; ++dy) {
+        for (std::uint32_t dx = 0; dx < side; ++dx) {
+            if ((dx + dy) % stripe_every == 0)
+                fill(picture, x + dx, y + dy, 1, 1, grey(padding_stripe));
+        }
+    }
+}
+
+// How a cell is drawn: its frame, and what is inside it.
+enum class inside { swatch, small_swatch, hatched, crossed, empty };
+
+// A cell: its frame (an outline of 1 pixel, or a mark's thicker frame),
+// the page inside it, then its contents.
+void draw_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, rgb edge,
+               std::uint32_t thickness, inside contents, rgb colour) {
+    fill(picture, x, y, picture_cell, picture_cell, edge);
+    const std::uint32_t inner = picture_cell - 2 * thickness;
+    fill(picture, x + thickness, y + thickness, inner, inner, page);
+    switch (contents) {
+        case inside::swatch:
+            fill(picture, x + thickness, y + thickness, inner, inner, colour);
+            break;
+        case inside::small_swatch:
+            fill(picture, x + unused_inset, y + unused_inset, picture_cell - 2 * unused_inset,
+                 picture_cell - 2 * unused_inset, colour);
+            break;
+        case inside::hatched:
+            fill(picture, x + thickness, y + thickness, inner, inner, colour);
+            hatch(picture, x + thickness, y + thickness, inner);
+            break;
+        case inside::crossed:
+            for (std::uint32_t k = unused_inset; k < picture_cell - unused_inset; ++k) {
+                fill(picture, x + k, y + k, 1, 1, outline);
+                fill(picture, x + picture_cell - 1 - k, y + k, 1, 1, outline);
+            }
+            break;
+        case inside::empty:
+            break;
+    }
+}
+
+void centred(rgb_picture& picture, std::uint32_t centre, int baseline, const std::string& text,
+             float size, rgb colour) {
+    draw_text(picture, static_cast<int>(centre) - text_width(text, size) / 2, baseline, text, size,
+              colour);
+}
+
+void right_aligned(rgb_picture& picture, std::uint32_t right, int baseline, const std::string& text,
+                   float size, rgb colour) {
+    draw_text(picture, static_cast<int>(right) - text_width(text, size), baseline, text, size,
+              colour);
 }
 
 // Text in the middle of a cell.
-void in_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, const std::string& text, rgb colour) {
-    centred(picture, x + picture_cell / 2, static_cast<int>(y + picture_cell / 2 + 4), text, cell_digit_size, colour);
+void in_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, const std::string& text,
+             rgb colour) {
+    centred(picture, x + picture_cell / 2, static_cast<int>(y + picture_cell / 2 + 4), text,
+            cell_digit_size, colour);
 }
 
 std::string two_hex_digits(int value) {
@@ -79,117 +154,335 @@ std::string two_hex_digits(int value) {
     return digits;
 }
 
-// A key of the legend: a cell, then what it means.
-void key(rgb_picture& picture, std::uint32_t x, std::uint32_t y, rgb fill, bool kept, const std::string& text) {
-    draw_cell(picture, x, y, fill, kept);
-    draw_text(picture, static_cast<int>(x + picture_cell + 8), static_cast<int>(y + 16), text, label_size, ink);
+std::string with_decimals(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+// Draws `text` from (x, baseline), broken at blanks into lines no wider
+// than `width`; returns the baseline after the last line.
+int wrapped(rgb_picture& picture, std::uint32_t x, int baseline, std::uint32_t width,
+            std::string_view text, float size, rgb colour) {
+    constexpr int line_height = 17;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string word(text.substr(at, end - at));
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && text_width(longer, size) > static_cast<int>(width)) {
+            draw_text(picture, static_cast<int>(x), baseline, line, size, colour);
+            baseline += line_height;
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    if (!line.empty()) draw_text(picture, static_cast<int>(x), baseline, line, size, colour);
+    return baseline + line_height;
+}
+
+// The hex digits along the top and the left of a grid, and its label.
+void grid_edges(rgb_picture& picture, report_grid grid, const std::string& label) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const std::uint32_t left = grid_left(column_of(grid));
+    const std::uint32_t top = grid_top(grid);
+    draw_text(picture, static_cast<int>(left), static_cast<int>(top - digits_height - 8), label,
+              label_size, ink);
+    for (int k = 0; k < 16; ++k) {
+        const std::string digit(1, hex[k]);
+        const std::uint32_t offset =
+            static_cast<std::uint32_t>(k) * picture_cell + picture_cell / 2;
+        centred(picture, left + offset, static_cast<int>(top - 4), digit, digit_size, faint);
+        centred(picture, left - gutter / 2, static_cast<int>(top + offset + 4), digit, digit_size,
+                faint);
+    }
+}
+
+// The legend under a shading grid: the bar between its ticks, a label over
+// and under each tick, and the box of the largest apart.
+void draw_legend(rgb_picture& picture, report_grid grid, const shading_scale& scale,
+                 const std::array<std::string, 5>& over, const std::array<std::string, 5>& under,
+                 const std::string& largest, const std::string& caption) {
+    const legend_bar bar = legend_of(grid);
+    for (int k = 0; k < 4; ++k) {
+        const std::uint32_t from = tick_x(bar, k);
+        const std::uint32_t to = tick_x(bar, k + 1);
+        for (std::uint32_t x = from; x <= to; ++x) {
+            const double t = static_cast<double>(x - from) / static_cast<double>(to - from);
+            const double shade = tick_shades[static_cast<std::size_t>(k)] +
+                                 t * (tick_shades[static_cast<std::size_t>(k) + 1] -
+                                      tick_shades[static_cast<std::size_t>(k)]);
+            fill(picture, x, bar.y, 1, bar.height,
+                 grey(static_cast<std::uint8_t>(std::lround(shade))));
+        }
+    }
+    const int above = static_cast<int>(bar.y - 5);
+    const int below = static_cast<int>(bar.y + bar.height + 16);
+    for (int k = 0; k <= 4; ++k) {
+        const std::uint32_t x = tick_x(bar, k);
+        fill(picture, x, bar.y + bar.height, 1, 4, ink);
+        centred(picture, x, above, over[static_cast<std::size_t>(k)], digit_size, faint);
+        centred(picture, x, below, under[static_cast<std::size_t>(k)], digit_size, ink);
+    }
+    fill(picture, bar.largest_x, bar.y, bar.largest_width, bar.height, outline);
+    fill(picture, bar.largest_x + 1, bar.y + 1, bar.largest_width - 2, bar.height - 2,
+         grey(shade_of(scale.largest, scale)));
+    const std::uint32_t middle = bar.largest_x + bar.largest_width / 2;
+    centred(picture, middle, above, "largest", digit_size, faint);
+    centred(picture, middle, below, largest, digit_size, ink);
+    draw_text(picture, static_cast<int>(bar.x), below + 18, caption, digit_size, faint);
+}
+
+// The nearest-rank percentile of sorted values.
+double percentile(const std::vector<std::int32_t>& sorted, int percent) {
+    if (sorted.empty() || percent <= 0) return 0;
+    const std::size_t rank = (sorted.size() * static_cast<std::size_t>(percent) + 99) / 100;
+    return sorted[std::max<std::size_t>(rank, 1) - 1];
+}
+
+// The list of the worst matches: a row for each, with its swatches and figures.
+void draw_worst_list(rgb_picture& picture, const remap_report& report, const index_set& padding) {
+    const std::uint32_t x = worst_list_x();
+    const std::size_t count = report.worst_used.size();
+    std::string heading;
+    if (count == 0) {
+        heading = "no old colour is in use";
+    } else if (count == 1) {
+        heading = "the worst match in use";
+    } else {
+        heading = "the " + std::to_string(count) + " worst matches in use, by weighted distance";
+    }
+    draw_text(picture, static_cast<int>(x), static_cast<int>(top_grids - digits_height - 8),
+              heading, label_size, ink);
+    if (count == 0) return;
+    const int headings = static_cast<int>(top_grids - 6);
+    draw_text(picture, static_cast<int>(x + 22), headings, "old", digit_size, faint);
+    draw_text(picture, static_cast<int>(x + 100), headings, "new", digit_size, faint);
+    right_aligned(picture, x + 250, headings, "distance", digit_size, faint);
+    right_aligned(picture, x + 310, headings, "dE00", digit_size, faint);
+    right_aligned(picture, x + panel_width - 10, headings, "uses", digit_size, faint);
+    for (std::size_t rank = 0; rank < count; ++rank) {
+        const int index = report.worst_used[rank];
+        const remap_entry& entry = report.entries[static_cast<std::size_t>(index)];
+        const std::uint32_t top = worst_row_y(static_cast<int>(rank));
+        const int baseline = static_cast<int>(top + list_swatch / 2 + 5);
+        right_aligned(picture, x + 16, baseline, std::to_string(rank + 1), key_size, worst);
+        const auto swatch = [&](std::uint32_t left, const colour& c, bool padded) {
+            fill(picture, left, top, list_swatch, list_swatch, outline);
+            fill(picture, left + 1, top + 1, list_swatch - 2, list_swatch - 2, eight_bit_colour(c));
+            if (padded) hatch(picture, left + 1, top + 1, list_swatch - 2);
+        };
+        swatch(x + 22, entry.old_colour, false);
+        draw_text(picture, static_cast<int>(x + 48), baseline, std::to_string(index), key_size,
+                  ink);
+        draw_text(picture, static_cast<int>(x + 80), baseline, "->", key_size, faint);
+        swatch(x + 100, entry.new_colour,
+               padding.test(static_cast<std::size_t>(entry.new_index & 0xFF)));
+        draw_text(picture, static_cast<int>(x + 126), baseline, std::to_string(entry.new_index),
+                  key_size, ink);
+        right_aligned(picture, x + 250, baseline, std::to_string(entry.distance), key_size, ink);
+        right_aligned(picture, x + 310, baseline, with_decimals(entry.de00, 2), key_size, ink);
+        right_aligned(picture, x + panel_width - 10, baseline, std::to_string(entry.uses), key_size,
+                      ink);
+    }
+}
+
+// A key beside the shading grids: a sample cell, and what it means.
+std::uint32_t draw_key(rgb_picture& picture, std::uint32_t y, rgb edge, std::uint32_t thickness,
+                       inside contents, rgb colour, const std::string& mark, rgb mark_colour,
+                       const std::string& text) {
+    const std::uint32_t x = panel_left();
+    draw_cell(picture, x, y, edge, thickness, contents, colour);
+    if (!mark.empty()) in_cell(picture, x, y, mark, mark_colour);
+    const int end = wrapped(picture, x + picture_cell + 10, static_cast<int>(y + 16),
+                            panel_width - picture_cell - 10, text, key_size, ink);
+    return std::max(y + picture_cell, static_cast<std::uint32_t>(end - 16 + 4)) + 10;
 }
 
 }  // namespace
 
-std::uint32_t cell_x(int grid, int index) {
-    return grid_left(grid) + static_cast<std::uint32_t>(index % 16) * picture_cell;
+std::uint32_t cell_x(report_grid grid, int index) {
+    return grid_left(column_of(grid)) + static_cast<std::uint32_t>(index % 16) * picture_cell;
 }
 
-std::uint32_t cell_y(int index) { return grids_top + static_cast<std::uint32_t>(index / 16) * picture_cell; }
-
-legend_bar legend_of(const rgb_picture&) { return {grid_left(2), grids_top + grid_size + 24, grid_size, 12}; }
-
-std::uint32_t tick_x(const legend_bar& bar, int quarter) {
-    return bar.x + (bar.width - 1) * static_cast<std::uint32_t>(quarter) / 4;
+std::uint32_t cell_y(report_grid grid, int index) {
+    return grid_top(grid) + static_cast<std::uint32_t>(index / 16) * picture_cell;
 }
 
-std::uint8_t distance_shade(std::int32_t distance, std::int32_t largest) {
-    if (largest <= 0) return distance <= 0 ? 255 : 0;
-    const double t = std::min(1.0, static_cast<double>(distance) / static_cast<double>(largest));
-    return static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - t)));
+shading_scale distance_scale(const remap_report& report) {
+    std::vector<std::int32_t> distances;
+    for (const remap_entry& entry : report.entries) {
+        if (entry.uses > 0 && !entry.kept) distances.push_back(entry.distance);
+    }
+    std::sort(distances.begin(), distances.end());
+    shading_scale scale{};
+    for (std::size_t k = 0; k < scale.ticks.size(); ++k)
+        scale.ticks[k] = percentile(distances, distance_percentiles[k]);
+    scale.largest = report.largest_used_distance;
+    return scale;
 }
 
-std::uint8_t dimmed(std::uint8_t c) {
-    return static_cast<std::uint8_t>((c * dimmed_percent + background * (100 - dimmed_percent) + 50) / 100);
+shading_scale de00_scale(const remap_report& report) {
+    return {{0, 2.3, 5, 10, 20}, report.largest_used_de00};
+}
+
+std::uint8_t shade_of(double value, const shading_scale& scale) {
+    if (value <= scale.ticks[0]) return tick_shades[0];
+    for (std::size_t k = 0; k + 1 < scale.ticks.size(); ++k) {
+        const double low = scale.ticks[k];
+        const double high = scale.ticks[k + 1];
+        if (value > high) continue;
+        const double t = (value - low) / (high - low);
+        const double shade = tick_shades[k] + t * (tick_shades[k + 1] - tick_shades[k]);
+        return static_cast<std::uint8_t>(std::lround(shade));
+    }
+    return beyond_shade;
+}
+
+legend_bar legend_of(report_grid grid) {
+    const std::uint32_t x = grid_left(column_of(grid));
+    const std::uint32_t y = grid_top(grid) + grid_size + 26;
+    const std::uint32_t width = grid_size - largest_box - largest_gap;
+    return {x, y, width, 12, x + width + largest_gap, largest_box};
+}
+
+std::uint32_t tick_x(const legend_bar& bar, int tick) {
+    return bar.x + (bar.width - 1) * static_cast<std::uint32_t>(tick) / 4;
+}
+
+std::uint32_t worst_list_x() { return panel_left(); }
+
+std::uint32_t worst_row_y(int rank) {
+    return list_top + 10 + static_cast<std::uint32_t>(rank) * list_row;
 }
 
 rgb_picture remap_picture(const remap_report& report, const std::string& archive_name,
-                          const std::string& palette_name, const std::string& options) {
-    const std::uint32_t width = grid_left(2) + grid_size + margin;
-    const std::uint32_t height = grids_top + grid_size + legend_height + margin;
-    rgb_picture picture = blank_picture(width, height, background);
+                          const std::string& palette_name, const std::string& options,
+                          const index_set& padding) {
+    const std::uint32_t width = panel_left() + panel_width + margin;
+    const std::uint32_t height = bottom_grids + grid_size + legend_height + margin;
+    rgb_picture picture = blank_picture(width, height, report_page);
 
-    std::string title =
-        "Remap of " + archive_name + " onto " + palette_name + " by " + distance_title(report.chosen_by);
+    std::string title = "Remap of " + archive_name + " onto " + palette_name + " by " +
+                        distance_title(report.chosen_by);
     if (!options.empty()) title += ", " + options;
-    draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size, ink);
+    draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size,
+              ink);
+    const std::string figures =
+        "mean dE00 weighted by use: " + with_decimals(report.weighted_mean_de00, 2) + " (" +
+        difference_sense(report.weighted_mean_de00) +
+        "); the largest in use: " + with_decimals(report.largest_used_de00, 2) +
+        "; mean distance weighted by use: " + with_decimals(report.weighted_mean_distance, 2);
+    draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 44), figures, label_size,
+              faint);
 
-    const char* labels[3] = {"old colours", "mapped to (new index in hex)", "distance"};
-    static constexpr char hex[] = "0123456789ABCDEF";
-    for (int grid = 0; grid < 3; ++grid) {
-        const std::uint32_t left = grid_left(grid);
-        draw_text(picture, static_cast<int>(left), static_cast<int>(margin + title_height + 14), labels[grid],
-                  label_size, ink);
-        for (int k = 0; k < 16; ++k) {
-            const std::string digit(1, hex[k]);
-            centred(picture, left + static_cast<std::uint32_t>(k) * picture_cell + picture_cell / 2,
-                    static_cast<int>(grids_top - 4), digit, digit_size, faint);
-            centred(picture, left - gutter / 2,
-                    static_cast<int>(grids_top + static_cast<std::uint32_t>(k) * picture_cell + picture_cell / 2 + 4),
-                    digit, digit_size, faint);
-        }
+    grid_edges(picture, report_grid::old_colours, "old colours");
+    grid_edges(picture, report_grid::mapped_to, "mapped to (new index in hex)");
+    grid_edges(picture, report_grid::distance,
+               "weighted distance, shaded at its percentiles in use");
+    grid_edges(picture, report_grid::de00, "dE00, the difference the eye sees");
+
+    std::array<int, palette_colours> rank;
+    rank.fill(-1);
+    for (std::size_t k = 0; k < report.worst_used.size(); ++k) {
+        rank[static_cast<std::size_t>(report.worst_used[k])] = static_cast<int>(k);
     }
-
+    const shading_scale distances = distance_scale(report);
+    const shading_scale de00s = de00_scale(report);
     int never_used = 0;
+    bool lands_on_padding = false;
     for (int i = 0; i < palette_colours; ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(i)];
-        const bool unused = entry.uses == 0;
+        const int place = rank[static_cast<std::size_t>(i)];
+        const bool unused = entry.uses == 0 && !entry.kept;
         never_used += unused ? 1 : 0;
-        const std::uint8_t shade = distance_shade(entry.distance, report.largest_used_distance);
-        rgb fills[3] = {eight_bit_colour(entry.old_colour), eight_bit_colour(entry.new_colour), {shade, shade, shade}};
-        if (entry.kept) fills[2] = {background, background, background};
-        for (rgb& fill : fills) {
-            if (unused) fill = dimmed_colour(fill);
+        const bool padded = padding.test(static_cast<std::size_t>(entry.new_index & 0xFF));
+        lands_on_padding = lands_on_padding || padded;
+        const rgb edge = place >= 0 ? worst : entry.kept ? kept : outline;
+        const std::uint32_t thickness = place >= 0   ? worst_thickness
+                                        : entry.kept ? kept_thickness
+                                                     : 1;
+        const rgb old_fill = eight_bit_colour(entry.old_colour);
+        const rgb new_fill = eight_bit_colour(entry.new_colour);
+        const inside colours = unused ? inside::small_swatch : inside::swatch;
+        draw_cell(picture, cell_x(report_grid::old_colours, i), cell_y(report_grid::old_colours, i),
+                  edge, thickness, colours, old_fill);
+        const std::uint32_t mapped_x = cell_x(report_grid::mapped_to, i);
+        const std::uint32_t mapped_y = cell_y(report_grid::mapped_to, i);
+        draw_cell(picture, mapped_x, mapped_y, edge, thickness,
+                  padded && !unused ? inside::hatched : colours, new_fill);
+        if (!unused) {
+            in_cell(picture, mapped_x, mapped_y, two_hex_digits(entry.new_index),
+                    padded ? rgb{255, 255, 255} : contrasting(new_fill));
         }
-        for (int grid = 0; grid < 3; ++grid) {
-            draw_cell(picture, cell_x(grid, i), cell_y(i), fills[grid], entry.kept, unused);
+        const struct {
+            report_grid grid;
+            std::uint8_t shade;
+        } shadings[] = {{report_grid::distance, shade_of(entry.distance, distances)},
+                        {report_grid::de00, shade_of(entry.de00, de00s)}};
+        for (const auto& shading : shadings) {
+            const std::uint32_t x = cell_x(shading.grid, i);
+            const std::uint32_t y = cell_y(shading.grid, i);
+            if (unused) {
+                draw_cell(picture, x, y, edge, thickness, inside::crossed, page);
+            } else if (entry.kept) {
+                draw_cell(picture, x, y, edge, thickness, inside::empty, page);
+                in_cell(picture, x, y, "K", kept);
+            } else {
+                draw_cell(picture, x, y, edge, thickness, inside::swatch, grey(shading.shade));
+                if (place >= 0)
+                    in_cell(picture, x, y, std::to_string(place + 1),
+                            contrasting(grey(shading.shade)));
+            }
         }
-        const rgb digits = unused ? faint : contrasting(fills[1]);
-        in_cell(picture, cell_x(1, i), cell_y(i), two_hex_digits(entry.new_index), digits);
-        if (entry.kept) in_cell(picture, cell_x(2, i), cell_y(i), "K", frame);
     }
 
-    // The legend: the shading with its ticks in numbers, then the keys.
-    const legend_bar bar = legend_of(picture);
-    const std::int32_t largest = report.largest_used_distance;
-    for (std::uint32_t x = 0; x < bar.width; ++x) {
-        const double t = static_cast<double>(x) / static_cast<double>(bar.width - 1);
-        const std::uint8_t shade =
-            largest > 0 ? static_cast<std::uint8_t>(std::lround(255.0 * (1.0 - t))) : (x == 0 ? 255 : 0);
-        fill_rect(picture, bar.x + x, bar.y, 1, bar.height, shade, shade, shade);
+    std::array<std::string, 5> percents;
+    std::array<std::string, 5> values;
+    for (std::size_t k = 0; k < 5; ++k) {
+        percents[k] = std::to_string(distance_percentiles[k]) + "%";
+        values[k] = std::to_string(std::lround(distances.ticks[k]));
     }
-    const int numbers = static_cast<int>(bar.y + bar.height + 18);
-    for (int quarter = 0; quarter <= 4; ++quarter) {
-        const std::uint32_t x = tick_x(bar, quarter);
-        fill_rect(picture, x, bar.y + bar.height, 1, 4, ink.red, ink.green, ink.blue);
-        const std::string value = std::to_string(std::lround(static_cast<double>(largest) * quarter / 4.0));
-        const int text_x = quarter == 0   ? static_cast<int>(x)
-                           : quarter == 4 ? static_cast<int>(x) + 1 - text_width(value, digit_size)
-                                          : static_cast<int>(x) - text_width(value, digit_size) / 2;
-        draw_text(picture, text_x, numbers, value, digit_size, ink);
-    }
-    draw_text(picture, static_cast<int>(bar.x), static_cast<int>(bar.y - 5),
-              "weighted distance: 0 is exact, the right end the largest in use", digit_size, faint);
+    draw_legend(picture, report_grid::distance, distances, percents, values,
+                std::to_string(report.largest_used_distance),
+                "0 is exact; the ticks at percentiles of the old colours in use");
+    draw_legend(picture, report_grid::de00, de00s, {}, {"0", "2.3", "5", "10", "20"},
+                with_decimals(report.largest_used_de00, 2),
+                "2.3 is just noticeable, 5 plainly visible, 10 a different colour");
 
-    const std::uint32_t key_x = grid_left(0);
-    std::uint32_t key_y = grids_top + grid_size + 14;
+    draw_worst_list(picture, report, padding);
+
+    std::uint32_t key_y = bottom_grids - digits_height - label_height + 6;
+    draw_text(picture, static_cast<int>(panel_left()), static_cast<int>(key_y + 8), "key",
+              label_size, ink);
+    key_y += 22;
+    if (!report.worst_used.empty()) {
+        key_y = draw_key(
+            picture, key_y, worst, worst_thickness, inside::swatch, grey(145), "1", ink,
+            "framed in this colour and numbered: the worst matches in use, as listed above");
+    }
     if (never_used > 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "dimmed: the %d old colours the art never uses", never_used);
-        draw_cell(picture, key_x, key_y, dimmed_colour({200, 120, 60}), false, true);
-        draw_text(picture, static_cast<int>(key_x + picture_cell + 8), static_cast<int>(key_y + 16), text, label_size,
-                  ink);
-        key_y += picture_cell + 10;
+        const std::string many = never_used == 1
+                                     ? "the old colour"
+                                     : "the " + std::to_string(never_used) + " old colours";
+        key_y = draw_key(picture, key_y, outline, 1, inside::crossed, page, "", ink,
+                         "crossed in the shading, small and with no new index above: " + many +
+                             " that the art never uses");
     }
     if (report.kept.any()) {
-        key(picture, key_x, key_y, {200, 120, 60}, true,
-            "framed: kept, written unchanged; left out of the figures and the shading (K)");
+        key_y = draw_key(picture, key_y, kept, kept_thickness, inside::empty, page, "K", kept,
+                         "framed in blue, K in the shading: kept, written unchanged and left out "
+                         "of every figure");
+    }
+    if (lands_on_padding) {
+        const std::string entries = index_list_text(padding);
+        draw_key(picture, key_y, outline, 1, inside::hatched, rgb{0, 0, 0}, "", ink,
+                 "hatched: padding, the black that fills entries " + entries + ", which " +
+                     palette_name + " does not hold");
     }
     return picture;
 }

@@ -21,13 +21,14 @@ constexpr command_form forms[] = {
      " --summary --png --png-level --keep --targets --transparent --distance --fill --free --fill-from "
      "--dither --dither-lumps --width --shapes --force "},
     {"preview", 2,
-     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --keep --targets "
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat --keep --targets "
      "--distance --fill --free --fill-from --dither --dither-lumps --force "},
     {"remap", 3,
      " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
      "--width --shapes --force "},
     {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
-    {"insert", 4, " --dither --transparent --targets --distance --fill --free --fill-from --force "},
+    {"insert", 4,
+     " --dither --transparent --keep --targets --distance --fill --free --fill-from --force "},
     {"list", 1, " "},
 };
 
@@ -111,6 +112,10 @@ parse_result parse_command_line(int argc, char** argv, command_line& line) {
         }
         if (word == "--summary") {
             line.summary = true;
+            continue;
+        }
+        if (word == "--heat") {
+            line.heat = true;
             continue;
         }
         if (word == "--width") {

@@ -30,6 +30,7 @@ struct command_line {
     std::optional<std::string> free;            // --free LIST
     std::vector<std::string> fill_from;         // --fill-from ART.png, repeatable
     std::optional<std::string> fill_for;        // --fill-for ARCHIVE
+    bool heat = false;                          // --heat
     bool force = false;                         // --force
     bool summary = false;                       // --summary
     bool verbose = false;                       // -v, --verbose: the walk's lines too

@@ -8,6 +8,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/index_counts.h"
+#include "archive/lump_handlers.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
@@ -29,6 +30,8 @@
 #include "pictures/png_decoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
+#include "zukpal/lump_background.h"
+#include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/picture_options.h"
@@ -37,9 +40,13 @@
 namespace zuk {
 namespace {
 
-bool read_options(const command_line& line, art_options& options) {
+// The largest lump whose background is looked for: a sprite's is far smaller.
+constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
+
+bool read_options(const command_line& line, art_options& options, index_set& kept) {
     remap_choices choices;
     if (!read_remap_choices(line, choices)) return false;
+    kept = choices.keep;
     options.targets = choices.targets;
     options.distance = choices.distance;
     options.dither = line.dither;
@@ -131,7 +138,7 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
     if (!walk_open_archive(
             source.file.get(), archive, threads_for_archive(source.file.get()),
             [&](block_pass& pass, lump_header& lump) {
-                return find_lump(pass, upper, place, lump);
+                return find_lump(pass, upper, place, lump, largest_sprite);
             },
             progress)) {
         return false;
@@ -145,6 +152,29 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
         return true;
     say::not_an_index_lump(upper.c_str(), archive);
     return false;
+}
+
+// The indices that the art's pixels should not land on inside the art: the
+// old lump's transparent background, and those that --keep lists. Says so
+// for each that some do, unless --transparent keeps opaque pixels off it.
+void say_holes(const char* name, const char* art_path, const art_rows& art, const lump_place& place,
+               const palette& colours, const index_set& kept, const std::optional<int>& transparent) {
+    std::optional<int> background;
+    if (!place.indices.empty()) {
+        const std::size_t bytes = place.indices.size();
+        const std::uint32_t width = bytes == std::size_t{art.width} * art.height
+                                        ? art.width
+                                        : guess_width(place.indices, bytes, colours);
+        background = background_index(place.indices, width);
+    }
+    for (int index = 0; index < palette_colours; ++index) {
+        const bool is_background = background == index;
+        if ((!is_background && !kept.test(static_cast<std::size_t>(index))) || transparent == index)
+            continue;
+        const std::size_t holes =
+            enclosed_pixels(art.indices, art.width, static_cast<unsigned char>(index));
+        if (holes > 0) say::pixels_on_transparent(name, holes, art_path, index, is_background);
+    }
 }
 
 // --fill: the entries --free names, which no pixel of the archive may use,
@@ -197,7 +227,8 @@ int insert_command(const command_line& line) {
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
-    if (!read_options(line, options) || !fill_options_given(line, "--fill")) return exit_failure;
+    index_set kept;
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill")) return exit_failure;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
@@ -236,7 +267,16 @@ int insert_command(const command_line& line) {
                !place_lump(source, name, place, progress)) {
         return exit_failure;
     }
-    say::inserted(upper_cased(name).c_str(), art.width, art.height, art_path);
+    const std::string upper = upper_cased(name);
+    say::inserted(upper.c_str(), art.width, art.height, art_path);
+    say_holes(upper.c_str(), art_path, art, place, colours, kept, options.transparent);
+    const std::size_t bytes =
+        (place.kind == lump_kind::palette_index ? pal_header_bytes : 0) + art.indices.size();
+    if (!place.found) {
+        say::new_lump(upper.c_str(), bytes);
+    } else if (bytes != place.data_bytes) {
+        say::lump_resized(upper.c_str(), bytes, place.data_bytes);
+    }
     const output_place out = look_at_output(output);
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||

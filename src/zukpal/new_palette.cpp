@@ -80,10 +80,18 @@ void say_imported(const char* path, const import_result& result, padding_note no
 
 bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
                       archive_progress& progress, int* count) {
-    if (!source.file) return load_new_palette(source, &archive, into, progress);
+    // Not yet known to be a MAS palette file: named as any palette file is.
+    if (!source.file) {
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
+        return false;
+    }
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
+    if (read == whole_read::cannot_read) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
+    }
     if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
     if (palette_is_the_archive(source, &archive, progress)) return false;
     import_result result;
@@ -102,6 +110,13 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, paddin
            load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, note, progress,
                             &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
+}
+
+index_set padding_of(const remap_inputs& inputs) {
+    index_set padding;
+    for (int i = inputs.new_count; i < palette_colours; ++i)
+        padding.set(static_cast<std::size_t>(i));
+    return padding;
 }
 
 }  // namespace zuk

@@ -48,6 +48,10 @@ struct remap_inputs {
     int new_count = palette_colours;  // the new palette's own colours; the rest is padding
 };
 
+// The entries of the new palette that its file does not hold: black, added
+// to make 256.
+index_set padding_of(const remap_inputs& inputs);
+
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of
 // any fault.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -25,24 +26,17 @@
 #include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/preview_sheet.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
 
-// The most lumps a contact sheet shows.
+// The most lumps a contact sheet shows; fewer when they do not all fit
+// within the bound.
 constexpr std::size_t sheet_lumps = 64;
 constexpr std::uint32_t largest_scale = 16;
 constexpr std::uint32_t most_rows = 4096;
-// The largest picture drawn: its pixels are held in memory, three bytes each.
-constexpr std::uint32_t longest_side = 16384;
-constexpr std::uint64_t most_pixels = 32 * 1024 * 1024;
-
-bool within_bound(const picture_size& size) {
-    return size.width <= longest_side && size.height <= longest_side &&
-           std::uint64_t{size.width} * size.height <= most_pixels;
-}
-
 // A whole number from `low` to `high`, or false.
 bool read_number(const std::string& text, std::uint32_t low, std::uint32_t high,
                  std::uint32_t& value) {
@@ -72,6 +66,7 @@ bool read_preview_request(const command_line& line, preview_request& request) {
         }
         request.drawing.transparent = static_cast<int>(value);
     }
+    request.drawing.heat = line.heat;
     if (line.from &&
         !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
         say::bad_from(line.from->c_str());
@@ -90,48 +85,49 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     return true;
 }
 
-// Each lump sampled at its width, cut to the rows drawn, and dithered as
-// the remap would dither it; prints its line.
+// Each lump sampled at its width, cut to the rows drawn, dithered as the
+// remap would dither it, with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
-                                         const palette& old_colours, std::uint32_t rows_asked,
-                                         const dither_request& dither, index_dither* dithering) {
+                                         const palette& old_colours, const palette& new_colours,
+                                         std::uint32_t rows_asked,
+                                         const std::array<double, palette_colours>& differences,
+                                         int transparent, const dither_request& dither,
+                                         index_dither* dithering) {
     std::vector<preview_image> images;
     for (index_lump_sample& sample : samples.lumps) {
         const lump_shape shape =
             shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
         const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
-        const std::size_t drawn = std::min(sample.first.size(), rows_drawn * shape.width);
+        const std::size_t drawn =
+            std::min<std::size_t>(sample.first.size(), rows_drawn * std::size_t{shape.width});
         sample.first.resize(drawn);
-        const auto rows = static_cast<std::uint32_t>((drawn + shape.width - 1) / shape.width);
-        say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
         const bool at_limit = rows_asked == 0 && drawn < sample.index_bytes;
         images.push_back({sample.name, std::move(sample.first), sample.index_bytes, shape.width,
-                          shape.guessed, at_limit});
+                          shape.guessed, at_limit,
+                          mean_difference(sample.uses, differences, transparent)});
         if (dithering != nullptr && sample.kind == lump_kind::colour_index &&
             dithers(dither, sample.name, shape)) {
             preview_image& image = images.back();
             image.dithered = image.indices;
             dithering->lump(image.dithered, shape.width);
+            // The dither's own pairs, over the rows it dithered.
+            image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
+                                              new_colours, transparent);
         }
     }
     return images;
 }
 
-// The drawing options with the scale settled: the one given, or the default
-// brought down, as far as 1, until the picture fits. Prints the message and
-// returns false when it does not fit.
-bool fit_scale(const std::vector<preview_image>& images, const std::string& title,
-               const std::string& note, preview_options& drawing) {
-    const bool scale_given = drawing.scale > 0;
-    if (!scale_given) drawing.scale = default_scale(images);
-    picture_size size = preview_size(images, title, note, drawing);
-    while (!scale_given && drawing.scale > 1 && !within_bound(size)) {
-        --drawing.scale;
-        size = preview_size(images, title, note, drawing);
-    }
-    if (within_bound(size)) return true;
-    say::picture_too_large(size.width, size.height);
-    return false;
+std::uint32_t rows_in(std::size_t indices, std::uint32_t width) {
+    return static_cast<std::uint32_t>((indices + width - 1) / width);
+}
+
+// The lump's line: its whole shape, and how many rows are drawn when not all.
+void say_shape(const preview_image& image) {
+    const std::uint32_t rows = rows_in(image.index_bytes, image.width);
+    const std::uint32_t drawn = rows_in(image.indices.size(), image.width);
+    say::lump_shape(image.label.c_str(), image.width, rows, image.guessed,
+                    drawn < rows ? drawn : 0);
 }
 
 }  // namespace
@@ -169,6 +165,7 @@ int preview_command(const command_line& line) {
     sample_request request;
     request.skip = asked.from - 1;
     request.lumps = line.lump ? 1 : sheet_lumps;
+    request.count_uses = true;
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
@@ -190,36 +187,41 @@ int preview_command(const command_line& line) {
                                static_cast<int>(samples.found));
         return exit_failure;
     }
+    const remap_table table = build_maptable(old_colours, new_colours, choices);
     std::optional<index_dither> dithering;
     if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
-    const std::vector<preview_image> images = shaped_images(
-        samples, shapes, old_colours, asked.rows, dither, dithering ? &*dithering : nullptr);
+    std::vector<preview_image> images = shaped_images(
+        samples, shapes, old_colours, new_colours, asked.rows,
+        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
+        dithering ? &*dithering : nullptr);
     const int first = static_cast<int>(asked.from);
-    const int last = first + static_cast<int>(images.size()) - 1;
     const int found = static_cast<int>(samples.found);
-    const int next = last < found ? last + 1 : 0;
-    std::string note = images.size() == 1
-                           ? "showing 1 colour-index lump"
-                           : "showing " + std::to_string(images.size()) + " colour-index lumps";
-    if (static_cast<int>(images.size()) < found) {
-        note = say::lumps_shown_text(first, last, found, next);
-        say::lumps_shown(first, last, found, next);
-    }
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
                         " by " + distance_title(choices.distance);
     if (dither.on) title += ", dithered at " + std::to_string(dither.percent) + "%";
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;
-    if (!fit_scale(images, title, note, drawing)) return exit_failure;
+    const sheet_plan plan = plan_sheet(images, title, first, found, drawing);
+    if (!plan.fits) {
+        const preview_image& alone = images.front();
+        say_shape(alone);
+        const int from_next = !line.lump && first < found ? first + 1 : 0;
+        say::picture_too_large(plan.too_large.width, plan.too_large.height, plan.advice,
+                               alone.label.c_str(), plan.advised, from_next);
+        return exit_failure;
+    }
+    drawing.scale = plan.scale;
+    for (const preview_image& image : images) say_shape(image);
+    const std::string note = sheet_note(images.size(), first, found);
+    if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
     const output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
     const preview drawn =
-        draw_preview(images, old_colours, new_colours,
-                     build_maptable(old_colours, new_colours, choices), title, note, drawing);
+        draw_preview(images, old_colours, new_colours, table, title, note, drawing);
     const std::vector<std::uint8_t> png = encode_png(drawn.picture, level);
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);

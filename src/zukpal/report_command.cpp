@@ -170,9 +170,14 @@ int report_command(const command_line& line) {
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;
     }
-    const std::vector<std::uint8_t> png = encode_png(
-        remap_picture(report, base_name(archive), base_name(new_path), remap_options_text(line)),
-        level);
+    // The padding the fill has not given colours to.
+    index_set padding = padding_of(inputs);
+    index_set filled;
+    if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
+    const std::vector<std::uint8_t> png =
+        encode_png(remap_picture(report, base_name(archive), base_name(new_path),
+                                 remap_options_text(line), padding),
+                   level);
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

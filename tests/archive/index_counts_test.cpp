@@ -65,6 +65,15 @@ TEST(IndexLumpSamples, TakesTheColourIndexLumpsInOrderUpToTheLimits) {
     EXPECT_EQ(three.lumps[1].name, "S0.MXS");
     EXPECT_EQ(three.lumps[1].index_bytes, 10u);
     EXPECT_EQ(three.lumps[1].first, bytes(4, 0));  // at most 4 kept
+    EXPECT_EQ(three.lumps[1].uses, use_counts{});  // not asked for
+    // Counted over all of a lump's indices, not only those kept, and not
+    // over a PAL lump's header.
+    const index_samples counted = sample({.only = "", .lumps = 3, .bytes = 4, .count_uses = true});
+    use_counts pal{}, s1{};
+    pal[1] = pal[2] = 1;
+    s1[1] = 10;
+    EXPECT_EQ(counted.lumps[0].uses, pal);
+    EXPECT_EQ(counted.lumps[2].uses, s1);
     const index_samples one = sample({.only = "S3.MXS", .lumps = 1, .bytes = 100});
     EXPECT_EQ(one.found, 1u);
     ASSERT_EQ(one.lumps.size(), 1u);

@@ -166,6 +166,41 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
     }
 }
 
+// Each old colour's dE00 to the colour the table gives it, and a lump's
+// mean of them over its pixels.
+TEST(RemapReport, GivesEachRemapsDE00AndALumpsMeanOverItsPixels) {
+    palette old_colours{};
+    old_colours[1] = {0, 0, 63};
+    old_colours[2] = {63, 0, 0};
+    palette new_colours = old_colours;
+    new_colours[3] = {63, 63, 63};
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(i);
+    table[2] = 3;  // red onto white
+    const std::array<double, palette_colours> differences =
+        remap_differences(old_colours, new_colours, table);
+    EXPECT_EQ(differences[1], 0);
+    EXPECT_DOUBLE_EQ(differences[2], colour_difference(old_colours[2], new_colours[3]));
+    use_counts uses{};
+    uses[1] = 3;
+    uses[2] = 1;
+    uses[9] = 100;  // black onto black
+    EXPECT_DOUBLE_EQ(*mean_difference(uses, differences, -1), differences[2] / 104);
+    // The transparent index, left out.
+    EXPECT_DOUBLE_EQ(*mean_difference(uses, differences, 9), differences[2] / 4);
+    use_counts only_transparent{};
+    only_transparent[9] = 5;
+    EXPECT_EQ(mean_difference(only_transparent, differences, 9), std::nullopt);
+    EXPECT_EQ(mean_difference(use_counts{}, differences, -1), std::nullopt);
+    // Pixels as pairs, as a dither makes them: each its own new index.
+    const std::vector<unsigned char> old_pixels = {1, 1, 2, 9}, new_pixels = {1, 3, 3, 9};
+    EXPECT_DOUBLE_EQ(*mean_difference(old_pixels, new_pixels, old_colours, new_colours, 9),
+                     (colour_difference(old_colours[1], new_colours[3]) + differences[2]) / 3);
+    EXPECT_EQ(mean_difference(std::vector<unsigned char>{9}, std::vector<unsigned char>{9}, old_colours,
+                              new_colours, 9),
+              std::nullopt);
+}
+
 TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {
     const struct {
         std::int32_t distance;

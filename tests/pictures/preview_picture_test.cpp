@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive_builder.h"
+#include "palette/ciede2000.h"
 #include "png_files.h"
 
 namespace zuk {
@@ -67,6 +68,64 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
     EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
 }
 
+// With --heat, a third image beside each pair: every pixel in the colour of
+// its remap's dE00, the transparent index as the checkerboard.
+TEST(PreviewPicture, TheHeatImageShadesEachPixelByItsDE00) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(old_colours);
+    remap_table table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>(i);
+    table[2] = 255 - 2;  // the one index whose colour stays
+    const std::vector<unsigned char> indices = {0, 1, 2, 3};
+    const preview drawn = draw_preview({image_of(indices, 2)}, old_colours, new_colours, table,
+                                       "title", "note", {4, 3, true});
+    ASSERT_GT(drawn.first.heat_x, drawn.first.after_x);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const std::uint32_t x = drawn.first.heat_x + static_cast<std::uint32_t>(i % 2) * 4 + 1;
+        const std::uint32_t y = drawn.first.y + static_cast<std::uint32_t>(i / 2) * 4 + 1;
+        std::uint8_t heat[3];
+        heat_colour(
+            colour_difference(old_colours[i], new_colours[static_cast<std::size_t>(table[i])]),
+            heat);
+        const std::uint8_t grey = checker_grey(static_cast<std::uint32_t>(i % 2) * 4 + 1,
+                                               static_cast<std::uint32_t>(i / 2) * 4 + 1);
+        const colour expected =
+            i == 3 ? colour{grey, grey, grey} : colour{heat[0], heat[1], heat[2]};
+        EXPECT_EQ(pixel(drawn.picture, x, y), expected) << i;
+    }
+    // A dithered lump's heat is that of its own new indices.
+    preview_image dithered = image_of(indices, 2);
+    dithered.dithered = {0, 0, 0, 0};
+    const preview by_dither = draw_preview({dithered}, old_colours, new_colours, table, "title", "note",
+                                           {4, no_transparent, true});
+    std::uint8_t of_one[3];
+    heat_colour(colour_difference(old_colours[1], new_colours[0]), of_one);
+    EXPECT_EQ(pixel(by_dither.picture, by_dither.first.heat_x + 4 + 1, by_dither.first.y + 1),
+              (colour{of_one[0], of_one[1], of_one[2]}));
+    std::uint8_t exact[3];
+    heat_colour(0, exact);
+    EXPECT_EQ(pixel(drawn.picture, drawn.first.heat_x + 1, drawn.first.y + 4 + 1),
+              (colour{exact[0], exact[1], exact[2]}));
+    // The ramp's stops, at the ticks, and white past the last.
+    const struct {
+        double de00;
+        colour expected;
+    } stops[] = {{0, {0, 0, 4}},
+                 {2.3, {87, 16, 110}},
+                 {7.5, {219, 99, 47}},
+                 {20, {252, 255, 164}},
+                 {20.5, {255, 255, 255}}};
+    for (const auto& stop : stops) {
+        std::uint8_t c[3];
+        heat_colour(stop.de00, c);
+        EXPECT_EQ((colour{c[0], c[1], c[2]}), stop.expected) << stop.de00;
+    }
+    // Without --heat, no third image and no legend of it.
+    const preview plain = draw_preview({image_of(indices, 2)}, old_colours, new_colours, table,
+                                       "title", "note", {4, 3});
+    EXPECT_LT(plain.picture.height, drawn.picture.height);
+}
+
 TEST(PreviewPicture, TheDefaultScaleDrawsTheWidestLumpAtLeast128PixelsWideAtMost8) {
     const struct {
         std::vector<std::uint32_t> widths;
@@ -86,7 +145,8 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
         preview_image image;
         std::string label;
     } cases[] = {
-        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false}, "SPLASH.MXS, 320 x 180"},
+        {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, false, false},
+         "SPLASH.MXS, 320 x 180"},
         {{"SPLASH.MXS", std::vector<unsigned char>(320 * 180), 320 * 180, 320, true, false},
          "SPLASH.MXS, 320 x 180 (width guessed)"},
         {{"TITLE.MXS", std::vector<unsigned char>(512 * 512), 1920 * 1080, 1920, true, true},
@@ -95,7 +155,10 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
          "COLOURS.PAL, 8 x 600 (first 512 rows, the most drawn)"},
         {{"TITLE.MXS", std::vector<unsigned char>(1920 * 200), 1920 * 1080, 1920, false, false},
          "TITLE.MXS, 1920 x 1080 (first 200 rows)"},
-        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false}, "ODD.MXS, 4 x 2 (width guessed)"},
+        {{"ODD.MXS", std::vector<unsigned char>(7), 7, 4, true, false},
+         "ODD.MXS, 4 x 2 (width guessed)"},
+        {{"IMP.MXS", std::vector<unsigned char>(12), 12, 4, true, false, 13.504},
+         "IMP.MXS, 4 x 3 (width guessed), mean dE00 13.50"},
     };
     for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive_builder.h"
 #include "pictures/png_encoding.h"
 #include "png_files.h"
@@ -11,23 +13,32 @@ namespace zuk {
 namespace {
 
 using testing::bytes;
+using testing::pixel;
 
-// The old palette a ramp of greys, each mapped to itself but for 5, whose
-// grey the new palette lacks: it lands on grey 4 (a distance of 9). Colours
-// 0-9 are used, the others not; 100 is red.
+// Old colours 0-63 a grey ramp, 100 red. The new palette has the greys but
+// 5-14, which land on 4 or 15, ever farther towards the middle (9 * d^2);
+// red lands on grey 21, far off. Colours 0-19 and red are used once each.
+// Their distances, in order: ten of 0, 9, 9, 36, 36, 81, 81, 144, 144, 225,
+// 225 and 7938, red's, an outlier.
 struct picture_case {
     palette old_colours{};
     palette new_colours{};
+    use_counts uses{};
+    remap_table table{};
     remap_report report;
 
     picture_case() {
         for (std::uint8_t i = 0; i < 64; ++i) old_colours[i] = new_colours[i] = {i, i, i};
-        new_colours[5] = {0, 0, 63};
+        for (std::size_t i = 5; i < 15; ++i) new_colours[i] = {0, 0, 63};
         old_colours[100] = {63, 0, 0};
-        use_counts uses{};
-        for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
-        report = build_remap_report(old_colours, new_colours, nearest_colours(old_colours, new_colours), uses,
-                                    colour_distance::weighted);
+        for (std::size_t i = 0; i < 20; ++i) uses[i] = 1;
+        uses[100] = 1;
+        table = nearest_colours(old_colours, new_colours);
+        rebuild();
+    }
+    void rebuild(const index_set& kept = {}) {
+        report = build_remap_report(old_colours, new_colours, table, uses,
+                                    colour_distance::weighted, kept);
     }
 };
 
@@ -40,144 +51,186 @@ rgb_picture read_back(const rgb_picture& drawn) {
     return picture;
 }
 
-using testing::pixel;
+colour grey(std::uint8_t shade) { return {shade, shade, shade}; }
+colour of(const std::uint8_t (&c)[3]) { return {c[0], c[1], c[2]}; }
+colour widened(const colour& c) {
+    return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)};
+}
 
-// Pixels in the rectangle that are not the background: text drawn there.
-int text_pixels(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h) {
+// Pixels in the rectangle unlike `around`: text or marks drawn there.
+int marks(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w,
+          std::uint32_t h, colour around = grey(report_page)) {
     int count = 0;
     for (std::uint32_t row = y; row < y + h; ++row) {
-        for (std::uint32_t column = x; column < x + w; ++column) {
-            if (pixel(picture, column, row) != colour{40, 40, 40}) ++count;
-        }
+        for (std::uint32_t column = x; column < x + w; ++column)
+            count += pixel(picture, column, row) != around;
     }
     return count;
 }
 
-// Pixels in the rectangle that are not `around`: text drawn over a swatch.
-int text_pixels_unlike(const rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w,
-                       std::uint32_t h, colour around) {
-    int count = 0;
-    for (std::uint32_t row = y; row < y + h; ++row) {
-        for (std::uint32_t column = x; column < x + w; ++column) {
-            if (pixel(picture, column, row) != around) ++count;
-        }
-    }
-    return count;
-}
+constexpr report_grid every_grid[] = {report_grid::old_colours, report_grid::mapped_to,
+                                      report_grid::distance, report_grid::de00};
 
-TEST(ReportPicture, ShowsTheGridsWithOutlinesDimmedColoursAndALegend) {
+// The scale reads the colours in use at their percentiles, so that red's
+// outlier darkens only itself: linear up to it, 81 would be nearly white.
+TEST(ReportPicture, ShadesAtThePercentilesOfTheColoursInUseWithTheLargestApart) {
     const picture_case c;
+    const shading_scale distances = distance_scale(c.report);
+    EXPECT_EQ(distances.ticks, (std::array<double, 5>{0, 0, 9, 81, 225}));
+    EXPECT_EQ(distances.largest, 7938);
+    const struct {
+        double value;
+        std::uint8_t shade;
+    } cases[] = {
+        {0, 255},  {9, 145},  {45, 118},           {81, 90},
+        {153, 73}, {225, 55}, {226, beyond_shade}, {7938, beyond_shade},
+    };
+    for (const auto& v : cases) EXPECT_EQ(shade_of(v.value, distances), v.shade) << v.value;
+    // dE00 at the differences the eye tells apart, whatever is in use.
+    const shading_scale de00s = de00_scale(c.report);
+    EXPECT_EQ(de00s.ticks, (std::array<double, 5>{0, 2.3, 5, 10, 20}));
+    EXPECT_EQ(shade_of(1.15, de00s), 228);
+    EXPECT_EQ(shade_of(20, de00s), 55);
+    EXPECT_EQ(shade_of(20.5, de00s), beyond_shade);
+    // Nothing in use: only an exact match is white.
+    picture_case none;
+    none.uses = {};
+    none.rebuild();
+    const shading_scale empty = distance_scale(none.report);
+    EXPECT_EQ(empty.ticks, (std::array<double, 5>{}));
+    EXPECT_EQ(shade_of(0, empty), 255);
+    EXPECT_EQ(shade_of(1, empty), beyond_shade);
+}
+
+TEST(ReportPicture, FramesAndNumbersTheWorstTellsUnusedColoursApartAndShowsTheScale) {
+    const picture_case c;
+    ASSERT_EQ(c.report.worst_used, (std::vector<int>{100, 9, 10, 8, 11, 7, 12, 6, 13, 5}));
     const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
-    const std::int32_t largest = c.report.largest_used_distance;
-    ASSERT_EQ(largest, 9);  // grey 5 on grey 4
+    for (const report_grid grid : every_grid) {
+        const auto g = static_cast<int>(grid);
+        // The ten worst framed in every grid; the eleventh, 14, outlined.
+        for (const int index : c.report.worst_used) {
+            EXPECT_EQ(pixel(picture, cell_x(grid, index) + 2, cell_y(grid, index) + 12),
+                      of(worst_frame))
+                << g << index;
+        }
+        EXPECT_EQ(pixel(picture, cell_x(grid, 14), cell_y(grid, 14) + 12), grey(report_outline))
+            << g;
+        EXPECT_NE(pixel(picture, cell_x(grid, 14) + 2, cell_y(grid, 14) + 12), of(worst_frame))
+            << g;
+    }
+    // The shades, clear of the numbers in the middle of the worst cells.
     const struct {
         int index;
-        colour old_swatch, new_swatch;
         std::uint8_t shade;
-    } cells[] = {
-        {5, {20, 20, 20}, {16, 16, 16}, 0},      // the worst match in use: black
-        {9, {36, 36, 36}, {36, 36, 36}, 255},    // an exact match: white
-        // Unused, and beyond the scale: black; all three dimmed.
-        {100, {dimmed(255), dimmed(0), dimmed(0)}, {dimmed(85), dimmed(85), dimmed(85)}, dimmed(0)},
-        {63, {dimmed(255), dimmed(255), dimmed(255)}, {dimmed(255), dimmed(255), dimmed(255)}, dimmed(255)},
-    };
-    for (const auto& cell : cells) {
-        // A pixel inside the swatch, clear of the hex digits.
-        const std::uint32_t x = 5;
-        const std::uint32_t y = 5;
-        EXPECT_EQ(pixel(picture, cell_x(0, cell.index) + x, cell_y(cell.index) + y), cell.old_swatch) << cell.index;
-        EXPECT_EQ(pixel(picture, cell_x(1, cell.index) + x, cell_y(cell.index) + y), cell.new_swatch) << cell.index;
-        EXPECT_EQ(pixel(picture, cell_x(2, cell.index) + x, cell_y(cell.index) + y),
-                  (colour{cell.shade, cell.shade, cell.shade}))
-            << cell.index;
-        // Every cell outlined, so that a swatch the colour of the background shows.
-        EXPECT_EQ(pixel(picture, cell_x(0, cell.index), cell_y(cell.index) + y), (colour{150, 150, 150}));
-        // A dimmed swatch is smaller, with the background around it.
-        const bool unused = cell.index >= 10;
-        const colour corner = pixel(picture, cell_x(0, cell.index) + 3, cell_y(cell.index) + 3);
-        EXPECT_EQ(corner == (colour{40, 40, 40}), unused) << cell.index;
+    } shades[] = {{0, 255}, {14, 145}, {7, 90}, {100, beyond_shade}};
+    for (const auto& s : shades) {
+        const std::uint32_t x = cell_x(report_grid::distance, s.index) + 4;
+        const std::uint32_t y = cell_y(report_grid::distance, s.index) + 4;
+        EXPECT_EQ(pixel(picture, x, y), grey(s.shade)) << s.index;
     }
-    // Each cell of the mapped-to grid holds its new index in hex digits;
-    // the others hold none.
-    for (const int index : {5, 9, 100}) {
-        EXPECT_GT(text_pixels_unlike(picture, cell_x(1, index) + 5, cell_y(index) + 6, 14, 12,
-                                     pixel(picture, cell_x(1, index) + 5, cell_y(index) + 5)),
-                  10)
-            << index;
-        EXPECT_EQ(text_pixels_unlike(picture, cell_x(0, index) + 5, cell_y(index) + 5, 14, 14,
-                                     pixel(picture, cell_x(0, index) + 5, cell_y(index) + 5)),
-                  0)
-            << index;
-    }
+    EXPECT_EQ(pixel(picture, cell_x(report_grid::de00, 0) + 4, cell_y(report_grid::de00, 0) + 4),
+              grey(255));
+    // A worst cell holds its rank; another holds nothing.
+    EXPECT_GT(marks(picture, cell_x(report_grid::distance, 5) + 5,
+                    cell_y(report_grid::distance, 5) + 5, 14, 14,
+                    pixel(picture, cell_x(report_grid::distance, 5) + 4,
+                          cell_y(report_grid::distance, 5) + 4)),
+              10);
+    EXPECT_EQ(marks(picture, cell_x(report_grid::distance, 14) + 2,
+                    cell_y(report_grid::distance, 14) + 2, 20, 20, grey(145)),
+              0);
 
-    // The legend's ends: white at 0, black at the largest distance in use,
-    // and linear between them.
-    const legend_bar bar = legend_of(picture);
-    EXPECT_EQ(pixel(picture, bar.x, bar.y + 5), (colour{255, 255, 255}));
-    EXPECT_EQ(pixel(picture, bar.x + bar.width - 1, bar.y + 5), (colour{0, 0, 0}));
-    const colour middle = pixel(picture, tick_x(bar, 2), bar.y + 5);
-    EXPECT_NEAR(middle.red, 128, 1);
-    // A number under each of its five ticks: 0, 2, 5, 7, 9.
-    for (int quarter = 0; quarter <= 4; ++quarter) {
-        const std::uint32_t x = tick_x(bar, quarter);
-        const std::uint32_t from = quarter == 0 ? x : quarter == 4 ? x - 8 : x - 4;
-        EXPECT_GT(text_pixels(picture, from, bar.y + bar.height + 6, 8, 14), 0) << quarter;
+    // An unused colour: a small swatch, no new index, and crossed where a
+    // shade would be, on the page.
+    const int unused = 30;
+    const std::uint32_t old_x = cell_x(report_grid::old_colours, unused);
+    const std::uint32_t old_y = cell_y(report_grid::old_colours, unused);
+    EXPECT_EQ(pixel(picture, old_x + 3, old_y + 3), grey(report_page));
+    EXPECT_EQ(pixel(picture, old_x + 12, old_y + 12), widened(c.old_colours[unused]));
+    const std::uint32_t mapped_x = cell_x(report_grid::mapped_to, unused);
+    const std::uint32_t mapped_y = cell_y(report_grid::mapped_to, unused);
+    EXPECT_EQ(marks(picture, mapped_x + 6, mapped_y + 6, 12, 12, widened(c.new_colours[unused])),
+              0);
+    for (const report_grid grid : {report_grid::distance, report_grid::de00}) {
+        const std::uint32_t x = cell_x(grid, unused);
+        const std::uint32_t y = cell_y(grid, unused);
+        EXPECT_EQ(pixel(picture, x + 3, y + 3), grey(report_page));
+        EXPECT_EQ(pixel(picture, x + 8, y + 8), grey(report_outline));
+        EXPECT_EQ(pixel(picture, x + picture_cell - 9, y + 8), grey(report_outline));
+        EXPECT_EQ(pixel(picture, x + 12, y + 8), grey(report_page));
     }
-    // The title, the grids' labels and their hex digits hold text.
-    EXPECT_GT(text_pixels(picture, 14, 14, 300, 24), 100);
-    for (int grid = 0; grid < 3; ++grid) {
-        EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 36, 80, 18), 20) << grid;
-        EXPECT_GT(text_pixels(picture, cell_x(grid, 0), cell_y(0) - 14, picture_cell, 12), 0) << grid;
-        EXPECT_GT(text_pixels(picture, cell_x(grid, 0) - 14, cell_y(0), 12, picture_cell), 0) << grid;
+    // A used colour's new index in hex over its swatch.
+    EXPECT_GT(marks(picture, cell_x(report_grid::mapped_to, 14) + 5,
+                    cell_y(report_grid::mapped_to, 14) + 6, 14, 12, widened(c.new_colours[15])),
+              10);
+
+    // The legend: each tick's shade, the largest's box apart, a number under each.
+    const legend_bar bar = legend_of(report_grid::distance);
+    for (int tick = 0; tick <= 4; ++tick) {
+        const colour at = pixel(picture, tick_x(bar, tick), bar.y + 5);
+        EXPECT_NEAR(at.red, tick_shades[static_cast<std::size_t>(tick)], 1) << tick;
+        EXPECT_GT(marks(picture, tick_x(bar, tick) - 8, bar.y + bar.height + 5, 16, 14), 0) << tick;
     }
-    // The key of the dimmed colours, beside a dimmed cell; no key of kept ones.
-    const std::uint32_t key_y = cell_y(255) + picture_cell + 14;
-    EXPECT_GT(text_pixels(picture, cell_x(0, 0) + picture_cell + 8, key_y, 300, picture_cell), 500);
-    EXPECT_EQ(text_pixels(picture, cell_x(0, 0), key_y + picture_cell + 10, 300, picture_cell), 0);
+    EXPECT_EQ(pixel(picture, bar.largest_x + bar.largest_width / 2, bar.y + 5), grey(beyond_shade));
+    EXPECT_EQ(pixel(picture, bar.largest_x - 4, bar.y + 5), grey(report_page));
+    // The list: a row for each of the ten, with both swatches.
+    for (int rank = 0; rank < 10; ++rank) {
+        const int index = c.report.worst_used[static_cast<std::size_t>(rank)];
+        const std::uint32_t y = worst_row_y(rank) + 10;
+        EXPECT_EQ(pixel(picture, worst_list_x() + 30, y),
+                  widened(c.old_colours[static_cast<std::size_t>(index)]))
+            << rank;
+        EXPECT_GT(marks(picture, worst_list_x() + 130, y - 8, 290, 16), 40) << rank;
+    }
+    EXPECT_EQ(marks(picture, worst_list_x(), worst_row_y(10), 400, 30), 0);
 }
 
-TEST(ReportPicture, FramesKeptColoursAndLeavesThemOutOfTheShading) {
+// A kept colour is framed in every grid, marked K where a shade would be,
+// and left out of the list and the scale; colours landing on padding are
+// hatched, unlike a real black.
+TEST(ReportPicture, MarksKeptColoursAndPadding) {
     picture_case c;
-    // Old colour 100, red, is kept: it lands on grey 25 far away, and is used.
-    use_counts uses{};
-    for (std::size_t i = 0; i < 10; ++i) uses[i] = 1;
-    uses[100] = 50;
+    c.table[100] = 100;
+    c.table[40] = 70;  // onto padding
+    c.uses[40] = 1;
     index_set kept;
     kept.set(100);
-    remap_table table = nearest_colours(c.old_colours, c.new_colours);
-    table[100] = 100;
-    c.report = build_remap_report(c.old_colours, c.new_colours, table, uses, colour_distance::weighted, kept);
-    ASSERT_EQ(c.report.largest_used_distance, 9);
-    const rgb_picture plain = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
-    const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100"));
-    const colour frame{kept_frame[0], kept_frame[1], kept_frame[2]};
-    for (int grid = 0; grid < 3; ++grid) {
-        EXPECT_EQ(pixel(picture, cell_x(grid, 100), cell_y(100) + 10), frame) << grid;
-        EXPECT_EQ(pixel(picture, cell_x(grid, 100) + 1, cell_y(100) + 10), frame) << grid;
-        EXPECT_EQ(pixel(picture, cell_x(grid, 5), cell_y(5) + 10), (colour{150, 150, 150})) << grid;
+    c.rebuild(kept);
+    index_set padding;
+    for (std::size_t i = 64; i < 256; ++i) padding.set(i);
+    const rgb_picture picture =
+        read_back(remap_picture(c.report, "game.zuk", "new.gpl", "--keep 100", padding));
+    for (const report_grid grid : every_grid) {
+        EXPECT_EQ(pixel(picture, cell_x(grid, 100) + 1, cell_y(grid, 100) + 12), of(kept_frame))
+            << static_cast<int>(grid);
     }
-    // Its distance cell is no shade but a mark, on the background.
-    EXPECT_EQ(pixel(picture, cell_x(2, 100) + 3, cell_y(100) + 3), (colour{40, 40, 40}));
-    EXPECT_GT(text_pixels(picture, cell_x(2, 100) + 4, cell_y(100) + 4, 16, 16), 10);
-    // The shading is that of the colours not kept: grey 5, at 9, is black.
-    EXPECT_EQ(pixel(picture, cell_x(2, 5) + 3, cell_y(5) + 3), (colour{0, 0, 0}));
-    // A key for the kept colours under the one for the dimmed; the title
-    // names the options.
-    const std::uint32_t key_y = cell_y(255) + picture_cell + 14 + picture_cell + 10;
-    EXPECT_GT(text_pixels(picture, cell_x(0, 0) + picture_cell + 8, key_y, 300, picture_cell), 500);
-    EXPECT_GT(text_pixels(picture, 14, 14, 600, 24), text_pixels(plain, 14, 14, 600, 24) + 100);
-}
+    for (const report_grid grid : {report_grid::distance, report_grid::de00}) {
+        const std::uint32_t x = cell_x(grid, 100);
+        const std::uint32_t y = cell_y(grid, 100);
+        EXPECT_EQ(pixel(picture, x + 3, y + 3), grey(report_page));
+        EXPECT_GT(marks(picture, x + 4, y + 4, 16, 16), 10);
+    }
+    EXPECT_EQ(std::count(c.report.worst_used.begin(), c.report.worst_used.end(), 100), 0);
 
-TEST(ReportPicture, ShadesLinearlyAgainstTheLargestDistanceInUse) {
-    EXPECT_EQ(distance_shade(0, 324), 255);
-    EXPECT_EQ(distance_shade(81, 324), 191);
-    EXPECT_EQ(distance_shade(162, 324), 128);
-    EXPECT_EQ(distance_shade(243, 324), 64);
-    EXPECT_EQ(distance_shade(324, 324), 0);
-    EXPECT_EQ(distance_shade(1000, 324), 0);
-    // Nothing in use, or every match exact: only an exact match is white.
-    EXPECT_EQ(distance_shade(0, 0), 255);
-    EXPECT_EQ(distance_shade(5, 0), 0);
+    // Stripes over the padding's black, every fourth pixel on a diagonal.
+    const std::uint32_t x = cell_x(report_grid::mapped_to, 40) + 3;
+    const std::uint32_t y = cell_y(report_grid::mapped_to, 40) + 3;
+    int stripes = 0, black = 0;
+    for (std::uint32_t d = 0; d < 4; ++d) {
+        const colour at = pixel(picture, x + d, y + 1);
+        stripes += at == grey(padding_stripe);
+        black += at == grey(0);
+    }
+    EXPECT_EQ(stripes, 1);
+    EXPECT_EQ(black, 3);
+    // Black that is a colour of the palette is plain: entry 0, where 0 lands.
+    EXPECT_EQ(pixel(picture, cell_x(report_grid::mapped_to, 0) + 3,
+                    cell_y(report_grid::mapped_to, 0) + 3),
+              grey(0));
+    EXPECT_EQ(pixel(picture, cell_x(report_grid::mapped_to, 0) + 4,
+                    cell_y(report_grid::mapped_to, 0) + 3),
+              grey(0));
 }
 
 // The title names the distance that chose the colours; nothing else changes.
@@ -189,10 +242,13 @@ TEST(ReportPicture, TheTitleSaysWhichDistanceChose) {
     ASSERT_EQ(weighted.width, oklab.width);
     ASSERT_EQ(weighted.height, oklab.height);
     const std::size_t title_end = 3 * std::size_t{weighted.width} * 44;  // the title's rows
-    EXPECT_NE(std::vector(weighted.pixels.begin(), weighted.pixels.begin() + static_cast<long>(title_end)),
-              std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
-    EXPECT_EQ(std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
-              std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
+    EXPECT_NE(
+        std::vector(weighted.pixels.begin(),
+                    weighted.pixels.begin() + static_cast<long>(title_end)),
+        std::vector(oklab.pixels.begin(), oklab.pixels.begin() + static_cast<long>(title_end)));
+    EXPECT_EQ(
+        std::vector(weighted.pixels.begin() + static_cast<long>(title_end), weighted.pixels.end()),
+        std::vector(oklab.pixels.begin() + static_cast<long>(title_end), oklab.pixels.end()));
 }
 
 }  // namespace

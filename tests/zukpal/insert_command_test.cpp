@@ -128,7 +128,9 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         std::filesystem::remove(out);
         const auto run = run_zukpal({"insert", archive, "Hero.mxs", png, out});
         EXPECT_EQ(run.status, 0) << c.what;
-        EXPECT_EQ(run.console, "HERO.MXS: 5 x 4 from " + png + "\nwrote " + out + "\n") << c.what;
+        EXPECT_EQ(run.console, "HERO.MXS: 5 x 4 from " + png +
+                                   "\nHERO.MXS: 20 bytes, was 24\nwrote " + out + "\n")
+            << c.what;
         EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky)) << c.what;
     }
 
@@ -144,11 +146,16 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
     EXPECT_NE(by_oklab, expected);
     const std::string png = dir.write("art.png", testing::png_file(art(2, 8)));
     const auto oklab = run_zukpal({"insert", archive, "sky.pal", png, out, "--distance", "oklab"});
-    EXPECT_EQ(oklab.console, "SKY.PAL: 5 x 4 from " + png + "\nwrote " + out + "\n");
+    EXPECT_EQ(oklab.console,
+              "SKY.PAL: 5 x 4 from " + png + "\nSKY.PAL: 27 bytes, was 16\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), archive_with(hero, by_oklab));
 
     // A name not in the archive is a new lump at its end, named as given.
-    ASSERT_EQ(run_zukpal({"insert", archive, "new.Til", png, out}).status, 0);
+    const auto added = run_zukpal({"insert", archive, "new.Til", png, out});
+    EXPECT_EQ(added.console,
+              "NEW.TIL: 5 x 4 from " + png +
+                  "\nNEW.TIL: a new lump of 20 bytes, added at the end of the archive\nwrote " +
+                  out + "\n");
     EXPECT_EQ(testing::read_file(out), archive_builder(archive_with(hero, sky)).lump("new.Til", expected).build());
 }
 
@@ -189,7 +196,11 @@ TEST_F(Insert, DitherUsesOnlyTheTargets) {
         if (dither) arguments.push_back("--dither");
         const auto run = run_zukpal(arguments);
         ASSERT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console, "RAMP.TIL: 64 x 8 from " + png + "\nwrote " + out + "\n");
+        EXPECT_EQ(
+            run.console,
+            "RAMP.TIL: 64 x 8 from " + png +
+                "\nRAMP.TIL: a new lump of 512 bytes, added at the end of the archive\nwrote " +
+                out + "\n");
         const bytes written = testing::read_file(out);
         const bytes lump(written.end() - 64 * 8, written.end());
         for (const unsigned char index : lump) EXPECT_TRUE(targets.test(index)) << int{index};
@@ -392,7 +403,7 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     const std::string notes = dir.write("notes.gpl", kept);
     const std::string missing = dir.path("missing.png");
     const std::string damaged = dir.write("damaged.zuk", archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
-    const std::string seen = "HERO.MXS: 1 x 1 from " + png + "\n";
+    const std::string seen = "HERO.MXS: 1 x 1 from " + png + "\nHERO.MXS: 1 byte, was 24\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console;
@@ -450,6 +461,78 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     EXPECT_FALSE(testing::file_exists(out));
     EXPECT_EQ(testing::read_file(notes), kept);
     EXPECT_EQ(run_zukpal({"insert", archive, "hero.mxs", png, notes, "--force"}).status, 0);
+}
+
+// New art whose pixels land, inside it, on the old sprite's transparent
+// background, or on an index --keep lists, would show holes: a hint says
+// so and names --transparent, which keeps opaque pixels off it.
+TEST_F(Insert, PixelsInsideTheArtOnATransparentIndexGetAHint) {
+    palette sprite_colours = testing::grey_ramp();
+    sprite_colours[200] = {63, 0, 63};  // the background, magenta
+    sprite_colours[201] = {40, 0, 40};
+    // A sprite 6 x 5 on 200: grey 10 around grey 20.
+    const bytes old_sprite = {200, 200, 200, 200, 200, 200, 200, 10,  10,  10,
+                              10,  200, 200, 10,  20,  20,  10,  200, 200, 10,
+                              10,  10,  10,  200, 200, 200, 200, 200, 200, 200};
+    const std::string game = dir.write(
+        "sprite.zuk", archive_builder()
+                          .lump("palette.mas", testing::palette_block_bytes(sprite_colours))
+                          .lump("imp.mxs", old_sprite)
+                          .build());
+    // The new art: magenta around grey 40, one pixel inside it pinkish, nearest
+    // to magenta.
+    const auto art = [&](bool alpha) {
+        png_art a{6, 5, 8, alpha ? 6 : 2, false, {}, {}, {}};
+        for (std::uint32_t y = 0; y < 5; ++y) {
+            for (std::uint32_t x = 0; x < 6; ++x) {
+                const bool edge = x == 0 || y == 0 || x == 5 || y == 4;
+                const bool pink = x == 2 && y == 2;
+                const std::uint16_t rgb[3] = {static_cast<std::uint16_t>(edge   ? 252
+                                                                         : pink ? 240
+                                                                                : 40),
+                                              static_cast<std::uint16_t>(edge || pink ? 0 : 40),
+                                              static_cast<std::uint16_t>(edge   ? 252
+                                                                         : pink ? 240
+                                                                                : 40)};
+                a.samples.insert(a.samples.end(), rgb, rgb + 3);
+                if (alpha) a.samples.push_back(edge ? 0 : 255);
+            }
+        }
+        return a;
+    };
+    const std::string opaque = dir.write("opaque.png", testing::png_file(art(false)));
+    const std::string clear = dir.write("clear.png", testing::png_file(art(true)));
+    const std::string hole =
+        ", the old lump's transparent background, and would show as a hole; --transparent 200 "
+        "keeps opaque pixels off it (with the art's background transparent)\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string png;
+        std::string hints;
+    } cases[] = {
+        {{}, opaque, "IMP.MXS: 1 pixel inside " + opaque + " landed on index 200" + hole},
+        {{"--keep", "10,40"},
+         opaque,
+         "IMP.MXS: 11 pixels inside " + opaque +
+             " landed on index 40, which --keep lists, and would show as holes; "
+             "--transparent 40 keeps opaque pixels off it (with the art's background transparent)\n"
+             "IMP.MXS: 1 pixel inside " +
+             opaque + " landed on index 200" + hole},
+        {{"--transparent", "200"}, clear, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"insert", game, "imp.mxs", c.png, out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::filesystem::remove(out);
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_EQ(run.console,
+                  "IMP.MXS: 6 x 5 from " + c.png + "\n" + c.hints + "wrote " + out + "\n");
+    }
+    // With the background transparent, the pink pixel takes the next nearest.
+    const bytes written = testing::read_file(out);
+    EXPECT_EQ(written[written.size() - 30 + 14], 201);
+    EXPECT_EQ(written[written.size() - 30], 200);
 }
 
 }  // namespace

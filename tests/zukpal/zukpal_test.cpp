@@ -38,7 +38,7 @@ protected:
 const std::string preview_usage =
     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
-    "                      [--from N] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+    "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n";
 
 const std::string usage_text =
@@ -59,7 +59,7 @@ const std::string usage_text =
     "                      [--transparent INDEX] [--png-level L] [--force]\n"
     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
     "                      [--transparent INDEX] [--png-level L] [--force]\n"
-    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX]\n"
+    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] [--keep LIST]\n"
     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
     "                     [--force]\n"
     "       zukpal list ARCHIVE\n"
@@ -81,7 +81,8 @@ const std::string usage_text =
     "  -q, --quiet     print nothing but errors\n"
     "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
     "  --summary       report: print the summary alone, without the table\n"
-    "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255)\n"
+    "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255);\n"
+    "                  insert: say when pixels inside the art land on them\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
     "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
@@ -92,8 +93,9 @@ const std::string usage_text =
     "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
     "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
     "                  alpha is below 128; extract: made transparent in the PNG file\n"
-    "  --from N        draw the lumps from the Nth colour-index lump on (64 at most)\n"
+    "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at most)\n"
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
+    "  --heat          preview: a third picture of each lump, each pixel shaded by its dE00\n"
     "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
     "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
     "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
@@ -746,7 +748,7 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
          "SKY.PAL: 5 x 4, width guessed\nshowing colour-index lump 3 of 3\n" + wrote},
         {{"--lump", "hero.mxs", "--width", "16", "--rows", "3"},
          0,
-         "HERO.MXS: 16 x 3, width given\n" + wrote},
+         "HERO.MXS: 16 x 4, width given; the first 3 rows drawn\n" + wrote},
         {{"--lump", "hero.mxs", "--rows", "4096"}, 0, "HERO.MXS: 8 x 8, width guessed\n" + wrote},
         {{"--from", "4"},
          -1,
@@ -800,19 +802,6 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               "ERROR: no colour-index lump in input file " + no_art + "\n");
-    // A picture too large to hold: 4096 indices a row at 16 pixels each, twice,
-    // with the margins and the gap between them (14 + 65536 + 8 + 65536 + 14).
-    const std::string wide = dir.write("wide.zuk", archive_builder()
-                                                        .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                                        .lump("wide.mxs", bytes(4096 * 4, 1))
-                                                        .build());
-    const auto too_large = run_zukpal({"preview", wide, mas, "--png", picture, "--width", "4096", "--scale", "16"});
-    EXPECT_EQ(too_large.status, -1);
-    EXPECT_EQ(too_large.console,
-              "WIDE.MXS: 4096 x 4, width given\n"
-              "ERROR: the picture would be 131108 x 190 pixels; choose fewer lumps or a larger "
-              "--width\n");
-    EXPECT_FALSE(testing::file_exists(picture));
     const auto without_png = run_zukpal({"preview", archive, mas});
     EXPECT_EQ(without_png.status, -1);
     EXPECT_EQ(without_png.console, "ERROR: preview needs --png FILE\nusage: " + preview_usage);
@@ -841,6 +830,34 @@ TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
     const auto& b = drawn[1].pixels;
     EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
     EXPECT_EQ(bytes(a.begin() + title_end, a.end()), bytes(b.begin() + title_end, b.end()));
+}
+
+// The new palette of a report, a preview or a remap may be of any kind:
+// one that cannot be read is a palette file, not a MAS file.
+TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string missing = dir.path("Tango.gpl");
+    const std::string directory = dir.path("");
+    for (const char* command : {"remap", "report", "preview"}) {
+        for (const std::string& palette : {missing, directory}) {
+            std::vector<std::string> arguments = {command, archive, palette};
+            if (std::string(command) == "remap") arguments.push_back(dir.path("out.zuk"));
+            if (std::string(command) == "preview")
+                arguments.insert(arguments.end(), {"--png", out});
+            const auto run = run_zukpal(arguments);
+            EXPECT_EQ(run.status, -1) << command;
+#ifdef _WIN32
+            // Windows will not open a directory as a file; POSIX fails its first read.
+            const char* fault = "open";
+#else
+            const char* fault = palette == missing ? "open" : "read";
+#endif
+            EXPECT_EQ(run.console,
+                      std::string("ERROR: couldn't ") + fault + " palette file " + palette + "\n")
+                << command;
+        }
+    }
 }
 
 // The archive given as the new palette is the same file, whatever it holds.
@@ -899,10 +916,11 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
     }
 }
 
-// 16 lumps 4 wide and 512 rows high: at the default scale of 8 the sheet
-// would be far taller than 16384 pixels, so the scale comes down; a scale
-// given is kept, and refused. Past 512 rows a lump is cut.
-TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
+// 16 lumps 4 wide and 600 rows high, of which 512 are drawn. At the
+// default scale of 8 the sheet would be far taller than 16384 pixels, so the
+// scale comes down until all of them fit. At the scale given, only as many
+// as fit are drawn, and --from shows the next ones, to the last.
+TEST_F(Zukpal, PreviewDrawsAsManyLumpsAsFitAndFromShowsTheNextOnes) {
     archive_builder lumps;
     lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
     for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
@@ -911,15 +929,35 @@ TEST_F(Zukpal, PreviewKeepsThePictureWithinItsBound) {
     const std::string picture = dir.path("preview.png");
     const auto shrunk = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4"});
     EXPECT_EQ(shrunk.status, 0);
-    EXPECT_NE(shrunk.console.find("\nTHINB.MXS: 4 x 512, width given\n"), std::string::npos) << shrunk.console;
+    EXPECT_NE(
+        shrunk.console.find("\nTHINP.MXS: 4 x 600, width given; the first 512 rows drawn\nwrote "),
+        std::string::npos)
+        << shrunk.console;
     rgb_picture back;
     ASSERT_TRUE(testing::read_png(picture, back));
     EXPECT_LE(back.height, 16384u);
     EXPECT_GT(back.height, 4096u);  // at a scale of 4 or so, not 1
 
-    const auto given = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4", "--scale", "8"});
-    EXPECT_EQ(given.status, -1);
-    EXPECT_NE(given.console.find("\nERROR: the picture would be "), std::string::npos) << given.console;
+    const struct {
+        const char* from;
+        const char* first;
+        const char* shown;
+    } pages[] = {
+        {"1", "THINA.MXS", "showing colour-index lumps 1-6 of 16; --from 7 shows the next ones\n"},
+        {"7", "THING.MXS",
+         "showing colour-index lumps 7-12 of 16; --from 13 shows the next ones\n"},
+        {"13", "THINM.MXS", "showing colour-index lumps 13-16 of 16\n"},
+    };
+    for (const auto& page : pages) {
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--width", "4",
+                                     "--scale", "8", "--from", page.from});
+        EXPECT_EQ(run.status, 0) << run.console;
+        EXPECT_TRUE(run.console.starts_with(std::string(page.first) + ": 4 x 600")) << run.console;
+        EXPECT_TRUE(run.console.ends_with(page.shown + ("wrote " + picture + "\n"))) << run.console;
+        ASSERT_TRUE(testing::read_png(picture, back));
+        EXPECT_LE(std::uint64_t{back.width} * back.height, 32u << 20);
+        EXPECT_LE(back.height, 16384u);
+    }
 }
 
 // The walk's lines are remap's product, as they are zukremap's; every other
