@@ -33,14 +33,18 @@ int run_zukremap(int argc, char** argv) {
     archive_source archive = open_archive_source(argv[1]);
     console_progress progress;
     if (console_is_an_input(&archive, &palette_file, progress)) return exit_failure;
-    const remap_files files{
-        .input = argv[1], .palette = argv[2], .output = argv[3], .palette_identity = palette_file.identity};
+    const remap_files files{.input = argv[1],
+                            .archive = archive.file.get(),
+                            .palette = argv[2],
+                            .output = argv[3],
+                            .palette_identity = palette_file.identity};
     // The default choices: no index kept, every entry of the new palette a target.
     palette new_palette{};
     palette old_palette{};
-    const bool done = load_new_palette(palette_file, &archive, new_palette, progress) &&
-                      load_old_palette(archive, old_palette, progress) &&
-                      rewrite_archive_file(files, old_palette, new_palette, remap_choices{}, nullptr, progress);
+    const bool done =
+        load_new_palette(palette_file, &archive, new_palette, progress) &&
+        load_old_palette(archive, old_palette, progress) &&
+        rewrite_archive_file(files, old_palette, new_palette, remap_choices{}, nullptr, progress);
     return done ? exit_success : exit_failure;
 }
 

@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "scratch.h"
 #include "shell.h"
+#include "terminal.h"
 #include "zukremap.h"
 
 namespace zuk {
@@ -28,10 +29,12 @@ const bytes old_block = testing::palette_block_bytes(testing::distinct_palette()
 const bytes new_file = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()));
 
 bytes archive_of(int lumps, std::size_t size) { return testing::sprite_archive(lumps, size); }
-bytes remapped(int lumps, std::size_t size) { return testing::sprite_archive_remapped(lumps, size); }
+bytes remapped(int lumps, std::size_t size) {
+    return testing::sprite_archive_remapped(lumps, size);
+}
 
 class ZukremapProcess : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { dir.write("new.mas", new_file); }
 
     // Runs a bash command line in which $Z is zukremap and $D the scratch
@@ -39,14 +42,13 @@ protected:
     int shell(const std::string& line) const {
         std::string root = dir.path("");
         root.pop_back();  // the slash
-        const std::string command = "Z='" + std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
-                                    line + "' >" + dir.path("console.txt") + " 2>&1";
+        const std::string command = "Z='" + std::string(ZUKREMAP_PATH) + "' D='" + root +
+                                    "' bash -c '" + line + "' >" + dir.path("console.txt") +
+                                    " 2>&1";
         return testing::shell_status(command);
     }
 
-    std::string console() const {
-        return testing::file_text(dir.path("console.txt"));
-    }
+    std::string console() const { return testing::file_text(dir.path("console.txt")); }
 
     testing::scratch_dir dir;
     std::string in = dir.path("in.zuk");
@@ -62,14 +64,17 @@ TEST_F(ZukremapProcess, AnInputThatCannotBeReadTwiceIsRefusedWithoutWaiting) {
         std::string line;
         std::string input;
     } cases[] = {
-        {"a pipe as standard input", "cat $D/in.zuk | $Z /dev/stdin $D/new.mas $D/out.zuk", "/dev/stdin"},
+        {"a pipe as standard input", "cat $D/in.zuk | $Z /dev/stdin $D/new.mas $D/out.zuk",
+         "/dev/stdin"},
         // A FIFO without a writer: timeout ends a run that waits for one.
         {"a FIFO", "timeout 20 $Z $D/fifo $D/new.mas $D/out.zuk", dir.path("fifo")},
         {"a device", "$Z /dev/zero $D/new.mas $D/out.zuk", "/dev/zero"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shell(c.line), 255) << c.what;
-        EXPECT_EQ(console(), "reading mas 1543\nERROR: input file " + c.input + " is not a regular file\n") << c.what;
+        EXPECT_EQ(console(),
+                  "reading mas 1543\nERROR: input file " + c.input + " is not a regular file\n")
+            << c.what;
         EXPECT_FALSE(testing::file_exists(out)) << c.what;
     }
     // A symbolic link to a regular file is a regular file.
@@ -82,7 +87,8 @@ TEST_F(ZukremapProcess, ClosedStandardDescriptorsAreNeverLentToTheOutput) {
     dir.write("in.zuk", archive_of(3, 100));
     for (const char* closed : {">&-", "<&- >&- 2>&-", "2>&-"}) {
         std::filesystem::remove(out);
-        EXPECT_EQ(shell("exec $Z $D/in.zuk $D/new.mas $D/out.zuk " + std::string(closed)), 0) << closed;
+        EXPECT_EQ(shell("exec $Z $D/in.zuk $D/new.mas $D/out.zuk " + std::string(closed)), 0)
+            << closed;
         EXPECT_EQ(testing::read_file(out), remapped(3, 100)) << closed;
     }
 }
@@ -90,7 +96,8 @@ TEST_F(ZukremapProcess, ClosedStandardDescriptorsAreNeverLentToTheOutput) {
 TEST_F(ZukremapProcess, AConsoleThatGoesAwayNeitherStopsTheRewriteNorChangesItsStatus) {
     // Thousands of lines, more than a pipe holds, on an archive of several blocks.
     dir.write("in.zuk", archive_of(8000, 200));
-    EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas $D/out.zuk | head -c 10 >/dev/null"), 0);
+    EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas $D/out.zuk | head -c 10 >/dev/null"),
+              0);
     EXPECT_EQ(testing::read_file(out), remapped(8000, 200));
 }
 
@@ -98,20 +105,23 @@ TEST_F(ZukremapProcess, AFileSizeLimitIsAFailedWrite) {
     dir.write("in.zuk", archive_of(30, 20000));
     EXPECT_EQ(shell("ulimit -f 100; exec $Z $D/in.zuk $D/new.mas $D/out.zuk"), 255);
     const std::string text = console();
-    EXPECT_TRUE(text.ends_with("\nERROR: couldn't write output file " + out + "\n")) << text.substr(text.size() - 200);
+    EXPECT_TRUE(text.ends_with("\nERROR: couldn't write output file " + out + "\n"))
+        << text.substr(text.size() - 200);
 }
 
 TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
     dir.write("in.zuk", archive_of(2, 10));
     const auto full = testing::run_zukremap({in, mas, "/dev/full"});
     EXPECT_EQ(full.status, -1);
-    EXPECT_EQ(full.console, "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
-                            "translating mxs/til 10\ntranslating mxs/til 10\n"
-                            "ERROR: couldn't write output file /dev/full\n");
+    EXPECT_EQ(full.console,
+              "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+              "translating mxs/til 10\ntranslating mxs/til 10\n"
+              "ERROR: couldn't write output file /dev/full\n");
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
     EXPECT_EQ(import.status, -1);
-    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n")) << import.console;
+    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n"))
+        << import.console;
 }
 
 TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
@@ -126,8 +136,9 @@ TEST_F(ZukremapProcess, StandardOutputMayNotBeTheOutput) {
     EXPECT_EQ(testing::read_file(in), archive_of(2, 10));
     // A pipe is one pipe, whichever name leads to it.
     EXPECT_EQ(shell("set -o pipefail; $Z $D/in.zuk $D/new.mas /dev/stdout | cat"), 255);
-    EXPECT_EQ(console(), "reading mas 1543\nreading old palette\nreading mas 1543\n"
-                         "ERROR: output file /dev/stdout is also standard output\n");
+    EXPECT_EQ(console(),
+              "reading mas 1543\nreading old palette\nreading mas 1543\n"
+              "ERROR: output file /dev/stdout is also standard output\n");
 }
 
 // Standard output appended to an input would grow the file while it is
@@ -141,10 +152,13 @@ TEST_F(ZukremapProcess, StandardOutputThatIsAnInputGetsNothing) {
         std::string line;
         std::string message;
     } cases[] = {
-        {"the archive", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/in.zuk", "ERROR: input file " + in + " is also standard output\n"},
-        {"a link to the archive", "ln -sf $D/in.zuk $D/link.zuk; $Z $D/link.zuk $D/new.mas $D/out.zuk >>$D/in.zuk",
+        {"the archive", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/in.zuk",
+         "ERROR: input file " + in + " is also standard output\n"},
+        {"a link to the archive",
+         "ln -sf $D/in.zuk $D/link.zuk; $Z $D/link.zuk $D/new.mas $D/out.zuk >>$D/in.zuk",
          "ERROR: input file " + dir.path("link.zuk") + " is also standard output\n"},
-        {"the palette file", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/new.mas", "ERROR: MAS file " + mas + " is also standard output\n"},
+        {"the palette file", "$Z $D/in.zuk $D/new.mas $D/out.zuk >>$D/new.mas",
+         "ERROR: MAS file " + mas + " is also standard output\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shell(c.line), 255) << c.what;
@@ -159,8 +173,9 @@ TEST_F(ZukremapProcess, StandardOutputThatIsAnInputGetsNothing) {
 TEST_F(ZukremapProcess, APaletteFromAPipeOrAFifo) {
     dir.write("in.zuk", archive_of(2, 10));
     ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
-    const std::string lines = "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
-                              "translating mxs/til 10\ntranslating mxs/til 10\n";
+    const std::string lines =
+        "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+        "translating mxs/til 10\ntranslating mxs/til 10\n";
     for (const char* line : {"cat $D/new.mas | $Z $D/in.zuk /dev/stdin $D/out.zuk",
                              "$Z $D/in.zuk <(cat $D/new.mas) $D/out.zuk",
                              "cat $D/new.mas >$D/fifo & $Z $D/in.zuk $D/fifo $D/out.zuk"}) {
@@ -171,30 +186,10 @@ TEST_F(ZukremapProcess, APaletteFromAPipeOrAFifo) {
     }
 }
 
-// Runs zukremap in this process with its console on a pseudo-terminal, and
-// returns what the terminal received.
-std::string on_a_terminal(const std::vector<std::string>& arguments,
-                          int (*tool)(const std::vector<std::string>&) = testing::run_zukremap_on_console) {
-    int master = -1;
-    int slave = -1;
-    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no pseudo-terminal";
-    termios mode;
-    tcgetattr(slave, &mode);
-    cfmakeraw(&mode);  // line ends as written
-    tcsetattr(slave, TCSANOW, &mode);
-    std::FILE* terminal = fdopen(slave, "w");
-    set_console(terminal);
-    const int result = tool(arguments);
-    set_console(nullptr);
-    std::fclose(terminal);
-    std::string received;
-    char chunk[4096];
-    // Once the terminal's side is closed, a read past what it holds fails.
-    for (ssize_t got; (got = read(master, chunk, sizeof chunk)) > 0;) {
-        received.append(chunk, static_cast<std::size_t>(got));
-    }
-    close(master);
-    return received + "status " + std::to_string(result);
+// What a terminal receives from zukremap (or zukpal) run in this process, and the status.
+std::string on_a_terminal(const std::vector<std::string>& arguments, bool zukremap = true) {
+    const testing::terminal_run run = testing::run_on_terminal(zukremap, arguments);
+    return run.received + "status " + std::to_string(run.status);
 }
 
 TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
@@ -202,11 +197,14 @@ TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
     dir.write("in.zuk", archive_builder().lump(name, {1}).lump("palette.mas", old_block).build());
     const std::string escaped = "\\x1b[2JRED\\x7f\\x9b\xe9.TXT";
     EXPECT_EQ(on_a_terminal({in, mas, out}),
-              "reading mas 1543\nskipping " + escaped + " (1 bytes)\nreading old palette\nreading mas 1543\n"
-              "copying " + escaped + " (1 bytes) \ntranslating mas 1543\nstatus 0");
+              "reading mas 1543\nskipping " + escaped +
+                  " (1 bytes)\nreading old palette\nreading mas 1543\n"
+                  "copying " +
+                  escaped + " (1 bytes) \ntranslating mas 1543\nstatus 0");
     // Elsewhere the name is shown byte for byte.
     const auto piped = testing::run_zukremap({in, mas, out});
-    EXPECT_NE(piped.console.find("copying \x1b[2JRED\x7f\x9b\xe9.TXT (1 bytes) \n"), std::string::npos);
+    EXPECT_NE(piped.console.find("copying \x1b[2JRED\x7f\x9b\xe9.TXT (1 bytes) \n"),
+              std::string::npos);
 }
 
 // Every text from outside that reaches a terminal is escaped as lump names
@@ -214,9 +212,10 @@ TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
 TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
     const std::string steering = dir.path("\x1b]0;x\x07.mas");
     const std::string shown = dir.path("\\x1b]0;x\\x07.mas");
-    EXPECT_EQ(on_a_terminal({in, steering, out}), "ERROR: couldn't open MAS file " + shown + "\nstatus -1");
+    EXPECT_EQ(on_a_terminal({in, steering, out}),
+              "ERROR: couldn't open MAS file " + shown + "\nstatus -1");
     const std::string jasc = dir.write("count.pal", testing::text("JASC-PAL\n0100\n\x1b[31m9\n"));
-    EXPECT_EQ(on_a_terminal({"import", jasc, out}, testing::run_zukpal_on_console),
+    EXPECT_EQ(on_a_terminal({"import", jasc, out}, false),
               "ERROR: " + jasc + " line 3: a colour count of \\x1b[31m9, not 1 to 256\nstatus -1");
     // Elsewhere the bytes are shown as they are.
     EXPECT_EQ(testing::run_zukpal({"import", jasc, out}).console,
@@ -231,7 +230,8 @@ TEST_F(ZukremapProcess, ExitStatusIsZeroOrMinusOne) {
     std::filesystem::remove(out);
     EXPECT_EQ(console(), testing::run_zukremap({in, mas, out}).console);
     EXPECT_EQ(shell("$Z $D/in.zuk"), 255);
-    EXPECT_TRUE(console().starts_with("syntax: " + std::string(ZUKREMAP_PATH) + " <zukfile.zuk>")) << console();
+    EXPECT_TRUE(console().starts_with("syntax: " + std::string(ZUKREMAP_PATH) + " <zukfile.zuk>"))
+        << console();
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ pass_threads threads_for_archive(std::FILE* archive) {
     return choose_pass_threads(size_of(archive), usable_processors());
 }
 
-bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads, const archive_walk& walk,
-                       archive_progress& progress) {
+bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads,
+                       const archive_walk& walk, archive_progress& progress) {
     lump_header lump;
     status result;
     {
@@ -39,9 +39,17 @@ bool walk_open_archive(std::FILE* archive, const char* path, pass_threads thread
     return progress.ended(result, {.input = path, .lump = lump.name});
 }
 
+bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
+                        archive_progress& progress) {
+    const file_handle again = read_again(archive);
+    if (!again) return progress.ended(status::read_error, {.input = path});
+    return walk_open_archive(again.get(), path, threads_for_archive(again.get()), walk, progress);
+}
+
 bool walk_archive(const char* path, const archive_walk& walk, archive_progress& progress) {
     const file_handle file = open_archive(path, progress);
-    return file && walk_open_archive(file.get(), path, threads_for_archive(file.get()), walk, progress);
+    return file &&
+           walk_open_archive(file.get(), path, threads_for_archive(file.get()), walk, progress);
 }
 
 }  // namespace zuk

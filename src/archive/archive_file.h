@@ -30,8 +30,14 @@ using archive_walk = std::function<status(block_pass& pass, lump_header& lump)>;
 // Runs `walk` over one pass of the open archive (read as `path`), its blocks
 // moved by `threads`, then tells `progress` how it ended, with the lump it
 // ended in. archive_end is the normal end. Whether it went well.
-bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads, const archive_walk& walk,
-                       archive_progress& progress);
+bool walk_open_archive(std::FILE* archive, const char* path, pass_threads threads,
+                       const archive_walk& walk, archive_progress& progress);
+
+// Walks the open archive once more from its start, with the threads for its
+// size, through a stream of its own on the same open file (read_again):
+// never opened again by name.
+bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
+                        archive_progress& progress);
 
 // Opens the archive at `path` first (open_archive) and walks it with the
 // threads for its size.

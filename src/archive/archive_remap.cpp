@@ -5,6 +5,7 @@
 #include "archive/archive_file.h"
 #include "archive/rewrite.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/output_file.h"
 
 namespace zuk {
@@ -49,12 +50,12 @@ status rewrite_in_place(const remap_files& files, std::FILE* input, const archiv
     std::FILE* stream = output.release();
     const status result = run_pass(input, stream, rewrite, lump);
     // A close can succeed after an earlier flush failed, so both are checked.
-    return std::fclose(stream) != 0 && result == status::ok ? status::write_error : result;
+    return !close_stream(stream) && result == status::ok ? status::write_error : result;
 }
 
 status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
                      const replace_check& replace, lump_header& lump, bool& refused) {
-    const output_place place = look_at_output(files.output);
+    output_place place = look_at_output(files.output);
     const status guard = guard_output(place.identity, identity_of(input), files.palette_identity);
     if (guard != status::ok) return guard;
     if (!replace(place)) {
@@ -76,8 +77,9 @@ bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
                           rewrite_dither* dither) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
     const archive_rewrite rewrite{table, new_palette, progress, dither};
-    const file_handle input = open_archive(files.input, progress);
-    if (!input) return false;
+    // The archive read again from its start, as it was opened for the search.
+    const file_handle input = read_again(files.archive);
+    if (!input) return progress.ended(status::read_error, {.input = files.input});
     lump_header lump;
     bool refused = false;
     status result;

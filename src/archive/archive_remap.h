@@ -3,6 +3,7 @@
 // of zukpal remap.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 
 #include "archive/dithered_lumps.h"
@@ -19,6 +20,7 @@ class block_pass;
 
 struct remap_files {
     const char* input;               // the archive read
+    std::FILE* archive;              // open, as its palette was searched for
     const char* palette;             // the palette file, which the output may not be either
     const char* output;              // the archive written
     file_identity palette_identity;  // of the palette file as it was read
@@ -28,7 +30,9 @@ struct remap_files {
 using replace_check = std::function<bool(const output_place&)>;
 
 // Builds the remap table from `old_palette` to `new_palette` by `choices`,
-// opens the input again (a regular file only) and looks at the output: it
+// reads the open archive again from its start (never opening it again by
+// name, so that a file put in its place meanwhile changes nothing) and looks
+// at the output: it
 // may be neither the input, the palette file nor standard output, compared
 // by identity. Then rewrites the archive through the table over the pass
 // (remap_zuk_file_pixels), telling `progress` of each lump and of the end.

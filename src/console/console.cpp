@@ -27,6 +27,12 @@ void escape(const char* name, std::string& buffer) {
 
 }  // namespace
 
+std::string escaped_text(const char* text) {
+    std::string buffer;
+    escape(text, buffer);
+    return buffer;
+}
+
 void set_console(std::FILE* stream) {
     console_stream = stream;
     console_terminal = -1;

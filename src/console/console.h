@@ -27,5 +27,7 @@ const char* shown_name(const char* name, std::string& buffer);
 std::string shown_text(const char* text);
 // The same for another stream, such as standard error.
 std::string shown_on(std::FILE* stream, const char* text);
+// The text as a terminal is shown it, wherever the console is.
+std::string escaped_text(const char* text);
 
 }  // namespace zuk

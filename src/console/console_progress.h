@@ -7,12 +7,13 @@
 namespace zuk {
 
 class console_progress final : public archive_progress {
-public:
+  public:
     // Which lines are said: the walk's lines (reading, skipping, translating,
     // copying) only with `walk_lines`, as zukremap and zukpal remap say them;
     // a fault's message always.
     enum class lines { faults_only, walk_and_faults };
-    explicit console_progress(lines said = lines::walk_and_faults) : walk_lines_(said == lines::walk_and_faults) {}
+    explicit console_progress(lines said = lines::walk_and_faults)
+        : walk_lines_(said == lines::walk_and_faults) {}
 
     void reading_mas(std::int32_t size) override;
     void reading_old_palette() override;
@@ -23,7 +24,7 @@ public:
     void copying(const char* name, std::int32_t size) override;
     bool ended(status result, const fault_site& site) override;
 
-private:
+  private:
     bool walk_lines_;
 };
 

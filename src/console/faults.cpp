@@ -1,5 +1,7 @@
 #include "console/faults.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "console/console.h"
@@ -24,12 +26,14 @@ void two_files_fault(const char* format, const char* first, const char* second) 
 // Standard output is an input (`>> game.zuk`): on standard error, since the
 // console is that file.
 void console_is_input(const char* which, const char* path) {
-    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which, shown_on(stderr, path).c_str());
+    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which,
+                 shown_on(stderr, path).c_str());
 }
 
 // A palette file of another program's; `kind` is "a GIMP palette" and the like.
 void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
+    std::fprintf(console(),
+                 "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
                  shown_text(path).c_str(), kind);
 }
 
@@ -69,8 +73,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: MAS file %s is too short\n", site.palette);
             break;
         case status::mas_file_not_six_bit:
-            std::fprintf(console(), "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
-                         shown_text(site.palette).c_str(), site.number);
+            std::fprintf(
+                console(),
+                "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
+                shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
             file_fault("ERROR: couldn't open input file %s\n", site.input);
@@ -85,10 +91,12 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
             break;
         case status::input_is_output:
-            two_files_fault("ERROR: input file %s and output file %s are the same file\n", site.input, site.output);
+            two_files_fault("ERROR: input file %s and output file %s are the same file\n",
+                            site.input, site.output);
             break;
         case status::mas_file_is_output:
-            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n", site.palette, site.output);
+            two_files_fault("ERROR: MAS file %s and output file %s are the same file\n",
+                            site.palette, site.output);
             break;
         case status::output_is_console:
             file_fault("ERROR: output file %s is also standard output\n", site.output);
@@ -106,7 +114,8 @@ bool report(status result, const fault_site& site) {
             console_is_input("MAS file", site.palette);
             break;
         case status::mas_file_is_input:
-            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n", site.palette, site.input);
+            two_files_fault("ERROR: MAS file %s and input file %s are the same file\n",
+                            site.palette, site.input);
             break;
     }
     return false;
@@ -150,8 +159,7 @@ void palette_fault(const char* path, const import_result& result) {
         case import_fault::none:
         case import_fault::unknown_format:
             std::fputs(
-                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-                "PNG, "
+                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, "
                 "raw RGB or MAS)\n",
                 out);
             break;
@@ -199,8 +207,10 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
         case list_fault::none:
             break;
         case list_fault::malformed:
-            two_files_fault("ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as 224-255\n",
-                            option, part);
+            two_files_fault(
+                "ERROR: %s: '%s' is not a colour index from 0 to 255 or a range of them, such as "
+                "224-255\n",
+                option, part);
             break;
         case list_fault::out_of_range:
             two_files_fault("ERROR: %s: %s is out of the range 0-255\n", option, part);
@@ -221,8 +231,7 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                     file_fault("ERROR: couldn't open palette file %s\n", path);
                     break;
                 case read_subject::png_file:
-                    // PNG file names are shown as given.
-                    std::fprintf(console(), "ERROR: couldn't open PNG file %s\n", path);
+                    file_fault("ERROR: couldn't open PNG file %s\n", path);
                     break;
                 case read_subject::shapes_file:
                     file_fault("ERROR: couldn't open shapes file %s\n", path);
@@ -245,7 +254,7 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                     if (fault == whole_read::too_large) {
                         unreadable_png(path, "larger than any art");
                     } else {
-                        std::fprintf(console(), "ERROR: couldn't read PNG file %s\n", path);
+                        file_fault("ERROR: couldn't read PNG file %s\n", path);
                     }
                     break;
                 case read_subject::shapes_file:
@@ -254,6 +263,108 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             }
             break;
     }
+}
+
+// Outputs that are not to be written over.
+
+void write_protected(const char* path) {
+    file_fault("ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n", path);
+}
+void not_overwriting(const char* path, const char* kind) {
+    std::fprintf(console(),
+                 "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
+                 shown_text(path).c_str(), kind);
+}
+void unreadable_output(const char* path) {
+    file_fault(
+        "ERROR: couldn't read %s, which exists; not overwriting it (--force overwrites it)\n",
+        path);
+}
+void already_exists(const char* path) {
+    file_fault("ERROR: %s already exists; not overwriting it (--force overwrites it)\n", path);
+}
+void cannot_make_directory(const char* path) {
+    file_fault("ERROR: couldn't make directory %s\n", path);
+}
+void cannot_write_standard_output() {
+    std::fputs("ERROR: couldn't write standard output\n", stderr);
+}
+
+// The command line.
+
+void unknown_command(const char* command) { file_fault("ERROR: unknown command %s\n", command); }
+void bad_width(const char* text) {
+    file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
+}
+void bad_scale(const char* text) {
+    file_fault("ERROR: --scale: '%s' is not a scale from 1 to 16\n", text);
+}
+void bad_transparent(const char* text) {
+    file_fault("ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", text);
+}
+void bad_distance(const char* text) {
+    file_fault("ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
+}
+void bad_lump_name(const char* text) {
+    file_fault("ERROR: '%s' is not a lump name of 1 to 49 characters\n", text);
+}
+void bad_from(const char* text) {
+    file_fault("ERROR: --from: '%s' is not a lump number from 1\n", text);
+}
+void bad_rows(const char* text) {
+    file_fault("ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", text);
+}
+void rows_without_lump() {
+    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
+}
+void bad_shapes_line(const char* path, int line, const char* width) {
+    if (width == nullptr) {
+        std::fprintf(console(),
+                     "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+                     shown_text(path).c_str(), line);
+    } else {
+        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
+                     shown_text(path).c_str(), line, shown_text(width).c_str());
+    }
+}
+
+// The lumps asked for.
+
+void no_index_lump(const char* name, const char* archive) {
+    if (name != nullptr) {
+        two_files_fault("ERROR: no colour-index lump named %s in input file %s\n", name, archive);
+    } else {
+        file_fault("ERROR: no colour-index lump in input file %s\n", archive);
+    }
+}
+void from_past_the_end(int from, const char* archive, int found) {
+    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
+                 shown_text(archive).c_str(), found, found == 1 ? "" : "s");
+}
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
+    std::fprintf(console(),
+                 "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
+                 shown_text(name).c_str(), bytes, bytes == 1 ? "byte" : "bytes", width);
+}
+void not_an_index_lump(const char* name, const char* archive) {
+    two_files_fault(
+        "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n", name,
+        archive);
+}
+void new_lump_kind(const char* name, const char* archive) {
+    two_files_fault(
+        "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n", name,
+        archive);
+}
+
+// Pictures brought in.
+
+void transparent_without_option(const char* path, unsigned x, unsigned y) {
+    std::fprintf(console(),
+                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
+                 "to write them "
+                 "as that index\n",
+                 shown_text(path).c_str(), x, y);
 }
 
 void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
@@ -283,33 +394,41 @@ void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice
 }
 
 void bad_dither_strength(const char* text) {
-    std::fprintf(console(), "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
-                 shown_text(text).c_str());
+    std::fprintf(
+        console(),
+        "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
+        shown_text(text).c_str());
 }
 
 void bad_dither_lumps(const char* text) {
-    std::fprintf(console(), "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
-                 shown_text(text).c_str());
+    std::fprintf(
+        console(),
+        "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
+        shown_text(text).c_str());
 }
 
 void option_needs_dither(const char* option) {
-    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
+    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n",
+                 option);
 }
 
 void option_needs_fill(const char* option, const char* fill_option) {
-    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n", option, fill_option);
+    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n",
+                 option, fill_option);
 }
 
 void free_entries_in_use(const char* entries, const char* archive) {
     std::fprintf(console(),
-                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only entries that no "
+                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only "
+                 "entries that no "
                  "art uses\n",
                  entries, shown_text(archive).c_str());
 }
 
 void nothing_to_fill(const char* palette_path) {
     std::fprintf(console(),
-                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill with --free "
+                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill "
+                 "with --free "
                  "LIST\n",
                  shown_text(palette_path).c_str());
 }

@@ -1,10 +1,12 @@
 // The faults of a run and their messages. Each kind of fault is an enum with
 // one function here that prints its message, a switch over every value with
-// no default, so that a new value without a message is a compiler warning.
-// The words of every fault's message are in console/faults.cpp and nowhere
-// else.
+// no default, so that a new value without a message is a compiler warning;
+// a fault of one message is a function of its own. The words of every
+// fault's message are in console/faults.cpp and nowhere else, and every
+// name, option text and file line in them is shown through shown_text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "archive/status.h"
@@ -43,6 +45,41 @@ void index_list_fault(const char* option, list_fault fault, const char* part);
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 
+// Outputs that are not to be written over: a file the user may not write,
+// one of another kind ("a MAS palette file" and the like), one that could not
+// be read to tell, and one that extract would replace.
+void write_protected(const char* path);
+void not_overwriting(const char* path, const char* kind);
+void unreadable_output(const char* path);
+void already_exists(const char* path);
+void cannot_make_directory(const char* path);
+// On standard error: standard output could not take the lines written to it.
+void cannot_write_standard_output();
+
+// The command line: each option's text as given.
+void unknown_command(const char* command);
+void bad_width(const char* text);
+void bad_scale(const char* text);
+void bad_transparent(const char* text);
+void bad_distance(const char* text);
+void bad_lump_name(const char* text);
+void bad_from(const char* text);
+void bad_rows(const char* text);
+void rows_without_lump();
+// A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
+// fault, or null when the line holds no name and width.
+void bad_shapes_line(const char* path, int line, const char* width);
+
+// The lumps asked for. No MXS, TIL or PAL lump to draw: `name` is the one
+// asked for, or null.
+void no_index_lump(const char* name, const char* archive);
+void from_past_the_end(int from, const char* archive, int found);
+void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
+void not_an_index_lump(const char* name, const char* archive);
+void new_lump_kind(const char* name, const char* archive);
+
+// Pictures brought in.
+void transparent_without_option(const char* path, unsigned x, unsigned y);
 // The picture would be width x height pixels. `lump` is the one that does
 // not fit even alone, `value` the scale or the rows that would fit it, and
 // `from_next` the --from that starts after it, or 0.

@@ -24,7 +24,8 @@ const char* counted(unsigned long long count, const char* one, const char* many)
 }  // namespace
 
 void usage(const char* program) {
-    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n", shown_text(program).c_str());
+    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n",
+                 shown_text(program).c_str());
     std::fputs(
         "input and output filenames must be different. if necessary, change the input file's "
         "extension to something like .old or .bak.",
@@ -32,12 +33,6 @@ void usage(const char* program) {
 }
 
 void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
-
-void cannot_write_standard_output() { std::fputs("ERROR: couldn't write standard output\n", stderr); }
-void write_protected(const char* path) {
-    std::fprintf(console(), "ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n",
-                 shown_text(path).c_str());
-}
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
@@ -95,9 +90,11 @@ constexpr command_usage command_usages[] = {
      "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
      "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
     {"remap",
-     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
+     "INDEX]\n"
      "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
+     "[--shapes FILE]\n"
      "                    [--force]\n"},
     {"extract",
      "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
@@ -105,8 +102,10 @@ constexpr command_usage command_usages[] = {
      "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
      "                      [--transparent INDEX] [--png-level L] [--force]\n"},
     {"insert",
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] [--keep LIST]\n"
-     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
+     "[--keep LIST]\n"
+     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from "
+     "ART.png]...]\n"
      "                     [--force]\n"},
     {"list", "zukpal list ARCHIVE\n"},
 };
@@ -165,12 +164,15 @@ void zukpal_usage() {
         "                  lump at its width; insert: 100)\n"
         "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
         "                  'NAME WIDTH nodither' leaves one out\n"
-        "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
-        "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
+        "  --fill          give the new palette's free entries colours chosen for the archive's "
+        "art\n"
+        "  --free LIST     the free entries (default: the padding past the palette file's "
+        "colours)\n"
         "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
         "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
         "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
-        "  --force         write over an existing file that is not of the kind written\n",
+        "  --force         write over an existing file that is not of the kind written;\n"
+        "                  extract: over any file already there\n",
         console());
 }
 
@@ -194,7 +196,9 @@ void padded_with_black(int first, padding_advice advice) {
         case padding_advice::none:
             break;
         case padding_advice::see_report:
-            advised = " (zukpal report shows how much of the art lands on them; --fill gives them colours for it)";
+            advised =
+                " (zukpal report shows how much of the art lands on them; --fill gives them "
+                "colours for it)";
             break;
         case padding_advice::fill_for:
             advised = " (--fill-for ARCHIVE gives them colours for an archive's art)";
@@ -203,33 +207,40 @@ void padded_with_black(int first, padding_advice advice) {
     if (first == palette_colours - 1) {
         std::fprintf(console(), "padded entry %d with black%s\n", first, advised);
     } else {
-        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1, advised);
+        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1,
+                     advised);
     }
 }
-void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without) {
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with,
+                  double without) {
     if (console_quiet()) return;
-    std::string padding = "the padded entr" + std::string(first == palette_colours - 1 ? "y " : "ies ") +
+    std::string padding = "the padded entr" +
+                          std::string(first == palette_colours - 1 ? "y " : "ies ") +
                           std::to_string(first);
     if (first < palette_colours - 1) padding += "-255";
     const std::string real = first == 1 ? "0" : "0-" + std::to_string(first - 1);
     if (landed == 0) {
         std::fprintf(console(),
-                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill gives them colours "
+                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill "
+                     "gives them colours "
                      "for the art\n",
                      padding.c_str(), real.c_str());
         return;
     }
-    const double share = pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
-    std::fprintf(console(), "%llu pixels (%.1f%%) land on %s, ", static_cast<unsigned long long>(landed), share,
-                 padding.c_str());
+    const double share =
+        pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
+    std::fprintf(console(), "%llu pixels (%.1f%%) land on %s, ",
+                 static_cast<unsigned long long>(landed), share, padding.c_str());
     if (without <= with) {
         std::fprintf(console(),
-                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, against %.2f); --fill "
+                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, "
+                     "against %.2f); --fill "
                      "gives them colours for the art\n",
                      real.c_str(), without, with);
     } else {
         std::fprintf(console(),
-                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f to %.2f; --fill "
+                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f "
+                     "to %.2f; --fill "
                      "gives them colours for the art instead\n",
                      real.c_str(), with, without);
     }
@@ -238,26 +249,10 @@ void wrote(const char* path) {
     if (console_quiet()) return;
     std::fprintf(console(), "wrote %s\n", shown_text(path).c_str());
 }
-void not_overwriting(const char* path, const char* kind) {
-    std::fprintf(console(), "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n", shown_text(path).c_str(),
-                 kind);
-}
-void bad_width(const char* text) {
-    std::fprintf(console(), "ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", shown_text(text).c_str());
-}
-void no_index_lump(const char* name, const char* archive) {
-    if (name != nullptr) {
-        std::string shown;
-        std::fprintf(console(), "ERROR: no colour-index lump named %s in input file %s\n", shown_name(name, shown),
-                     shown_text(archive).c_str());
-    } else {
-        std::fprintf(console(), "ERROR: no colour-index lump in input file %s\n", shown_text(archive).c_str());
-    }
-}
-void unknown_command(const char* command) { std::fprintf(console(), "ERROR: unknown command %s\n", shown_text(command).c_str()); }
 void exported(const char* source, const char* path) {
     if (console_quiet()) return;
-    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(), shown_text(path).c_str());
+    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(),
+                 shown_text(path).c_str());
 }
 
 namespace {
@@ -270,20 +265,23 @@ struct report_column {
 
 void hex_colour(std::FILE* out, const colour& c) {
     std::fprintf(out, "  #%02x%02x%02x", eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                 eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+                 eight_bit(std::min<std::uint8_t>(c.green, 63)),
+                 eight_bit(std::min<std::uint8_t>(c.blue, 63)));
 }
 
 constexpr report_column report_columns[] = {
     {"old   R  G  B",
      [](std::FILE* out, int old_index, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green, e.old_colour.blue);
+         std::fprintf(out, "%3d  %2d %2d %2d", old_index, e.old_colour.red, e.old_colour.green,
+                      e.old_colour.blue);
      }},
     {"     new   R  G  B",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
-         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red, e.new_colour.green,
-                      e.new_colour.blue);
+         std::fprintf(out, "  -> %3d  %2d %2d %2d", e.new_index, e.new_colour.red,
+                      e.new_colour.green, e.new_colour.blue);
      }},
-    {"  distance", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
+    {"  distance", [](std::FILE* out, int, const remap_entry& e,
+                      std::uint64_t) { std::fprintf(out, "  %8d", e.distance); }},
     {"  rms 0-255",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
          std::fprintf(out, "  %9.1f", channel_difference(e.distance));
@@ -294,12 +292,16 @@ constexpr report_column report_columns[] = {
      }},
     {"   share",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t total) {
-         const double share = total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
+         const double share =
+             total > 0 ? 100.0 * static_cast<double>(e.uses) / static_cast<double>(total) : 0;
          std::fprintf(out, "  %5.1f%%", share);
      }},
-    {"  old hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.old_colour); }},
-    {"  new hex", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { hex_colour(out, e.new_colour); }},
-    {"    dE00", [](std::FILE* out, int, const remap_entry& e, std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
+    {"  old hex", [](std::FILE* out, int, const remap_entry& e,
+                     std::uint64_t) { hex_colour(out, e.old_colour); }},
+    {"  new hex", [](std::FILE* out, int, const remap_entry& e,
+                     std::uint64_t) { hex_colour(out, e.new_colour); }},
+    {"    dE00", [](std::FILE* out, int, const remap_entry& e,
+                    std::uint64_t) { std::fprintf(out, "  %6.2f", e.de00); }},
     {"",
      [](std::FILE* out, int, const remap_entry& e, std::uint64_t) {
          if (e.kept) std::fputs("  kept", out);
@@ -315,7 +317,8 @@ void report_header() {
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     if (console_quiet()) return;
-    for (const report_column& column : report_columns) column.cell(console(), old_index, entry, total_uses);
+    for (const report_column& column : report_columns)
+        column.cell(console(), old_index, entry, total_uses);
     std::fputs("\n", console());
 }
 
@@ -324,21 +327,25 @@ void report_summary(const remap_report& report) {
     std::FILE* out = console();
     std::fprintf(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
-        std::fprintf(out, "kept old colours: %s (not counted below)\n", index_list_text(report.kept).c_str());
+        std::fprintf(out, "kept old colours: %s (not counted below)\n",
+                     index_list_text(report.kept).c_str());
     }
     std::fprintf(out, "mean distance: %.2f\n", report.mean_distance);
     std::fprintf(out, "largest distance: %d\n", report.largest_distance);
     std::fprintf(out, "old colours the art uses: %d of %d, in %llu %s\n", report.used_colours,
                  report.counted_colours, static_cast<unsigned long long>(report.counted_uses),
                  counted(report.counted_uses, "byte", "bytes"));
-    std::fprintf(out, "old colours the art never uses: %d\n", report.counted_colours - report.used_colours);
-    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n", report.weighted_mean_distance,
+    std::fprintf(out, "old colours the art never uses: %d\n",
+                 report.counted_colours - report.used_colours);
+    std::fprintf(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n",
+                 report.weighted_mean_distance,
                  channel_difference(rounded_distance(report.weighted_mean_distance)));
     std::fprintf(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
                  report.largest_used_distance, channel_difference(report.largest_used_distance));
     std::fprintf(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
                  report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
-    std::fprintf(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+    std::fprintf(out,
+                 "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
                  report.largest_used_de00, difference_sense(report.largest_used_de00));
     std::fputs("worst matched old colours in use:", out);
     if (report.worst_used.empty()) std::fputs(" none", out);
@@ -349,14 +356,17 @@ void report_summary(const remap_report& report) {
                      counted(entry.uses, "use", "uses"));
     }
     std::fputs("\n", out);
-    std::fprintf(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
+    std::fprintf(out, "new colours that several old colours land on: %d\n",
+                 report.shared_new_colours);
     std::fprintf(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
 }
 
 void filled(const char* entries, const char* archive, double before, double after) {
     if (console_quiet()) return;
-    std::fprintf(console(), "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
-                 entries, shown_text(archive).c_str(), before, after);
+    std::fprintf(
+        console(),
+        "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
+        entries, shown_text(archive).c_str(), before, after);
 }
 
 void dither_result(int percent, int lumps, double nearest, double dithered) {
@@ -366,7 +376,8 @@ void dither_result(int percent, int lumps, double nearest, double dithered) {
         return;
     }
     std::fprintf(console(),
-                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest colours, %.2f "
+                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
+                 "nearest colours, %.2f "
                  "dithered\n",
                  percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
 }
@@ -375,16 +386,12 @@ void left_out_bytes(const char* name, std::size_t count) {
     if (console_quiet()) return;
     std::string shown;
     if (count == 1) {
-        std::fprintf(console(), "%s: left out the last byte, less than a row\n", shown_name(name, shown));
+        std::fprintf(console(), "%s: left out the last byte, less than a row\n",
+                     shown_name(name, shown));
     } else {
-        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n", shown_name(name, shown), count);
+        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n",
+                     shown_name(name, shown), count);
     }
-}
-void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
-    std::string shown;
-    std::fprintf(console(),
-                 "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
-                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
     if (console_quiet()) return;
@@ -395,30 +402,20 @@ void short_lump_not_written(const char* name, std::size_t bytes, unsigned width)
 void unsafe_lump_name(const char* name, const char* file) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown), file);
+    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n",
+                 shown_name(name, shown), file);
 }
 void repeated_lump_name(const char* name, const char* file) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n", shown_name(name, shown), file);
+    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n",
+                 shown_name(name, shown), file);
 }
-void cannot_make_directory(const char* path) {
-    std::fprintf(console(), "ERROR: couldn't make directory %s\n", shown_text(path).c_str());
-}
-void transparent_without_option(const char* path, unsigned x, unsigned y) {
-    std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); "
-                 "give --transparent INDEX to write them as that index\n",
-                 shown_text(path).c_str(), x, y);
-}
-void bad_shapes_line(const char* path, int line, const char* width) {
-    if (width == nullptr) {
-        std::fprintf(console(), "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
-                     shown_text(path).c_str(), line);
-    } else {
-        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
-                     shown_text(path).c_str(), line, shown_text(width).c_str());
-    }
+void occupied_lump_name(const char* name, const char* what, const char* folder, const char* file) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "%s is the file name of %s in %s; writing it as %s\n",
+                 shown_name(name, shown), what, shown_text(folder).c_str(), file);
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
                 std::uint32_t drawn) {
@@ -429,32 +426,6 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
     if (drawn > 0)
         std::fprintf(console(), "; the first %u %s drawn", drawn, counted(drawn, "row", "rows"));
     std::fputs("\n", console());
-}
-void bad_scale(const char* text) {
-    std::fprintf(console(), "ERROR: --scale: '%s' is not a scale from 1 to 16\n", shown_text(text).c_str());
-}
-void bad_transparent(const char* text) {
-    std::fprintf(console(), "ERROR: --transparent: '%s' is not a colour index from 0 to 255\n", shown_text(text).c_str());
-}
-void bad_distance(const char* text) {
-    std::fprintf(console(), "ERROR: --distance: '%s' is not weighted, oklab or ciede2000\n", text);
-}
-void bad_lump_name(const char* text) {
-    std::fprintf(console(), "ERROR: '%s' is not a lump name of 1 to 49 characters\n",
-                 shown_text(text).c_str());
-}
-void not_an_index_lump(const char* name, const char* archive) {
-    std::string shown;
-    std::fprintf(console(),
-                 "ERROR: lump %s of input file %s is not a colour-index lump (MXS, TIL or PAL)\n",
-                 shown_name(name, shown), shown_text(archive).c_str());
-}
-void new_lump_kind(const char* name, const char* archive) {
-    std::string shown;
-    std::fprintf(
-        console(),
-        "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n",
-        shown_name(name, shown), shown_text(archive).c_str());
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     if (console_quiet()) return;
@@ -487,23 +458,10 @@ void pixels_on_transparent(const char* name, std::size_t pixels, const char* art
         background ? "the old lump's transparent background" : "which --keep lists",
         counted(pixels, "a hole", "holes"), index);
 }
-void bad_from(const char* text) {
-    std::fprintf(console(), "ERROR: --from: '%s' is not a lump number from 1\n", shown_text(text).c_str());
-}
-void bad_rows(const char* text) {
-    std::fprintf(console(), "ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", shown_text(text).c_str());
-}
-void rows_without_lump() {
-    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
-}
-void from_past_the_end(int from, const char* archive, int found) {
-    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
-                 shown_text(archive).c_str(), found,
-                 found == 1 ? "" : "s");
-}
 std::string lumps_shown_text(int first, int last, int found, int next) {
     std::string text = first == last ? "showing colour-index lump " + std::to_string(first)
-                                     : "showing colour-index lumps " + std::to_string(first) + "-" + std::to_string(last);
+                                     : "showing colour-index lumps " + std::to_string(first) + "-" +
+                                           std::to_string(last);
     text += " of " + std::to_string(found);
     if (next > 0) text += "; --from " + std::to_string(next) + " shows the next ones";
     return text;
@@ -530,8 +488,8 @@ void list_header() {
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size, kind,
-                 shown_name(stored_name, shown));
+    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
+                 size, kind, shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;

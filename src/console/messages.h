@@ -19,9 +19,6 @@ void usage(const char* program);
 // "zukremap 1.1.0": the tool's name and the project's version.
 void version(const char* tool);
 
-// On standard error: standard output could not take the lines written to it.
-void cannot_write_standard_output();
-
 void reading_mas(std::int32_t size);
 void reading_old_palette();
 void skipping(const char* name, std::int32_t size);
@@ -41,16 +38,9 @@ void padded_with_black(int first, padding_advice advice);
 // report: how many pixels land on the padding (entries first-255), and what
 // leaving it out with --targets would do to the mean dE00: `without` is that
 // mean, `with` the report's own.
-void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with, double without);
+void padding_cost(int first, std::uint64_t landed, std::uint64_t pixels, double with,
+                  double without);
 void wrote(const char* path);
-// An existing file that is not of the kind to be written: "a MAS palette file" and the like.
-void not_overwriting(const char* path, const char* kind);
-void bad_width(const char* text);
-// A file the user may not write.
-void write_protected(const char* path);
-// No MXS, TIL or PAL lump to draw; `name` is the one asked for, or null.
-void no_index_lump(const char* name, const char* archive);
-void unknown_command(const char* command);
 void exported(const char* source, const char* path);
 
 void report_header();
@@ -63,16 +53,12 @@ void dither_result(int percent, int lumps, double nearest, double dithered);
 
 // Art in and out of the archive.
 void left_out_bytes(const char* name, std::size_t count);
-void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width);
 void unsafe_lump_name(const char* name, const char* file);
 void repeated_lump_name(const char* name, const char* file);
-void cannot_make_directory(const char* path);
-void transparent_without_option(const char* path, unsigned x, unsigned y);
-void bad_distance(const char* text);
-void bad_lump_name(const char* text);
-void not_an_index_lump(const char* name, const char* archive);
-void new_lump_kind(const char* name, const char* archive);
+// The lump's own file name in `folder` is taken by something that is not a
+// file to replace: `what` is "a symbolic link" and the like.
+void occupied_lump_name(const char* name, const char* what, const char* folder, const char* file);
 void inserted(const char* name, unsigned width, unsigned height, const char* path);
 // insert: the lump's data is `bytes` long, where it was `was`; or it is new.
 void lump_resized(const char* name, std::size_t bytes, std::size_t was);
@@ -83,18 +69,9 @@ void pixels_on_transparent(const char* name, std::size_t pixels, const char* art
                            bool background);
 // Lump shapes, the preview's lumps, the report's kept colours and the
 // palette's repeated entries.
-// A line of a shapes file that is not "NAME WIDTH"; `width` is the width at
-// fault, or null when the line holds no name and width.
-void bad_shapes_line(const char* path, int line, const char* width);
 // A lump `rows` high in all; `drawn` are the rows drawn when not all of them, else 0.
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
                 std::uint32_t drawn = 0);
-void bad_scale(const char* text);
-void bad_transparent(const char* text);
-void bad_from(const char* text);
-void bad_rows(const char* text);
-void rows_without_lump();
-void from_past_the_end(int from, const char* archive, int found);
 // Lumps first-last of `found` are drawn; `next` is the --from that shows
 // the ones after them, or 0 when there are none. The text is the preview's
 // note, which lumps_shown says on the console.

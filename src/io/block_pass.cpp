@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "io/checked_calls.h"
 #include "io/processors.h"
 
 namespace zuk {
@@ -261,14 +262,13 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 
 void block_ring::read_block(std::uint64_t index) {
     slot& s = slot_of(index);
-    s.count = std::fread(bytes_of(index), 1, block_bytes, input_);
-    s.error = s.count < block_bytes && std::ferror(input_) != 0;
+    s.count = read_bytes(input_, bytes_of(index), block_bytes, s.error);
 }
 
 void block_ring::write_block(std::uint64_t index) {
     const slot& s = slot_of(index);
     if (s.write == 0 || first_failed_.load(std::memory_order_relaxed) != no_block) return;
-    if (std::fwrite(bytes_of(index), 1, s.write, output_) != s.write) {
+    if (!write_bytes(output_, bytes_of(index), s.write)) {
         first_failed_.store(index, std::memory_order_release);
     }
 }
@@ -345,7 +345,7 @@ bool block_ring::finish(std::size_t count) {
     finished_ = true;
     stop_threads();
     if (output_ == nullptr) return true;
-    const bool flushed = std::fflush(output_) == 0 && std::ferror(output_) == 0;
+    const bool flushed = flush_stream(output_);
     if (!was_finished) release_unwritten(flushed ? current() * block_bytes + count : 0);
     return flushed && first_failed_.load() == no_block;
 }

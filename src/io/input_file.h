@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "io/checked_calls.h"
+
 namespace zuk {
 
 struct file_closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    // A file read has nothing left to lose by a failed close.
+    void operator()(std::FILE* file) const { (void)close_stream(file); }
 };
 using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
@@ -22,6 +25,12 @@ enum class regular_open { ok, cannot_open, not_regular };
 // read more than once: a pipe, a FIFO or a device is refused, and a FIFO
 // without a writer does not hold the caller up.
 file_handle open_regular_input(const char* path, regular_open& result);
+
+// A second stream on the open file `file`, at the file's start: a file read
+// more than once is read again this way, never opened again by name, so
+// that a file swapped in under its name meanwhile changes nothing. Null
+// when it can't (a pipe, no descriptor left).
+file_handle read_again(std::FILE* file);
 
 // The length of an open regular file; 0 for anything else.
 std::uint64_t size_of(std::FILE* file);

@@ -6,11 +6,14 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) { return file_handle(std::fopen(path, "rb")); }
+file_handle open_input(const char* path) {
+    if (call_fails(io_call::open)) return nullptr;
+    return file_handle(std::fopen(path, "rb"));
+}
 
 file_handle open_regular_input(const char* path, regular_open& result) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = call_fails(io_call::open) ? -1 : open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd == -1) {
         result = regular_open::cannot_open;
         return nullptr;
@@ -30,6 +33,15 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     }
     result = regular_open::ok;
     return file;
+}
+
+file_handle read_again(std::FILE* file) {
+    if (call_fails(io_call::open)) return nullptr;
+    const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    if (fd == -1) return nullptr;
+    file_handle again(lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr);
+    if (!again) close(fd);
+    return again;
 }
 
 std::uint64_t size_of(std::FILE* file) {

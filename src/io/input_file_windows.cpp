@@ -6,14 +6,27 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) { return file_handle(_wfopen(file_path(path).c_str(), L"rb")); }
+file_handle open_input(const char* path) {
+    if (call_fails(io_call::open)) return nullptr;
+    return file_handle(_wfopen(file_path(path).c_str(), L"rb"));
+}
+
+file_handle read_again(std::FILE* file) {
+    if (call_fails(io_call::open)) return nullptr;
+    const int fd = _dup(_fileno(file));
+    if (fd == -1) return nullptr;
+    file_handle again(_lseeki64(fd, 0, SEEK_SET) == 0 ? _fdopen(fd, "rb") : nullptr);
+    if (!again) _close(fd);
+    return again;
+}
 
 file_handle open_regular_input(const char* path, regular_open& result) {
     file_handle file = open_input(path);
     if (!file) {
         // A folder cannot be opened as a file on Windows: it is there, and no regular file.
         const DWORD attributes = GetFileAttributesW(file_path(path).c_str());
-        const bool folder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const bool folder =
+            attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         result = folder ? regular_open::not_regular : regular_open::cannot_open;
         return nullptr;
     }

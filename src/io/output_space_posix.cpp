@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "io/checked_calls.h"
 #include "io/output_space.h"
 
 namespace zuk {
@@ -12,8 +13,12 @@ output_space reserve_output_space(std::FILE* file, std::uint64_t bytes) {
 #ifdef FALLOC_FL_KEEP_SIZE
     struct stat info;
     const int fd = fileno(file);
-    if (bytes == 0 || fd == -1 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return output_space::not_supported;
-    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, info.st_size, static_cast<off_t>(bytes)) == 0) return output_space::reserved;
+    if (bytes == 0 || fd == -1 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return output_space::not_supported;
+    if (!call_fails(io_call::reserve) &&
+        fallocate(fd, FALLOC_FL_KEEP_SIZE, info.st_size, static_cast<off_t>(bytes)) == 0) {
+        return output_space::reserved;
+    }
     // Anything else (a filesystem without the call, a stream not open for
     // writing) leaves the writes to say what happens.
     return errno == ENOSPC || errno == EDQUOT ? output_space::no_room : output_space::not_supported;
@@ -28,7 +33,8 @@ void release_unused_space(std::FILE* file) {
     // Truncating a file to its own size frees the blocks allocated past it.
     struct stat info;
     const int fd = fileno(file);
-    if (fd != -1 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) (void)ftruncate(fd, info.st_size);
+    if (fd != -1 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        (void)ftruncate(fd, info.st_size);
 }
 
 std::uint64_t bytes_left(std::FILE* file) {

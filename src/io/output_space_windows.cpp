@@ -1,6 +1,9 @@
-#include <windows.h>
 #include <io.h>
+#include <windows.h>
 
+#include <cerrno>
+
+#include "io/checked_calls.h"
 #include "io/output_space.h"
 
 namespace zuk {
@@ -25,7 +28,8 @@ bool end_of_file(HANDLE handle, LONGLONG& end) {
 bool allocate(HANDLE handle, LONGLONG bytes) {
     FILE_ALLOCATION_INFO allocation;
     allocation.AllocationSize.QuadPart = bytes;
-    return SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation) != 0;
+    return SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation) !=
+           0;
 }
 
 }  // namespace
@@ -33,11 +37,16 @@ bool allocate(HANDLE handle, LONGLONG bytes) {
 output_space reserve_output_space(std::FILE* file, std::uint64_t bytes) {
     const HANDLE handle = disk_file(file);
     LONGLONG end = 0;
-    if (bytes == 0 || handle == nullptr || !end_of_file(handle, end)) return output_space::not_supported;
+    if (bytes == 0 || handle == nullptr || !end_of_file(handle, end))
+        return output_space::not_supported;
+    if (call_fails(io_call::reserve)) {
+        return errno == ENOSPC ? output_space::no_room : output_space::not_supported;
+    }
     if (allocate(handle, end + static_cast<LONGLONG>(bytes))) return output_space::reserved;
     const DWORD error = GetLastError();
-    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? output_space::no_room
-                                                                       : output_space::not_supported;
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL
+               ? output_space::no_room
+               : output_space::not_supported;
 }
 
 void release_unused_space(std::FILE* file) {

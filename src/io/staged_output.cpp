@@ -1,23 +1,28 @@
 #include "io/staged_output.h"
 
+#include "io/checked_calls.h"
+
 namespace zuk {
 
 bool staged_output::write(std::span<const std::uint8_t> data) {
-    return stream_ != nullptr && (data.empty() || std::fwrite(data.data(), 1, data.size(), stream_) == data.size());
+    if (stream_ == nullptr || failed_) return false;
+    failed_ = !write_bytes(stream_, data.data(), data.size());
+    return !failed_;
 }
 
 bool staged_output::commit() {
     if (stream_ == nullptr) return false;
     // A close can succeed after an earlier flush failed, so both are checked.
-    bool written = std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
-    written = std::fclose(stream_) == 0 && written;
+    bool written = !failed_ && flush_stream(stream_);
+    written = close_stream(stream_) && written;
     stream_ = nullptr;
     return temporary_.empty() ? written : end_temporary(written);
 }
 
 void staged_output::discard() {
-    if (stream_ != nullptr) std::fclose(stream_);
+    if (stream_ != nullptr) (void)close_stream(stream_);
     stream_ = nullptr;
+    failed_ = false;
     if (!temporary_.empty()) end_temporary(false);
 }
 

@@ -18,6 +18,10 @@
 //
 // A name that exists and is no regular file (/dev/null, /dev/stdout; on
 // Windows NUL and CON) is written in place, and never removed or replaced.
+//
+// A file in an output_directory is made relative to the open folder, and
+// neither its temporary file nor its final name is ever reached through a
+// link: it replaces a file already there only when asked to.
 #pragma once
 
 #include <cstdint>
@@ -27,33 +31,47 @@
 #include <string>
 
 #include "io/file_identity.h"
+#include "io/input_file.h"
+#include "io/signal_cleanup.h"
 
 namespace zuk {
+
+class output_directory;
 
 enum class existing_file { none, regular, other };
 
 struct output_place {
-    std::string target;         // the name the bytes replace: the name given, or its link's final target
+    std::string target;  // the name the bytes replace: the name given, or its link's final target
     existing_file existing = existing_file::none;
-    file_identity identity;     // of the file there now
+    file_identity identity;        // of the file there now
     bool write_protected = false;  // a regular file the user may not write
+    // The regular file there now, open for reading, so that what it holds is
+    // read from the file that was looked at; null when it could not be opened.
+    file_handle file;
 };
 
 output_place look_at_output(const char* path);
 
 class staged_output {
-public:
+  public:
     staged_output() = default;
     ~staged_output() { discard(); }
     staged_output(const staged_output&) = delete;
     staged_output& operator=(const staged_output&) = delete;
 
     // Makes the temporary file beside place.target, or opens a device in
-    // place. False when it can't.
-    bool open(const output_place& place);
+    // place. False when it can't. The look at the file there is over then:
+    // place.file is closed, since Windows replaces no file that is open.
+    bool open(output_place& place);
+    bool open(output_place&& place) { return open(place); }
+    // Makes the temporary file of `name` in the open folder `directory`,
+    // which must outlive this object; commit() then replaces a file already
+    // there under that name only when `replace` is set, and fails otherwise.
+    // False when it can't.
+    bool open_in(const output_directory& directory, const std::string& name, bool replace);
     // The stream the bytes go to, for writers that need one; null before open().
     std::FILE* stream() const { return stream_; }
-    // False if the write failed.
+    // False if the write failed; commit() then fails too.
     bool write(std::span<const std::uint8_t> data);
     // Flushes and closes the stream and renames the temporary file over the
     // target. False if any of it failed, or any write before it: the
@@ -62,15 +80,20 @@ public:
     // Removes the temporary file; the target stays as it was.
     void discard();
 
-private:
+  private:
     // Renames the temporary file over the target when `keep` is set,
     // otherwise (or when that fails) removes it. Whether it was kept.
     bool end_temporary(bool keep);
 
     std::FILE* stream_ = nullptr;
+    bool failed_ = false;  // a write failed
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place
-    int slot_ = -1;          // where the signal handlers find the temporary name
+    // The folder the file is made in, or null; the final name is then
+    // target_, relative to it, and so is temporary_.
+    const output_directory* directory_ = nullptr;
+    bool replace_ = true;               // the final name may be replaced
+    removal_entry* removal_ = nullptr;  // where the signal handlers find the temporary name
 };
 
 }  // namespace zuk

@@ -1,12 +1,15 @@
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
+#include "io/checked_calls.h"
+#include "io/output_directory.h"
 #include "io/staged_output.h"
 
 namespace zuk {
@@ -16,64 +19,6 @@ namespace {
 constexpr std::size_t longest_name = 255;
 // The temporary name: "." + the final name's first bytes + ".XXXXXX".
 constexpr std::size_t name_bytes_kept = longest_name - 8;
-
-// The temporary files alive now, for the signal handlers to remove. A few
-// outputs at a time is all a run needs.
-constexpr int slot_count = 8;
-std::atomic<const char*> temporaries[slot_count];
-
-constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
-
-extern "C" void remove_temporaries(int signal_number) {
-    for (std::atomic<const char*>& slot : temporaries) {
-        if (const char* name = slot.load(); name != nullptr) unlink(name);
-    }
-    // The handler was reset on delivery: the signal then ends the process as it would have.
-    raise(signal_number);
-}
-
-void install_handlers() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    for (const int signal_number : cleanup_signals) {
-        struct sigaction old{};
-        sigaction(signal_number, nullptr, &old);
-        if (old.sa_handler == SIG_IGN) continue;  // nohup and the like: still ignored
-        struct sigaction action{};
-        action.sa_handler = remove_temporaries;
-        action.sa_flags = static_cast<int>(SA_RESETHAND);
-        sigemptyset(&action.sa_mask);
-        sigaction(signal_number, &action, nullptr);
-    }
-}
-
-// Holds the cleanup signals back while a temporary file comes or goes, so
-// that none lands between making it and registering it, or between the
-// rename and forgetting it.
-class signals_held {
-public:
-    signals_held() {
-        sigset_t held;
-        sigemptyset(&held);
-        for (const int signal_number : cleanup_signals) sigaddset(&held, signal_number);
-        pthread_sigmask(SIG_BLOCK, &held, &before_);
-    }
-    ~signals_held() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    signals_held(const signals_held&) = delete;
-    signals_held& operator=(const signals_held&) = delete;
-
-private:
-    sigset_t before_;
-};
-
-int register_temporary(const char* name) {
-    for (int i = 0; i < slot_count; ++i) {
-        const char* empty = nullptr;
-        if (temporaries[i].compare_exchange_strong(empty, name)) return i;
-    }
-    return -1;
-}
 
 // A link's final target: the file that a write through the link changes.
 std::string final_target(const char* path) {
@@ -88,17 +33,76 @@ std::string final_target(const char* path) {
     return at.string();
 }
 
+// ".NAME.XXXXXX", NAME cut to fit.
+std::string temporary_pattern(const std::string& name) {
+    std::string pattern(1, '.');
+    pattern.append(name, 0, std::min(name.size(), name_bytes_kept));
+    pattern.append(".XXXXXX");
+    return pattern;
+}
+
 std::string temporary_template(const std::string& target) {
     const std::filesystem::path path(target);
-    std::string name = path.filename().string();
-    if (name.size() > name_bytes_kept) name.resize(name_bytes_kept);
-    return (path.parent_path() / ("." + name + ".XXXXXX")).string();
+    return (path.parent_path() / temporary_pattern(path.filename().string())).string();
 }
 
 mode_t permissions_of_new_file() {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+std::FILE* stream_of(int fd) {
+    std::FILE* stream = fdopen(fd, "wb");
+    if (stream == nullptr) close(fd);
+    return stream;
+}
+
+// Gives the new file the mode of the file it replaces, and where the process
+// may, its owner; a new name gets the permissions the umask leaves.
+void take_mode(int fd, const struct stat* replaced) {
+    // The owner first: giving a file away clears its set-user-ID bits.
+    if (replaced != nullptr && fchown(fd, replaced->st_uid, replaced->st_gid) != 0) {
+        // Not the process's to give: the file stays the user's own.
+    }
+    const mode_t mode = replaced != nullptr ? replaced->st_mode & 07777 : permissions_of_new_file();
+    if (fchmod(fd, mode) != 0) {
+        // A file system without modes (FAT) keeps its own: no reason to fail.
+    }
+}
+
+// A name for a new file: `pattern` with its last six X's made random.
+void fill_in(std::string& pattern) {
+    static constexpr char letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::minstd_rand random(std::random_device{}());
+    for (std::size_t i = pattern.size() - 6; i < pattern.size(); ++i) {
+        pattern[i] = letters[random() % (sizeof letters - 1)];
+    }
+}
+
+// Makes the temporary file from `pattern` beside its target, or in `folder`
+// when there is one, and remembers it in `temporary` for the signal
+// handlers, all while they wait. The descriptor, or -1.
+int make_temporary(const output_directory* folder, std::string pattern,
+                   std::filesystem::path& temporary, removal_entry*& removal) {
+    const cleanup_signals_held held;
+    if (call_fails(io_call::open)) return -1;
+    int fd = -1;
+    if (folder == nullptr) {
+        fd = mkstemp(pattern.data());
+    } else {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fill_in(pattern);
+            fd = static_cast<int>(folder->make_file(pattern));
+            if (fd != -1 || errno != EEXIST) break;
+        }
+    }
+    if (fd == -1) return -1;
+    temporary = pattern;
+    removal = remove_on_signal(folder == nullptr ? AT_FDCWD : static_cast<int>(folder->handle()),
+                               temporary.c_str());
+    return fd;
 }
 
 }  // namespace
@@ -119,57 +123,79 @@ output_place look_at_output(const char* path) {
     }
     place.target = final_target(path);
     place.existing = existing_file::regular;
+    // The file is read through what is opened here, and its identity is that
+    // of what is open. A link put in the target's place meanwhile is not followed.
+    const int fd = call_fails(io_call::open)
+                       ? -1
+                       : open(place.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd != -1 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        place.file.reset(fdopen(fd, "rb"));
+        place.identity.device = static_cast<std::uint64_t>(info.st_dev);
+        place.identity.file = static_cast<std::uint64_t>(info.st_ino);
+    }
+    if (!place.file && fd != -1) close(fd);
     // access() lets root write anything: a file with no write bit at all is
     // write-protected too, as its owner meant it.
     place.write_protected = access(place.target.c_str(), W_OK) != 0 || (info.st_mode & 0222) == 0;
     return place;
 }
 
-bool staged_output::open(const output_place& place) {
+bool staged_output::open(output_place& place) {
     discard();
     target_ = place.target;
+    directory_ = nullptr;
+    replace_ = true;
     if (place.existing == existing_file::other) {
-        const int fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+        const int fd =
+            call_fails(io_call::open) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd == -1) return false;
-        stream_ = fdopen(fd, "wb");
-        if (stream_ == nullptr) close(fd);
+        stream_ = stream_of(fd);
         return stream_ != nullptr;
     }
-    install_handlers();
     struct stat old;
-    const bool replaces = place.existing == existing_file::regular && stat(target_.c_str(), &old) == 0;
-    int fd = -1;
-    {
-        const signals_held held;
-        std::string name = temporary_template(target_);
-        fd = mkstemp(name.data());
-        if (fd == -1) return false;
-        temporary_ = name;
-        slot_ = register_temporary(temporary_.c_str());
-    }
-    // The owner first: giving a file away clears its set-user-ID bits.
-    if (replaces && fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Not the process's to give: the file stays the user's own.
-    }
-    const mode_t mode = replaces ? old.st_mode & 07777 : permissions_of_new_file();
-    if (fchmod(fd, mode) != 0) {
-        // A file system without modes (FAT) keeps its own: no reason to fail.
-    }
-    stream_ = fdopen(fd, "wb");
-    if (stream_ == nullptr) {
-        close(fd);
-        discard();
-        return false;
-    }
-    return true;
+    const bool replaces =
+        place.existing == existing_file::regular &&
+        (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
+    place.file.reset();
+    const int fd = make_temporary(nullptr, temporary_template(target_), temporary_, removal_);
+    if (fd == -1) return false;
+    take_mode(fd, replaces ? &old : nullptr);
+    stream_ = stream_of(fd);
+    if (stream_ == nullptr) discard();
+    return stream_ != nullptr;
+}
+
+bool staged_output::open_in(const output_directory& directory, const std::string& name,
+                            bool replace) {
+    discard();
+    target_ = name;
+    directory_ = &directory;
+    replace_ = replace;
+    struct stat old;
+    const bool replaces = replace &&
+                          fstatat(static_cast<int>(directory.handle()), name.c_str(), &old,
+                                  AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(old.st_mode);
+    const int fd = make_temporary(&directory, temporary_pattern(name), temporary_, removal_);
+    if (fd == -1) return false;
+    take_mode(fd, replaces ? &old : nullptr);
+    stream_ = stream_of(fd);
+    if (stream_ == nullptr) discard();
+    return stream_ != nullptr;
 }
 
 bool staged_output::end_temporary(bool keep) {
-    const signals_held held;
-    if (keep) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!keep) unlink(temporary_.c_str());
-    if (slot_ >= 0) temporaries[slot_].store(nullptr);
-    slot_ = -1;
+    const cleanup_signals_held held;
+    if (keep) keep = !call_fails(io_call::rename);
+    if (directory_ != nullptr) {
+        if (keep) keep = directory_->rename_file(temporary_, target_, replace_);
+        if (!keep) directory_->remove_file(temporary_);
+    } else {
+        if (keep) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+        if (!keep) unlink(temporary_.c_str());
+    }
+    forget_removal(removal_);
+    removal_ = nullptr;
     temporary_.clear();
     return keep;
 }

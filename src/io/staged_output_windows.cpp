@@ -2,10 +2,11 @@
 #include <io.h>
 #include <windows.h>
 
-#include <atomic>
 #include <string>
 
+#include "io/checked_calls.h"
 #include "io/file_name.h"
+#include "io/output_directory.h"
 #include "io/staged_output.h"
 
 namespace zuk {
@@ -14,32 +15,6 @@ namespace {
 // The longest file name, in UTF-16 units: "." + the final name's first
 // units + "." + the process number and a count.
 constexpr std::size_t longest_name = 255;
-
-// The temporary files alive now, for the console's Ctrl+C and close events.
-constexpr int slot_count = 8;
-std::atomic<const wchar_t*> temporaries[slot_count];
-
-BOOL WINAPI remove_temporaries(DWORD) {
-    for (std::atomic<const wchar_t*>& slot : temporaries) {
-        // The file was opened for deleting: it goes once its handle closes, as the process ends.
-        if (const wchar_t* name = slot.load(); name != nullptr) DeleteFileW(name);
-    }
-    return FALSE;  // the default handler then ends the process
-}
-
-int register_temporary(const wchar_t* name) {
-    static const bool installed = SetConsoleCtrlHandler(remove_temporaries, TRUE) != 0;
-    (void)installed;
-    for (int i = 0; i < slot_count; ++i) {
-        const wchar_t* empty = nullptr;
-        if (temporaries[i].compare_exchange_strong(empty, name)) return i;
-    }
-    return -1;
-}
-
-void forget_temporary(int slot) {
-    if (slot >= 0) temporaries[slot].store(nullptr);
-}
 
 std::FILE* stream_of(HANDLE handle) {
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
@@ -56,7 +31,8 @@ std::wstring temporary_name(const std::wstring& target, unsigned attempt) {
     const std::size_t slash = target.find_last_of(L"\\/:");
     const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
     std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
-    const std::wstring tail = L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
+    const std::wstring tail =
+        L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt);
     const std::size_t room = longest_name - 1 - tail.size();
     if (name.size() > room) {
         name.resize(room);
@@ -71,15 +47,28 @@ std::wstring temporary_name(const std::wstring& target, unsigned attempt) {
 output_place look_at_output(const char* path) {
     output_place place;
     place.target = path;
-    const HANDLE file = CreateFileW(file_path(path).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::filesystem::path name = file_path(path);
+    // Opened for reading where the user may, so that what the file holds is
+    // read from the file looked at; for its attributes alone otherwise.
+    bool readable = !call_fails(io_call::open);
+    HANDLE file = readable
+                      ? CreateFileW(name.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                      : INVALID_HANDLE_VALUE;
+    if (file == INVALID_HANDLE_VALUE) {
+        readable = false;
+        file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    }
     if (file == INVALID_HANDLE_VALUE) return place;
     BY_HANDLE_FILE_INFORMATION info;
-    const bool disk = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &info) &&
+    const bool disk = GetFileType(file) == FILE_TYPE_DISK &&
+                      GetFileInformationByHandle(file, &info) &&
                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    CloseHandle(file);
     if (!disk) {
+        CloseHandle(file);
         place.existing = existing_file::other;
         return place;
     }
@@ -87,30 +76,44 @@ output_place look_at_output(const char* path) {
     place.identity = {true, true, info.dwVolumeSerialNumber,
                       static_cast<std::uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
     place.write_protected = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const int fd =
+        readable ? _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY) : -1;
+    if (fd == -1) {
+        CloseHandle(file);
+        return place;
+    }
+    place.file.reset(_fdopen(fd, "rb"));
+    if (!place.file) _close(fd);
     return place;
 }
 
-bool staged_output::open(const output_place& place) {
+bool staged_output::open(output_place& place) {
     discard();
+    place.file.reset();
     target_ = place.target;
+    directory_ = nullptr;
+    replace_ = true;
     const std::wstring target = file_path(target_.c_str()).native();
     if (place.existing == existing_file::other) {
-        const HANDLE device = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (call_fails(io_call::open)) return false;
+        const HANDLE device =
+            CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (device == INVALID_HANDLE_VALUE) return false;
         stream_ = stream_of(device);
         return stream_ != nullptr;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring name = temporary_name(target, attempt);
-        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (call_fails(io_call::open)) return false;
+        const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
             return false;
         }
         temporary_ = name;
-        slot_ = register_temporary(temporary_.c_str());
+        removal_ = remove_on_signal(named_directory, temporary_.c_str());
         stream_ = stream_of(file);
         if (stream_ == nullptr) discard();
         return stream_ != nullptr;
@@ -118,19 +121,57 @@ bool staged_output::open(const output_place& place) {
     return false;
 }
 
+bool staged_output::open_in(const output_directory& directory, const std::string& name,
+                            bool replace) {
+    discard();
+    target_ = name;
+    directory_ = &directory;
+    replace_ = replace;
+    const std::wstring wide_name = file_path(name.c_str()).native();
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary =
+            name_of(std::filesystem::path(temporary_name(wide_name, attempt)));
+        if (call_fails(io_call::open)) return false;
+        const std::intptr_t file = directory.make_file(temporary);
+        if (file == -1) {
+            if (directory.look(temporary).kind != entry_kind::none) continue;
+            return false;
+        }
+        // The signal handler finds it by its whole path.
+        temporary_ = file_path(directory.path_of(temporary).c_str());
+        removal_ = remove_on_signal(named_directory, temporary_.c_str());
+        stream_ = stream_of(reinterpret_cast<HANDLE>(file));
+        if (stream_ == nullptr) discard();
+        return stream_ != nullptr;
+    }
+    return false;
+}
+
 bool staged_output::end_temporary(bool keep) {
+    if (keep) keep = !call_fails(io_call::rename);
+    if (directory_ != nullptr) {
+        const std::string temporary = name_of(temporary_.filename());
+        if (keep) keep = directory_->rename_file(temporary, target_, replace_);
+        if (!keep) directory_->remove_file(temporary);
+        forget_removal(removal_);
+        removal_ = nullptr;
+        temporary_.clear();
+        return keep;
+    }
     if (keep) {
         const std::wstring target = file_path(target_.c_str()).native();
         // A read-only file, replaced with --force, must give up the attribute first.
         const DWORD attributes = GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            SetFileAttributesW(target.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+            SetFileAttributesW(target.c_str(),
+                               attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         }
-        keep = MoveFileExW(temporary_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        keep = MoveFileExW(temporary_.c_str(), target.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
     if (!keep) DeleteFileW(temporary_.c_str());
-    forget_temporary(slot_);
-    slot_ = -1;
+    forget_removal(removal_);
+    removal_ = nullptr;
     temporary_.clear();
     return keep;
 }

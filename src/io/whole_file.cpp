@@ -13,11 +13,13 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
         // One byte past the limit tells whether more follow.
         const std::size_t room = limit - data.size();
         const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
-        const std::size_t got = std::fread(chunk, 1, want, file);
+        bool failed = false;
+        const std::size_t got = read_bytes(file, chunk, want, failed);
+        if (failed) return whole_read::cannot_read;
         const std::size_t kept = std::min(got, limit - data.size());
         data.insert(data.end(), chunk, chunk + kept);
         if (kept < got) return whole_read::too_large;
-        if (got < want) return std::ferror(file) ? whole_read::cannot_read : whole_read::ok;
+        if (got < want) return whole_read::ok;
     }
 }
 

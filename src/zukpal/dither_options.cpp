@@ -53,11 +53,12 @@ bool dithers(const dither_request& request, const std::string& name, const lump_
            std::find(request.lumps.begin(), request.lumps.end(), name) != request.lumps.end();
 }
 
-bool dither_widths(const char* archive, const lump_shapes& shapes, const dither_request& request,
-                   const palette& old_colours, std::vector<std::uint32_t>& widths, archive_progress& progress) {
+bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
+                   const dither_request& request, const palette& old_colours,
+                   std::vector<std::uint32_t>& widths, archive_progress& progress) {
     sample_request sampled;
-    return walk_archive(
-        archive,
+    return walk_archive_again(
+        archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
             return visit_index_lump_samples(
                 pass, sampled,

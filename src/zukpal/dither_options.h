@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/palette_loading.h"
 #include "archive/progress.h"
 #include "palette/palette.h"
 #include "zukpal/command_line.h"
@@ -29,7 +30,8 @@ bool dithers(const dither_request& request, const std::string& name, const lump_
 // The width of each MXS and TIL lump of the archive for a dithered rewrite,
 // in archive order, 0 for a lump left undithered; prints each dithered
 // lump's shape, given or guessed. False, with the fault told, when the walk fails.
-bool dither_widths(const char* archive, const lump_shapes& shapes, const dither_request& request,
-                   const palette& old_colours, std::vector<std::uint32_t>& widths, archive_progress& progress);
+bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
+                   const dither_request& request, const palette& old_colours,
+                   std::vector<std::uint32_t>& widths, archive_progress& progress);
 
 }  // namespace zuk

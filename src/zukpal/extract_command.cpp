@@ -6,13 +6,12 @@
 // anything is written. The second hands each lump, as the walk comes to
 // it, to a job that guesses its width and encodes it, on every processor
 // the run is given; the files are written, and their lines told, in
-// archive order. Only the lumps in flight are held.
+// archive order. Only the lumps in flight are held. DIR is opened once, and
+// every file is made in it, never through a link.
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "archive/archive_file.h"
@@ -26,6 +25,7 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/input_position.h"
+#include "io/output_directory.h"
 #include "io/ordered_jobs.h"
 #include "io/processors.h"
 #include "pictures/png_encoding.h"
@@ -76,17 +76,23 @@ encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices
     return out;
 }
 
-// The lines of an encoded lump, and its file written at `path`; prints why
-// it can't be. The one place where extract makes a file.
-bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
-                     bool force) {
+// The lump's shape line, and how many bytes after its last row are left out.
+void say_shape(const encoded_lump& lump) {
     say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
                     lump.shape.guessed);
     const std::size_t kept = lump.rows * lump.shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
-    const output_place place = look_at_output(path);
-    if (output_is_input(place, path, archive.path, archive.identity) ||
-        !may_replace(place, path, output_kind::png_image, force)) {
+}
+
+// The one lump asked for, as the file `path`: an existing file is replaced
+// only with --force; a device (/dev/stdout) is written in place.
+bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
+                     bool force) {
+    say_shape(lump);
+    output_place place = look_at_output(path);
+    if (output_is_input(place, path, archive.path, archive.identity)) return false;
+    if (place.existing == existing_file::regular && !force) {
+        say::already_exists(path);
         return false;
     }
     if (lump.png.empty()) return report(status::write_error, {.output = path});
@@ -104,37 +110,81 @@ bool walk_again(archive_source& source, const archive_walk& walk, archive_progre
 
 // A file planned for a lump, before anything is written.
 struct planned_file {
-    std::string path;
-    std::string name;    // the file's name in DIR
-    std::string stored;  // the lump's name as stored
-    file_naming naming;
+    lump_file file;
+    entry_kind occupant = entry_kind::none;  // what took the lump's own name, when it did
+    std::string stored;                      // the lump's name as stored
 };
 
-// The file of every colour-index lump in DIR, in archive order, from the
-// lumps' names alone.
-std::vector<planned_file> plan_files(const std::string& directory, const index_samples& lumps) {
-    // Named as the user named the directory, and a '/', which Windows takes too.
-    const bool ends_in_separator = directory.ends_with('/') || directory.ends_with('\\');
-    const std::string prefix = directory + (ends_in_separator ? "" : "/");
-    std::set<std::string> taken;
-    std::vector<planned_file> files;
-    for (const index_lump_sample& lump : lumps.lumps) {
-        const lump_file file = lump_file_name(lump.stored, lump.position, taken);
-        files.push_back({prefix + file.name, file.name, lump.stored, file.naming});
+const char* occupant_text(entry_kind kind) {
+    switch (kind) {
+        case entry_kind::link:
+            return "a symbolic link";
+        case entry_kind::folder:
+            return "a folder";
+        case entry_kind::device:
+            return "a device";
+        case entry_kind::fifo:
+            return "a FIFO";
+        case entry_kind::none:
+        case entry_kind::regular:
+        case entry_kind::other:
+            break;
     }
-    return files;
+    return "something that is no file";
 }
 
-void say_naming(const planned_file& file) {
-    const char* name = file.name.c_str();
-    switch (file.naming) {
+// Every lump's file name, from the lumps' names and sizes alone: its own,
+// numbered when that is no safe name or an earlier lump's, or when the
+// folder holds something under it that is no file (a link, a folder, a
+// device, a FIFO), which is never written through or replaced. A file of
+// that name is replaced only with --force: without it, the first such file
+// is named and nothing is written. An empty lump has no file. Prints the
+// refusal; false then.
+bool plan_files(const index_samples& lumps, const output_directory& folder, const archive_source& archive,
+                bool force, std::vector<planned_file>& plan) {
+    std::set<std::string> taken;
+    std::string first_existing;
+    for (const index_lump_sample& lump : lumps.lumps) {
+        planned_file planned;
+        planned.stored = lump.stored;
+        planned.file = lump_file_name(lump.stored, lump.position, taken);
+        if (lump.index_bytes > 0) {
+            directory_entry entry = folder.look(planned.file.name);
+            while (entry.kind != entry_kind::none && entry.kind != entry_kind::regular) {
+                if (planned.file.naming == file_naming::lump_name) {
+                    planned.file.naming = file_naming::occupied;
+                    planned.occupant = entry.kind;
+                }
+                planned.file.name = numbered_file_name(lump.position, taken);
+                entry = folder.look(planned.file.name);
+            }
+            const std::string path = folder.path_of(planned.file.name);
+            if (same_file(entry.identity, archive.identity)) {
+                return report(status::input_is_output, {.input = archive.path, .output = path.c_str()});
+            }
+            if (entry.kind == entry_kind::regular && !force && first_existing.empty()) first_existing = path;
+        }
+        plan.push_back(std::move(planned));
+    }
+    if (first_existing.empty()) return true;
+    say::already_exists(first_existing.c_str());
+    return false;
+}
+
+void say_naming(const planned_file& planned, const output_directory& folder) {
+    const char* name = planned.file.name.c_str();
+    switch (planned.file.naming) {
         case file_naming::lump_name:
             break;
         case file_naming::unsafe:
-            say::unsafe_lump_name(file.stored.c_str(), name);
+            say::unsafe_lump_name(planned.stored.c_str(), name);
             break;
         case file_naming::repeated:
-            say::repeated_lump_name(file.stored.c_str(), name);
+            say::repeated_lump_name(planned.stored.c_str(), name);
+            break;
+        case file_naming::occupied:
+            say::occupied_lump_name(planned.stored.c_str(), occupant_text(planned.occupant), folder.path().c_str(),
+                                    name);
             break;
     }
 }
@@ -158,14 +208,14 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         say::no_index_lump(nullptr, source.path);
         return exit_failure;
     }
-    const std::vector<planned_file> files = plan_files(*line.all, lumps);
-    lumps.lumps.clear();
-    std::error_code error;
-    std::filesystem::create_directories(*line.all, error);
-    if (!std::filesystem::is_directory(*line.all, error)) {
+    output_directory folder;
+    if (!folder.open(line.all->c_str())) {
         say::cannot_make_directory(line.all->c_str());
         return exit_failure;
     }
+    std::vector<planned_file> files;
+    if (!plan_files(lumps, folder, source, line.force, files)) return exit_failure;
+    lumps.lumps.clear();
 
     const old_colour_distances distances(colours);
     ordered_jobs<encoded_lump> jobs(processors);
@@ -186,12 +236,18 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
             return;
         }
         const planned_file& file = files[next_file++];
-        say_naming(file);
+        say_naming(file, folder);
         if (done.rows == 0) {
             say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
             return;
         }
-        failed = !write_lump_file(done, source, file.path.c_str(), line.force);
+        say_shape(done);
+        if (done.png.empty()) {
+            failed = !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
+            return;
+        }
+        failed = !write_output_in(folder, file.file.name, line.force, done.png);
+        if (!failed) say::wrote(folder.path_of(file.file.name).c_str());
     };
     const bool walked = walk_again(
         source,

@@ -114,16 +114,14 @@ class art_rows final : public rgba_rows {
 
 // Reads the art from `file`, opened as `path`, onto the palette, the rows
 // mapped on a thread of their own where there are processors for it; prints
-// why it can't.
+// why it can't. A transparent pixel without its index stops the mapping,
+// and is said once the lump is placed (art.transparent_at).
 bool read_art(const char* path, std::FILE* file, art_rows& art, unsigned processors) {
     if (file == nullptr) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
-    if (!png_was_read(path, file, decode_png(file, art, processors))) return false;
-    if (!art.transparent_at) return true;
-    say::transparent_without_option(path, art.transparent_at->first, art.transparent_at->second);
-    return false;
+    return png_was_read(path, file, decode_png(file, art, processors));
 }
 
 // Where the lump is, and whether art may go there; prints why not. The
@@ -263,9 +261,15 @@ int insert_command(const command_line& line) {
         art.width = picture.width;
         art.height = picture.height;
         art.indices = std::move(mapped.indices);
-    } else if (!read_art(art_path, art_file.get(), art, usable_processors()) ||
-               !place_lump(source, name, place, progress)) {
-        return exit_failure;
+    } else {
+        if (!read_art(art_path, art_file.get(), art, usable_processors()) ||
+            !place_lump(source, name, place, progress)) {
+            return exit_failure;
+        }
+        if (art.transparent_at) {
+            say::transparent_without_option(art_path, art.transparent_at->first, art.transparent_at->second);
+            return exit_failure;
+        }
     }
     const std::string upper = upper_cased(name);
     say::inserted(upper.c_str(), art.width, art.height, art_path);
@@ -277,7 +281,7 @@ int insert_command(const command_line& line) {
     } else if (bytes != place.data_bytes) {
         say::lump_resized(upper.c_str(), bytes, place.data_bytes);
     }
-    const output_place out = look_at_output(output);
+    output_place out = look_at_output(output);
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {

@@ -65,21 +65,24 @@ void say_imported(const char* path, const import_result& result, padding_note no
         case padding_note::left_out:
             break;
         case padding_note::bare:
-            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::none);
+            if (result.count < palette_colours)
+                say::padded_with_black(result.count, say::padding_advice::none);
             break;
         case padding_note::see_report:
-            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::see_report);
+            if (result.count < palette_colours)
+                say::padded_with_black(result.count, say::padding_advice::see_report);
             break;
         case padding_note::fill_for:
-            if (result.count < palette_colours) say::padded_with_black(result.count, say::padding_advice::fill_for);
+            if (result.count < palette_colours)
+                say::padded_with_black(result.count, say::padding_advice::fill_for);
             break;
     }
     const index_set repeats = repeated_colours(result.colours, result.count);
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
-                      archive_progress& progress, int* count) {
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      padding_note note, archive_progress& progress, int* count) {
     // Not yet known to be a MAS palette file: named as any palette file is.
     if (!source.file) {
         say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
@@ -92,8 +95,21 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
         say::read_fault(read, read_subject::palette_file, source.path);
         return false;
     }
-    if (read != whole_read::ok || !is_foreign(data)) return load_palette_bytes(source, data, read, &archive, into, progress);
+    // A MAS palette file is read as zukremap reads it, with its lines, and so
+    // is the archive given as its own palette when it is no other program's.
+    const palette_file_kind kind =
+        read == whole_read::ok ? palette_file_kind_of(data) : palette_file_kind::unknown;
+    if (kind == palette_file_kind::mas ||
+        (!is_foreign(data) && same_file(source.identity, archive.identity))) {
+        return load_palette_bytes(source, data, read, &archive, into, progress);
+    }
     if (palette_is_the_archive(source, &archive, progress)) return false;
+    // Anything else as import takes it: a file of no known kind (a MAS file
+    // too long or too short, /dev/zero) is refused with import's words.
+    if (read != whole_read::ok) {
+        say::read_fault(read, read_subject::palette_file, source.path);
+        return false;
+    }
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, note);

@@ -29,15 +29,16 @@ void say_imported(const char* path, const import_result& result, padding_note no
 // The entries among the first `count` whose colour an earlier entry holds.
 index_set repeated_colours(const palette& colours, int count);
 
-// The new palette of a report, a preview or a remap. Another program's
-// palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with the lines
-// import prints; anything else is a MAS palette file, checked just as
-// zukremap checks its palette file. The archive given as the palette is
-// refused.
+// The new palette of a report, a preview or a remap, recognised as import
+// recognises it. A MAS palette file (exactly one palette block) is checked
+// just as zukremap checks its palette file, with its lines; another
+// program's palette (GIMP, JASC-PAL, ACT, PNG, raw RGB) is imported, with
+// the lines import prints; anything else is refused with import's message.
+// The archive given as the palette is refused.
 // `count`, when given, is set to the colours the file held: 256 for a MAS
 // palette, fewer when the rest was padded.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into, padding_note note,
-                      archive_progress& progress, int* count = nullptr);
+bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
+                      padding_note note, archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "console/console.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/input_file.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
@@ -16,44 +17,42 @@
 namespace zuk {
 namespace {
 
-// The first bytes of a file, and one more when there are: enough to tell each kind.
-std::vector<std::uint8_t> start_of(const char* path, std::size_t count) {
+// The first bytes of the open file, and one more when there are: enough to tell each kind.
+std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count) {
     std::vector<std::uint8_t> start(count + 1);
-    const file_handle file = open_input(path);
-    if (!file) return {};
-    start.resize(std::fread(start.data(), 1, start.size(), file.get()));
-    return start;
+    bool failed = false;
+    start.resize(read_bytes(file, start.data(), start.size(), failed));
+    return failed ? std::vector<std::uint8_t>{} : start;
 }
 
 // Passes over every lump, looking at nothing inside.
 class lump_skipper final : public lump_visitor {
-public:
+  public:
     bool reads_into(lump_kind) const override { return false; }
-    status visit(block_pass& pass, const lump_header& lump) override { return pass_over(pass, byte_count(lump.size)); }
+    status visit(block_pass& pass, const lump_header& lump) override {
+        return pass_over(pass, byte_count(lump.size));
+    }
 };
 
 // The whole file walks as lumps, to its very end.
-bool is_lump_archive(const char* path) {
-    const file_handle file = open_input(path);
-    if (!file) return false;
-    block_pass pass(file.get(), nullptr, pass_threads::none);
+bool is_lump_archive(std::FILE* file) {
+    block_pass pass(file, nullptr, pass_threads::none);
     lump_skipper skipper;
     lump_header lump;
     return walk_lumps(pass, skipper, lump) == status::archive_end;
 }
 
-bool holds_kind(const char* path, output_kind kind) {
+// What the open file holds, read once from its start.
+bool holds_kind(std::FILE* file, output_kind kind) {
     switch (kind) {
-        case output_kind::mas_palette: {
-            const std::vector<std::uint8_t> start = start_of(path, palette_block_bytes);
-            return is_mas_palette_file(start);
-        }
+        case output_kind::mas_palette:
+            return is_mas_palette_file(start_of(file, palette_block_bytes));
         case output_kind::gimp_palette:
-            return foreign_palette_kind(start_of(path, 16)) == foreign_palette::gimp;
+            return foreign_palette_kind(start_of(file, 16)) == foreign_palette::gimp;
         case output_kind::png_image:
-            return looks_like_png(start_of(path, 8));
+            return looks_like_png(start_of(file, 8));
         case output_kind::lump_archive:
-            return is_lump_archive(path);
+            return is_lump_archive(file);
     }
     return false;
 }
@@ -80,14 +79,19 @@ bool may_replace(const output_place& place, const char* path, output_kind kind, 
         say::write_protected(path);
         return false;
     }
-    const char* target = place.target.c_str();
-    if (start_of(target, 0).empty() || holds_kind(target, kind)) return true;
+    if (!place.file) {
+        say::unreadable_output(path);
+        return false;
+    }
+    if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind)) return true;
     say::not_overwriting(path, kind_name(kind));
     return false;
 }
 
-bool output_is_input(const output_place& place, const char* output, const char* input, const file_identity& identity) {
-    return same_file(place.identity, identity) && !report(status::input_is_output, {.input = input, .output = output});
+bool output_is_input(const output_place& place, const char* output, const char* input,
+                     const file_identity& identity) {
+    return same_file(place.identity, identity) &&
+           !report(status::input_is_output, {.input = input, .output = output});
 }
 
 bool may_write_picture(const output_place& place, const char* path, const char* archive,
@@ -98,12 +102,21 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
            may_replace(place, path, output_kind::png_image, force);
 }
 
-bool write_output(const char* path, const output_place& place, std::span<const std::uint8_t> data) {
+bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
     std::fflush(console());
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
     report(status::write_error, {.output = path});
+    return false;
+}
+
+bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
+                     std::span<const std::uint8_t> data) {
+    std::fflush(console());
+    staged_output output;
+    if (output.open_in(folder, name, replace) && output.write(data) && output.commit()) return true;
+    report(status::write_error, {.output = folder.path_of(name).c_str()});
     return false;
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "io/file_identity.h"
+#include "io/output_directory.h"
 #include "io/staged_output.h"
 
 namespace zuk {
@@ -20,7 +22,8 @@ enum class output_kind { mas_palette, gimp_palette, png_image, lump_archive };
 bool may_replace(const output_place& place, const char* path, output_kind kind, bool force);
 
 // Writing `output` would destroy `input`: prints the message.
-bool output_is_input(const output_place& place, const char* output, const char* input, const file_identity& identity);
+bool output_is_input(const output_place& place, const char* output, const char* input,
+                     const file_identity& identity);
 
 // A picture of a report or a preview: neither input, and a PNG image if anything.
 bool may_write_picture(const output_place& place, const char* path, const char* archive,
@@ -29,6 +32,11 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
 
 // Writes the whole file through a staged output; prints "couldn't write
 // output file" when that fails, and the old file is then as it was.
-bool write_output(const char* path, const output_place& place, std::span<const std::uint8_t> data);
+bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data);
+
+// The same for the file `name` in an open folder, which replaces a file of
+// that name only when `replace` is set.
+bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
+                     std::span<const std::uint8_t> data);
 
 }  // namespace zuk

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/file_name.h"
 #include "palette/palette_block.h"
@@ -30,7 +30,8 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
     const std::uint64_t size = size_of(source.file.get());
     if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours, progress);
     if (source.identity.regular) {
-        archive_source archive{source.path, std::move(source.file), regular_open::ok, source.identity};
+        archive_source archive{source.path, std::move(source.file), regular_open::ok,
+                               source.identity};
         return load_old_palette(archive, colours, progress);
     }
     std::vector<std::uint8_t> data;
@@ -43,9 +44,10 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
 }
 
 // The output's guards and its kind: prints the refusal.
-bool may_write(const output_place& place, const char* output, const palette_source& source, output_kind kind,
-               bool force) {
-    return !output_is_input(place, output, source.path, source.identity) && may_replace(place, output, kind, force);
+bool may_write(const output_place& place, const char* output, const palette_source& source,
+               output_kind kind, bool force) {
+    return !output_is_input(place, output, source.path, source.identity) &&
+           may_replace(place, output, kind, force);
 }
 
 // --keep, --targets and --distance tell import how to fill: only with --fill-for.
@@ -71,18 +73,21 @@ int import_command(const command_line& line) {
     if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
     if (!read_palette_source(source, result)) return exit_failure;
-    say_imported(source.path, result, line.fill_for ? padding_note::left_out : padding_note::fill_for);
+    say_imported(source.path, result,
+                 line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
         archive_source archive = open_archive_source(line.fill_for->c_str());
         palette old_colours{};
-        if (console_is_an_input(&archive, nullptr, progress) || !load_old_palette(archive, old_colours, progress) ||
-            !fill_for_archive(line, archive.path, source.path, old_colours, result.count, choices, result.colours,
-                              progress)) {
+        if (console_is_an_input(&archive, nullptr, progress) ||
+            !load_old_palette(archive, old_colours, progress) ||
+            !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
+                              result.colours, progress)) {
             return exit_failure;
         }
     }
-    const output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failure;
+    output_place place = look_at_output(output);
+    if (!may_write(place, output, source, output_kind::mas_palette, line.force))
+        return exit_failure;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
@@ -106,10 +111,12 @@ int export_command(const command_line& line) {
         say::palette_fault(source.path, fault);
         return exit_failure;
     }
-    const output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::gimp_palette, line.force)) return exit_failure;
+    output_place place = look_at_output(output);
+    if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
+        return exit_failure;
     const std::string text = gimp_palette_text(colours, name_of(file_path(source.path).stem()));
-    if (!write_output(output, place, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+    if (!write_output(output, place,
+                      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
         return exit_failure;
     }
     say::exported(source.path, output);

@@ -40,9 +40,10 @@ void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
     }
 }
 
-bool count_archive_indices(const char* archive, use_counts& counts, archive_progress& progress) {
-    return walk_archive(
-        archive,
+bool count_archive_indices(const archive_source& archive, use_counts& counts,
+                           archive_progress& progress) {
+    return walk_archive_again(
+        archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
         progress);
 }
@@ -61,7 +62,7 @@ bool read_free_entries(const command_line& line, int count, index_set& free) {
     return true;
 }
 
-bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
+bool gather_art(const archive_source& archive, const palette& old_colours, const index_set& kept,
                 const std::vector<std::string>& pictures, art_colours& art,
                 archive_progress& progress) {
     use_counts counts{};
@@ -88,9 +89,9 @@ bool fill_options_given(const command_line& line, const char* fill_option) {
     return true;
 }
 
-bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices,
-                      palette& colours, archive_progress& progress) {
+bool fill_for_archive(const command_line& line, const archive_source& archive,
+                      const char* palette_path, const palette& old_colours, int count,
+                      const remap_choices& choices, palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
     // A kept index shows the colour of its own entry, which stays.
@@ -104,7 +105,7 @@ bool fill_for_archive(const command_line& line, const char* archive, const char*
         return false;
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
+    say::filled(index_list_text(filled.filled).c_str(), archive.path, filled.mean_before,
                 filled.mean_after);
     return true;
 }

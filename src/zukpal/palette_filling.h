@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "archive/palette_loading.h"
 #include "archive/progress.h"
 #include "palette/bestfit.h"
 #include "palette/palette.h"
@@ -17,7 +18,7 @@ namespace zuk {
 // The art of an archive: each old colour weighed by its uses, as the report
 // counts them, the kept ones left out; then the opaque pixels of each
 // --fill-from picture. Prints the fault when a file cannot be read.
-bool gather_art(const char* archive, const palette& old_colours, const index_set& kept,
+bool gather_art(const archive_source& archive, const palette& old_colours, const index_set& kept,
                 const std::vector<std::string>& pictures, art_colours& art,
                 archive_progress& progress);
 
@@ -29,7 +30,8 @@ bool add_picture_file(const std::string& path, art_colours& art);
 void add_picture_pixels(const rgba_picture& picture, art_colours& art);
 
 // The counts of the archive's colour indices, as the report counts them.
-bool count_archive_indices(const char* archive, use_counts& counts, archive_progress& progress);
+bool count_archive_indices(const archive_source& archive, use_counts& counts,
+                           archive_progress& progress);
 
 // --free LIST, or the entries past `count`; prints the fault of a bad list.
 bool read_free_entries(const command_line& line, int count, index_set& free);
@@ -38,9 +40,9 @@ bool read_free_entries(const command_line& line, int count, index_set& free);
 // palette file's `count` colours) for the archive's art, leaving the kept
 // indices' entries as they are, and prints what it filled. False, with the
 // message, when there is nothing free to fill or a file cannot be read.
-bool fill_for_archive(const command_line& line, const char* archive, const char* palette_path,
-                      const palette& old_colours, int count, const remap_choices& choices,
-                      palette& colours, archive_progress& progress);
+bool fill_for_archive(const command_line& line, const archive_source& archive,
+                      const char* palette_path, const palette& old_colours, int count,
+                      const remap_choices& choices, palette& colours, archive_progress& progress);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.

@@ -23,8 +23,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/picture_options.h"
 #include "zukpal/preview_sheet.h"
 #include "zukpal/remap_options.h"
@@ -152,11 +152,12 @@ int preview_command(const command_line& line) {
     }
     remap_inputs inputs;
     console_progress progress = walk_progress(line);
-    if (!load_remap_inputs(archive, new_path,
-                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
-                           inputs, progress) ||
-        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
-                                        inputs.new_colours, progress))) {
+    if (!load_remap_inputs(
+            archive, new_path,
+            line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
+            progress) ||
+        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours, progress))) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;
@@ -170,8 +171,8 @@ int preview_command(const command_line& line) {
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
     index_samples samples;
-    if (!walk_archive(
-            archive,
+    if (!walk_archive_again(
+            inputs.archive.file.get(), archive,
             [&](block_pass& pass, lump_header& lump) {
                 return sample_index_lumps(pass, request, samples, lump);
             },
@@ -190,10 +191,10 @@ int preview_command(const command_line& line) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     std::optional<index_dither> dithering;
     if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
-    std::vector<preview_image> images = shaped_images(
-        samples, shapes, old_colours, new_colours, asked.rows,
-        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
-        dithering ? &*dithering : nullptr);
+    std::vector<preview_image> images =
+        shaped_images(samples, shapes, old_colours, new_colours, asked.rows,
+                      remap_differences(old_colours, new_colours, table), asked.drawing.transparent,
+                      dither, dithering ? &*dithering : nullptr);
     const int first = static_cast<int>(asked.from);
     const int found = static_cast<int>(samples.found);
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
@@ -215,7 +216,7 @@ int preview_command(const command_line& line) {
     for (const preview_image& image : images) say_shape(image);
     const std::string note = sheet_note(images.size(), first, found);
     if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
-    const output_place place = look_at_output(picture_path);
+    output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;

@@ -10,8 +10,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
@@ -21,7 +21,8 @@ int remap_command(const command_line& line) {
     dither_request dither;
     lump_shapes shapes;
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
-        !fill_options_given(line, "--fill") || !read_lump_shapes(line.widths, line.shapes, shapes)) {
+        !fill_options_given(line, "--fill") ||
+        !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
     // The walk's lines are remap's product, as they are zukremap's; the
@@ -30,30 +31,34 @@ int remap_command(const command_line& line) {
     console_progress other_walks = walk_progress(line);
     remap_inputs inputs;
     const char* archive = line.operands[0].c_str();
-    if (!load_remap_inputs(archive, line.operands[1].c_str(),
-                           line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-                           progress) ||
-        (line.fill && !fill_for_archive(line, archive, line.operands[1].c_str(), inputs.old_colours,
-                                        inputs.new_count, choices, inputs.new_colours, other_walks))) {
+    if (!load_remap_inputs(
+            archive, line.operands[1].c_str(),
+            line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
+            progress) ||
+        (line.fill &&
+         !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
+                           inputs.new_count, choices, inputs.new_colours, other_walks))) {
         return exit_failure;
     }
     std::optional<index_dither> dithering;
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
         std::vector<std::uint32_t> widths;
-        if (!dither_widths(archive, shapes, dither, inputs.old_colours, widths, other_walks)) return exit_failure;
+        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
+            return exit_failure;
         dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
         lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
     const remap_files files{.input = inputs.archive.path,
+                            .archive = inputs.archive.file.get(),
                             .palette = inputs.palette_file.path,
                             .output = line.operands[2].c_str(),
                             .palette_identity = inputs.palette_file.identity};
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices, &replace,
-                                           progress, lumps ? &*lumps : nullptr);
+    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices,
+                                           &replace, progress, lumps ? &*lumps : nullptr);
     return done ? exit_success : exit_failure;
 }
 

@@ -21,8 +21,8 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
-#include "zukpal/palette_filling.h"
 #include "zukpal/outputs.h"
+#include "zukpal/palette_filling.h"
 #include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 
@@ -33,9 +33,9 @@ namespace {
 constexpr std::size_t preview_rows = 512;
 
 // Counts the colour indices of the whole archive; prints the message of a fault.
-bool count_archive(const char* archive, use_counts& counts, archive_progress& progress) {
-    return walk_archive(
-        archive,
+bool count_archive(const archive_source& archive, use_counts& counts, archive_progress& progress) {
+    return walk_archive_again(
+        archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
         progress);
 }
@@ -56,16 +56,17 @@ std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const pa
 // blurred difference from the old art, by the table and dithered, over the
 // rows a preview draws of each lump. Prints each lump's shape, then the
 // figures. False, with the fault told, when the walk fails.
-bool say_dither_result(const char* archive, const lump_shapes& shapes, const dither_request& dither,
-                       const palette& old_colours, const palette& new_colours,
-                       const remap_choices& choices, archive_progress& progress) {
+bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
+                       const dither_request& dither, const palette& old_colours,
+                       const palette& new_colours, const remap_choices& choices,
+                       archive_progress& progress) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     index_dither dithering(old_colours, new_colours, choices, dither.strength);
     difference_sum nearest, dithered;
     int lumps = 0;
     sample_request sampled;
-    const bool walked = walk_archive(
-        archive,
+    const bool walked = walk_archive_again(
+        archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
             return visit_index_lump_samples(
                 pass, sampled,
@@ -79,8 +80,9 @@ bool say_dither_result(const char* archive, const lump_shapes& shapes, const dit
                         std::min(sample.first.size() / shape.width, preview_rows);
                     say::lump_shape(sample.name.c_str(), shape.width,
                                     static_cast<std::uint32_t>(rows), shape.guessed);
-                    std::vector<unsigned char> indices(sample.first.begin(),
-                                                       sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
+                    std::vector<unsigned char> indices(
+                        sample.first.begin(),
+                        sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
                     const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
                     std::vector<unsigned char> by_table(indices);
                     for (unsigned char& i : by_table)
@@ -100,20 +102,22 @@ bool say_dither_result(const char* archive, const lump_shapes& shapes, const dit
 
 // Where the new palette was padded: how many of the art's pixels land on
 // the padding, and the mean dE00 of a remap that leaves the padding out.
-void say_padding_cost(const remap_report& report, int count, const palette& old_colours, const palette& new_colours,
-                      const remap_choices& choices) {
+void say_padding_cost(const remap_report& report, int count, const palette& old_colours,
+                      const palette& new_colours, const remap_choices& choices) {
     std::uint64_t landed = 0;
     for (const remap_entry& entry : report.entries) {
         if (!entry.kept && entry.new_index >= count) landed += entry.uses;
     }
     remap_choices without = choices;
-    for (int i = count; i < palette_colours; ++i) without.targets.reset(static_cast<std::size_t>(i));
+    for (int i = count; i < palette_colours; ++i)
+        without.targets.reset(static_cast<std::size_t>(i));
     double mean_without = report.weighted_mean_de00;
     if (without.targets.any()) {
         use_counts uses{};
         for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
-        mean_without = build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, without),
-                                          uses, choices.distance, choices.keep)
+        mean_without = build_remap_report(old_colours, new_colours,
+                                          build_maptable(old_colours, new_colours, without), uses,
+                                          choices.distance, choices.keep)
                            .weighted_mean_de00;
     }
     say::padding_cost(count, landed, report.counted_uses, report.weighted_mean_de00, mean_without);
@@ -138,18 +142,18 @@ int report_command(const command_line& line) {
     use_counts counts{};
     console_progress progress = walk_progress(line);
     if (!load_remap_inputs(archive, new_path,
-                           line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
-                           progress) ||
-        (line.fill && !fill_for_archive(line, archive, new_path, inputs.old_colours, inputs.new_count, choices,
-                                        inputs.new_colours, progress)) ||
-        !count_archive(archive, counts, progress)) {
+                           line.targets || line.fill ? padding_note::left_out : padding_note::bare,
+                           inputs, progress) ||
+        (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
+                                        inputs.new_count, choices, inputs.new_colours, progress)) ||
+        !count_archive(inputs.archive, counts, progress)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
-    const remap_report report =
-        build_remap_report(old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
-                           choices.distance, choices.keep);
+    const remap_report report = build_remap_report(
+        old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
+        choices.distance, choices.keep);
     if (!line.summary) {
         say::report_header();
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -160,12 +164,12 @@ int report_command(const command_line& line) {
     if (!line.targets && !line.fill && inputs.new_count < palette_colours) {
         say_padding_cost(report, inputs.new_count, old_colours, new_colours, choices);
     }
-    if (dither.on &&
-        !say_dither_result(archive, shapes, dither, old_colours, new_colours, choices, progress)) {
+    if (dither.on && !say_dither_result(inputs.archive, shapes, dither, old_colours, new_colours,
+                                        choices, progress)) {
         return exit_failure;
     }
     if (picture_path == nullptr) return exit_success;
-    const output_place place = look_at_output(picture_path);
+    output_place place = look_at_output(picture_path);
     if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
                            inputs.palette_file.identity, line.force)) {
         return exit_failure;

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "zukpal/command_line.h"
 #include "zukpal/commands.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "palette/bestfit.h"
@@ -45,6 +46,44 @@ TEST(ColourDistance, OklabOfWhiteAndThePrimaries) {
         EXPECT_NEAR(got.b, c.expected.b, 1e-4)
             << int{c.c.red} << " " << int{c.c.green} << " " << int{c.c.blue};
     }
+}
+
+// OKLab from 8-bit sRGB the long way: the sRGB transfer function undone,
+// then OKLab's two published matrices with a cube root between them.
+oklab published_oklab(double red, double green, double blue) {
+    const auto linear = [](double c) {
+        c /= 255;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double r = linear(red), g = linear(green), b = linear(blue);
+    const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
+    const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
+    const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);
+    return {0.2104542553 * l + 0.7936177850 * m - 0.0040720468 * s,
+            1.9779984951 * l - 2.4285922050 * m + 0.4505937099 * s,
+            0.0259040371 * l + 0.7827717662 * m - 0.8086757660 * s};
+}
+
+// Colours between black and full, where sRGB's transfer function counts:
+// 6-bit 8 widens to 32 (L 0.2435, not the 0.5007 of the cube root of 32/255).
+TEST(ColourDistance, OklabOfGreysAndColoursByThePublishedMatrices) {
+    const struct {
+        colour six_bit;
+        double red, green, blue;  // the same, widened to 8 bits
+    } cases[] = {
+        {{8, 8, 8}, 32, 32, 32},
+        {{32, 32, 32}, 130, 130, 130},
+        {{50, 30, 10}, 203, 121, 40},
+        {{1, 62, 33}, 4, 251, 134},
+    };
+    for (const auto& c : cases) {
+        const oklab got = oklab_of(c.six_bit);
+        const oklab expected = published_oklab(c.red, c.green, c.blue);
+        EXPECT_NEAR(got.l, expected.l, 1e-6) << c.red << " " << c.green << " " << c.blue;
+        EXPECT_NEAR(got.a, expected.a, 1e-6) << c.red << " " << c.green << " " << c.blue;
+        EXPECT_NEAR(got.b, expected.b, 1e-6) << c.red << " " << c.green << " " << c.blue;
+    }
+    EXPECT_NEAR(oklab_of({8, 8, 8}).l, 0.2435, 1e-4);
 }
 
 // A palette of random colours with repeats, so that ties occur, and every

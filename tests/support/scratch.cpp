@@ -75,6 +75,12 @@ void scratch_dir::check_pngs() const {
             continue;
         const std::string name = it->path().string();
         bytes now = read_file(name);
+        // What does not begin as a PNG file (a test's own bytes under a
+        // .png name, written through the io layer) is no PNG file of the tools.
+        static constexpr unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        if (now.size() < sizeof signature || !std::equal(std::begin(signature), std::end(signature), now.begin())) {
+            continue;
+        }
         const auto known = seen_.find(name);
         if (known != seen_.end() && known->second == now) continue;
         seen_[name] = std::move(now);
@@ -96,8 +102,8 @@ scratch_dir::scratch_dir() {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate =
-            std::filesystem::temp_directory_path() / ("zuk-test-" + std::to_string(random() % 100000000));
+        const auto candidate = std::filesystem::temp_directory_path() /
+                               ("zuk-test-" + std::to_string(random() % 100000000));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             root_ = candidate;
@@ -134,6 +140,16 @@ bytes read_file(const std::string& path) {
 }
 
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> names_in(const std::string& folder, bool hidden) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!hidden || name.front() == '.') names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 namespace {
 
@@ -176,7 +192,8 @@ std::string console_capture::text() {
 
 namespace {
 
-int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+int call_tool(int (*tool)(int, char**), const char* name,
+              const std::vector<std::string>& arguments) {
     std::vector<std::string> words{name};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -185,7 +202,8 @@ int call_tool(int (*tool)(int, char**), const char* name, const std::vector<std:
     return tool(static_cast<int>(words.size()), argv.data());
 }
 
-run_result run_tool(int (*tool)(int, char**), const char* name, const std::vector<std::string>& arguments) {
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments) {
     console_capture console;
     const int status = call_tool(tool, name, arguments);
     check_every_png();
@@ -206,6 +224,11 @@ int run_zukpal_on_console(const std::vector<std::string>& arguments) {
     return call_tool(zuk::run_zukpal, "zukpal", arguments);
 }
 
+int run_named_on_console(bool zukremap, const std::string& name,
+                         const std::vector<std::string>& arguments) {
+    return call_tool(zukremap ? zuk::run_zukremap : zuk::run_zukpal, name.c_str(), arguments);
+}
+
 run_result run_zukpal(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukpal, "zukpal", arguments);
 }
@@ -217,12 +240,14 @@ namespace zuk::testing {
 file_ptr memory_input(const bytes& data) {
     file_ptr file(anonymous_file());
     if (!file) std::abort();
-    // Written beside stdio, so that the stream has seen no I/O when the
-    // reader sets its buffering.
+        // Written beside stdio, so that the stream has seen no I/O when the
+        // reader sets its buffering.
 #ifdef _WIN32
     const int fd = _fileno(file.get());
     for (std::size_t at = 0; at < data.size();) {
-        const int wrote = _write(fd, data.data() + at, static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
+        const int wrote =
+            _write(fd, data.data() + at,
+                   static_cast<unsigned>(std::min<std::size_t>(data.size() - at, 1 << 20)));
         if (wrote <= 0) std::abort();
         at += static_cast<std::size_t>(wrote);
     }

@@ -20,9 +20,10 @@ namespace zuk::testing {
 // Every PNG file that the tools write in it, whatever a test does with it,
 // is checked by pngcheck (where the system has it) after each run of a tool
 // in this process and at the end: a file it faults fails the test. Files
-// the test wrote itself, such as damaged ones, are left alone.
+// the test wrote itself, such as damaged ones, and files that do not begin
+// with the PNG signature, are left alone.
 class scratch_dir {
-public:
+  public:
     scratch_dir();
     ~scratch_dir();
     scratch_dir(const scratch_dir&) = delete;
@@ -50,9 +51,13 @@ bytes read_file(const std::string& path);
 
 bool file_exists(const std::string& path);
 
+// The names in a folder, in order; with `hidden`, only those that begin
+// with a dot: the temporary files an output leaves if it fails to clean up.
+std::vector<std::string> names_in(const std::string& folder, bool hidden = false);
+
 // Collects what the tools print while it lives.
 class console_capture {
-public:
+  public:
     console_capture();
     ~console_capture();
     console_capture(const console_capture&) = delete;
@@ -60,7 +65,7 @@ public:
 
     std::string text();
 
-private:
+  private:
     std::FILE* stream_;
 };
 
@@ -75,6 +80,9 @@ run_result run_zukpal(const std::vector<std::string>& arguments);
 // The same, printing to the console as it is set; returns the status.
 int run_zukremap_on_console(const std::vector<std::string>& arguments);
 int run_zukpal_on_console(const std::vector<std::string>& arguments);
+// The same under another name as argument 0.
+int run_named_on_console(bool zukremap, const std::string& name,
+                         const std::vector<std::string>& arguments);
 
 }  // namespace zuk::testing
 
@@ -95,15 +103,15 @@ bytes contents(std::FILE* file);
 namespace zuk::testing {
 
 // Every way a pass can move its blocks.
-inline constexpr pass_threads every_pass_threads[] = {pass_threads::none, pass_threads::write_behind,
-                                                     pass_threads::read_ahead_and_write_behind,
-                                                     pass_threads::write_behind_on_two_processors,
-                                                     pass_threads::read_ahead_and_write_behind_on_three_processors};
+inline constexpr pass_threads every_pass_threads[] = {
+    pass_threads::none, pass_threads::write_behind, pass_threads::read_ahead_and_write_behind,
+    pass_threads::write_behind_on_two_processors,
+    pass_threads::read_ahead_and_write_behind_on_three_processors};
 
 struct pass_run {
     status result;
     std::string console;
-    bytes output;  // what the pass wrote, finished
+    bytes output;   // what the pass wrote, finished
     bool finished;  // what finish() said
 };
 

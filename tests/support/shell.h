@@ -2,7 +2,9 @@
 // status, and the text of a file it wrote.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace zuk::testing {
 
@@ -12,5 +14,16 @@ int shell_status(const std::string& command);
 
 // The text of a file, such as the console a command line wrote.
 std::string file_text(const std::string& path);
+
+// Runs `program` with `arguments` (argument 0 first) with its console in a
+// pipe that nobody reads, so that a run with more lines than a pipe holds
+// waits half-way; once `folder` holds a temporary file, sends it
+// `signal_number`, then reads the console so that a run that goes on can
+// end. With `ignored`, the signal is set to be ignored first, as nohup does.
+// Returns the wait status; `temporaries` the temporary files seen before
+// the signal.
+int signal_when_temporary(const std::string& program, const std::vector<std::string>& arguments,
+                          const std::string& folder, int signal_number, bool ignored,
+                          std::size_t& temporaries);
 
 }  // namespace zuk::testing

@@ -3,19 +3,26 @@
 // bytes, over the archive tables of the native tests and the options and
 // palette formats of zukpal.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
 #include "scratch.h"
+#include "shell.h"
 
 namespace zuk {
 namespace {
@@ -374,6 +381,82 @@ TEST_F(NodeTools, NewFilesGetTheUsualPermissions) {
             }
             EXPECT_EQ(modes[1], modes[0]) << c.output << " umask " << mask;
         }
+    }
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of a remap: the node tool, as the
+// native one, removes its temporary file, leaves the old archive as it was
+// and ends by the signal. More console lines than a pipe holds, with nobody
+// reading them, hold the run half-way until the signal comes.
+TEST_F(NodeTools, ASignalDuringRemapLeavesTheOldArchive) {
+    dir.write("in.zuk", testing::sprite_archive(8000, 10));
+    const bytes old_archive = testing::every_kind_archive();
+    const std::string script = std::string(ZUK_NODE_TOOLS_DIR) + "/zukpal.js";
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        dir.write("out.zuk", old_archive);
+        std::size_t temporaries = 0;
+        const int status =
+            testing::signal_when_temporary(ZUK_NODE, {"node", script, "remap", in, mas, out},
+                                           dir.path(""), signal_number, false, temporaries);
+        EXPECT_EQ(temporaries, 1u) << strsignal(signal_number);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << strsignal(signal_number);
+        EXPECT_EQ(testing::read_file(out), old_archive) << strsignal(signal_number);
+        EXPECT_EQ(testing::names_in(dir.path(""), true), std::vector<std::string>{})
+            << strsignal(signal_number);
+    }
+}
+
+// extract --all into a folder that holds links, a FIFO and a file already:
+// the node tool numbers the same lumps with the same lines, writes through
+// nothing, and refuses the file that is there without --force.
+TEST_F(NodeTools, ExtractAllWritesOnlyIntoItsFolder) {
+    dir.write("in.zuk", archive_builder()
+                            .lump("palette.mas", testing::old_colours_block())
+                            .lump("hero.mxs", {1, 2, 3, 4})
+                            .lump("floor.til", {5, 6, 7, 8})
+                            .lump("sky.til", {9, 9, 9, 9})
+                            .build());
+    const bytes outside = testing::text("a file outside the folder");
+    for (const char* tool : {"native", "node"}) {
+        const std::string art = dir.path(std::string("art-") + tool);
+        std::filesystem::create_directory(art);
+        dir.write("outside.txt", outside);
+        std::filesystem::create_symlink("../outside.txt", art + "/hero.mxs.png");
+        std::filesystem::create_symlink(dir.path("nowhere.png"), art + "/floor.til.png");
+        ASSERT_EQ(mkfifo((art + "/sky.til.png").c_str(), 0600), 0);
+    }
+    const auto both = [&](const std::vector<std::string>& native_arguments,
+                          const std::vector<std::string>& node_arguments) {
+        const process_run native = run(shell_word(ZUKPAL_PATH), native_arguments, "");
+        const process_run node = run(node_tool("zukpal.js"), node_arguments, "");
+        EXPECT_EQ(node.status, native.status);
+        std::string expected = native.console;
+        for (std::size_t at; (at = expected.find("art-native")) != std::string::npos;)
+            expected.replace(at, 10, "art-node");
+        EXPECT_EQ(node.console, expected);
+        return native;
+    };
+    const process_run first = both({"extract", in, "--all", dir.path("art-native")},
+                                   {"extract", in, "--all", dir.path("art-node")});
+    EXPECT_EQ(first.status, 0) << first.console;
+    EXPECT_NE(first.console.find("hero.mxs is the file name of a symbolic link in "),
+              std::string::npos)
+        << first.console;
+    EXPECT_EQ(testing::read_file(dir.path("outside.txt")), outside);
+    EXPECT_FALSE(testing::file_exists(dir.path("nowhere.png")));
+    const process_run again = both({"extract", in, "--all", dir.path("art-native")},
+                                   {"extract", in, "--all", dir.path("art-node")});
+    EXPECT_EQ(again.status, 255);
+    for (const char* tool : {"native", "node"}) {
+        std::set<std::string> names;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(dir.path(std::string("art-") + tool))) {
+            names.insert(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, (std::set<std::string>{"floor.til.png", "hero.mxs.png", "lump-0001.png",
+                                                "lump-0002.png", "lump-0003.png", "sky.til.png"}))
+            << tool;
     }
 }
 

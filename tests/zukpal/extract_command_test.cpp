@@ -20,7 +20,8 @@ using testing::run_zukpal;
 
 bytes indices(std::size_t count, int first) {
     bytes b(count);
-    for (std::size_t i = 0; i < count; ++i) b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
+    for (std::size_t i = 0; i < count; ++i)
+        b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
     return b;
 }
 
@@ -32,10 +33,10 @@ bytes with_pal_header(const bytes& data) {
 }
 
 class Extract : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     palette colours = testing::distinct_palette();
-    bytes hero = indices(24, 3);   // 6 x 4, guessed
+    bytes hero = indices(24, 3);     // 6 x 4, guessed
     bytes floor = indices(16, 100);  // 4 x 4
     bytes sky = indices(9, 200);     // 3 x 3, after the PAL header
     std::string archive =
@@ -56,17 +57,19 @@ protected:
         if (file.size() < 33 + 780) return {};
         EXPECT_EQ(file[24], 8) << "bit depth";
         EXPECT_EQ(file[25], 3) << "colour type";
-        EXPECT_EQ(bytes(file.begin() + 33, file.begin() + 41), (bytes{0, 0, 3, 0, 'P', 'L', 'T', 'E'}));
+        EXPECT_EQ(bytes(file.begin() + 33, file.begin() + 41),
+                  (bytes{0, 0, 3, 0, 'P', 'L', 'T', 'E'}));
         for (std::size_t i = 0; i < 256; ++i) {
             const colour& c = colours[i];
-            EXPECT_EQ(bytes(file.begin() + 41 + 3 * static_cast<long>(i), file.begin() + 44 + 3 * static_cast<long>(i)),
+            EXPECT_EQ(bytes(file.begin() + 41 + 3 * static_cast<long>(i),
+                            file.begin() + 44 + 3 * static_cast<long>(i)),
                       (bytes{eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}))
                 << "PLTE entry " << i;
         }
         std::map<std::array<std::uint8_t, 3>, unsigned char> index_of;
         for (std::size_t i = 0; i < 256; ++i) {
-            index_of[{eight_bit(colours[i].red), eight_bit(colours[i].green), eight_bit(colours[i].blue)}] =
-                static_cast<unsigned char>(i);
+            index_of[{eight_bit(colours[i].red), eight_bit(colours[i].green),
+                      eight_bit(colours[i].blue)}] = static_cast<unsigned char>(i);
         }
         rgb_picture picture;
         EXPECT_TRUE(testing::read_png(path, picture));
@@ -74,7 +77,8 @@ protected:
         EXPECT_EQ(picture.height, height);
         bytes result;
         for (std::size_t p = 0; p + 2 < picture.pixels.size(); p += 3) {
-            result.push_back(index_of.at({picture.pixels[p], picture.pixels[p + 1], picture.pixels[p + 2]}));
+            result.push_back(
+                index_of.at({picture.pixels[p], picture.pixels[p + 1], picture.pixels[p + 2]}));
         }
         return result;
     }
@@ -95,15 +99,38 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
         {"FLOOR.til", {}, "FLOOR.TIL: 4 x 4, width guessed\n", 4, 4, floor},
         {"sky.pal", {}, "SKY.PAL: 3 x 3, width guessed\n", 3, 3, sky},
         {"hero.mxs", {"--width", "12"}, "HERO.MXS: 12 x 2, width given\n", 12, 2, hero},
-        {"hero.mxs", {"--width", "5"}, "HERO.MXS: 5 x 4, width given\nHERO.MXS: left out the last 4 bytes, less than a row\n",
-         5, 4, bytes(hero.begin(), hero.begin() + 20)},
-        {"hero.mxs", {"--width", "23"}, "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
-         23, 1, bytes(hero.begin(), hero.begin() + 23)},
+        {"hero.mxs",
+         {"--width", "5"},
+         "HERO.MXS: 5 x 4, width given\nHERO.MXS: left out the last 4 bytes, less than a row\n",
+         5,
+         4,
+         bytes(hero.begin(), hero.begin() + 20)},
+        {"hero.mxs",
+         {"--width", "23"},
+         "HERO.MXS: 23 x 1, width given\nHERO.MXS: left out the last byte, less than a row\n",
+         23,
+         1,
+         bytes(hero.begin(), hero.begin() + 23)},
         // The shapes of the preview: a width by name first, then the shapes
         // file, then the width for every lump.
-        {"hero.mxs", {"--width", "12", "--width", "Hero.mxs=4"}, "HERO.MXS: 4 x 6, width given\n", 4, 6, hero},
-        {"hero.mxs", {"--width", "12", "--shapes", shapes}, "HERO.MXS: 8 x 3, width given\n", 8, 3, hero},
-        {"floor.til", {"--width", "2", "--shapes", shapes}, "FLOOR.TIL: 2 x 8, width given\n", 2, 8, floor},
+        {"hero.mxs",
+         {"--width", "12", "--width", "Hero.mxs=4"},
+         "HERO.MXS: 4 x 6, width given\n",
+         4,
+         6,
+         hero},
+        {"hero.mxs",
+         {"--width", "12", "--shapes", shapes},
+         "HERO.MXS: 8 x 3, width given\n",
+         8,
+         3,
+         hero},
+        {"floor.til",
+         {"--width", "2", "--shapes", shapes},
+         "FLOOR.TIL: 2 x 8, width given\n",
+         2,
+         8,
+         floor},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(png);
@@ -116,9 +143,10 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
     }
     // Its palette imports as the archive's.
     const std::string mas = dir.path("back.mas");
-    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png}).status, 0);
+    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png, "--force"}).status, 0);
     const auto imported = run_zukpal({"import", png, mas});
-    EXPECT_EQ(imported.console, "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
+    EXPECT_EQ(imported.console,
+              "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
     EXPECT_EQ(testing::read_file(mas), testing::palette_block_bytes(colours));
 }
 
@@ -215,6 +243,7 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
                                      .lump("/abs.mxs", four)
                                      .lump("..\\win.til", four)
                                      .lump("CON.mxs", four)
+                                     .lump("CON .MXS", four)
                                      .lump("tab\tx.pal", pal)
                                      .lump("HERO.MXS", four)
                                      .lump("empty.til", {})
@@ -225,58 +254,46 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     const auto run = run_zukpal({"extract", hostile, "--all", out});
     EXPECT_EQ(run.status, 0);
     const std::string at = out + "/";
-    const std::string wrote_2x2 = ": 2 x 2, width guessed\nwrote ";
-    EXPECT_EQ(run.console,
-              "HERO.MXS" + wrote_2x2 + at +
-                  "hero.mxs.png\n"
-                  "../up.mxs is not a safe file name; writing it as lump-0002.png\n"
-                  "../UP.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0002.png\n"
-                  "sub/dir.til is not a safe file name; writing it as lump-0003.png\n"
-                  "SUB/DIR.TIL" +
-                  wrote_2x2 + at +
-                  "lump-0003.png\n"
-                  "/abs.mxs is not a safe file name; writing it as lump-0004.png\n"
-                  "/ABS.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0004.png\n"
-                  "..\\win.til is not a safe file name; writing it as lump-0005.png\n"
-                  "..\\WIN.TIL" +
-                  wrote_2x2 + at +
-                  "lump-0005.png\n"
-                  "CON.mxs is not a safe file name; writing it as lump-0006.png\n"
-                  "CON.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0006.png\n"
-                  "tab\tx.pal is not a safe file name; writing it as lump-0007.png\n"
-                  "TAB\tX.PAL" +
-                  wrote_2x2 + at +
-                  "lump-0007.png\n"
-                  "HERO.MXS is the file name of an earlier lump; writing it as lump-0008.png\n"
-                  "HERO.MXS" +
-                  wrote_2x2 + at +
-                  "lump-0008.png\n"
-                  "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n"
-                  "OK.TIL" +
-                  wrote_2x2 + at + "ok.til.png\n");
+    // Each lump's lines: why it is numbered, if it is, then its shape and its file.
+    const auto lines = [&](const std::string& upper, const std::string& file,
+                           const std::string& why) {
+        return why + upper + ": 2 x 2, width guessed\nwrote " + at + file + "\n";
+    };
+    const auto unsafe = [](const std::string& stored, const std::string& file) {
+        return stored + " is not a safe file name; writing it as " + file + "\n";
+    };
+    EXPECT_EQ(
+        run.console,
+        lines("HERO.MXS", "hero.mxs.png", "") +
+            lines("../UP.MXS", "lump-0002.png", unsafe("../up.mxs", "lump-0002.png")) +
+            lines("SUB/DIR.TIL", "lump-0003.png", unsafe("sub/dir.til", "lump-0003.png")) +
+            lines("/ABS.MXS", "lump-0004.png", unsafe("/abs.mxs", "lump-0004.png")) +
+            lines("..\\WIN.TIL", "lump-0005.png", unsafe("..\\win.til", "lump-0005.png")) +
+            lines("CON.MXS", "lump-0006.png", unsafe("CON.mxs", "lump-0006.png")) +
+            lines("CON .MXS", "lump-0007.png", unsafe("CON .MXS", "lump-0007.png")) +
+            lines("TAB\tX.PAL", "lump-0008.png", unsafe("tab\tx.pal", "lump-0008.png")) +
+            lines("HERO.MXS", "lump-0009.png",
+                  "HERO.MXS is the file name of an earlier lump; writing it as lump-0009.png\n") +
+            "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n" +
+            lines("OK.TIL", "ok.til.png", ""));
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).generic_string());
     }
-    EXPECT_EQ(everything, (std::set<std::string>{"game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
-                                                 "art/sub/lump-0002.png", "art/sub/lump-0003.png",
-                                                 "art/sub/lump-0004.png", "art/sub/lump-0005.png",
-                                                 "art/sub/lump-0006.png", "art/sub/lump-0007.png",
-                                                 "art/sub/lump-0008.png", "art/sub/ok.til.png"}));
+    EXPECT_EQ(everything,
+              (std::set<std::string>{
+                  "game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
+                  "art/sub/lump-0002.png", "art/sub/lump-0003.png", "art/sub/lump-0004.png",
+                  "art/sub/lump-0005.png", "art/sub/lump-0006.png", "art/sub/lump-0007.png",
+                  "art/sub/lump-0008.png", "art/sub/lump-0009.png", "art/sub/ok.til.png"}));
     EXPECT_FALSE(testing::file_exists("/abs.mxs.png"));
-    EXPECT_EQ(pixels_of(at + "lump-0007.png", 2, 2), (bytes{1, 2, 3, 4}));
+    EXPECT_EQ(pixels_of(at + "lump-0008.png", 2, 2), (bytes{1, 2, 3, 4}));
     EXPECT_EQ(pixels_of(at + "ok.til.png", 2, 2), four);
 }
 
 // extract --all on one thread and on several: the same console, line for
-// line in archive order, and the same files; a refusal half-way stops both
-// at the same lump, with nothing written after it.
+// line in archive order, and the same files; a name already taken stops
+// each before anything is written.
 TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
     archive_builder many;
     many.lump("palette.mas", testing::palette_block_bytes(colours));
@@ -322,23 +339,50 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
         EXPECT_EQ(files(out), files(dir.path("one"))) << processors;
     }
 
-    // The 25th file's name holds a file of another kind.
-    std::string stopped;
+    // The 25th file's name is taken by a file already there: every run
+    // refuses before it writes anything, whatever its threads.
     for (const unsigned processors : {1u, 3u, 8u}) {
         const std::string out = dir.path("stop-" + std::to_string(processors));
         std::filesystem::create_directory(out);
         dir.write("stop-" + std::to_string(processors) + "/lump24.til.png", testing::text("notes"));
         const testing::run_result run = extract(out, processors);
         EXPECT_EQ(run.status, -1) << processors;
-        EXPECT_TRUE(
-            run.console.ends_with("ERROR: DIR/lump24.til.png exists and is not a PNG image; not "
-                                  "overwriting it (--force overwrites it)\n"))
-            << run.console;
-        if (processors == 1) stopped = run.console;
-        EXPECT_EQ(run.console, stopped) << processors;
-        EXPECT_EQ(files(out).size(), 24u)
-            << processors;  // the 23 before it, and the file that was there
+        EXPECT_EQ(run.console,
+                  "ERROR: DIR/lump24.til.png already exists; not overwriting it (--force overwrites it)\n")
+            << processors;
+        EXPECT_EQ(files(out).size(), 1u) << processors;
     }
+}
+
+// Art already extracted, perhaps edited since, is replaced only with
+// --force: every name is checked before the first file is written, so a
+// refusal writes nothing at all.
+TEST_F(Extract, AnExistingFileIsReplacedOnlyWithForce) {
+    const std::string folder = dir.path("art");
+    std::filesystem::create_directory(folder);
+    const bytes edited = testing::text("\x89PNG\r\n\x1a\nthe hero, edited");
+    const std::string floor_png = dir.write("art/floor.til.png", edited);
+    const auto refused = run_zukpal({"extract", archive, "--all", folder});
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_EQ(refused.console,
+              "ERROR: " + folder +
+                  "/floor.til.png already exists; not overwriting it (--force overwrites it)\n");
+    EXPECT_EQ(testing::read_file(floor_png), edited);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
+    const auto forced = run_zukpal({"extract", archive, "--all", folder, "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.console;
+    EXPECT_EQ(pixels_of(floor_png, 4, 4), floor);
+    EXPECT_EQ(pixels_of(folder + "/hero.mxs.png", 6, 4), hero);
+    // The same for the one lump asked for.
+    const std::string png = dir.write("hero.png", edited);
+    const auto one = run_zukpal({"extract", archive, "hero.mxs", png});
+    EXPECT_EQ(one.console, "HERO.MXS: 6 x 4, width guessed\nERROR: " + png +
+                               " already exists; not overwriting it (--force overwrites it)\n");
+    EXPECT_EQ(testing::read_file(png), edited);
+    EXPECT_EQ(run_zukpal({"extract", archive, "hero.mxs", png, "--force"}).status, 0);
+    EXPECT_EQ(pixels_of(png, 6, 4), hero);
 }
 
 }  // namespace

@@ -32,11 +32,12 @@ bytes with_pal_header(const bytes& data) {
 int plain_search(const palette& colours, const colour& c, bool oklab = false, int not_this = -1) {
     index_set targets = index_set().set();
     if (not_this >= 0) targets.reset(static_cast<std::size_t>(not_this));
-    return testing::plain_search(colours, targets, oklab ? colour_distance::oklab : colour_distance::weighted, c);
+    return testing::plain_search(colours, targets,
+                                 oklab ? colour_distance::oklab : colour_distance::weighted, c);
 }
 
 class Insert : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     palette colours = testing::distinct_palette();
     bytes hero = bytes(24, 3);
@@ -79,14 +80,17 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
             colours, {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
                       static_cast<std::uint8_t>(p[2] >> 2)})));
         const auto grey = static_cast<std::uint8_t>(p[0] >> 2);
-        expected_grey.push_back(static_cast<unsigned char>(plain_search(colours, {grey, grey, grey})));
+        expected_grey.push_back(
+            static_cast<unsigned char>(plain_search(colours, {grey, grey, grey})));
     }
     EXPECT_EQ(expected[6], 77);
     // Each PNG: its colour type, its bit depth, how a pixel's samples are
     // made from the 8-bit colour (16-bit ones carry it in their high byte).
     const auto art = [&](int colour_type, int depth, bool interlaced = false) {
         png_art a{width, height, depth, colour_type, interlaced, {}, {}, {}};
-        const auto wide = [&](std::uint8_t v) { return static_cast<std::uint16_t>(depth == 16 ? v << 8 | 0xA5 : v); };
+        const auto wide = [&](std::uint8_t v) {
+            return static_cast<std::uint16_t>(depth == 16 ? v << 8 | 0xA5 : v);
+        };
         for (std::size_t i = 0; i < pixels.size(); ++i) {
             const auto& p = pixels[i];
             switch (colour_type) {
@@ -105,7 +109,8 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
                     a.samples.insert(a.samples.end(), {wide(p[0]), wide(p[1]), wide(p[2])});
                     break;
                 default:
-                    a.samples.insert(a.samples.end(), {wide(p[0]), wide(p[1]), wide(p[2]), wide(255)});
+                    a.samples.insert(a.samples.end(),
+                                     {wide(p[0]), wide(p[1]), wide(p[2]), wide(255)});
                     break;
             }
         }
@@ -116,11 +121,16 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         png_art png;
         bool grey;
     } cases[] = {
-        {"grey", art(0, 8), true},         {"grey, 16 bits", art(0, 16), true},
-        {"grey and alpha", art(4, 8), true}, {"grey and alpha, 16 bits", art(4, 16), true},
-        {"RGB", art(2, 8), false},         {"RGB, 16 bits", art(2, 16), false},
-        {"RGBA", art(6, 8), false},        {"RGBA, 16 bits", art(6, 16), false},
-        {"paletted with alpha", art(3, 8), false}, {"RGB, interlaced", art(2, 8, true), false},
+        {"grey", art(0, 8), true},
+        {"grey, 16 bits", art(0, 16), true},
+        {"grey and alpha", art(4, 8), true},
+        {"grey and alpha, 16 bits", art(4, 16), true},
+        {"RGB", art(2, 8), false},
+        {"RGB, 16 bits", art(2, 16), false},
+        {"RGBA", art(6, 8), false},
+        {"RGBA, 16 bits", art(6, 16), false},
+        {"paletted with alpha", art(3, 8), false},
+        {"RGB, interlaced", art(2, 8, true), false},
         {"RGBA, 16 bits, interlaced", art(6, 16, true), false},
     };
     for (const auto& c : cases) {
@@ -137,11 +147,11 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
     // A PAL lump keeps its header; OKLab chooses as the plain OKLab search.
     bytes by_oklab;
     for (const auto& p : pixels) {
-        by_oklab.push_back(static_cast<unsigned char>(
-            plain_search(colours,
-                         {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
-                          static_cast<std::uint8_t>(p[2] >> 2)},
-                         true)));
+        by_oklab.push_back(static_cast<unsigned char>(plain_search(
+            colours,
+            {static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
+             static_cast<std::uint8_t>(p[2] >> 2)},
+            true)));
     }
     EXPECT_NE(by_oklab, expected);
     const std::string png = dir.write("art.png", testing::png_file(art(2, 8)));
@@ -160,7 +170,8 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
 }
 
 TEST_F(Insert, TransparentPixelsNeedTheOption) {
-    png_art a{width, height, 8, 6, false, std::vector<std::uint16_t>(4 * width * height, 255), {}, {}};
+    png_art a{width, height, 8, 6, false, std::vector<std::uint16_t>(4 * width * height, 255),
+              {},    {}};
     a.samples[4 * 7 + 3] = 127;   // (2, 1)
     a.samples[4 * 12 + 3] = 0;    // (2, 2)
     a.samples[4 * 13 + 3] = 128;  // opaque
@@ -186,13 +197,15 @@ TEST_F(Insert, TransparentPixelsNeedTheOption) {
 TEST_F(Insert, DitherUsesOnlyTheTargets) {
     png_art ramp{64, 8, 8, 0, false, {}, {}, {}};
     for (std::uint32_t y = 0; y < ramp.height; ++y) {
-        for (std::uint16_t x = 0; x < ramp.width; ++x) ramp.samples.push_back(static_cast<std::uint16_t>(4 * x));
+        for (std::uint16_t x = 0; x < ramp.width; ++x)
+            ramp.samples.push_back(static_cast<std::uint16_t>(4 * x));
     }
     const std::string png = dir.write("ramp.png", testing::png_file(ramp));
     const index_set targets = index_set().set(0).set(73).set(146).set(219).set(255);
     bytes plain_lump, dithered_lump;
     for (const bool dither : {false, true}) {
-        std::vector<std::string> arguments = {"insert", archive, "ramp.til", png, out, "--targets", "0,73,146,219,255"};
+        std::vector<std::string> arguments = {"insert", archive,     "ramp.til",        png,
+                                              out,      "--targets", "0,73,146,219,255"};
         if (dither) arguments.push_back("--dither");
         const auto run = run_zukpal(arguments);
         ASSERT_EQ(run.status, 0) << run.console;
@@ -218,7 +231,7 @@ TEST_F(Insert, ARoundTripGivesTheArchiveBack) {
     const bytes before = archive_with(art, sky);
     dir.write("game.zuk", before);
     for (const char* lump : {"hero.mxs", "sky.pal"}) {
-        const std::string png = dir.path("lump.png");
+        const std::string png = dir.path(std::string(lump) + ".png");
         ASSERT_EQ(run_zukpal({"extract", archive, lump, png}).status, 0) << lump;
         const auto run = run_zukpal({"insert", archive, lump, png, out});
         ASSERT_EQ(run.status, 0) << run.console;
@@ -397,7 +410,8 @@ TEST_F(Insert, EveryColourTypeAndBitDepthRoundTrips) {
 }
 
 TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
-    const std::string png = dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {1, 2, 3}, {}, {}}));
+    const std::string png =
+        dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {1, 2, 3}, {}, {}}));
     // Fifty bytes without a NUL: no lump archive.
     const bytes kept = testing::text("GIMP Palette\n0 0 0\n" + std::string(60, '#'));
     const std::string notes = dir.write("notes.gpl", kept);

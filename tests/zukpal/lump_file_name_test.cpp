@@ -7,14 +7,42 @@ namespace zuk {
 namespace {
 
 TEST(LumpFileName, SafeNamesOnEverySystem) {
-    for (const char* safe : {"HERO.MXS", "floor_01.til", "a b.pal", "con2.mxs", "comic.mxs", "lpt.til", "x"}) {
+    for (const char* safe :
+         {"HERO.MXS", "floor_01.til", "a b.pal", "con2.mxs", "comic.mxs", "lpt.til", "x"}) {
         EXPECT_TRUE(is_safe_file_name(safe)) << safe;
     }
-    for (const char* unsafe :
-         {"", "../up.mxs", "..", "a..b.mxs", "sub/dir.mxs", "/root.mxs", "..\\win.til", "c:drive.mxs", "tab\tname.mxs",
-          "bell\x07.mxs", "del\x7F.mxs", "caf\xC3\xA9.mxs", "star*.til", "q?.pal", "pipe|.mxs", "quote\".mxs",
-          "lt<.mxs", "gt>.mxs", "CON.mxs", "con", "Nul.til", "aux.pal", "prn.mxs", "COM1.mxs", "lpt9.til",
-          "conin$.mxs", "ends.", "ends "}) {
+    for (const char* unsafe : {"",
+                               "../up.mxs",
+                               "..",
+                               "a..b.mxs",
+                               "sub/dir.mxs",
+                               "/root.mxs",
+                               "..\\win.til",
+                               "c:drive.mxs",
+                               "tab\tname.mxs",
+                               "bell\x07.mxs",
+                               "del\x7F.mxs",
+                               "caf\xC3\xA9.mxs",
+                               "star*.til",
+                               "q?.pal",
+                               "pipe|.mxs",
+                               "quote\".mxs",
+                               "lt<.mxs",
+                               "gt>.mxs",
+                               "CON.mxs",
+                               "con",
+                               "Nul.til",
+                               "aux.pal",
+                               "prn.mxs",
+                               "COM1.mxs",
+                               "lpt9.til",
+                               "conin$.mxs",
+                               "ends.",
+                               "ends ",
+                               "CON .MXS",
+                               "lpt1 .TIL",
+                               "aux  .pal",
+                               "nul. .mxs"}) {
         EXPECT_FALSE(is_safe_file_name(unsafe)) << unsafe;
     }
 }

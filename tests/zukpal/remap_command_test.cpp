@@ -19,7 +19,7 @@ using testing::archive_builder;
 using testing::bytes;
 
 class Remap : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     std::string in = dir.path("in.zuk");
     std::string mas = dir.write("new.mas", testing::reversed_palette_file());
@@ -59,7 +59,8 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     const bytes whole = testing::every_kind_archive();
     archives.push_back({"every kind", whole});
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        archives.push_back({"cut at " + std::to_string(length), bytes(whole.begin(), whole.begin() + static_cast<long>(length))});
+        archives.push_back({"cut at " + std::to_string(length),
+                            bytes(whole.begin(), whole.begin() + static_cast<long>(length))});
     }
     const bytes earlier = archive_builder().lump("earlier.txt", {1, 2, 3}).build();
     for (const bytes* before : {static_cast<const bytes*>(nullptr), &earlier}) {
@@ -67,7 +68,8 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             const std::string what = c.what + (before != nullptr ? ", over an earlier output" : "");
             const outcome zukremap = run(false, c.archive, {}, before);
             // The weighted distance is the default: naming it changes nothing.
-            for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--distance", "weighted"}}) {
+            for (const std::vector<std::string>& options :
+                 {std::vector<std::string>{}, {"--distance", "weighted"}}) {
                 const outcome remap = run(true, c.archive, options, before);
                 EXPECT_EQ(remap.run.status, zukremap.run.status) << what;
                 EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
@@ -80,18 +82,29 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             }
         }
     }
-    // And with a palette file zukremap refuses.
+    // A file too short for zukremap is no palette of a kind that import
+    // knows, and remap says so as import does.
     mas = dir.write("short.mas", bytes(100, 1));
-    EXPECT_EQ(run(true, whole).run.console, run(false, whole).run.console);
+    EXPECT_EQ(run(false, whole).run.console,
+              "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
+    EXPECT_EQ(
+        run(true, whole).run.console,
+        "ERROR: " + mas +
+            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
+            "MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
     bytes pixels(256);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
     bytes pal(7 + pixels.size());
-    for (std::size_t i = 0; i < pal.size(); ++i) pal[i] = static_cast<unsigned char>(i < 7 ? i + 1 : i - 7);
-    const bytes archive =
-        archive_builder().lump("palette.mas", testing::old_colours_block()).lump("all.mxs", pixels).lump("all.pal", pal).build();
+    for (std::size_t i = 0; i < pal.size(); ++i)
+        pal[i] = static_cast<unsigned char>(i < 7 ? i + 1 : i - 7);
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::old_colours_block())
+                              .lump("all.mxs", pixels)
+                              .lump("all.pal", pal)
+                              .build();
     const outcome zukremap = run(false, archive);
     const outcome kept = run(true, archive, {"--keep", "0,250-255"});
     ASSERT_EQ(kept.run.status, 0) << kept.run.console;
@@ -113,26 +126,39 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         std::vector<std::string> options;
         std::string message;
     } cases[] = {
-        {{"--keep", "0,x"}, "ERROR: --keep: 'x' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+        {{"--keep", "0,x"},
+         "ERROR: --keep: 'x' is not a colour index from 0 to 255 or a range of them, such as "
+         "224-255\n"},
         {{"--targets", "0-256"}, "ERROR: --targets: 0-256 is out of the range 0-255\n"},
         {{"--targets", ""}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
         {{"--keep", "1", "--targets", "9-3"},
-         "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
-        {{"--distance", "CIEDE2000"}, "ERROR: --distance: 'CIEDE2000' is not weighted, oklab or ciede2000\n"},
-        {{"--transparent", "256"}, "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
-        {{"--targets", "7", "--transparent", "7"}, "ERROR: --targets: an empty list leaves nothing to choose from\n"},
-        {{"--dither=0"}, "ERROR: --dither: '0' is not a strength in percent from 1 to 100, such as --dither=75\n"},
-        {{"--dither=101"}, "ERROR: --dither: '101' is not a strength in percent from 1 to 100, such as --dither=75\n"},
-        {{"--dither="}, "ERROR: --dither: '' is not a strength in percent from 1 to 100, such as --dither=75\n"},
-        {{"--dither-lumps", "A.MXS"}, "ERROR: --dither-lumps chooses the lumps to dither: give it with --dither\n"},
+         "ERROR: --targets: '9-3' is not a colour index from 0 to 255 or a range of them, such as "
+         "224-255\n"},
+        {{"--distance", "CIEDE2000"},
+         "ERROR: --distance: 'CIEDE2000' is not weighted, oklab or ciede2000\n"},
+        {{"--transparent", "256"},
+         "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
+        {{"--targets", "7", "--transparent", "7"},
+         "ERROR: --targets: an empty list leaves nothing to choose from\n"},
+        {{"--dither=0"},
+         "ERROR: --dither: '0' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither=101"},
+         "ERROR: --dither: '101' is not a strength in percent from 1 to 100, such as "
+         "--dither=75\n"},
+        {{"--dither="},
+         "ERROR: --dither: '' is not a strength in percent from 1 to 100, such as --dither=75\n"},
+        {{"--dither-lumps", "A.MXS"},
+         "ERROR: --dither-lumps chooses the lumps to dither: give it with --dither\n"},
         {{"--dither", "--dither-lumps", "A.MXS,,B.TIL"},
-         "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as HERO.MXS,SKY.TIL\n"},
+         "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as "
+         "HERO.MXS,SKY.TIL\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
             std::vector<std::string> arguments = {command, missing, dir.path("missing.gpl")};
             if (std::string(command) == "remap") arguments.push_back(out);
-            if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", dir.path("p.png")});
+            if (std::string(command) == "preview")
+                arguments.insert(arguments.end(), {"--png", dir.path("p.png")});
             arguments.insert(arguments.end(), c.options.begin(), c.options.end());
             const auto result = testing::run_zukpal(arguments);
             EXPECT_EQ(result.status, -1) << command;
@@ -149,8 +175,11 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
     const bytes archive = testing::every_kind_archive();
     dir.write("in.zuk", archive);
     const std::string lines = testing::run_zukremap({in, mas, dir.path("fresh.zuk")}).console;
-    const std::string kind = "ERROR: " + out + " exists and is not a lump archive; not overwriting it (--force overwrites it)\n";
-    const std::string protection = "ERROR: " + out + " is write-protected; not overwriting it (--force overwrites it)\n";
+    const std::string kind =
+        "ERROR: " + out +
+        " exists and is not a lump archive; not overwriting it (--force overwrites it)\n";
+    const std::string protection =
+        "ERROR: " + out + " is write-protected; not overwriting it (--force overwrites it)\n";
     bytes elf = {0x7F, 'E', 'L', 'F', 2, 1, 1, 0};
     elf.resize(64, 0);
     bytes zip = {'P', 'K', 3, 4, 20, 0, 0, 0, 8, 0};
@@ -165,7 +194,9 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
         std::string refusal;  // empty when it is replaced
         bool write_protected = false;
     } cases[] = {
-        {"a PNG image", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1}, kind},
+        {"a PNG image",
+         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1},
+         kind},
         {"a MAS palette file", testing::reversed_palette_file(), kind},
         {"an ELF binary", elf, kind},
         {"a zip file", zip, kind},
@@ -180,15 +211,18 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
         for (const bool force : {false, true}) {
             std::filesystem::remove(out);
             dir.write("out.zuk", c.existing);
-            if (c.write_protected) std::filesystem::permissions(out, std::filesystem::perms::owner_read);
+            if (c.write_protected)
+                std::filesystem::permissions(out, std::filesystem::perms::owner_read);
             std::vector<std::string> arguments = {"remap", in, mas, out};
             if (force) arguments.push_back("--force");
             const auto run = testing::run_zukpal(arguments);
             const bool refused = !c.refusal.empty() && !force;
             EXPECT_EQ(run.status, refused ? -1 : 0) << c.what << (force ? ", forced" : "");
-            EXPECT_EQ(run.console, refused ? lines.substr(0, lines.find("copying")) + c.refusal : lines)
+            EXPECT_EQ(run.console,
+                      refused ? lines.substr(0, lines.find("copying")) + c.refusal : lines)
                 << c.what << (force ? ", forced" : "");
-            EXPECT_EQ(testing::read_file(out), refused ? c.existing : testing::read_file(dir.path("fresh.zuk")))
+            EXPECT_EQ(testing::read_file(out),
+                      refused ? c.existing : testing::read_file(dir.path("fresh.zuk")))
                 << c.what << (force ? ", forced" : "");
             std::filesystem::permissions(out, std::filesystem::perms::owner_all);
         }
@@ -201,14 +235,16 @@ TEST_F(Remap, OklabChoosesTheNearestInOklab) {
     bytes pixels(256);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
     const bytes block = testing::old_colours_block();
-    const bytes archive = archive_builder().lump("palette.mas", block).lump("all.mxs", pixels).build();
+    const bytes archive =
+        archive_builder().lump("palette.mas", block).lump("all.mxs", pixels).build();
     palette old_colours{};
     for (std::size_t i = 0; i < 256; ++i) {
         old_colours[i] = {block[7 + 6 * i], block[9 + 6 * i], block[11 + 6 * i]};
     }
     palette warm{};
     for (std::size_t i = 0; i < 256; ++i) {
-        warm[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 8), static_cast<std::uint8_t>(i / 16)};
+        warm[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 8),
+                   static_cast<std::uint8_t>(i / 16)};
     }
     mas = dir.write("warm.mas", testing::palette_block_bytes(warm));
     const outcome oklab = run(true, archive, {"--distance", "oklab"});
@@ -230,7 +266,9 @@ TEST_F(Remap, OklabChoosesTheNearestInOklab) {
 
     dir.write("in.zuk", archive);
     const auto report = testing::run_zukpal({"report", in, mas, "--distance", "oklab"});
-    EXPECT_NE(report.console.find("\nnew colours chosen by the OKLab distance\n"), std::string::npos) << report.console;
+    EXPECT_NE(report.console.find("\nnew colours chosen by the OKLab distance\n"),
+              std::string::npos)
+        << report.console;
     const std::string row_of_5 = "\n  5 ";
     const std::size_t row = report.console.find(row_of_5);
     ASSERT_NE(row, std::string::npos);
@@ -245,8 +283,12 @@ TEST(RemapChoices, TargetsAreSearchedAsBruteForceWouldSearchThem) {
     for (int round = 0; round < 100; ++round) {
         palette old_colours{};
         palette new_colours{};
-        for (colour& c : old_colours) c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9)};
-        for (colour& c : new_colours) c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9)};
+        for (colour& c : old_colours)
+            c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9),
+                 std::uint8_t(level(random) * 9)};
+        for (colour& c : new_colours)
+            c = {std::uint8_t(level(random) * 9), std::uint8_t(level(random) * 9),
+                 std::uint8_t(level(random) * 9)};
         remap_choices choices;
         for (std::size_t i = 0; i < 256; ++i) choices.targets.set(i, random() % 3 == 0);
         choices.targets.set(static_cast<std::size_t>(random() % 256));
@@ -263,7 +305,8 @@ TEST(RemapChoices, TargetsAreSearchedAsBruteForceWouldSearchThem) {
                 if (!choices.targets.test(t)) continue;
                 const colour& a = old_colours[i];
                 const colour& b = new_colours[t];
-                const std::int32_t d = 3 * (a.red - b.red) * (a.red - b.red) + 4 * (a.green - b.green) * (a.green - b.green) +
+                const std::int32_t d = 3 * (a.red - b.red) * (a.red - b.red) +
+                                       4 * (a.green - b.green) * (a.green - b.green) +
                                        2 * (a.blue - b.blue) * (a.blue - b.blue);
                 if (best < 0 || d < lowest) {
                     best = static_cast<int>(t);
@@ -281,20 +324,26 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
     if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
     const auto imported = testing::run_zukpal({"import", tango, dir.path("tango.mas")});
     ASSERT_EQ(imported.status, 0);
-    EXPECT_NE(imported.console.find("padded entries 27-255 with black (--fill-for ARCHIVE gives them colours for an "
-                                    "archive's art)\n"),
+    EXPECT_NE(imported.console.find(
+                  "padded entries 27-255 with black (--fill-for ARCHIVE gives them colours for an "
+                  "archive's art)\n"),
               std::string::npos)
         << imported.console;
     bytes pixels(256);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
-    const bytes archive = archive_builder().lump("palette.mas", testing::old_colours_block()).lump("all.mxs", pixels).build();
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::old_colours_block())
+                              .lump("all.mxs", pixels)
+                              .build();
     dir.write("in.zuk", archive);
-    const auto remapped = testing::run_zukpal({"remap", in, tango, out, "--keep", "0", "--targets", "0-26"});
+    const auto remapped =
+        testing::run_zukpal({"remap", in, tango, out, "--keep", "0", "--targets", "0-26"});
     ASSERT_EQ(remapped.status, 0) << remapped.console;
     const bytes output = testing::read_file(out);
     const bytes indices(output.end() - 256, output.end());
     EXPECT_EQ(indices[0], 0);
-    for (std::size_t i = 1; i < indices.size(); ++i) EXPECT_LE(indices[i], 26) << "old colour " << i;
+    for (std::size_t i = 1; i < indices.size(); ++i)
+        EXPECT_LE(indices[i], 26) << "old colour " << i;
 }
 
 }  // namespace
@@ -311,18 +360,21 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     black_and_white[1] = {63, 63, 63};
     mas = dir.write("bw.mas", testing::palette_block_bytes(black_and_white));
     bytes ramp(16 * 4);
-    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<unsigned char>(i % 16 * 16 + 8);
+    for (std::size_t i = 0; i < ramp.size(); ++i)
+        ramp[i] = static_cast<unsigned char>(i % 16 * 16 + 8);
     ramp[5] = 255;
     ramp[6] = 254;
     bytes pal = {1, 2, 3, 4, 5, 6, 7};
     pal.insert(pal.end(), ramp.begin(), ramp.end());
-    const bytes archive = archive_builder()
-                              .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
-                              .lump("ramp.mxs", ramp)
-                              .lump("flat.til", ramp)
-                              .lump("table.pal", pal)
-                              .build();
-    const std::string shapes = dir.write("shapes.txt", testing::text("RAMP.MXS 16\nflat.til 16 nodither\n"));
+    const bytes archive =
+        archive_builder()
+            .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+            .lump("ramp.mxs", ramp)
+            .lump("flat.til", ramp)
+            .lump("table.pal", pal)
+            .build();
+    const std::string shapes =
+        dir.write("shapes.txt", testing::text("RAMP.MXS 16\nflat.til 16 nodither\n"));
     const std::vector<std::string> kept = {"--keep", "255", "--transparent", "254"};
     const outcome plain = run(true, archive, kept);
     std::vector<std::string> dithered_options = kept;
@@ -375,15 +427,18 @@ namespace {
 // that every pixel keeps its colour exactly; import --fill-for writes the
 // same palette that the remapped archive carries.
 TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
-    const std::string two = dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));
+    const std::string two =
+        dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));
     palette old_colours{};
     old_colours[3] = {40, 10, 5};
     old_colours[4] = {5, 40, 10};
     old_colours[7] = {10, 5, 40};
     old_colours[9] = {63, 63, 63};
     const bytes pixels = {3, 3, 3, 4, 4, 7, 9, 9, 0};
-    const bytes archive =
-        archive_builder().lump("palette.mas", testing::palette_block_bytes(old_colours)).lump("a.mxs", pixels).build();
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                              .lump("a.mxs", pixels)
+                              .build();
     dir.write("in.zuk", archive);
     const auto remapped = testing::run_zukpal({"remap", in, two, out, "--fill"});
     ASSERT_EQ(remapped.status, 0) << remapped.console;
@@ -419,17 +474,23 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
         std::vector<std::string> arguments;
         std::string message;
     } refused[] = {
-        {{"remap", in, two, out, "--free", "2-9"}, "ERROR: --free goes with --fill, which fills the palette's free entries\n"},
+        {{"remap", in, two, out, "--free", "2-9"},
+         "ERROR: --free goes with --fill, which fills the palette's free entries\n"},
         {{"report", in, two, "--fill-from", "a.png"},
          "ERROR: --fill-from goes with --fill, which fills the palette's free entries\n"},
-        {{"import", two, mas_out, "--free", "9"}, "ERROR: --free goes with --fill-for, which fills the palette's free entries\n"},
-        {{"import", two, mas_out, "--keep", "9"}, "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--free", "9"},
+         "ERROR: --free goes with --fill-for, which fills the palette's free entries\n"},
+        {{"import", two, mas_out, "--keep", "9"},
+         "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
         {{"remap", in, mas, out, "--fill"},
-         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas + " has no free entry among the targets; name the entries to fill "
-         "with --free LIST\n"},
+         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas +
+             " has no free entry among the targets; name the entries to fill "
+             "with --free LIST\n"},
         {{"remap", in, two, out, "--fill", "--free", "2-x"},
-         "imported 2 colours from " + two + " (GIMP palette)\nreading old palette\nreading mas 1543\n"
-         "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as 224-255\n"},
+         "imported 2 colours from " + two +
+             " (GIMP palette)\nreading old palette\nreading mas 1543\n"
+             "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as "
+             "224-255\n"},
     };
     for (const auto& c : refused) {
         const auto run = testing::run_zukpal(c.arguments);

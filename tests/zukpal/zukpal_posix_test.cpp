@@ -9,9 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -29,17 +31,16 @@ using testing::archive_builder;
 using testing::bytes;
 
 class ZukpalFiles : public ::testing::Test {
-protected:
+  protected:
     int zukpal(const std::string& arguments, const std::string& before = "") const {
         // The console goes through a pipe, which no file-size limit holds.
-        const std::string command = "bash -o pipefail -c '(" + before + " exec " + ZUKPAL_PATH + " " + arguments +
-                                    ") 2>&1 | cat >" + dir.path("console.txt") + "'";
+        const std::string command = "bash -o pipefail -c '(" + before + " exec " + ZUKPAL_PATH +
+                                    " " + arguments + ") 2>&1 | cat >" + dir.path("console.txt") +
+                                    "'";
         return testing::shell_status(command);
     }
 
-    std::string console() const {
-        return testing::file_text(dir.path("console.txt"));
-    }
+    std::string console() const { return testing::file_text(dir.path("console.txt")); }
 
     // A private character device like /dev/null (1, 3) or /dev/full (1, 7).
     bool device(const std::string& name, unsigned minor) const {
@@ -52,24 +53,18 @@ protected:
     int shell(const std::string& line) const {
         std::string root = dir.path("");
         root.pop_back();  // the slash
-        const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" + std::string(ZUKREMAP_PATH) +
-                                    "' D='" + root + "' bash -c '" + line + "' >" + dir.path("console.txt") + " 2>" +
+        const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" +
+                                    std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
+                                    line + "' >" + dir.path("console.txt") + " 2>" +
                                     dir.path("errors.txt");
         return testing::shell_status(command);
     }
 
-    std::string errors() const {
-        return testing::file_text(dir.path("errors.txt"));
-    }
+    std::string errors() const { return testing::file_text(dir.path("errors.txt")); }
 
     // The names in the directory that begin with a dot: temporary files left behind.
     std::vector<std::string> hidden_files(const std::string& folder = "") const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path(folder))) {
-            const std::string name = entry.path().filename().string();
-            if (name.front() == '.') names.push_back(name);
-        }
-        return names;
+        return testing::names_in(dir.path(folder), true);
     }
 
     bool is_device(const std::string& name) const {
@@ -82,35 +77,52 @@ protected:
 };
 
 TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
-    if (!device("null", 3) || !device("full", 7)) GTEST_SKIP() << "no right to make device nodes here";
+    if (!device("null", 3) || !device("full", 7))
+        GTEST_SKIP() << "no right to make device nodes here";
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("null")), 0);
     EXPECT_TRUE(is_device("null"));
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("full")), 255);
-    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n")) << console();
+    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n"))
+        << console();
     EXPECT_TRUE(is_device("full"));
     const std::string archive =
-        dir.write("game.zuk", archive_builder().lump("p.mas", testing::palette_block_bytes(testing::grey_ramp())).build());
-    EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")), 255);
+        dir.write("game.zuk", archive_builder()
+                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                                  .build());
+    EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")),
+              255);
     EXPECT_TRUE(is_device("full"));
 }
 
 TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     const std::string archive =
-        dir.write("game.zuk", archive_builder().lump("p.mas", testing::palette_block_bytes(testing::grey_ramp())).build());
-    const std::string mas = dir.write("new.mas", testing::palette_block_bytes(testing::distinct_palette()));
-    const std::string picture = dir.write("report.png", testing::text("\x89PNG\r\n\x1a\nan older picture"));
-    // A limit of 1 KiB on the files the tool writes: the picture is larger.
-    EXPECT_EQ(zukpal("report " + archive + " " + mas + " --png " + picture, "ulimit -f 1;"), 255);
-    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + picture + "\n")) << console();
-    EXPECT_EQ(testing::read_file(picture), testing::text("\x89PNG\r\n\x1a\nan older picture"));
-    std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path(""))) {
-        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
-        ++files;
+        dir.write("game.zuk", archive_builder()
+                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                                  .build());
+    const std::string mas =
+        dir.write("new.mas", testing::palette_block_bytes(testing::distinct_palette()));
+    // A limit of 1 KiB on the files the tool writes. The picture is larger,
+    // and fails as it is written; the palette file of 1543 bytes waits in
+    // the stream's buffer and fails only when it is flushed, at the commit.
+    const struct {
+        std::string command;
+        std::string output;
+        bytes old;
+    } cases[] = {
+        {"report " + archive + " " + mas + " --png", "report.png",
+         testing::text("\x89PNG\r\n\x1a\nan older picture")},
+        {"import " + gpl, "old.mas", testing::palette_block_bytes(testing::grey_ramp())},
+    };
+    for (const auto& c : cases) {
+        const std::string output = dir.write(c.output, c.old);
+        EXPECT_EQ(zukpal(c.command + " " + output, "ulimit -f 1;"), 255) << c.output;
+        EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + output + "\n"))
+            << console();
+        EXPECT_EQ(testing::read_file(output), c.old) << c.output;
+        EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << c.output;
+        std::filesystem::remove(output);
     }
-    EXPECT_EQ(files, 5u);  // new.gpl, game.zuk, new.mas, report.png, console.txt
 }
-
 
 // Standard output appended to an input: nothing is read or printed, the
 // refusal goes to standard error, and the file is as it was.
@@ -122,13 +134,18 @@ TEST_F(ZukpalFiles, StandardOutputThatIsAnInputGetsNothing) {
         std::string line;
         std::string message;
     } cases[] = {
-        {"$P list $D/game.zuk >>$D/game.zuk", "ERROR: input file " + game + " is also standard output\n"},
-        {"$P report $D/game.zuk $D/new.mas >>$D/game.zuk", "ERROR: input file " + game + " is also standard output\n"},
-        {"$P remap $D/game.zuk $D/new.mas $D/out.zuk >>$D/new.mas", "ERROR: MAS file " + mas + " is also standard output\n"},
+        {"$P list $D/game.zuk >>$D/game.zuk",
+         "ERROR: input file " + game + " is also standard output\n"},
+        {"$P report $D/game.zuk $D/new.mas >>$D/game.zuk",
+         "ERROR: input file " + game + " is also standard output\n"},
+        {"$P remap $D/game.zuk $D/new.mas $D/out.zuk >>$D/new.mas",
+         "ERROR: MAS file " + mas + " is also standard output\n"},
         {"$P preview $D/game.zuk $D/new.mas --png $D/p.png >>$D/new.mas",
          "ERROR: MAS file " + mas + " is also standard output\n"},
-        {"$P import $D/new.gpl $D/out.mas >>$D/new.gpl", "ERROR: input file " + gpl + " is also standard output\n"},
-        {"$P export $D/new.mas $D/out.gpl >>$D/new.mas", "ERROR: input file " + mas + " is also standard output\n"},
+        {"$P import $D/new.gpl $D/out.mas >>$D/new.gpl",
+         "ERROR: input file " + gpl + " is also standard output\n"},
+        {"$P export $D/new.mas $D/out.gpl >>$D/new.mas",
+         "ERROR: input file " + mas + " is also standard output\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shell(c.line), 255) << c.line;
@@ -147,7 +164,8 @@ TEST_F(ZukpalFiles, StandardOutputThatIsAnInputGetsNothing) {
 TEST_F(ZukpalFiles, ReportAndListFailWhenTheConsoleFails) {
     dir.write("game.zuk", testing::every_kind_archive());
     dir.write("new.mas", testing::reversed_palette_file());
-    for (const char* line : {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
+    for (const char* line :
+         {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
         EXPECT_EQ(shell(line), 255) << line;
         EXPECT_EQ(errors(), "ERROR: couldn't write standard output\n") << line;
     }
@@ -162,8 +180,9 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
     dir.write("game.zuk", testing::sprite_archive(2, 10));
     dir.write("new.mas", testing::reversed_palette_file());
     ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
-    const std::string zukremap_lines = "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
-                                       "translating mxs/til 10\ntranslating mxs/til 10\n";
+    const std::string zukremap_lines =
+        "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+        "translating mxs/til 10\ntranslating mxs/til 10\n";
     ASSERT_EQ(shell("$P report $D/game.zuk $D/new.mas"), 0);
     const std::string report_lines = console();
     const struct {
@@ -189,7 +208,9 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
         std::filesystem::remove(dir.path("out.zuk"));
         EXPECT_EQ(shell(c.line), 0) << c.line << ": " << errors();
         EXPECT_EQ(console(), c.console) << c.line;
-        EXPECT_TRUE(testing::file_exists(dir.path("out.zuk")) || c.line.find("report") != std::string::npos) << c.line;
+        EXPECT_TRUE(testing::file_exists(dir.path("out.zuk")) ||
+                    c.line.find("report") != std::string::npos)
+            << c.line;
     }
     std::filesystem::remove(dir.path("out.zuk"));
     EXPECT_EQ(shell("cat $D/new.mas | $P remap $D/game.zuk /dev/stdin $D/out.zuk"), 0);
@@ -231,7 +252,8 @@ TEST_F(ZukpalFiles, ARemapCutShortLeavesTheOldArchive) {
     // zukremap, writing in place, stops at the same point with the same lines.
     EXPECT_EQ(shell("ulimit -f 100; $Z $D/game.zuk $D/new.mas $D/out.zuk"), 255);
     const std::string zukremap_lines = console();
-    ASSERT_TRUE(zukremap_lines.ends_with("\nERROR: couldn't write output file " + out + "\n")) << zukremap_lines;
+    ASSERT_TRUE(zukremap_lines.ends_with("\nERROR: couldn't write output file " + out + "\n"))
+        << zukremap_lines;
     dir.write("out.zuk", old_archive);
     EXPECT_EQ(shell("ulimit -f 100; $P remap $D/game.zuk $D/new.mas $D/out.zuk"), 255);
     EXPECT_EQ(console(), zukremap_lines);
@@ -247,34 +269,27 @@ TEST_F(ZukpalFiles, ASignalDuringRemapLeavesTheOldArchive) {
     dir.write("new.mas", testing::reversed_palette_file());
     const bytes old_archive = testing::every_kind_archive();
     const std::string out = dir.write("out.zuk", old_archive);
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        int console_pipe[2];
-        ASSERT_EQ(pipe(console_pipe), 0);
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            dup2(console_pipe[1], STDOUT_FILENO);
-            close(console_pipe[0]);
-            close(console_pipe[1]);
-            const std::string game = dir.path("game.zuk");
-            const std::string mas = dir.path("new.mas");
-            execl(ZUKPAL_PATH, "zukpal", "remap", game.c_str(), mas.c_str(), out.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+    const struct {
+        int signal_number;
+        bool ignored;  // by the parent, as nohup does: the run then goes on to its end
+    } cases[] = {{SIGINT, false}, {SIGTERM, false}, {SIGHUP, false}, {SIGHUP, true}};
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string(strsignal(c.signal_number)) + (c.ignored ? ", ignored" : "");
+        dir.write("out.zuk", old_archive);
+        std::size_t temporaries = 0;
+        const int status = testing::signal_when_temporary(
+            ZUKPAL_PATH, {"zukpal", "remap", dir.path("game.zuk"), dir.path("new.mas"), out},
+            dir.path(""), c.signal_number, c.ignored, temporaries);
+        EXPECT_EQ(temporaries, 1u) << what;
+        if (c.ignored) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << what;
+            EXPECT_EQ(testing::read_file(out), testing::sprite_archive_remapped(8000, 10)) << what;
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal_number) << what;
+            EXPECT_EQ(testing::read_file(out), old_archive) << what;
         }
-        close(console_pipe[1]);
-        // Waits for the temporary file: no time is measured, the loop only
-        // gives up after a minute so that a fault cannot hang the tests.
-        for (int tries = 0; hidden_files().empty() && tries < 6000; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_EQ(hidden_files().size(), 1u) << strsignal(signal_number);
-        kill(child, signal_number);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(console_pipe[0]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << strsignal(signal_number);
-        EXPECT_EQ(testing::read_file(out), old_archive) << strsignal(signal_number);
-        EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << strsignal(signal_number);
+        EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << what;
     }
 }
 
@@ -289,7 +304,8 @@ TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
                     "wait $first && wait $second"),
               0);
     const bytes result = testing::read_file(dir.path("out.zuk"));
-    EXPECT_TRUE(result == testing::sprite_archive_remapped(200, 5000) || result == testing::sprite_archive(200, 5000));
+    EXPECT_TRUE(result == testing::sprite_archive_remapped(200, 5000) ||
+                result == testing::sprite_archive(200, 5000));
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
 }
 
@@ -297,7 +313,8 @@ TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
 // made beside it, in the target's folder.
 TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
     std::filesystem::create_directory(dir.path("real"));
-    const std::string target = dir.write("real/old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string target =
+        dir.write("real/old.mas", testing::palette_block_bytes(testing::grey_ramp()));
     std::filesystem::create_symlink("real/old.mas", dir.path("link.mas"));
     std::filesystem::create_symlink("link.mas", dir.path("chain.mas"));
     const auto run = testing::run_zukpal({"import", gpl, dir.path("chain.mas")});
@@ -314,7 +331,8 @@ TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
 
 // A replaced file keeps its mode and, where the process may give it, its owner.
 TEST_F(ZukpalFiles, AReplacedFileKeepsItsModeAndOwner) {
-    const std::string mas = dir.write("old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string mas =
+        dir.write("old.mas", testing::palette_block_bytes(testing::grey_ramp()));
     std::filesystem::permissions(mas, std::filesystem::perms(0640));
     const bool may_give = geteuid() == 0;
     if (may_give) {
@@ -345,10 +363,177 @@ TEST_F(ZukpalFiles, NamesOfAnyLengthCanBeWritten) {
 
 // /dev/stdout is written in place: the picture or palette goes down the pipe.
 TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
-    const std::string mas = dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string mas =
+        dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
     EXPECT_EQ(shell("$P export $D/colours.mas /dev/stdout | cat"), 0);
     EXPECT_EQ(console(), gimp_palette_text(testing::grey_ramp(), "colours") +
                              "exported the palette of " + mas + " to /dev/stdout\n");
+}
+
+// What a folder already holds under a lump's file name is never written
+// through, whatever --force says: a link (to a file outside, to nowhere, to
+// a device), a device, a FIFO, a folder. The lump is numbered instead, and
+// the line says why; the run never waits on the FIFO.
+TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
+    const bytes four = {1, 2, 3, 4};
+    dir.write("game.zuk",
+              archive_builder()
+                  .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                  .lump("hero.mxs", four)
+                  .lump("floor.til", four)
+                  .lump("sky.pal", {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4})
+                  .lump("cube.mxs", four)
+                  .lump("tile.til", four)
+                  .build());
+    const std::string art = dir.path("art");
+    std::filesystem::create_directory(art);
+    const bytes outside = testing::text("\x89PNG\r\n\x1a\na picture outside the folder");
+    dir.write("outside.png", outside);
+    std::filesystem::create_symlink("../outside.png", art + "/hero.mxs.png");
+    std::filesystem::create_symlink(dir.path("created.png"), art + "/floor.til.png");
+    std::filesystem::create_directory(art + "/lump-0002.png");
+    std::filesystem::create_symlink("/dev/null", art + "/sky.pal.png");
+    ASSERT_EQ(mkfifo((art + "/cube.mxs.png").c_str(), 0600), 0);
+    const bool with_device = device("art/tile.til.png", 3);
+    // A run that waited on the FIFO would end here, by the timeout.
+    EXPECT_EQ(shell("timeout 60 $P extract $D/game.zuk --all $D/art --force"), 0) << errors();
+    const auto lump = [&](const std::string& stored, const std::string& what,
+                          const std::string& file) {
+        std::string upper = stored;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string why = what.empty() ? ""
+                                             : stored + " is the file name of " + what + " in " +
+                                                   art + "; writing it as " + file + "\n";
+        return why + upper + ": 2 x 2, width guessed\nwrote " + art + "/" + file + "\n";
+    };
+    EXPECT_EQ(console(), lump("hero.mxs", "a symbolic link", "lump-0001.png") +
+                             lump("floor.til", "a symbolic link", "lump-0002-2.png") +
+                             lump("sky.pal", "a symbolic link", "lump-0003.png") +
+                             lump("cube.mxs", "a FIFO", "lump-0004.png") +
+                             (with_device ? lump("tile.til", "a device", "lump-0005.png")
+                                          : lump("tile.til", "", "tile.til.png")));
+    EXPECT_EQ(testing::read_file(dir.path("outside.png")), outside);
+    EXPECT_FALSE(testing::file_exists(dir.path("created.png")));
+    EXPECT_TRUE(std::filesystem::is_symlink(art + "/hero.mxs.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(art + "/sky.pal.png"));
+    EXPECT_TRUE(std::filesystem::is_fifo(art + "/cube.mxs.png"));
+    EXPECT_TRUE(std::filesystem::is_directory(art + "/lump-0002.png"));
+    EXPECT_TRUE(!with_device || is_device("art/tile.til.png"));
+    EXPECT_EQ(hidden_files("art"), std::vector<std::string>{});
+}
+
+// The folder is the one named, spelled as given: on Linux `art\` is a folder
+// of that name, and nothing is written beside it.
+TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
+    dir.write("game.zuk",
+              archive_builder()
+                  .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                  .lump("hero.mxs", {1, 2, 3, 4})
+                  .build());
+    const auto run =
+        testing::run_zukpal({"extract", dir.path("game.zuk"), "--all", dir.path("art\\")});
+    EXPECT_EQ(run.status, 0) << run.console;
+    EXPECT_EQ(run.console,
+              "HERO.MXS: 2 x 2, width guessed\nwrote " + dir.path("art\\/hero.mxs.png") + "\n");
+    std::set<std::string> everything;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
+        everything.insert(std::filesystem::relative(entry.path(), dir.path("")).string());
+    }
+    EXPECT_EQ(everything,
+              (std::set<std::string>{"new.gpl", "game.zuk", "art\\", "art\\/hero.mxs.png"}));
+}
+
+// Every command that reads a new palette recognises it as import does: a
+// file of no kind that import knows, such as /dev/zero or a MAS palette
+// file with bytes after its block, is refused with import's words.
+TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
+    const std::string game = dir.write("game.zuk", testing::every_kind_archive());
+    bytes long_mas = testing::reversed_palette_file();
+    long_mas.push_back(0);
+    const std::string longer = dir.write("long.mas", long_mas);
+    const std::string png = dir.path("out.png");
+    const std::string out = dir.path("out.zuk");
+    for (const std::string& palette : {longer, std::string("/dev/zero")}) {
+        const std::string refusal =
+            "ERROR: " + palette +
+            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
+            "MAS)\n";
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"import", palette, dir.path("out.mas")},
+              std::vector<std::string>{"remap", game, palette, out},
+              std::vector<std::string>{"report", game, palette},
+              std::vector<std::string>{"preview", game, palette, "--png", png}}) {
+            const auto run = testing::run_zukpal(arguments);
+            EXPECT_EQ(run.status, -1) << arguments[0] << " " << palette;
+            EXPECT_EQ(run.console, refusal) << arguments[0] << " " << palette;
+        }
+    }
+    EXPECT_FALSE(testing::file_exists(out) || testing::file_exists(png) ||
+                 testing::file_exists(dir.path("out.mas")));
+    // zukremap reads its palette file's first block, as it always has.
+    EXPECT_EQ(testing::run_zukremap({game, longer, out}).status, 0);
+}
+
+// A symbolic link to an input, given as the output: the guard looks at the
+// file the link leads to, which is the input, and refuses.
+TEST_F(ZukpalFiles, ALinkToAnInputGivenAsTheOutputIsRefused) {
+    const bytes archive = testing::every_kind_archive();
+    const std::string game = dir.write("game.zuk", archive);
+    const std::string mas = dir.write("new.mas", testing::reversed_palette_file());
+    const std::string png =
+        dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {10, 20, 30}, {}, {}}));
+    const std::string to_game = dir.path("to-game");
+    const std::string to_mas = dir.path("to-mas");
+    const std::string to_png = dir.path("to-png");
+    std::filesystem::create_symlink("game.zuk", to_game);
+    std::filesystem::create_symlink(mas, to_mas);
+    std::filesystem::create_symlink("art.png", to_png);
+    const std::string game_is = "ERROR: input file " + game + " and output file ";
+    const struct {
+        bool zukremap;
+        std::vector<std::string> arguments;
+        std::string refusal;
+    } cases[] = {
+        {true, {game, mas, to_game}, game_is + to_game + " are the same file\n"},
+        {true,
+         {game, mas, to_mas},
+         "ERROR: MAS file " + mas + " and output file " + to_mas + " are the same file\n"},
+        {false, {"remap", game, mas, to_game}, game_is + to_game + " are the same file\n"},
+        {false,
+         {"remap", game, mas, to_mas},
+         "ERROR: MAS file " + mas + " and output file " + to_mas + " are the same file\n"},
+        {false,
+         {"insert", game, "hero.mxs", png, to_game},
+         game_is + to_game + " are the same file\n"},
+        {false,
+         {"insert", game, "hero.mxs", png, to_png},
+         "ERROR: input file " + png + " and output file " + to_png + " are the same file\n"},
+        {false,
+         {"extract", game, "hero.mxs", to_game, "--force"},
+         game_is + to_game + " are the same file\n"},
+        {false,
+         {"report", game, mas, "--png", to_game, "--force"},
+         game_is + to_game + " are the same file\n"},
+        {false,
+         {"preview", game, mas, "--png", to_mas, "--force"},
+         "ERROR: input file " + mas + " and output file " + to_mas + " are the same file\n"},
+        {false,
+         {"import", mas, to_mas, "--force"},
+         "ERROR: input file " + mas + " and output file " + to_mas + " are the same file\n"},
+        {false, {"export", game, to_game, "--force"}, game_is + to_game + " are the same file\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run =
+            c.zukremap ? testing::run_zukremap(c.arguments) : testing::run_zukpal(c.arguments);
+        const std::string what = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, -1) << what;
+        EXPECT_TRUE(run.console.ends_with(c.refusal)) << what << "\n" << run.console;
+        EXPECT_EQ(testing::read_file(game), archive) << what;
+        EXPECT_EQ(testing::read_file(mas), testing::reversed_palette_file()) << what;
+        EXPECT_TRUE(std::filesystem::is_symlink(to_game) && std::filesystem::is_symlink(to_mas))
+            << what;
+    }
+    EXPECT_EQ(hidden_files(), std::vector<std::string>{});
 }
 
 }  // namespace

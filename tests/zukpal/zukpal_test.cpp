@@ -30,7 +30,7 @@ std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
 bytes mas_file(const palette& colours) { return testing::palette_block_bytes(colours, 0, 0); }
 
 class Zukpal : public ::testing::Test {
-protected:
+  protected:
     testing::scratch_dir dir;
     std::string out = dir.path("out");
 };
@@ -42,7 +42,8 @@ const std::string preview_usage =
     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n";
 
 const std::string usage_text =
-    "usage: zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
+    "usage: zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from "
+    "ART.png]...\n"
     "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
     "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
@@ -51,9 +52,11 @@ const std::string usage_text =
     "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"
     "       " +
     preview_usage +
-    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent INDEX]\n"
+    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
+    "INDEX]\n"
     "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-    "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
+    "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
+    "[--shapes FILE]\n"
     "                    [--force]\n"
     "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
     "                      [--transparent INDEX] [--png-level L] [--force]\n"
@@ -84,12 +87,14 @@ const std::string usage_text =
     "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255);\n"
     "                  insert: say when pixels inside the art land on them\n"
     "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"
+    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab "
+    "or ciede2000\n"
     "  --lump NAME     draw only this lump, named as list shows it\n"
     "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
     "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
     "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"
+    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
+    "8)\n"
     "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
     "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
     "                  alpha is below 128; extract: made transparent in the PNG file\n"
@@ -107,7 +112,8 @@ const std::string usage_text =
     "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
     "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
     "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
-    "  --force         write over an existing file that is not of the kind written\n";
+    "  --force         write over an existing file that is not of the kind written;\n"
+    "                  extract: over any file already there\n";
 
 TEST_F(Zukpal, VersionIsTheProjects) {
     const auto run = run_zukpal({"--version"});
@@ -144,21 +150,26 @@ TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
 }
 
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
-    const std::string source = dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
+    const std::string source =
+        dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
     const auto run = run_zukpal({"import", source, out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, "imported 3 colours from " + source +
-                               " (GIMP palette)\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an "
-                               "archive's art)\nwrote " + out + "\n");
+                               " (GIMP palette)\npadded entries 3-255 with black (--fill-for "
+                               "ARCHIVE gives them colours for an "
+                               "archive's art)\nwrote " +
+                               out + "\n");
     palette expected{};
     expected[0] = {63, 0, 1};
     expected[1] = {0, 32, 63};
     expected[2] = {2, 2, 2};
     EXPECT_EQ(testing::read_file(out), mas_file(expected));
 
-    const std::string mas = dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
+    const std::string mas =
+        dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
     const auto whole = run_zukpal({"import", mas, out});
-    EXPECT_EQ(whole.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
+    EXPECT_EQ(whole.console,
+              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
 }
 
@@ -232,17 +243,23 @@ TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
 // chosen; the padding's blacks are no repeats. The padding hint is for a user
 // who has not given --targets.
 TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
-    const std::string source = dir.write("jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
+    const std::string source = dir.write(
+        "jet.gpl", text("GIMP Palette\n0 0 0\n255 0 0\n0 0 0\n252 1 2\n9 9 9\n0 0 0\n8 8 8\n"));
     const std::string full = dir.write("full.gpl", [] {
         std::string lines = "GIMP Palette\n";
         for (int i = 0; i < 256; ++i) lines += std::to_string(i) + " 0 0\n";
         return text(lines);
     }());
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).lump("a.mxs", {1}).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("a.mxs", {1})
+                                  .build());
     const std::string loaded = "reading old palette\nreading mas 1543\n";
     const std::string imported = "imported 7 colours from " + source + " (GIMP palette)\n";
-    const std::string padded = "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n";
+    const std::string padded =
+        "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's "
+        "art)\n";
     const std::string padded_for_report = "padded entries 7-255 with black\n";
     const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
     const struct {
@@ -274,7 +291,8 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         std::filesystem::remove(out);
         const auto run = run_zukpal(c.arguments);
         EXPECT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console.substr(0, c.console_start.size()), c.console_start)
+            << ::testing::PrintToString(c.arguments);
     }
 }
 
@@ -287,32 +305,39 @@ TEST_F(Zukpal, ReportSaysWhatThePaddingCosts) {
     const std::string black = dir.write("black.gpl", text("GIMP Palette\n0 0 0\n"));
     palette old_colours{};
     old_colours[1] = {0, 0, 10};
-    const std::string archive = dir.write("game.zuk", archive_builder()
-                                                          .lump("palette.mas", mas_file(old_colours))
-                                                          .lump("a.mxs", {0, 0, 0, 1})
-                                                          .lump("b.mxs", {1, 1})
-                                                          .build());
-    const std::string dark_blue_only = dir.write("blue.zuk", archive_builder()
-                                                                 .lump("palette.mas", mas_file(old_colours))
-                                                                 .lump("a.mxs", {1, 1, 1})
-                                                                 .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.mxs", {0, 0, 0, 1})
+                                  .lump("b.mxs", {1, 1})
+                                  .build());
+    const std::string dark_blue_only =
+        dir.write("blue.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.mxs", {1, 1, 1})
+                                  .build());
     const struct {
         std::string archive, palette, line;
     } cases[] = {
-        {archive, black, "no pixel lands on the padded entries 1-255: --targets 0 leaves them out at no cost, and --fill "
-                         "gives them colours for the art\n"},
+        {archive, black,
+         "no pixel lands on the padded entries 1-255: --targets 0 leaves them out at no cost, and "
+         "--fill "
+         "gives them colours for the art\n"},
         {archive, one_colour,
-         "6 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 would raise the "
+         "6 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets "
+         "0 would raise the "
          "mean dE00 from 8.40 to 21.90; --fill gives them colours for the art instead\n"},
         {dark_blue_only, one_colour,
-         "3 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets 0 costs nothing "
+         "3 pixels (100.0%) land on the padded entries 1-255, and leaving them out with --targets "
+         "0 costs nothing "
          "(mean dE00 15.74, against 16.80); --fill gives them colours for the art\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal({"report", c.archive, c.palette});
         EXPECT_EQ(run.status, 0) << run.console;
         EXPECT_TRUE(run.console.ends_with(c.line)) << run.console;
-        EXPECT_EQ(run_zukpal({"report", c.archive, c.palette, "--targets", "0-255"}).console.find("padded"),
+        EXPECT_EQ(run_zukpal({"report", c.archive, c.palette, "--targets", "0-255"})
+                      .console.find("padded"),
                   std::string::npos);
     }
 }
@@ -342,7 +367,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
 #endif
         {{"import", good, good},
          "imported 1 colour from " + good +
-             " (GIMP palette)\npadded entries 1-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\n"
+             " (GIMP palette)\npadded entries 1-255 with black (--fill-for ARCHIVE gives them "
+             "colours for an archive's art)\n"
              "ERROR: input file " +
              good + " and output file " + good + " are the same file\n"},
     };
@@ -353,7 +379,6 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     }
     EXPECT_FALSE(testing::file_exists(out));
     EXPECT_EQ(testing::read_file(good), text("GIMP Palette\n0 0 0\n"));
-
 }
 
 // Each way a palette file can be wrong, with its whole message.
@@ -421,7 +446,8 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     EXPECT_FALSE(testing::file_exists(out));
 
     // The same check on export, of an archive's palette.
-    const std::string archive = dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
+    const std::string archive =
+        dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
     const auto exported = run_zukpal({"export", archive, out});
     EXPECT_EQ(exported.status, -1);
     EXPECT_EQ(exported.console, "ERROR: " + archive + ": colour 5 has a component above 63\n");
@@ -432,13 +458,14 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
 // empty, or --force says so; otherwise it is kept as it was.
 TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
     const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-    const std::string archive =
-        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     const std::string mas = dir.write("old.mas", mas_file(testing::distinct_palette()));
     const std::string notes = dir.write("notes.txt", text("my notes\n"));
     const std::string empty = dir.write("empty", {});
     const std::string pal_archive =
-        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk",
+                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
     const std::string zeros = dir.write("zeros", bytes(2000));
     const std::string block_of_zeros = dir.write("zeros.mas", bytes(1543));
     const std::string png = dir.write("old.png", text("\x89PNG\r\n\x1a\nolder"));
@@ -456,9 +483,15 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
         {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
         {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
-        {"import over an archive of one palette lump", {"import", gpl, pal_archive}, pal_archive, "a MAS palette file"},
+        {"import over an archive of one palette lump",
+         {"import", gpl, pal_archive},
+         pal_archive,
+         "a MAS palette file"},
         {"import over a longer file of zeros", {"import", gpl, zeros}, zeros, "a MAS palette file"},
-        {"import over a palette block of zeros", {"import", gpl, block_of_zeros}, block_of_zeros, ""},
+        {"import over a palette block of zeros",
+         {"import", gpl, block_of_zeros},
+         block_of_zeros,
+         ""},
         {"a picture over a PNG image", {"report", archive, mas, "--png", png}, png, ""},
     };
     for (const auto& c : cases) {
@@ -479,10 +512,12 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
             EXPECT_NE(testing::read_file(c.target), before) << c.what;
         }
         dir.write("new.gpl", text("GIMP Palette\n10 20 30\n"));
-        dir.write("game.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+        dir.write("game.zuk",
+                  archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
         dir.write("old.mas", mas_file(testing::distinct_palette()));
         dir.write("notes.txt", text("my notes\n"));
-        dir.write("pal.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
+        dir.write("pal.zuk",
+                  archive_builder().lump("PAL.MAS", mas_file(testing::distinct_palette())).build());
         dir.write("zeros", bytes(2000));
     }
     // No temporary file is left behind.
@@ -501,7 +536,8 @@ TEST_F(Zukpal, TheNullDeviceIsWrittenInPlace) {
     const std::string mas = dir.write("colours.mas", mas_file(testing::distinct_palette()));
     const auto run = run_zukpal({"import", mas, null_device});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.console, "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
+    EXPECT_EQ(run.console,
+              "imported 256 colours from " + mas + " (MAS palette)\nwrote " + null_device + "\n");
     EXPECT_EQ(run_zukpal({"export", mas, null_device}).status, 0);
 }
 
@@ -509,7 +545,8 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
     const palette colours = testing::distinct_palette();
     const std::string mas = dir.write("colours.mas", mas_file(colours));
     const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
+        "game.zuk",
+        archive_builder().lump("a.txt", {1}).lump("palette.mas", mas_file(colours)).build());
 
     const auto from_file = run_zukpal({"export", mas, out});
     EXPECT_EQ(from_file.status, 0);
@@ -536,12 +573,13 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
 // every index gives, byte for byte, the report's new indices.
 TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     bytes every_index(256);
-    for (std::size_t i = 0; i < every_index.size(); ++i) every_index[i] = static_cast<unsigned char>(i);
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder()
-                        .lump("palette.mas", mas_file(testing::distinct_palette()))
-                        .lump("all.mxs", every_index)
-                        .build());
+    for (std::size_t i = 0; i < every_index.size(); ++i)
+        every_index[i] = static_cast<unsigned char>(i);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                  .lump("all.mxs", every_index)
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string remapped = dir.path("remapped.zuk");
     ASSERT_EQ(testing::run_zukremap({archive, mas, remapped}).status, 0);
@@ -582,9 +620,12 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string picture = dir.path("report.png");
     const auto run = run_zukpal({"report", archive, mas, "--png", picture});
     EXPECT_EQ(run.status, 0);
-    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3   60.0%  #040404  #040404    0.00",
-                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1   20.0%  #080808  #080808    0.00",
-                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0    0.0%  #040404  #040404    0.00"}) {
+    for (const std::string row : {"  5   1  1  1  ->   4   1  1  1         0        0.0          3 "
+                                  "  60.0%  #040404  #040404    0.00",
+                                  "  9   2  2  2  ->   8   2  2  2         0        0.0          1 "
+                                  "  20.0%  #080808  #080808    0.00",
+                                  "  6   1  1  1  ->   4   1  1  1         0        0.0          0 "
+                                  "   0.0%  #040404  #040404    0.00"}) {
         EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << row;
     }
     const std::string summary =
@@ -610,7 +651,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
     EXPECT_EQ(unwritable.status, -1);
-    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
+    EXPECT_TRUE(
+        unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
@@ -627,22 +669,28 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
     old_colours[1] = {0, 0, 63};
     palette new_colours{};
     new_colours[1] = {63, 63, 63};
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder().lump("palette.mas", mas_file(old_colours)).lump("a.til", {1, 1, 0, 0}).build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.til", {1, 1, 0, 0})
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
     const auto run = run_zukpal({"report", archive, mas});
     EXPECT_EQ(run.status, 0);
     // Each colour also in 8 bits, as the palette file gave it.
     const std::string row =
-        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000   39.68";
+        "  1   0  0 63  ->   0   0  0  0      7938      120.2          2   50.0%  #0000ff  #000000 "
+        "  39.68";
     EXPECT_NE(run.console.find("\n" + row + "\n"), std::string::npos) << run.console;
-    EXPECT_NE(run.console.find("\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
-                               "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
-                               "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
-                               "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
-                               "noticeable)\n"
-                               "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
-              std::string::npos)
+    EXPECT_NE(
+        run.console.find(
+            "\nmean distance weighted by use: 3969.00 (rms 85.0 of 255)\n"
+            "largest distance among the colours in use: 7938 (rms 120.2 of 255)\n"
+            "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
+            "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
+            "noticeable)\n"
+            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+        std::string::npos)
         << run.console;
 }
 
@@ -657,23 +705,27 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
     palette new_colours{};
     for (std::uint8_t i = 0; i < 22; ++i) new_colours[i] = {i, i, i};
     new_colours[255] = {63, 63, 63};
-    const std::string archive = dir.write(
-        "game.zuk", archive_builder()
-                        .lump("palette.mas", mas_file(old_colours))
-                        .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
-                        .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(old_colours))
+                                  .lump("a.mxs", {255, 255, 255, 255, 30, 30, 1})
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(new_colours));
-    const auto kept = run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
+    const auto kept =
+        run_zukpal({"report", archive, mas, "--keep", "255,254", "--targets", "0-21"});
     EXPECT_EQ(kept.status, 0);
     // 255 lands on itself, white on white; 254, black, on 254, black; 30 on
     // 21: 9 * 9 * 9 = 729.
-    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4   57.1%  #ffffff  #ffffff    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n255  63 63 63  -> 255  63 63 63         0        0.0          4 "
+                                "  57.1%  #ffffff  #ffffff    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0    0.0%  #000000  #000000    0.00  kept\n"),
+    EXPECT_NE(kept.console.find("\n254   0  0  0  -> 254   0  0  0         0        0.0          0 "
+                                "   0.0%  #000000  #000000    0.00  kept\n"),
               std::string::npos)
         << kept.console;
-    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2   28.6%  #797979  #555555   13.59\n"),
+    EXPECT_NE(kept.console.find("\n 30  30 30 30  ->  21  21 21 21       729       36.4          2 "
+                                "  28.6%  #797979  #555555   13.59\n"),
               std::string::npos)
         << kept.console;
     // Old greys 22-63 land on 21: distance 9 (g - 21)^2, summed over g = 22-63,
@@ -704,15 +756,17 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     // the squarest, the wider of two as square.
     bytes sky = {'P', 'A', 'L', '1', 0, 20, 0};
     sky.resize(27, 3);
-    const std::string archive = dir.write("game.zuk", archive_builder()
-                                                           .lump("palette.mas", mas_file(testing::grey_ramp()))
-                                                           .lump("hero.mxs", bytes(64, 3))
-                                                           .lump("notes.txt", {1})
-                                                           .lump("floor.til", bytes(48, 3))
-                                                           .lump("sky.pal", sky)
-                                                           .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("hero.mxs", bytes(64, 3))
+                                  .lump("notes.txt", {1})
+                                  .lump("floor.til", bytes(48, 3))
+                                  .lump("sky.pal", sky)
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
-    const std::string shapes = dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
+    const std::string shapes =
+        dir.write("shapes.txt", text("# widths\nFloor.til 12\n\nhero.mxs 4  # thin\n"));
     const std::string bad_shapes = dir.write("bad.txt", text("floor.til 12\nhero.mxs 0\n"));
     const std::string nameless = dir.write("nameless.txt", text("\n   16\n"));
     const std::string picture = dir.path("preview.png");
@@ -799,7 +853,8 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
         rgb_picture back;
         EXPECT_EQ(testing::read_png(picture, back), c.status == 0) << c.console;
     }
-    const std::string no_art = dir.write("bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
+    const std::string no_art = dir.write(
+        "bare.zuk", archive_builder().lump("palette.mas", mas_file(testing::grey_ramp())).build());
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               "ERROR: no colour-index lump in input file " + no_art + "\n");
     const auto without_png = run_zukpal({"preview", archive, mas});
@@ -810,22 +865,25 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
 // The preview's title names the distance: onto the same colours both
 // distances choose alike, and only the title differs.
 TEST_F(Zukpal, PreviewTitleSaysWhichDistanceChose) {
-    const std::string archive = dir.write("game.zuk", archive_builder()
-                                                           .lump("palette.mas", mas_file(testing::distinct_palette()))
-                                                           .lump("hero.mxs", bytes(64, 3))
-                                                           .build());
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::distinct_palette()))
+                                  .lump("hero.mxs", bytes(64, 3))
+                                  .build());
     const std::string mas = dir.write("new.mas", mas_file(testing::distinct_palette()));
     rgb_picture drawn[2];
     for (const int i : {0, 1}) {
         const std::string picture = dir.path("preview" + std::to_string(i) + ".png");
-        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance", i == 0 ? "weighted" : "oklab"});
+        const auto run = run_zukpal({"preview", archive, mas, "--png", picture, "--distance",
+                                     i == 0 ? "weighted" : "oklab"});
         EXPECT_EQ(run.status, 0) << run.console;
         EXPECT_EQ(run.console, "HERO.MXS: 8 x 8, width guessed\nwrote " + picture + "\n");
         ASSERT_TRUE(testing::read_png(picture, drawn[i]));
     }
     ASSERT_EQ(drawn[0].width, drawn[1].width);
     ASSERT_EQ(drawn[0].height, drawn[1].height);
-    const auto title_end = static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
+    const auto title_end =
+        static_cast<long>(3 * std::size_t{drawn[0].width} * 44);  // the title's rows
     const auto& a = drawn[0].pixels;
     const auto& b = drawn[1].pixels;
     EXPECT_NE(bytes(a.begin(), a.begin() + title_end), bytes(b.begin(), b.begin() + title_end));
@@ -864,7 +922,8 @@ TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
 TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     // One lump of exactly a palette block's worth, all small values: as
     // bytes it would pass for a MAS palette file of 1555 bytes.
-    const std::string archive = dir.write("game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
+    const std::string archive = dir.write(
+        "game.zuk", archive_builder().lump("PAL.MAS", mas_file(testing::grey_ramp())).build());
     const std::string out_zuk = dir.path("out.zuk");
     for (const char* command : {"remap", "report", "preview"}) {
         std::vector<std::string> arguments = {command, archive, archive};
@@ -879,10 +938,12 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
             << command;
     }
     // The same file when the palette is one zukpal imports.
-    const std::string raw = dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
+    const std::string raw =
+        dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
     const auto imported = run_zukpal({"report", raw, raw});
     EXPECT_EQ(imported.status, -1);
-    EXPECT_EQ(imported.console, "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
+    EXPECT_EQ(imported.console,
+              "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
     EXPECT_FALSE(testing::file_exists(out_zuk));
     EXPECT_FALSE(testing::file_exists(out));
 }
@@ -904,7 +965,8 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
         const char* shown;
     } cases[] = {
         {"1", "L1.MXS", "showing colour-index lumps 1-64 of 130; --from 65 shows the next ones\n"},
-        {"65", "L65.MXS", "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
+        {"65", "L65.MXS",
+         "showing colour-index lumps 65-128 of 130; --from 129 shows the next ones\n"},
         {"129", "L129.MXS", "showing colour-index lumps 129-130 of 130\n"},
     };
     for (const auto& c : cases) {
@@ -923,7 +985,8 @@ TEST_F(Zukpal, PreviewSaysWhichLumpsItLeavesOutAndWhichFromShowsThem) {
 TEST_F(Zukpal, PreviewDrawsAsManyLumpsAsFitAndFromShowsTheNextOnes) {
     archive_builder lumps;
     lumps.lump("palette.mas", mas_file(testing::grey_ramp()));
-    for (char c = 'a'; c < 'a' + 16; ++c) lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
+    for (char c = 'a'; c < 'a' + 16; ++c)
+        lumps.lump(std::string("thin") + c + ".mxs", bytes(4 * 600, 1));
     const std::string archive = dir.write("thin.zuk", lumps.build());
     const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
     const std::string picture = dir.path("preview.png");
@@ -1141,7 +1204,8 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "      1607          7  palette-index   sky.pal\n"
               "5 lumps: 1 master palette, 2 colour-index, 1 palette-index, 1 other\n");
 
-    const std::string damaged = dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
+    const std::string damaged =
+        dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
     const auto cut = run_zukpal({"list", damaged});
     EXPECT_EQ(cut.status, -1);
     EXPECT_EQ(cut.console.substr(cut.console.find("      1607")),
@@ -1149,7 +1213,8 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
               "ERROR: bad ZUK file (lump END.MXS is cut short)\n");
 
     const std::string missing = dir.path("missing.zuk");
-    EXPECT_EQ(run_zukpal({"list", missing}).console, "ERROR: couldn't open input file " + missing + "\n");
+    EXPECT_EQ(run_zukpal({"list", missing}).console,
+              "ERROR: couldn't open input file " + missing + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
