@@ -8,7 +8,7 @@
 #   bench/fit.sh [SCRATCH_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core gimp-data imagemagick mate-backgrounds \
+bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core gimp-data imagemagick mate-backgrounds \
   pingus-data lbreakout2-data >/dev/null
 work=${1:-build-bench/fit}
 mkdir -p "$work"

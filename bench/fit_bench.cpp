@@ -36,8 +36,8 @@
 #include "palette/index_dither.h"
 #include "palette/palette_fill.h"
 #include "palette/palette_formats.h"
-#include "pictures/png_image.h"
-#include "pictures/png_reading.h"
+#include "pictures/png_encoding.h"
+#include "pictures/png_decoding.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const pa
 bool load(const std::string& path, lump_art& art, rgba_picture& picture) {
     std::vector<std::uint8_t> file;
     if (read_whole_file(path.c_str(), std::size_t{1} << 30, file) != whole_read::ok ||
-        !decode_png(file, picture)) {
+        (decode_png(file, picture).fault != png_fault::none)) {
         return false;
     }
     art.width = picture.width;
@@ -157,7 +157,7 @@ double imagemagick_blurred(const lump_art& art, const palette& colours, int coun
     std::vector<std::uint8_t> file;
     rgba_picture got;
     if (read_whole_file(out.c_str(), std::size_t{1} << 30, file) != whole_read::ok ||
-        !decode_png(file, got))
+        (decode_png(file, got).fault != png_fault::none))
         return -1;
     std::vector<std::uint8_t> rgb;
     for (std::size_t i = 0; i < got.pixels.size(); i += 4)

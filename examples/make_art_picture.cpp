@@ -5,6 +5,7 @@
 // with --dither, and extracted again, side by side.
 //
 //   make_art_picture EXAMPLES_DIR SCRATCH_DIR OUT.png
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,8 +13,8 @@
 #include "fixtures/generated_file.h"
 #include "io/whole_file.h"
 #include "pictures/picture_text.h"
-#include "pictures/png_image.h"
-#include "pictures/png_reading.h"
+#include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 #include "zukpal/zukpal.h"
 
 namespace {
@@ -32,7 +33,7 @@ int zukpal(std::vector<std::string> arguments) {
 bool read(const std::string& path, zuk::rgba_picture& picture) {
     std::vector<std::uint8_t> file;
     return zuk::read_whole_file(path.c_str(), std::size_t{1} << 26, file) == zuk::whole_read::ok &&
-           zuk::decode_png(file, picture);
+           zuk::decode_png(file, picture).fault == zuk::png_fault::none;
 }
 
 }  // namespace

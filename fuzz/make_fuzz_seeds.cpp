@@ -1,12 +1,15 @@
 // Writes the seed corpora: small valid runs of zukremap in its fuzz target's
 // input layout (palette length, palette file, archive), one palette file of
-// each format that import reads, and a run of each zukpal command in the
-// zukpal target's layout (command, options, option text, palette, archive).
+// each format that import reads, a run of each zukpal command in the
+// zukpal target's layout (command, options, option text, palette, archive),
+// and PNG files in the PNG target's layout (options, file) of every colour
+// type, bit depth and interlacing, with tRNS, and damaged.
 //
-//   make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR
+//   make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR PNG_DIR
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,11 +98,73 @@ bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
     return true;
 }
 
+bool write_png_seeds(const std::string& dir) {
+    using zuk::testing::png_art;
+    std::vector<bytes> files;
+    const struct {
+        int colour_type;
+        std::vector<int> depths;
+    } kinds[] = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    std::uint32_t state = 7;
+    for (const auto& kind : kinds) {
+        for (const int depth : kind.depths) {
+            for (const bool interlaced : {false, true}) {
+                png_art art{5, 3, depth, kind.colour_type, interlaced, {}, {}, {}};
+                const auto n =
+                    static_cast<std::size_t>(zuk::testing::samples_per_pixel(kind.colour_type));
+                for (std::size_t i = 0; i < 15 * n; ++i) {
+                    state = state * 1103515245u + 12345u;
+                    art.samples.push_back(static_cast<std::uint16_t>((state >> 8) % (1u << depth)));
+                }
+                if (kind.colour_type == 3) {
+                    for (int e = 0; e < (1 << depth); ++e)
+                        art.colour_map.insert(art.colour_map.end(),
+                                              {static_cast<std::uint8_t>(e * 9), 40, 200});
+                    art.transparency = {0, 128};
+                }
+                files.push_back(zuk::testing::png_file(art));
+            }
+        }
+    }
+    const bytes good = files[10];
+    // Damaged: a CRC, the Adler-32, cut short, 1-bit RGB, an index past the
+    // PLTE, an empty first IDAT, and a picture too large.
+    std::vector<zuk::testing::png_chunk> chunks = zuk::testing::chunks_of(good);
+    const auto with =
+        [&](const std::function<void(std::vector<zuk::testing::png_chunk>&)>& change) {
+            std::vector<zuk::testing::png_chunk> copy = chunks;
+            change(copy);
+            return zuk::testing::file_of(copy);
+        };
+    files.push_back(with([](auto& c) { c[1].keep_crc = true; }));
+    files.push_back(with([](auto& c) { c[1].data.back() ^= 1; }));
+    files.push_back(bytes(good.begin(), good.end() - 20));
+    files.push_back(with([](auto& c) { c[0].data[8] = 1; }));
+    files.push_back(zuk::testing::png_file({2, 1, 8, 3, false, {1, 5}, {0, 0, 0, 9, 9, 9}, {}}));
+    files.push_back(with([](auto& c) { c.insert(c.begin() + 1, {"IDAT", {}}); }));
+    files.push_back(with([](auto& c) {
+        c[0].data[0] = 0;
+        c[0].data[1] = 1;  // 65536 + 5 pixels wide
+    }));
+    int n = 0;
+    for (const bytes& file : files) {
+        bytes seed = {static_cast<unsigned char>(n % 16)};
+        seed.insert(seed.end(), file.begin(), file.end());
+        if (!write(dir + "/seed" + std::to_string(n++) + ".png", seed)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::printf("usage: make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR\n");
+    if (argc != 5) {
+        std::printf("usage: make_fuzz_seeds RUN_DIR PALETTE_DIR ZUKPAL_DIR PNG_DIR\n");
+        return -1;
+    }
+    if (!write_png_seeds(argv[4])) {
+        std::printf("make_fuzz_seeds: couldn't write to %s\n", argv[4]);
         return -1;
     }
     if (!write_palette_seeds(argv[2])) {

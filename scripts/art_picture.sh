@@ -3,7 +3,7 @@
 # insert, without and with --dither.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core
+bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target make_art_picture
 scratch=$(mktemp -d)

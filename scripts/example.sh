@@ -3,7 +3,7 @@
 # sunset palette, and draws zukpal's report of that remap.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core
+bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core
 cmake --preset release > /dev/null
 cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
 echo

@@ -3,7 +3,7 @@
 # of the installed tree, into build/packages/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core dpkg-dev
+bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core dpkg-dev
 cmake --preset release
 cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
 (cd build && cpack -B packages)

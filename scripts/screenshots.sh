@@ -5,7 +5,7 @@
 # example leaves the padding in, so that the picture shows what lands on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake g++ make libstb-dev fonts-dejavu-core gimp-data
+bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core gimp-data
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)" --target zukpal
 tango=/usr/share/gimp/2.0/palettes/Tango.gpl

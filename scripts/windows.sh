@@ -6,7 +6,7 @@
 #
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest \
+bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest libspng-dev zlib1g-dev \
   libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip nlohmann-json3-dev
 
 # A wine of our own, gone at the end, so that nothing of the user's is touched.
@@ -18,6 +18,9 @@ trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 # The prefix is made once, before tests running side by side start wine.
 "$wine" wineboot --init > /dev/null 2>&1
 "$wineserver" -w
+
+# libspng and zlib from Debian's source packages, built with the project's compiler.
+bash scripts/png_sources.sh build-png-sources
 
 echo "== Windows build"
 cmake --preset windows

@@ -73,7 +73,39 @@ class sample_visitor final : public lump_visitor {
     std::size_t lumps_seen_ = 0;
 };
 
+class each_visitor final : public lump_visitor {
+  public:
+    explicit each_visitor(const std::function<status(index_lump_sample&)>& use) : use_(use) {}
+
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        const std::size_t position = lumps_seen_++;
+        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
+        if (!indices.any) return pass_over(pass, byte_count(lump.size));
+        index_lump_sample sample{
+            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
+        sample.first.reserve(indices.count);
+        const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
+            sample.first.insert(sample.first.end(), run.begin(), run.end());
+        });
+        if (s != status::ok) return s;
+        return use_(sample);
+    }
+
+  private:
+    const std::function<status(index_lump_sample&)>& use_;
+    std::size_t lumps_seen_ = 0;
+};
+
 }  // namespace
+
+status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
+                       lump_header& lump) {
+    each_visitor visitor(use);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
 
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump) {

@@ -63,3 +63,13 @@ status visit_index_lump_samples(block_pass& pass, const sample_request& request,
                                 lump_header& lump);
 
 }  // namespace zuk
+
+namespace zuk {
+
+// Walks the whole archive and hands each colour-index lump to `use`, all of
+// its indices, as the walk comes to it: one lump is held at a time. A
+// status other than ok from `use` ends the walk.
+status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
+                       lump_header& lump);
+
+}  // namespace zuk

@@ -1,11 +1,16 @@
 #include "archive/lump_replace.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <optional>
 
 #include "archive/lump_data.h"
 #include "archive/lump_handlers.h"
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
+#include "io/block_pass.h"
+#include "io/input_position.h"
 #include "palette/palette_block.h"
 
 namespace zuk {
@@ -20,6 +25,9 @@ class find_visitor final : public lump_visitor {
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
+        if (kind_of(lump.name) == lump_kind::master_palette) {
+            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 + size_field_bytes);
+        }
         if (!place_.found && upper_name_ == lump.name) {
             place_.found = true;
             place_.kind = kind_of(lump.name);
@@ -35,16 +43,65 @@ class find_visitor final : public lump_visitor {
         return pass_over(pass, byte_count(lump.size));
     }
 
-  private:
+private:
     const std::string& upper_name_;
     lump_place& place_;
     std::size_t keep_;
 };
 
-void append_size(std::vector<std::uint8_t>& out, std::size_t size) {
+// The colour areas of the MAS lumps, to put in place as the bytes pass: an
+// area at an offset of the archive, and its new bytes.
+struct palette_patches {
+    const std::vector<std::uint64_t>* blocks = nullptr;  // none when null
+    palette_colour_area area{};
+
+    // Puts every area that overlaps `run`, which lies at `at` in the archive.
+    void apply(std::span<unsigned char> run, std::uint64_t at) const {
+        if (blocks == nullptr) return;
+        for (const std::uint64_t block : *blocks) {
+            const std::uint64_t from = block + palette_header_bytes;
+            const std::uint64_t to = from + area.size();
+            if (to <= at || from >= at + run.size()) continue;
+            const std::uint64_t start = std::max(from, at);
+            const std::uint64_t end = std::min<std::uint64_t>(to, at + run.size());
+            std::memcpy(run.data() + (start - at), area.data() + (start - from), static_cast<std::size_t>(end - start));
+        }
+    }
+};
+
+// Passes `count` bytes of the archive, or to its end when `count` is none,
+// from `start`, through a pass that writes them to `output`, the patches put
+// in place on the way.
+status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads, std::uint64_t start,
+                    std::optional<std::uint64_t> count, const palette_patches& patches) {
+    if (!seek_input(archive, start)) return status::read_error;
+    block_pass pass(archive, output, threads);
+    status s = status::ok;
+    std::uint64_t at = start;
+    std::uint64_t left = count ? *count : std::numeric_limits<std::uint64_t>::max();
+    while (left > 0) {
+        const std::span<unsigned char> run =
+            pass.take(static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
+        if (run.empty()) {
+            if (count || pass.read_failed()) s = count ? short_read(pass) : status::read_error;
+            break;
+        }
+        patches.apply(run, at);
+        at += run.size();
+        left -= run.size();
+    }
+    if (!pass.finish()) return status::write_error;
+    return s;
+}
+
+bool put(std::FILE* output, std::span<const unsigned char> bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
+}
+
+bool put_size(std::FILE* output, std::size_t size) {
     unsigned char field[size_field_bytes];
     write_size(static_cast<std::int32_t>(size), field);
-    out.insert(out.end(), field, field + size_field_bytes);
+    return put(output, field);
 }
 
 }  // namespace
@@ -56,51 +113,36 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
     return s == status::archive_end ? status::ok : s;
 }
 
-std::vector<std::uint8_t> replace_lump(std::span<const std::uint8_t> archive,
-                                       const lump_place& place, const std::string& name,
-                                       std::span<const unsigned char> indices) {
-    std::vector<std::uint8_t> out;
+status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads, const lump_place& place,
+                       const std::string& name, std::span<const unsigned char> indices, const palette* colours) {
+    palette_patches patches;
+    if (colours != nullptr) {
+        patches.blocks = &place.palette_blocks;
+        patches.area = encode_colours(*colours);
+    }
     if (!place.found) {
-        out.reserve(archive.size() + name.size() + 1 + size_field_bytes + indices.size());
-        out.assign(archive.begin(), archive.end());
-        out.insert(out.end(), name.begin(), name.end());
-        out.push_back(0);
-        append_size(out, indices.size());
-        out.insert(out.end(), indices.begin(), indices.end());
-        return out;
-    }
-    const auto size_at = static_cast<std::size_t>(place.size_at);
-    const std::size_t data_at = size_at + size_field_bytes;
-    const std::size_t header = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
-    out.reserve(archive.size() - place.data_bytes + header + indices.size());
-    out.assign(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(size_at));
-    append_size(out, header + indices.size());
-    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at),
-               archive.begin() + static_cast<std::ptrdiff_t>(data_at + header));
-    out.insert(out.end(), indices.begin(), indices.end());
-    out.insert(out.end(), archive.begin() + static_cast<std::ptrdiff_t>(data_at + place.data_bytes),
-               archive.end());
-    return out;
-}
-
-void replace_master_palettes(std::vector<std::uint8_t>& archive, const palette& colours) {
-    const palette_colour_area area = encode_colours(colours);
-    std::size_t at = 0;
-    while (at < archive.size()) {
-        const std::size_t name_at = at;
-        while (at < archive.size() && archive[at] != 0) ++at;
-        const std::string name = upper_cased(std::string_view(
-            reinterpret_cast<const char*>(archive.data() + name_at), at - name_at));
-        at += 1;
-        if (at + size_field_bytes > archive.size()) return;
-        const std::size_t data = byte_count(read_size(archive.data() + at));
-        at += size_field_bytes;
-        if (kind_of(name.c_str()) == lump_kind::master_palette &&
-            at + palette_block_bytes <= archive.size()) {
-            std::memcpy(archive.data() + at + palette_header_bytes, area.data(), area.size());
+        const auto stored = std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
+        if (const status s = copy_through(archive, output, threads, 0, std::nullopt, patches); s != status::ok) {
+            return s;
         }
-        at += data;
+        return put(output, stored) && put_size(output, indices.size()) && put(output, indices) ? status::ok
+                                                                                               : status::write_error;
     }
+    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches); s != status::ok) {
+        return s;
+    }
+    const std::uint64_t data_at = place.size_at + size_field_bytes;
+    unsigned char header[pal_header_bytes];
+    const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
+    if (!seek_input(archive, data_at)) return status::read_error;
+    if (std::fread(header, 1, header_bytes, archive) != header_bytes) {
+        return std::ferror(archive) != 0 ? status::read_error : status::cut_short;
+    }
+    if (!put_size(output, header_bytes + indices.size()) || !put(output, std::span(header, header_bytes)) ||
+        !put(output, indices)) {
+        return status::write_error;
+    }
+    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt, patches);
 }
 
 }  // namespace zuk

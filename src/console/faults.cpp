@@ -123,8 +123,33 @@ bool report(status result, const fault_site& site) {
 
 namespace say {
 
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text) {
+void unreadable_png(const char* path, const char* reason) {
+    std::fprintf(console(), "ERROR: %s is not a readable PNG image (%s)\n",
+                 shown_text(path).c_str(), reason);
+}
+
+void bad_png_level(const char* text) {
+    std::fprintf(console(), "ERROR: --png-level: '%s' is not a zlib level from 0 to 9\n",
+                 shown_text(text).c_str());
+}
+
+void png_too_large(const char* path, std::uint32_t width, std::uint32_t height) {
+    std::fprintf(console(),
+                 "ERROR: %s is %u x %u pixels; the largest art taken is 16384 x 16384 and "
+                 "268435456 pixels\n",
+                 shown_text(path).c_str(), width, height);
+}
+
+void palette_fault(const char* path, const import_result& result) {
     std::FILE* out = console();
+    const import_fault fault = result.fault;
+    // A PNG file's faults are the same words as for art.
+    if (fault == import_fault::bad_png) return unreadable_png(path, result.text.c_str());
+    if (fault == import_fault::png_too_large)
+        return png_too_large(path, result.width, result.height);
+    const int line = result.line;
+    const long value = result.value;
+    const char* text = result.text.c_str();
     if (line > 0) {
         std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
     } else {
@@ -134,7 +159,8 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
         case import_fault::none:
         case import_fault::unknown_format:
             std::fputs(
-                "not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n",
+                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, "
+                "raw RGB or MAS)\n",
                 out);
             break;
         case import_fault::bad_colour_line:
@@ -161,11 +187,14 @@ void palette_fault(const char* path, import_fault fault, int line, long value, c
         case import_fault::above_six_bits:
             std::fprintf(out, "colour %ld has a component above 63\n", value);
             break;
-        case import_fault::no_png_palette:
-            std::fputs("a PNG file without a palette (PLTE chunk)\n", out);
+        case import_fault::bad_hex_colour:
+            std::fputs(result.format == palette_format::hex
+                           ? "expected a colour as six hex digits, RRGGBB\n"
+                           : "expected a colour as eight hex digits, AARRGGBB\n",
+                       out);
             break;
         case import_fault::bad_png:
-            std::fputs("not a readable PNG file\n", out);
+        case import_fault::png_too_large:
             break;
         case import_fault::no_colours:
             std::fputs("no colours\n", out);
@@ -214,14 +243,16 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             switch (subject) {
                 case read_subject::palette_file:
                     if (fault == whole_read::too_large) {
-                        palette_fault(path, import_fault::unknown_format, 0, 0, "");
+                        import_result unknown;
+                        unknown.fault = import_fault::unknown_format;
+                        palette_fault(path, unknown);
                     } else {
                         file_fault("ERROR: couldn't read palette file %s\n", path);
                     }
                     break;
                 case read_subject::png_file:
                     if (fault == whole_read::too_large) {
-                        unreadable_png(path);
+                        unreadable_png(path, "larger than any art");
                     } else {
                         file_fault("ERROR: couldn't read PNG file %s\n", path);
                     }
@@ -328,9 +359,6 @@ void new_lump_kind(const char* name, const char* archive) {
 
 // Pictures brought in.
 
-void unreadable_png(const char* path) {
-    file_fault("ERROR: %s is not a readable PNG image\n", path);
-}
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
     std::fprintf(console(),
                  "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "

@@ -28,8 +28,15 @@ enum class read_subject { palette_file, png_file, shapes_file };
 
 namespace say {
 
-// A palette file that cannot be taken as it is; line is 0 for a binary format.
-void palette_fault(const char* path, import_fault fault, int line, long value, const char* text);
+// A palette file that cannot be taken as it is, as `result` says.
+void palette_fault(const char* path, const import_result& result);
+
+// A PNG file that is damaged, cut short or no PNG file: `reason` in the PNG library's words.
+void unreadable_png(const char* path, const char* reason);
+// --png-level given something other than 0-9.
+void bad_png_level(const char* text);
+// A PNG image larger than the largest art taken.
+void png_too_large(const char* path, std::uint32_t width, std::uint32_t height);
 
 // A list given to --keep or --targets that is not one; `part` as written.
 // Nothing for list_fault::none.
@@ -72,7 +79,6 @@ void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 
 // Pictures brought in.
-void unreadable_png(const char* path);
 void transparent_without_option(const char* path, unsigned x, unsigned y);
 // The picture would be width x height pixels. `lump` is the one that does
 // not fit even alone, `value` the scale or the rows that would fit it, and

@@ -91,18 +91,15 @@ constexpr command_usage command_usages[] = {
      "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"},
     {"export", "zukpal export SOURCE OUT.gpl [--force]\n"},
     {"report",
-     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--keep LIST] [--targets LIST]\n"
-     "                     [--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from "
-     "ART.png]...]\n"
-     "                     [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
-     "[--shapes FILE]\n"
-     "                     [--force]\n"},
+     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+     "                     [--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
+     "                     [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+     "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
     {"preview",
-     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
-     "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N] [--heat]\n"
-     "                      [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] "
-     "[--force]\n"},
+     "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+     "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+     "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n"},
     {"remap",
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
      "INDEX]\n"
@@ -111,8 +108,10 @@ constexpr command_usage command_usages[] = {
      "[--shapes FILE]\n"
      "                    [--force]\n"},
     {"extract",
-     "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
-     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"},
+     "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
+     "                      [--transparent INDEX] [--png-level L] [--force]\n"
+     "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
+     "                      [--transparent INDEX] [--png-level L] [--force]\n"},
     {"insert",
      "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
      "[--keep LIST]\n"
@@ -134,7 +133,8 @@ void zukpal_usage() {
     std::fputs(
         "\n"
         "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-        "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+        "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
+        "           its content\n"
         "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
         "           from the first MAS lump of an archive\n"
         "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
@@ -164,7 +164,7 @@ void zukpal_usage() {
         "most 8)\n"
         "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
         "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
-        "                  alpha is below 128\n"
+        "                  alpha is below 128; extract: made transparent in the PNG file\n"
         "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at "
         "most)\n"
         "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
@@ -181,6 +181,7 @@ void zukpal_usage() {
         "colours)\n"
         "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
         "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
+        "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
         "  --force         write over an existing file that is not of the kind written;\n"
         "                  extract: over any file already there\n",
         console());

@@ -1,53 +1,65 @@
 #include "palette/art_mapping.h"
 
-#include "palette/colour_space.h"
-#include "palette/error_diffusion.h"
-
 namespace zuk {
 namespace {
 
 // Below this alpha a pixel is transparent.
 constexpr std::uint8_t opaque_from = 128;
 
+// An opaque pixel never becomes the transparent index.
+index_set opaque_targets(const art_options& options) {
+    index_set targets = options.targets;
+    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
+    return targets;
+}
+
 }  // namespace
+
+art_mapper::art_mapper(const palette& colours, const art_options& options, std::uint32_t width)
+    : options_(options),
+      matcher_(colours, opaque_targets(options), options.distance),
+      matches_(matcher_),
+      points_(options.distance),
+      dither_(colours, matches_, points_, {.distance = options.distance, .strength = options.strength},
+              width),
+      row_(width) {}
+
+bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices) {
+    const std::size_t width = indices.size();
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint8_t* pixel = &rgba[4 * x];
+        if (pixel[3] < opaque_from) {
+            if (!options_.transparent) {
+                bad_x_ = static_cast<std::uint32_t>(x);
+                return false;
+            }
+            row_[x] = {.keep = *options_.transparent};
+            continue;
+        }
+        row_[x] = {.wanted = {static_cast<std::uint8_t>(pixel[0] >> 2), static_cast<std::uint8_t>(pixel[1] >> 2),
+                              static_cast<std::uint8_t>(pixel[2] >> 2)}};
+    }
+    if (options_.dither) {
+        dither_.row(std::span(row_).first(width), indices);
+        return true;
+    }
+    for (std::size_t x = 0; x < width; ++x) {
+        indices[x] = static_cast<unsigned char>(row_[x].keep >= 0 ? row_[x].keep : matches_.nearest(row_[x].wanted));
+    }
+    return true;
+}
 
 mapped_art map_art(const rgba_picture& art, const palette& colours, const art_options& options) {
     mapped_art result;
     const std::size_t width = art.width;
     result.indices.resize(width * art.height);
-    // An opaque pixel never becomes the transparent index.
-    index_set targets = options.targets;
-    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
-    const colour_matcher matcher(colours, targets, options.distance);
-    remembered_matches matches(matcher);
-    colour_points points(options.distance);
-    error_diffusion dither(colours, matches, points,
-                           {.distance = options.distance, .strength = options.strength}, width);
-    std::vector<dither_pixel> row(width);
+    art_mapper mapper(colours, options, art.width);
     for (std::size_t y = 0; y < art.height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint8_t* pixel = &art.pixels[4 * (y * width + x)];
-            if (pixel[3] < opaque_from) {
-                if (!options.transparent) {
-                    result.bad_x = static_cast<std::uint32_t>(x);
-                    result.bad_y = static_cast<std::uint32_t>(y);
-                    return result;
-                }
-                row[x] = {.keep = *options.transparent};
-                continue;
-            }
-            row[x] = {.wanted = {static_cast<std::uint8_t>(pixel[0] >> 2),
-                                 static_cast<std::uint8_t>(pixel[1] >> 2),
-                                 static_cast<std::uint8_t>(pixel[2] >> 2)}};
-        }
-        const std::span<unsigned char> indices(result.indices.data() + y * width, width);
-        if (options.dither) {
-            dither.row(row, indices);
-            continue;
-        }
-        for (std::size_t x = 0; x < width; ++x) {
-            indices[x] = static_cast<unsigned char>(
-                row[x].keep >= 0 ? row[x].keep : matches.nearest(row[x].wanted));
+        const std::span<const std::uint8_t> row(art.pixels.data() + 4 * y * width, 4 * width);
+        if (!mapper.map_row(row, std::span(result.indices).subspan(y * width, width))) {
+            result.bad_x = mapper.bad_x();
+            result.bad_y = static_cast<std::uint32_t>(y);
+            return result;
         }
     }
     result.ok = true;

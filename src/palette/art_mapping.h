@@ -1,14 +1,18 @@
 // New art brought onto a master palette: each pixel's colour to 6 bits
 // (v >> 2, as import takes a palette's), then to the index of the nearest
 // colour, optionally with the error spread over the pixels not yet mapped,
-// row after row from left to right.
+// row after row from left to right. The art comes a row at a time, as it is
+// decoded: the mapping keeps only the error owed to this row and the next.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "palette/colour_distance.h"
+#include "palette/colour_space.h"
+#include "palette/error_diffusion.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
 #include "palette/rgba_picture.h"
@@ -23,6 +27,30 @@ struct art_options {
     std::optional<int> transparent;  // the index of pixels whose alpha is below 128
 };
 
+// Maps the rows of one picture, top to bottom. `targets` must hold at least
+// one entry besides the transparent index, which an opaque pixel never becomes.
+class art_mapper {
+  public:
+    art_mapper(const palette& colours, const art_options& options, std::uint32_t width);
+    art_mapper(const art_mapper&) = delete;
+    art_mapper& operator=(const art_mapper&) = delete;
+
+    // One row of width pixels, red, green, blue and alpha each, into width
+    // indices. False at a transparent pixel with no transparent index to
+    // give it: its column is then bad_x().
+    bool map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices);
+    std::uint32_t bad_x() const { return bad_x_; }
+
+  private:
+    art_options options_;
+    colour_matcher matcher_;
+    remembered_matches matches_;
+    colour_points points_;
+    error_diffusion dither_;
+    std::vector<dither_pixel> row_;
+    std::uint32_t bad_x_ = 0;
+};
+
 struct mapped_art {
     bool ok = false;
     std::vector<unsigned char> indices;  // row after row
@@ -31,8 +59,7 @@ struct mapped_art {
     std::uint32_t bad_x = 0, bad_y = 0;
 };
 
-// `targets` must hold at least one entry besides the transparent index,
-// which an opaque pixel never becomes.
+// A whole picture, row by row.
 mapped_art map_art(const rgba_picture& art, const palette& colours, const art_options& options);
 
 }  // namespace zuk

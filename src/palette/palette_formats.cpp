@@ -4,6 +4,9 @@
 //   GIMP        first line "GIMP Palette"     lines "R G B [name]", 0-255; "Name:",
 //                                             "Columns:" and "#" lines skipped
 //   JASC-PAL    first line "JASC-PAL"         "0100", a count, then count lines "R G B"
+//   Lospec HEX  first line RRGGBB             lines RRGGBB, hex digits; blank lines skipped
+//   Paint.NET   first line ";..." or AARRGGBB  lines AARRGGBB, hex digits, the alpha
+//                                             ignored; ";" lines and blank lines skipped
 //   MAS         exactly 1543 bytes            a palette block, values 0-63
 //   ACT         exactly 772 bytes             768 bytes of RGB, then a 16-bit
 //                                             big-endian count and transparent index
@@ -175,6 +178,39 @@ import_result read_mas_file(std::span<const std::uint8_t> data) {
 
 std::string_view first_line(std::string_view text) { return trim(text.substr(0, text.find('\n'))); }
 
+bool is_hex_colour(std::string_view text, std::size_t digits) {
+    return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line, ';' comments).
+import_result read_hex_lines(line_reader lines, palette_format format) {
+    import_result result;
+    result.format = format;
+    const std::size_t digits = format == palette_format::hex ? 6 : 8;
+    std::string_view line;
+    while (lines.next(line)) {
+        line = trim(line);
+        if (line.empty() || (format == palette_format::paint_net && line.front() == ';')) continue;
+        if (!is_hex_colour(line, digits)) {
+            result.fault = import_fault::bad_hex_colour;
+            result.line = lines.number;
+            return result;
+        }
+        unsigned long value = 0;
+        std::from_chars(line.data() + digits - 6, line.data() + digits, value, 16);
+        add_colour(result, static_cast<long>(value >> 16 & 0xFF),
+                   static_cast<long>(value >> 8 & 0xFF), static_cast<long>(value & 0xFF));
+        if (result.fault != import_fault::none) {
+            result.line = lines.number;
+            return result;
+        }
+    }
+    if (result.count == 0) result.fault = import_fault::no_colours;
+    return result;
+}
+
 }  // namespace
 
 const char* format_name(palette_format format) {
@@ -191,6 +227,10 @@ const char* format_name(palette_format format) {
             return "MAS palette";
         case palette_format::png:
             return "PNG palette";
+        case palette_format::hex:
+            return "Lospec HEX palette";
+        case palette_format::paint_net:
+            return "Paint.NET palette";
     }
     return "palette";
 }
@@ -230,6 +270,8 @@ palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
     const std::string_view header = first_line(without_byte_order_mark(as_text(data)));
     if (header == "GIMP Palette") return palette_file_kind::gimp;
     if (header == "JASC-PAL") return palette_file_kind::jasc;
+    if (is_hex_colour(header, 6)) return palette_file_kind::hex;
+    if (header.starts_with(';') || is_hex_colour(header, 8)) return palette_file_kind::paint_net;
     if (looks_like_png(data)) return palette_file_kind::png;
     switch (data.size()) {
         case palette_block_bytes:
@@ -254,6 +296,10 @@ import_result import_palette(std::span<const std::uint8_t> data) {
             return read_gimp({text});
         case palette_file_kind::jasc:
             return read_jasc({text});
+        case palette_file_kind::hex:
+            return read_hex_lines({text}, palette_format::hex);
+        case palette_file_kind::paint_net:
+            return read_hex_lines({text}, palette_format::paint_net);
         case palette_file_kind::mas:
             return read_mas_file(data);
         case palette_file_kind::act:

@@ -10,7 +10,7 @@
 
 namespace zuk {
 
-enum class palette_format { gimp, jasc, act, raw_rgb, mas, png };
+enum class palette_format { gimp, jasc, act, raw_rgb, mas, png, hex, paint_net };
 
 const char* format_name(palette_format format);
 
@@ -25,8 +25,9 @@ enum class import_fault {
     missing_colours,     // JASC-PAL: fewer colour lines than the count (value)
     extra_colours,       // JASC-PAL: more colour lines than the count
     above_six_bits,      // MAS: a component above 63 (entry)
-    no_png_palette,      // PNG: no PLTE chunk
-    bad_png,             // PNG: not a readable PNG file
+    bad_hex_colour,      // Lospec HEX or Paint.NET: a line is not one colour in hex digits
+    bad_png,             // PNG: not a readable PNG file (text: the reason)
+    png_too_large,       // PNG: larger than the largest picture read (width x height)
     no_colours,          // a text palette without a colour line
 };
 
@@ -35,9 +36,11 @@ struct import_result {
     palette_format format = palette_format::raw_rgb;
     palette colours{};  // padded with black after `count` colours
     int count = 0;
-    int line = 0;       // the line of a fault in a text format, else 0
-    long value = 0;     // the value, entry or count that a fault names
-    std::string text;   // a count that is not one, as the file gives it
+    int line = 0;    // the line of a fault in a text format, else 0
+    long value = 0;  // the value, entry or count that a fault names
+    std::string
+        text;  // a count that is not one, as the file gives it; why a PNG file is not readable
+    std::uint32_t width = 0, height = 0;  // of a PNG image too large to read
 };
 
 // The file starts with the PNG signature.
@@ -50,8 +53,10 @@ foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start);
 
 // What a whole palette file is, as import recognises it: the text formats
 // by their first line (after an optional UTF-8 byte-order mark), PNG by its
-// signature, the others by their exact length.
-enum class palette_file_kind { gimp, jasc, png, mas, act, raw_rgb, unknown };
+// signature, the others by their exact length. A Lospec HEX file's first
+// line is a colour, RRGGBB; a Paint.NET palette's is a ';' comment or a
+// colour, AARRGGBB.
+enum class palette_file_kind { gimp, jasc, png, hex, paint_net, mas, act, raw_rgb, unknown };
 palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data);
 
 // The one definition of a MAS palette file: exactly one palette block (1543
@@ -59,9 +64,9 @@ palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data);
 bool is_mas_palette_file(std::span<const std::uint8_t> data);
 
 // Reads any format but PNG, recognised by content: a GIMP or JASC-PAL text
-// header, or the exact length of a MAS palette file (1543), an Adobe colour
-// table with its count (772) or raw RGB triples (768, also a plain ACT file).
-// 8-bit values become 6-bit ones by v >> 2.
+// header, a first line of hex digits (Lospec HEX, Paint.NET), or the exact length of a MAS palette
+// file (1543), an Adobe colour table with its count (772) or raw RGB triples (768, also a plain ACT
+// file). 8-bit values become 6-bit ones by v >> 2.
 import_result import_palette(std::span<const std::uint8_t> data);
 
 // Collects 8-bit RGB triples into a result, as every 8-bit format does.

@@ -1,4 +1,7 @@
-// The palette of an indexed PNG image: its PLTE chunk.
+// The palette of a PNG image: an indexed image's PLTE, or the colours of a
+// truecolour (or grey) image of swatches, as palette sites give them, 1 x N
+// or scaled up: its distinct colours in reading order, transparent pixels
+// left out.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +11,9 @@
 
 namespace zuk {
 
-// The colours of the PNG file's PLTE chunk. bad_png for a file that is not
-// a whole PNG up to that chunk (a chunk cut short, a CRC that does not
-// match, no IHDR chunk first); no_png_palette for one without the chunk.
+// The whole file is decoded, so that a damaged one is refused: bad_png
+// with the reason; png_too_large past the largest art; too_many_colours
+// for a picture of more than 256 colours.
 import_result import_png_palette(std::span<const std::uint8_t> data);
 
 }  // namespace zuk

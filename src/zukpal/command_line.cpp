@@ -10,15 +10,15 @@ constexpr command_form forms[] = {
     {"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
     {"export", 2, " --force "},
     {"report", 2,
-     " --summary --png --keep --targets --transparent --distance --fill --free --fill-from --dither "
-     "--dither-lumps --width --shapes --force "},
+     " --summary --png --png-level --keep --targets --transparent --distance --fill --free --fill-from "
+     "--dither --dither-lumps --width --shapes --force "},
     {"preview", 2,
-     " --png --lump --width --shapes --scale --transparent --from --rows --heat --keep --targets "
+     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat --keep --targets "
      "--distance --fill --free --fill-from --dither --dither-lumps --force "},
     {"remap", 3,
      " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
      "--width --shapes --force "},
-    {"extract", 3, " --width --shapes --all --force ", 1},
+    {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
     {"insert", 4,
      " --dither --transparent --keep --targets --distance --fill --free --fill-from --force "},
     {"list", 1, " "},
@@ -36,6 +36,7 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--targets") return &line.targets;
     if (option == "--distance") return &line.distance;
     if (option == "--all") return &line.all;
+    if (option == "--png-level") return &line.png_level;
     if (option == "--dither-lumps") return &line.dither_lumps;
     if (option == "--free") return &line.free;
     if (option == "--fill-for") return &line.fill_for;

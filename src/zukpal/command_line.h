@@ -25,6 +25,7 @@ struct command_line {
     std::optional<std::string> targets;         // --targets LIST
     std::optional<std::string> distance;        // --distance weighted|oklab|ciede2000
     std::optional<std::string> all;             // --all DIR
+    std::optional<std::string> png_level;       // --png-level 0-9
     bool dither = false;                        // --dither or --dither=PERCENT
     std::optional<std::string> dither_percent;  // the PERCENT of --dither=PERCENT
     std::optional<std::string> dither_lumps;    // --dither-lumps NAME,...

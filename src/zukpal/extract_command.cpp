@@ -1,3 +1,15 @@
+// zukpal extract: colour-index lumps out as indexed PNG files.
+//
+// extract --all walks the archive twice through the descriptor it was
+// opened with. The first walk takes only the lumps' names and sizes, so
+// that every file's name is known, and a damaged archive refused, before
+// anything is written. The second hands each lump, as the walk comes to
+// it, to a job that guesses its width and encodes it, on every processor
+// the run is given; the files are written, and their lines told, in
+// archive order. Only the lumps in flight are held. DIR is opened once, and
+// every file is made in it, never through a link.
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,81 +18,101 @@
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/input_position.h"
 #include "io/output_directory.h"
-#include "pictures/png_image.h"
+#include "io/ordered_jobs.h"
+#include "io/processors.h"
+#include "pictures/png_encoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_file_name.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
+#include "zukpal/picture_options.h"
 
 namespace zuk {
 namespace {
 
-// Every colour-index lump, whole, or the one named; prints the message of a fault.
-bool read_index_lumps(const archive_source& archive, const std::optional<std::string>& only,
-                      index_samples& samples, archive_progress& progress) {
-    sample_request request;
-    request.lumps = only ? 1 : static_cast<std::size_t>(-1);
-    request.bytes = static_cast<std::size_t>(-1);
-    if (only) request.only = upper_cased(*only);
-    return walk_archive_again(
-        archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) {
-            return sample_index_lumps(pass, request, samples, lump);
-        },
-        progress);
-}
+// Lumps in flight, encoded or being encoded and not yet written: at most two
+// for each thread, and at most this many of their bytes (always at least one).
+constexpr std::size_t bytes_in_flight = 32 * 1024 * 1024;
 
-enum class written { ok, too_short, failed };
+struct extract_choices {
+    lump_shapes shapes;
+    png_choices png;
+};
 
-// The whole rows of the lump as an indexed PNG file; empty when it could
-// not be encoded.
-std::vector<std::uint8_t> lump_png(const index_lump_sample& lump, std::uint32_t width,
-                                   const palette& colours) {
-    const std::size_t rows = lump.index_bytes / width;
-    return encode_indexed_png(width, static_cast<std::uint32_t>(rows),
-                              std::span(lump.first).first(rows * width), colours);
+// One lump, shaped and encoded: what its lines say and the file's bytes.
+struct encoded_lump {
+    std::string name;  // upper-cased
+    std::size_t index_bytes = 0;
+    lump_shape shape{1, false};
+    std::size_t rows = 0;
+    std::vector<std::uint8_t> png;  // empty when it holds less than a row, or could not be encoded
+    std::size_t taken = 0;          // the bytes the job holds, while it is in flight
+};
+
+// Guesses the lump's width, unless it is given, and encodes its whole rows,
+// the bytes after the last left out. Runs on any thread: it prints nothing.
+encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices,
+                         const palette& colours, const old_colour_distances& distances) {
+    encoded_lump out;
+    out.name = lump.name;
+    out.index_bytes = lump.index_bytes;
+    out.taken = lump.first.size();
+    out.shape =
+        shape_of(choices.shapes, lump.name, width_sample(lump.first), lump.index_bytes, distances);
+    out.rows = lump.index_bytes / out.shape.width;
+    if (out.rows == 0) return out;
+    const std::size_t kept = out.rows * out.shape.width;
+    out.png = encode_indexed_png(out.shape.width, static_cast<std::uint32_t>(out.rows),
+                                 std::span(lump.first).first(kept), colours,
+                                 choices.png.transparent, choices.png.level);
+    return out;
 }
 
 // The lump's shape line, and how many bytes after its last row are left out.
-void say_shape(const index_lump_sample& lump, const lump_shape& shape) {
-    const std::size_t rows = lump.index_bytes / shape.width;
-    say::lump_shape(lump.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
-                    shape.guessed);
-    const std::size_t kept = rows * shape.width;
+void say_shape(const encoded_lump& lump) {
+    say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
+                    lump.shape.guessed);
+    const std::size_t kept = lump.rows * lump.shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
 }
 
 // The one lump asked for, as the file `path`: an existing file is replaced
 // only with --force; a device (/dev/stdout) is written in place.
-written write_lump(const index_lump_sample& lump, const lump_shape& shape, const palette& colours,
-                   const archive_source& archive, const char* path, bool force) {
-    if (lump.index_bytes / shape.width == 0) return written::too_short;
-    say_shape(lump, shape);
+bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
+                     bool force) {
+    say_shape(lump);
     output_place place = look_at_output(path);
-    if (output_is_input(place, path, archive.path, archive.identity)) return written::failed;
+    if (output_is_input(place, path, archive.path, archive.identity)) return false;
     if (place.existing == existing_file::regular && !force) {
         say::already_exists(path);
-        return written::failed;
+        return false;
     }
-    const std::vector<std::uint8_t> png = lump_png(lump, shape.width, colours);
-    if (png.empty() || !write_output(path, place, png)) return written::failed;
+    if (lump.png.empty()) return report(status::write_error, {.output = path});
+    if (!write_output(path, place, lump.png)) return false;
     say::wrote(path);
-    return written::ok;
+    return true;
 }
 
-// Where each lump goes in the folder, its name chosen and checked before
-// the first file is written.
+// Walks the open archive again from its start.
+bool walk_again(archive_source& source, const archive_walk& walk, archive_progress& progress) {
+    std::FILE* file = source.file.get();
+    if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = source.path});
+    return walk_open_archive(file, source.path, threads_for_archive(file), walk, progress);
+}
+
+// A file planned for a lump, before anything is written.
 struct planned_file {
-    lump_shape shape;
-    bool written = false;  // the lump has a whole row
     lump_file file;
     entry_kind occupant = entry_kind::none;  // what took the lump's own name, when it did
+    std::string stored;                      // the lump's name as stored
 };
 
 const char* occupant_text(entry_kind kind) {
@@ -101,23 +133,22 @@ const char* occupant_text(entry_kind kind) {
     return "something that is no file";
 }
 
-// Every lump's file name: its own, numbered when that is no safe name or an
-// earlier lump's, or when the folder holds something under it that is no
-// file (a link, a folder, a device, a FIFO), which is never written through
-// or replaced. A file of that name is replaced only with --force: without
-// it, the first such file is named and nothing is written. Prints the
+// Every lump's file name, from the lumps' names and sizes alone: its own,
+// numbered when that is no safe name or an earlier lump's, or when the
+// folder holds something under it that is no file (a link, a folder, a
+// device, a FIFO), which is never written through or replaced. A file of
+// that name is replaced only with --force: without it, the first such file
+// is named and nothing is written. An empty lump has no file. Prints the
 // refusal; false then.
-bool plan_files(const index_samples& samples, const lump_shapes& shapes, const palette& colours,
-                const output_directory& folder, const archive_source& archive, bool force,
-                std::vector<planned_file>& plan) {
+bool plan_files(const index_samples& lumps, const output_directory& folder, const archive_source& archive,
+                bool force, std::vector<planned_file>& plan) {
     std::set<std::string> taken;
     std::string first_existing;
-    for (const index_lump_sample& lump : samples.lumps) {
+    for (const index_lump_sample& lump : lumps.lumps) {
         planned_file planned;
-        planned.shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        planned.written = lump.index_bytes / planned.shape.width > 0;
+        planned.stored = lump.stored;
         planned.file = lump_file_name(lump.stored, lump.position, taken);
-        if (planned.written) {
+        if (lump.index_bytes > 0) {
             directory_entry entry = folder.look(planned.file.name);
             while (entry.kind != entry_kind::none && entry.kind != entry_kind::regular) {
                 if (planned.file.naming == file_naming::lump_name) {
@@ -129,11 +160,9 @@ bool plan_files(const index_samples& samples, const lump_shapes& shapes, const p
             }
             const std::string path = folder.path_of(planned.file.name);
             if (same_file(entry.identity, archive.identity)) {
-                return report(status::input_is_output,
-                              {.input = archive.path, .output = path.c_str()});
+                return report(status::input_is_output, {.input = archive.path, .output = path.c_str()});
             }
-            if (entry.kind == entry_kind::regular && !force && first_existing.empty())
-                first_existing = path;
+            if (entry.kind == entry_kind::regular && !force && first_existing.empty()) first_existing = path;
         }
         plan.push_back(std::move(planned));
     }
@@ -142,88 +171,152 @@ bool plan_files(const index_samples& samples, const lump_shapes& shapes, const p
     return false;
 }
 
-void say_naming(const index_lump_sample& lump, const planned_file& planned,
-                const output_directory& folder) {
+void say_naming(const planned_file& planned, const output_directory& folder) {
+    const char* name = planned.file.name.c_str();
     switch (planned.file.naming) {
         case file_naming::lump_name:
             break;
         case file_naming::unsafe:
-            say::unsafe_lump_name(lump.stored.c_str(), planned.file.name.c_str());
+            say::unsafe_lump_name(planned.stored.c_str(), name);
             break;
         case file_naming::repeated:
-            say::repeated_lump_name(lump.stored.c_str(), planned.file.name.c_str());
+            say::repeated_lump_name(planned.stored.c_str(), name);
             break;
         case file_naming::occupied:
-            say::occupied_lump_name(lump.stored.c_str(), occupant_text(planned.occupant),
-                                    folder.path().c_str(), planned.file.name.c_str());
+            say::occupied_lump_name(planned.stored.c_str(), occupant_text(planned.occupant), folder.path().c_str(),
+                                    name);
             break;
     }
 }
 
-// Every lump into the folder, as planned.
-bool write_lumps(const index_samples& samples, const std::vector<planned_file>& plan,
-                 const palette& colours, const output_directory& folder, bool force) {
-    for (std::size_t i = 0; i < plan.size(); ++i) {
-        const index_lump_sample& lump = samples.lumps[i];
-        const planned_file& planned = plan[i];
-        say_naming(lump, planned, folder);
-        if (!planned.written) {
-            say::short_lump_not_written(lump.name.c_str(), lump.index_bytes, planned.shape.width);
-            continue;
-        }
-        say_shape(lump, planned.shape);
-        const std::vector<std::uint8_t> png = lump_png(lump, planned.shape.width, colours);
-        if (png.empty() || !write_output_in(folder, planned.file.name, force, png)) return false;
-        say::wrote(folder.path_of(planned.file.name).c_str());
-    }
-    return true;
-}
-
-}  // namespace
-
-int extract_command(const command_line& line) {
-    const char* archive = line.operands[0].c_str();
-    const std::optional<std::string> only =
-        line.all ? std::nullopt : std::optional(line.operands[1]);
-    lump_shapes shapes;
-    if (!read_lump_shapes(line.widths, line.shapes, shapes)) return exit_failure;
-    archive_source source = open_archive_source(archive);
-    console_progress progress = walk_progress(line);
-    if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
-    palette colours{};
-    index_samples samples;
-    if (!load_old_palette(source, colours, progress) ||
-        !read_index_lumps(source, only, samples, progress)) {
+int extract_all(const command_line& line, const extract_choices& choices, archive_source& source,
+                const palette& colours, unsigned processors, archive_progress& progress) {
+    // The first walk: the names and sizes of the lumps, none of their bytes.
+    sample_request names;
+    names.lumps = static_cast<std::size_t>(-1);
+    names.bytes = 0;
+    index_samples lumps;
+    if (!walk_again(
+            source,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, names, lumps, lump);
+            },
+            progress)) {
         return exit_failure;
     }
-    if (samples.lumps.empty()) {
-        say::no_index_lump(only ? only->c_str() : nullptr, archive);
+    if (lumps.lumps.empty()) {
+        say::no_index_lump(nullptr, source.path);
         return exit_failure;
-    }
-    if (only) {
-        const index_lump_sample& lump = samples.lumps.front();
-        const lump_shape shape = shape_of(shapes, lump.name, lump.first, lump.index_bytes, colours);
-        switch (write_lump(lump, shape, colours, source, line.operands[2].c_str(), line.force)) {
-            case written::ok:
-                return exit_success;
-            case written::too_short:
-                say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, shape.width);
-                return exit_failure;
-            case written::failed:
-                return exit_failure;
-        }
     }
     output_directory folder;
     if (!folder.open(line.all->c_str())) {
         say::cannot_make_directory(line.all->c_str());
         return exit_failure;
     }
-    std::vector<planned_file> plan;
-    if (!plan_files(samples, shapes, colours, folder, source, line.force, plan) ||
-        !write_lumps(samples, plan, colours, folder, line.force)) {
+    std::vector<planned_file> files;
+    if (!plan_files(lumps, folder, source, line.force, files)) return exit_failure;
+    lumps.lumps.clear();
+
+    const old_colour_distances distances(colours);
+    ordered_jobs<encoded_lump> jobs(processors);
+    const std::size_t most_jobs = 2 * std::max(processors, 1u);
+    std::size_t held = 0;  // bytes of the lumps in flight
+    std::size_t next_file = 0;
+    bool failed = false;
+    // Writes the oldest lump in flight, with its lines.
+    const auto write_oldest = [&] {
+        encoded_lump done;
+        if (!jobs.take(done)) return;
+        held -= done.taken;
+        if (failed) return;
+        // The archive read through the same descriptor holds the same lumps,
+        // unless it was written into while it was read.
+        if (next_file == files.size()) {
+            failed = !report(status::read_error, {.input = source.path});
+            return;
+        }
+        const planned_file& file = files[next_file++];
+        say_naming(file, folder);
+        if (done.rows == 0) {
+            say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
+            return;
+        }
+        say_shape(done);
+        if (done.png.empty()) {
+            failed = !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
+            return;
+        }
+        failed = !write_output_in(folder, file.file.name, line.force, done.png);
+        if (!failed) say::wrote(folder.path_of(file.file.name).c_str());
+    };
+    const bool walked = walk_again(
+        source,
+        [&](block_pass& pass, lump_header& lump) {
+            return each_index_lump(
+                pass,
+                [&](index_lump_sample& sample) {
+                    while (jobs.waiting() > 0 && (jobs.waiting() >= most_jobs ||
+                                                  held + sample.first.size() > bytes_in_flight)) {
+                        write_oldest();
+                    }
+                    if (failed) return status::done;
+                    held += sample.first.size();
+                    jobs.give(
+                        [&choices, &colours, &distances, taken = std::move(sample)]() mutable {
+                            return encode_lump(taken, choices, colours, distances);
+                        });
+                    return status::ok;
+                },
+                lump);
+        },
+        progress);
+    while (jobs.waiting() > 0) write_oldest();
+    return walked && !failed ? exit_success : exit_failure;
+}
+
+}  // namespace
+
+int extract_command(const command_line& line) { return extract_command(line, usable_processors()); }
+
+int extract_command(const command_line& line, unsigned processors) {
+    const char* archive = line.operands[0].c_str();
+    extract_choices choices;
+    if (!read_lump_shapes(line.widths, line.shapes, choices.shapes) ||
+        !read_png_choices(line, choices.png)) {
         return exit_failure;
     }
-    return exit_success;
+    archive_source source = open_archive_source(archive);
+    console_progress progress = walk_progress(line);
+    if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
+    palette colours{};
+    if (!load_old_palette(source, colours, progress)) return exit_failure;
+    if (line.all) return extract_all(line, choices, source, colours, processors, progress);
+
+    sample_request request;
+    request.lumps = 1;
+    request.bytes = static_cast<std::size_t>(-1);
+    request.only = upper_cased(line.operands[1]);
+    index_samples samples;
+    if (!walk_again(
+            source,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
+            progress)) {
+        return exit_failure;
+    }
+    if (samples.lumps.empty()) {
+        say::no_index_lump(line.operands[1].c_str(), archive);
+        return exit_failure;
+    }
+    const encoded_lump lump =
+        encode_lump(samples.lumps.front(), choices, colours, old_colour_distances(colours));
+    if (lump.rows == 0) {
+        say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
+        return exit_failure;
+    }
+    return write_lump_file(lump, source, line.operands[2].c_str(), line.force) ? exit_success
+                                                                               : exit_failure;
 }
 
 }  // namespace zuk

@@ -1,14 +1,18 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_file.h"
+#include "archive/index_counts.h"
 #include "archive/lump_handlers.h"
 #include "archive/lump_name.h"
 #include "archive/lump_replace.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -16,26 +20,26 @@
 #include "io/block_pass.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
+#include "io/input_position.h"
+#include "io/processors.h"
+#include "io/staged_output.h"
 #include "io/whole_file.h"
 #include "palette/art_mapping.h"
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
-#include "pictures/png_reading.h"
+#include "pictures/png_decoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_background.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
+#include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
 
-// Larger than any art a lump can hold. stb_image refuses a picture of 2^31
-// bytes or more as RGBA, so every picture read has fewer than 2^29 pixels
-// and fits a lump's size field, a PAL lump's header included.
-constexpr std::size_t largest_png_file = std::size_t{1} << 31;
 // The largest lump whose background is looked for: a sprite's is far smaller.
 constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
 
@@ -75,28 +79,62 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
     return true;
 }
 
-// Reads the art whole from `file`, opened as `path`.
-bool read_art(const char* path, std::FILE* file, rgba_picture& art) {
+// The art mapped onto the palette as it is decoded, a row at a time: only
+// the lump it becomes is held.
+class art_rows final : public rgba_rows {
+  public:
+    art_rows(const palette& colours, const art_options& options)
+        : colours_(colours), options_(options) {}
+
+    bool begin(const png_header& header) override {
+        width = header.width;
+        height = header.height;
+        indices.assign(std::size_t{width} * height, 0);
+        mapper_.emplace(colours_, options_, width);
+        return true;
+    }
+
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width)))
+            return true;
+        transparent_at = {mapper_->bad_x(), y};
+        return false;
+    }
+
+    std::uint32_t width = 0, height = 0;
+    std::vector<unsigned char> indices;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>>
+        transparent_at;  // a pixel without its index
+
+  private:
+    const palette& colours_;
+    const art_options& options_;
+    std::optional<art_mapper> mapper_;
+};
+
+// Reads the art from `file`, opened as `path`, onto the palette, the rows
+// mapped on a thread of their own where there are processors for it; prints
+// why it can't. A transparent pixel without its index stops the mapping,
+// and is said once the lump is placed (art.transparent_at).
+bool read_art(const char* path, std::FILE* file, art_rows& art, unsigned processors) {
     if (file == nullptr) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
         return false;
     }
-    std::vector<std::uint8_t> data;
-    if (const whole_read read = read_all(file, largest_png_file, data); read != whole_read::ok) {
-        say::read_fault(read, read_subject::png_file, path);
-        return false;
-    }
-    if (decode_png(data, art)) return true;
-    say::unreadable_png(path);
-    return false;
+    return png_was_read(path, file, decode_png(file, art, processors));
 }
 
-// Where the lump is, and whether art may go there; prints why not.
-bool place_lump(const char* archive, const std::string& name, lump_place& place,
+// Where the lump is, and whether art may go there; prints why not. The
+// archive is walked again from its start, through the descriptor it was
+// opened with.
+bool place_lump(const archive_source& source, const std::string& name, lump_place& place,
                 archive_progress& progress) {
+    const char* archive = source.path;
     const std::string upper = upper_cased(name);
-    if (!walk_archive(
-            archive,
+    if (!seek_input(source.file.get(), 0))
+        return progress.ended(status::read_error, {.input = archive});
+    if (!walk_open_archive(
+            source.file.get(), archive, threads_for_archive(source.file.get()),
             [&](block_pass& pass, lump_header& lump) {
                 return find_lump(pass, upper, place, lump, largest_sprite);
             },
@@ -117,9 +155,8 @@ bool place_lump(const char* archive, const std::string& name, lump_place& place,
 // The indices that the art's pixels should not land on inside the art: the
 // old lump's transparent background, and those that --keep lists. Says so
 // for each that some do, unless --transparent keeps opaque pixels off it.
-void say_holes(const char* name, const char* art_path, const rgba_picture& art,
-               const mapped_art& mapped, const lump_place& place, const palette& colours,
-               const index_set& kept, const std::optional<int>& transparent) {
+void say_holes(const char* name, const char* art_path, const art_rows& art, const lump_place& place,
+               const palette& colours, const index_set& kept, const std::optional<int>& transparent) {
     std::optional<int> background;
     if (!place.indices.empty()) {
         const std::size_t bytes = place.indices.size();
@@ -133,14 +170,14 @@ void say_holes(const char* name, const char* art_path, const rgba_picture& art,
         if ((!is_background && !kept.test(static_cast<std::size_t>(index))) || transparent == index)
             continue;
         const std::size_t holes =
-            enclosed_pixels(mapped.indices, art.width, static_cast<unsigned char>(index));
+            enclosed_pixels(art.indices, art.width, static_cast<unsigned char>(index));
         if (holes > 0) say::pixels_on_transparent(name, holes, art_path, index, is_background);
     }
 }
 
 // --fill: the entries --free names, which no pixel of the archive may use,
 // given colours for the archive's art and the picture; prints why not.
-bool fill_archive_palette(const command_line& line, const archive_source& source,
+bool fill_archive_palette(const command_line& line, archive_source& source,
                           const rgba_picture& picture, const art_options& options, palette& colours,
                           archive_progress& progress) {
     const char* archive = source.path;
@@ -150,8 +187,13 @@ bool fill_archive_palette(const command_line& line, const archive_source& source
         return false;
     }
     use_counts counts{};
-    if (!read_free_entries(line, palette_colours, free) ||
-        !count_archive_indices(source, counts, progress)) {
+    if (!read_free_entries(line, palette_colours, free)) return false;
+    // The archive's art, counted through the descriptor it was opened with.
+    std::FILE* file = source.file.get();
+    if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = archive});
+    if (!walk_open_archive(
+            file, archive, threads_for_archive(file),
+            [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress)) {
         return false;
     }
     index_set used;
@@ -184,8 +226,8 @@ int insert_command(const command_line& line) {
     const char* output = line.operands[3].c_str();
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
-        return exit_failure;
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill")) return exit_failure;
+    // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
@@ -195,24 +237,45 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     palette colours{};
-    rgba_picture art;
+    if (!load_old_palette(source, colours, progress)) return exit_failure;
+    art_rows art(colours, options);
     lump_place place;
-    if (!load_old_palette(source, colours, progress) || !read_art(art_path, art_file.get(), art) ||
-        !place_lump(archive, name, place, progress)) {
-        return exit_failure;
-    }
-    if (line.fill && !fill_archive_palette(line, source, art, options, colours, progress))
-        return exit_failure;
-    const mapped_art mapped = map_art(art, colours, options);
-    if (!mapped.ok) {
-        say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
-        return exit_failure;
+    if (line.fill) {
+        // The palette is filled for every pixel before the first is mapped:
+        // the picture is held whole.
+        rgba_picture picture;
+        if (!art_file) {
+            say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path);
+            return exit_failure;
+        }
+        if (!png_was_read(art_path, art_file.get(), decode_png(art_file.get(), picture)) ||
+            !place_lump(source, name, place, progress) ||
+            !fill_archive_palette(line, source, picture, options, colours, progress)) {
+            return exit_failure;
+        }
+        mapped_art mapped = map_art(picture, colours, options);
+        if (!mapped.ok) {
+            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+            return exit_failure;
+        }
+        art.width = picture.width;
+        art.height = picture.height;
+        art.indices = std::move(mapped.indices);
+    } else {
+        if (!read_art(art_path, art_file.get(), art, usable_processors()) ||
+            !place_lump(source, name, place, progress)) {
+            return exit_failure;
+        }
+        if (art.transparent_at) {
+            say::transparent_without_option(art_path, art.transparent_at->first, art.transparent_at->second);
+            return exit_failure;
+        }
     }
     const std::string upper = upper_cased(name);
     say::inserted(upper.c_str(), art.width, art.height, art_path);
-    say_holes(upper.c_str(), art_path, art, mapped, place, colours, kept, options.transparent);
+    say_holes(upper.c_str(), art_path, art, place, colours, kept, options.transparent);
     const std::size_t bytes =
-        (place.kind == lump_kind::palette_index ? pal_header_bytes : 0) + mapped.indices.size();
+        (place.kind == lump_kind::palette_index ? pal_header_bytes : 0) + art.indices.size();
     if (!place.found) {
         say::new_lump(upper.c_str(), bytes);
     } else if (bytes != place.data_bytes) {
@@ -224,15 +287,22 @@ int insert_command(const command_line& line) {
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failure;
     }
-    std::vector<std::uint8_t> before;
-    if (read_whole_file(archive, std::numeric_limits<std::size_t>::max(), before) !=
-        whole_read::ok) {
-        report(status::read_error, {.input = archive});
+    // The lines so far go first, should the output be the console itself (/dev/stdout).
+    std::fflush(console());
+    staged_output staged;
+    const status written =
+        staged.open(out) ? write_with_lump(source.file.get(), staged.stream(), threads_for_archive(source.file.get()),
+                                           place, name, art.indices, line.fill ? &colours : nullptr)
+                         : status::write_error;
+    if (written != status::ok) {
+        staged.discard();
+        report(written, {.input = archive, .output = output, .lump = upper_cased(name).c_str()});
         return exit_failure;
     }
-    std::vector<std::uint8_t> after = replace_lump(before, place, name, mapped.indices);
-    if (line.fill) replace_master_palettes(after, colours);
-    if (!write_output(output, out, after)) return exit_failure;
+    if (!staged.commit()) {
+        report(status::write_error, {.output = output});
+        return exit_failure;
+    }
     say::wrote(output);
     return exit_success;
 }

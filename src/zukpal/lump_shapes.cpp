@@ -117,9 +117,32 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
     return true;
 }
 
+old_colour_distances::old_colour_distances(const palette& old_colours)
+    : between(palette_colours * palette_colours) {
+    for (std::size_t a = 0; a < palette_colours; ++a) {
+        for (std::size_t b = 0; b < palette_colours; ++b) {
+            between[a * palette_colours + b] = weighted_distance(old_colours[a], old_colours[b]);
+        }
+    }
+}
+
+std::vector<std::span<const unsigned char>> width_sample(std::span<const unsigned char> indices) {
+    if (indices.size() <= width_sample_bytes) return {indices};
+    const std::size_t third = width_sample_bytes / 3;
+    return {indices.first(third), indices.subspan(indices.size() / 2 - third / 2, third),
+            indices.last(third)};
+}
+
 lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const unsigned char> indices, std::size_t index_bytes,
                     const palette& old_colours) {
+    const std::span<const unsigned char> whole[] = {indices};
+    return shape_of(shapes, name, whole, index_bytes, old_colour_distances(old_colours));
+}
+
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
+                    std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
+                    const old_colour_distances& distances) {
     const std::string key = upper_cased(name);
     bool dither = true;
     for (const named_width& named : shapes.named) {
@@ -129,28 +152,35 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
         if (named.name == key) return {named.width, false, dither};
     }
     if (shapes.every > 0) return {shapes.every, false, dither};
-    return {guess_width(indices, index_bytes, old_colours), true, dither};
+    return {guess_width(sample, index_bytes, distances), true, dither};
 }
 
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
                           const palette& old_colours) {
-    // The distance between every two old colours, looked up once per pixel.
-    std::vector<std::int32_t> between(palette_colours * palette_colours);
-    for (std::size_t a = 0; a < palette_colours; ++a) {
-        for (std::size_t b = 0; b < palette_colours; ++b) {
-            between[a * palette_colours + b] = weighted_distance(old_colours[a], old_colours[b]);
-        }
-    }
-    // The mean distance between each pixel and the one `lag` bytes later.
-    // Sums and counts stay below 2^53, so that equal means compare equal.
+    const std::span<const unsigned char> whole[] = {indices};
+    return guess_width(whole, index_bytes, old_colour_distances(old_colours));
+}
+
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances) {
+    const std::int32_t* between = distances.between.data();
+    // The mean distance between each pixel and the one `lag` bytes later in
+    // its run. Sums and counts stay below 2^53, so that equal means compare equal.
     const auto mean_at = [&](std::size_t lag) {
-        if (indices.size() <= lag) return std::numeric_limits<double>::infinity();
         std::uint64_t sum = 0;
-        for (std::size_t i = 0; i + lag < indices.size(); ++i) {
-            sum += static_cast<std::uint64_t>(
-                between[indices[i] * std::size_t{palette_colours} + indices[i + lag]]);
+        std::uint64_t pairs = 0;
+        for (const std::span<const unsigned char> run : sample) {
+            if (run.size() <= lag) continue;
+            const unsigned char* p = run.data();
+            const std::size_t n = run.size() - lag;
+            for (std::size_t i = 0; i < n; ++i) {
+                sum += static_cast<std::uint64_t>(
+                    between[std::size_t{p[i]} * palette_colours + p[i + lag]]);
+            }
+            pairs += n;
         }
-        return static_cast<double>(sum) / static_cast<double>(indices.size() - lag);
+        if (pairs == 0) return std::numeric_limits<double>::infinity();
+        return static_cast<double>(sum) / static_cast<double>(pairs);
     };
     struct candidate {
         std::size_t width = 0;

@@ -50,12 +50,30 @@ struct lump_shape {
     bool dither = true;  // no named width for the lump says nodither
 };
 
+// The weighted distance between every two old colours, which the width
+// guess looks up for each pixel: worked out once for a run.
+struct old_colour_distances {
+    explicit old_colour_distances(const palette& old_colours);
+    std::vector<std::int32_t> between;  // [a * 256 + b]
+};
+
+// The most of a lump the width guess looks at: 1 MiB, in three runs of a
+// third of it from the lump's start, middle and end. A smaller lump is
+// looked at whole.
+inline constexpr std::size_t width_sample_bytes = std::size_t{1} << 20;
+std::vector<std::span<const unsigned char>> width_sample(std::span<const unsigned char> indices);
+
 // The width of the lump `name` (as the listing shows it, in any case): the
 // first named width for it, else the width for every lump, else a guess from
 // its indices (`indices` the first of them, `index_bytes` all of them).
 lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const unsigned char> indices, std::size_t index_bytes,
                     const palette& old_colours);
+// The same with the guess on runs of the lump (width_sample), each run
+// looked at apart.
+lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
+                    std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
+                    const old_colour_distances& distances);
 
 // Among the widths W that divide the size, with W >= 4 and at least 4 rows,
 // the one whose pixels differ least from the pixels W bytes later (the mean
@@ -68,6 +86,10 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
 // With no width that divides the size, square_width.
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
                           const palette& old_colours);
+// The same on runs of the lump's indices: a pixel is compared only with one
+// of its own run.
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances);
 
 // The width of a lump whose size no width fits: the square root when the
 // size is a perfect square; otherwise the smallest divisor of the size above

@@ -24,7 +24,7 @@ bool is_foreign(std::span<const std::uint8_t> data) {
 bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
     result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
     if (result.fault == import_fault::none) return true;
-    say::palette_fault(path, result.fault, result.line, result.value, result.text.c_str());
+    say::palette_fault(path, result);
     return false;
 }
 

@@ -105,7 +105,10 @@ int export_command(const command_line& line) {
     palette colours{};
     if (!load_export_source(source, colours, progress)) return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
-        say::palette_fault(source.path, import_fault::above_six_bits, 0, entry, "");
+        import_result fault;
+        fault.fault = import_fault::above_six_bits;
+        fault.value = entry;
+        say::palette_fault(source.path, fault);
         return exit_failure;
     }
     output_place place = look_at_output(output);

@@ -7,13 +7,11 @@
 #include "io/input_file.h"
 #include "io/whole_file.h"
 #include "palette/index_list.h"
-#include "pictures/png_reading.h"
+#include "pictures/png_decoding.h"
+#include "zukpal/picture_options.h"
 
 namespace zuk {
 namespace {
-
-// Larger than any picture a lump can take.
-constexpr std::size_t largest_png_file = std::size_t{1} << 31;
 
 // Below this alpha a pixel is transparent, and no part of the art.
 constexpr std::uint8_t opaque_from = 128;
@@ -26,17 +24,8 @@ bool add_picture_file(const std::string& path, art_colours& art) {
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str());
         return false;
     }
-    std::vector<std::uint8_t> data;
-    if (const whole_read read = read_all(file.get(), largest_png_file, data);
-        read != whole_read::ok) {
-        say::read_fault(read, read_subject::png_file, path.c_str());
-        return false;
-    }
     rgba_picture picture;
-    if (!decode_png(data, picture)) {
-        say::unreadable_png(path.c_str());
-        return false;
-    }
+    if (!png_was_read(path.c_str(), file.get(), decode_png(file.get(), picture))) return false;
     add_picture_pixels(picture, art);
     return true;
 }

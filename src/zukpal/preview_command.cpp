@@ -9,7 +9,7 @@
 #include "console/messages.h"
 #include "io/file_name.h"
 #include "palette/index_dither.h"
-#include "pictures/png_image.h"
+#include "pictures/png_encoding.h"
 #include "pictures/preview_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -17,6 +17,7 @@
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
+#include "zukpal/picture_options.h"
 #include "zukpal/preview_lumps.h"
 #include "zukpal/preview_sheet.h"
 #include "zukpal/remap_options.h"
@@ -38,6 +39,7 @@ int preview_command(const command_line& line) {
     const preview_request& asked = setup.asked;
     const dither_request& dither = setup.dither;
     const remap_inputs& inputs = setup.inputs;
+    const int level = setup.png_level;
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 
@@ -80,7 +82,7 @@ int preview_command(const command_line& line) {
     }
     const preview drawn =
         draw_preview(images, old_colours, new_colours, table, title, note, drawing);
-    const std::vector<std::uint8_t> png = encode_png(drawn.picture);
+    const std::vector<std::uint8_t> png = encode_png(drawn.picture, level);
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

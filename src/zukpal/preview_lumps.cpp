@@ -73,6 +73,7 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
     const char* new_path = line.operands[1].c_str();
     remap_inputs& inputs = setup.inputs;
     if (!read_remap_choices(line, setup.choices) || !read_preview_request(line, setup.asked) ||
+        !read_png_level(line, setup.png_level) ||
         !read_lump_shapes(line.widths, line.shapes, setup.shapes) ||
         !read_dither_request(line, setup.dither) || !fill_options_given(line, "--fill")) {
         return false;

@@ -20,6 +20,7 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/picture_options.h"
 
 namespace zuk {
 
@@ -44,6 +45,7 @@ struct preview_setup {
     lump_shapes shapes;
     preview_request asked;
     dither_request dither;
+    int png_level = default_png_level;
     remap_inputs inputs;
 };
 bool set_up_preview(const command_line& line, archive_progress& progress, preview_setup& setup);

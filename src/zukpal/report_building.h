@@ -11,6 +11,7 @@
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
+#include "zukpal/picture_options.h"
 
 namespace zuk {
 
@@ -18,12 +19,13 @@ struct built_report {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
+    int png_level = default_png_level;
     remap_inputs inputs;
     remap_report report;
 };
 
-// Reads the options (--keep, --targets, --distance, --dither, the fill's,
-// --width and --shapes), loads the archive (operand 0) and the new palette
+// Reads the options (--keep, --targets, --distance, --png-level, --dither,
+// the fill's, --width and --shapes), loads the archive (operand 0) and the new palette
 // (operand 1), fills the palette when --fill asks, counts the archive's
 // colour indices and builds the report. Prints the message of the first fault.
 // With `counted`, the archive's counts as a walk over it found them, the

@@ -15,7 +15,7 @@
 #include "palette/blurred_difference.h"
 #include "palette/index_dither.h"
 #include "palette/remap_report.h"
-#include "pictures/png_image.h"
+#include "pictures/png_encoding.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -23,6 +23,7 @@
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
+#include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 #include "zukpal/report_building.h"
 
@@ -107,6 +108,7 @@ int report_command(const command_line& line) {
     const remap_choices& choices = built.choices;
     const dither_request& dither = built.dither;
     const remap_report& report = built.report;
+    const int level = built.png_level;
     if (!line.summary) {
         say::report_header();
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -131,7 +133,8 @@ int report_command(const command_line& line) {
     if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
     const std::vector<std::uint8_t> png =
         encode_png(remap_picture(report, base_name(archive), base_name(new_path),
-                                 remap_options_text(line), padding));
+                                 remap_options_text(line), padding),
+                   level);
     if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
     say::wrote(picture_path);
     return exit_success;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive_builder.h"
 #include "io/block_pass.h"
 #include "scratch.h"
@@ -27,11 +29,27 @@ found find(const bytes& archive, const std::string& upper_name) {
     return f;
 }
 
+// The archive streamed with the lump put in place, through passes moved by
+// each way a pass can move its blocks: all of them give the same bytes.
+bytes written_with(const bytes& archive, const lump_place& place, const std::string& name,
+                   const bytes& indices) {
+    bytes first;
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(archive);
+        const auto output = testing::memory_output();
+        EXPECT_EQ(write_with_lump(input.get(), output.get(), threads, place, name, indices),
+                  status::ok);
+        const bytes out = testing::contents(output.get());
+        if (threads == pass_threads::none) first = out;
+        EXPECT_EQ(out, first);
+    }
+    return first;
+}
+
 bytes replaced(const bytes& archive, const std::string& name, const bytes& indices) {
     const found f = find(archive, name);
     EXPECT_EQ(f.result, status::ok) << name;
-    const std::vector<std::uint8_t> out = replace_lump(archive, f.place, name, indices);
-    return bytes(out.begin(), out.end());
+    return written_with(archive, f.place, name, indices);
 }
 
 // The archive of the tests, with the data of each lump given.
@@ -65,10 +83,74 @@ TEST(LumpReplace, TheLumpsDataAndSizeChangeAndNothingElse) {
     for (const auto& c : cases) {
         const found f = find(before, upper_cased(c.name));
         ASSERT_EQ(f.result, status::ok) << c.what;
-        const std::vector<std::uint8_t> out = replace_lump(before, f.place, c.name, c.indices);
-        EXPECT_EQ(bytes(out.begin(), out.end()), c.expected) << c.what;
+        EXPECT_EQ(written_with(before, f.place, c.name, c.indices), c.expected) << c.what;
     }
     EXPECT_EQ(replaced(before, "HERO.MXS", {1, 2, 3, 4}), before);
+
+    // Lumps on both sides of it spanning several of a pass's blocks.
+    bytes big(3 * block_pass::block_bytes + 5);
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>(i * 7);
+    const auto around = [&](const bytes& hero) {
+        return archive_builder()
+            .lump("a.raw", big)
+            .lump("hero.mxs", hero)
+            .lump("b.raw", big)
+            .build();
+    };
+    EXPECT_EQ(replaced(around({1, 2}), "HERO.MXS", bytes(block_pass::block_bytes + 3, 4)),
+              around(bytes(block_pass::block_bytes + 3, 4)));
+}
+
+// With a new palette, every MAS lump carries it, before the lump and after
+// it, one of them across two of a pass's blocks; their headers and tails,
+// and every other byte, stay.
+TEST(LumpReplace, EveryMasLumpCarriesTheNewPaletteAsTheBytesPass) {
+    const palette old_colours = testing::grey_ramp();
+    palette new_colours = old_colours;
+    std::reverse(new_colours.begin(), new_colours.end());
+    bytes tail(5, 9);
+    const auto mas = [&](const palette& colours) {
+        bytes data = testing::palette_block_bytes(colours, 3);
+        data.insert(data.end(), tail.begin(), tail.end());
+        return data;
+    };
+    // The filler puts the second MAS lump's colours across the end of the first block.
+    const std::size_t before_boundary = block_pass::block_bytes - 2000;
+    const auto archive = [&](const palette& colours, const bytes& hero) {
+        return archive_builder()
+            .lump("palette.mas", mas(colours))
+            .lump("filler.raw", bytes(before_boundary, 1))
+            .lump("second.mas", mas(colours))
+            .lump("hero.mxs", hero)
+            .lump("third.MAS", mas(colours))
+            .build();
+    };
+    const bytes before = archive(old_colours, {1, 2, 3});
+    const found f = find(before, "HERO.MXS");
+    ASSERT_EQ(f.place.palette_blocks.size(), 3u);
+    const std::uint64_t colours_at = f.place.palette_blocks[1] + 7;
+    EXPECT_LT(colours_at, block_pass::block_bytes);
+    EXPECT_GT(colours_at + 256 * 6, block_pass::block_bytes);
+    for (const pass_threads threads : testing::every_pass_threads) {
+        const auto input = testing::memory_input(before);
+        const auto output = testing::memory_output();
+        ASSERT_EQ(write_with_lump(input.get(), output.get(), threads, f.place, "HERO.MXS", bytes{7, 7}, &new_colours),
+                  status::ok);
+        EXPECT_EQ(testing::contents(output.get()), archive(new_colours, {7, 7}));
+    }
+}
+
+TEST(LumpReplace, AnArchiveShorterThanWhenItWasWalkedIsAFault) {
+    const bytes archive = archive_of({1, 2, 3, 4}, bytes(9, 7));
+    const found sky = find(archive, "SKY.PAL");
+    ASSERT_TRUE(sky.place.found);
+    // Cut inside the PAL header.
+    const auto input = testing::memory_input(
+        bytes(archive.begin(), archive.begin() + static_cast<long>(sky.place.size_at) + 6));
+    const auto output = testing::memory_output();
+    EXPECT_EQ(write_with_lump(input.get(), output.get(), pass_threads::none, sky.place, "SKY.PAL",
+                              bytes{1}),
+              status::cut_short);
 }
 
 TEST(LumpReplace, FindingTellsWhereAndWhatTheLumpIs) {

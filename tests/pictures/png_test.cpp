@@ -1,8 +1,13 @@
+// PNG files through libspng: decoding row by row on one thread or two,
+// indexed and RGB files as the encoder writes them, and a palette's PLTE.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstdio>
 
 #include "archive_builder.h"
-#include "pictures/crc32.h"
-#include "pictures/png_image.h"
+#include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
@@ -25,53 +30,127 @@ TEST(PngPalette, ImportsThePaletteOfAnIndexedImage) {
     EXPECT_EQ(result.colours[3], (colour{0, 0, 0}));
 }
 
-TEST(PngPalette, APictureWithoutPaletteAndABrokenFileAreFaults) {
-    EXPECT_EQ(import_png_palette(testing::png_without_palette()).fault, import_fault::no_png_palette);
-    const bytes good = testing::indexed_png({1, 2, 3});
-    bytes bad_crc = good;
-    bad_crc[8 + 25 + 8] ^= 1;  // a colour byte of the PLTE chunk, after the IHDR chunk's 25 bytes
-    bytes not_three = testing::indexed_png({1, 2, 3, 4});
-    bytes no_ihdr = good;
-    no_ihdr[12] = 'X';
-    const struct {
-        const char* what;
-        bytes data;
-    } cases[] = {
-        {"cut in the IHDR chunk", bytes(good.begin(), good.begin() + 20)},
-        {"cut in the PLTE chunk", bytes(good.begin(), good.begin() + 40)},
-        {"a CRC that does not match", bad_crc},
-        {"a palette of four bytes", not_three},
-        {"no IHDR chunk first", no_ihdr},
-        {"a huge chunk length", testing::text("\x89PNG\r\n\x1a\n\xff\xff\xff\xffIHDR")},
-    };
-    for (const auto& c : cases) EXPECT_EQ(import_png_palette(c.data).fault, import_fault::bad_png) << c.what;
+// Every row as it came, and where the taking stopped.
+class kept_rows final : public rgba_rows {
+  public:
+    explicit kept_rows(std::uint32_t stop_after = 0) : stop_after_(stop_after) {}
+    bool begin(const png_header& header) override {
+        width = header.width;
+        return true;
+    }
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        ys.push_back(y);
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        return stop_after_ == 0 || ys.size() < stop_after_;
+    }
+    std::uint32_t width = 0;
+    std::vector<std::uint32_t> ys;
+    bytes pixels;
+
+  private:
+    std::uint32_t stop_after_;
+};
+
+// The rows come top to bottom, the same on the decoding thread and handed
+// to another, and a sink that stops is given no row more.
+TEST(PngDecoding, RowsComeInOrderOnOneThreadOrTwo) {
+    testing::png_art art{37, 90, 8, 2, false, {}, {}, {}};
+    for (std::size_t i = 0; i < 37 * 90 * 3; ++i)
+        art.samples.push_back(static_cast<std::uint16_t>(i * 7 % 256));
+    testing::png_art interlaced = art;
+    interlaced.interlaced = true;
+    for (const testing::png_art& a : {art, interlaced}) {
+        const bytes file = testing::png_file(a);
+        std::vector<kept_rows> runs;
+        for (const unsigned threads : {1u, 2u}) {
+            const auto input = testing::memory_input(file);
+            kept_rows rows;
+            EXPECT_EQ(decode_png(input.get(), rows, threads).fault, png_fault::none);
+            runs.push_back(rows);
+            kept_rows stopped(5);
+            const auto again = testing::memory_input(file);
+            EXPECT_EQ(decode_png(again.get(), stopped, threads).fault, png_fault::none);
+            EXPECT_EQ(stopped.ys, (std::vector<std::uint32_t>{0, 1, 2, 3, 4})) << threads;
+        }
+        ASSERT_EQ(runs[0].ys.size(), 90u);
+        for (std::uint32_t y = 0; y < 90; ++y) EXPECT_EQ(runs[0].ys[y], y);
+        EXPECT_EQ(runs[0].pixels, runs[1].pixels);
+        EXPECT_EQ(runs[0].ys, runs[1].ys);
+        EXPECT_EQ(runs[0].pixels[4 * 37 * 2 + 4], art.samples[3 * 37 * 2 + 3]);  // (1, 2), red
+        EXPECT_EQ(runs[0].pixels[4 * 37 * 2 + 7], 255);                          // its alpha
+    }
 }
 
-// The check values of the CRC-32 that PNG chunks carry.
-TEST(Crc32, MatchesTheKnownValues) {
-    const struct {
-        const char* text;
-        std::uint32_t crc;
-    } cases[] = {
-        {"", 0x00000000},
-        {"a", 0xE8B7BE43},
-        {"123456789", 0xCBF43926},
-        {"IEND", 0xAE426082},  // the chunk that ends every PNG file
-        {"The quick brown fox jumps over the lazy dog", 0x414FA339},
-    };
-    for (const auto& c : cases) EXPECT_EQ(crc32(testing::text(c.text)), c.crc) << c.text;
+// The image data of a PNG file, inflated: each row's filter byte, then its bytes.
+bytes image_data(const bytes& file) {
+    bytes deflated;
+    for (const auto& chunk : testing::chunks_of(file)) {
+        if (chunk.type == "IDAT")
+            deflated.insert(deflated.end(), chunk.data.begin(), chunk.data.end());
+    }
+    bytes raw(1 << 20);
+    uLongf size = static_cast<uLongf>(raw.size());
+    EXPECT_EQ(uncompress(raw.data(), &size, deflated.data(), static_cast<uLong>(deflated.size())),
+              Z_OK);
+    raw.resize(size);
+    return raw;
 }
 
-TEST(PngImage, EncodesAnRgbPictureThatReadsBackTheSame) {
+TEST(PngEncoding, IndicesAreWrittenUnfilteredWithThePaletteAndTheirTransparentEntry) {
     testing::scratch_dir dir;
-    const rgb_picture picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}};
-    const std::vector<std::uint8_t> file = encode_png(picture);
-    dir.write("p.png", bytes(file.begin(), file.end()));
-    rgb_picture back;
-    ASSERT_TRUE(testing::read_png(dir.path("p.png"), back));
-    EXPECT_EQ(back.width, 2u);
-    EXPECT_EQ(back.height, 2u);
-    EXPECT_EQ(back.pixels, picture.pixels);
+    palette colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        colours[i] = {static_cast<std::uint8_t>(i % 64), 5, 63};
+    bytes indices(5 * 3);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<unsigned char>(i * 17);
+    const std::vector<std::uint8_t> file = encode_indexed_png(5, 3, indices, colours, 2);
+    const auto chunks = testing::chunks_of(file);
+    ASSERT_EQ(chunks.size(), 5u);
+    EXPECT_EQ(chunks[0].data, (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 8, 3, 0, 0, 0}));
+    EXPECT_EQ(chunks[1].type, "PLTE");
+    ASSERT_EQ(chunks[1].data.size(), 768u);
+    EXPECT_EQ(bytes(chunks[1].data.begin() + 3 * 63, chunks[1].data.begin() + 3 * 64),
+              (bytes{255, 20, 255}));  // 63 widened by bit replication
+    EXPECT_EQ(chunks[2].type, "tRNS");
+    EXPECT_EQ(chunks[2].data, (std::vector<std::uint8_t>{255, 255, 0}));
+    // Filter 0 before each row's indices, unchanged.
+    bytes rows;
+    for (std::size_t y = 0; y < 3; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), indices.begin() + static_cast<long>(5 * y),
+                    indices.begin() + static_cast<long>(5 * y + 5));
+    }
+    EXPECT_EQ(image_data(bytes(file.begin(), file.end())), rows);
+    EXPECT_TRUE(encode_indexed_png(5, 3, bytes(14), colours).empty());
+    const std::string written = dir.path("indexed.png");
+    std::FILE* out = std::fopen(written.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(file.data(), 1, file.size(), out);
+    std::fclose(out);
+    testing::check_with_pngcheck({written});
+}
+
+TEST(PngEncoding, AnRgbPictureReadsBackTheSameAtEveryLevel) {
+    testing::scratch_dir dir;
+    rgb_picture picture = blank_picture(40, 30, 0);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = static_cast<std::uint8_t>(i / 7);
+    std::size_t stored = 0, smallest = 0;
+    for (const int level : {0, 4, 9}) {
+        const std::vector<std::uint8_t> file = encode_png(picture, level);
+        std::string name = std::to_string(level);
+        name += ".png";
+        const std::string written = dir.write(name, bytes(file.begin(), file.end()));
+        testing::check_with_pngcheck({written});
+        rgb_picture back;
+        ASSERT_TRUE(testing::read_png(written, back));
+        EXPECT_EQ(back.width, 40u);
+        EXPECT_EQ(back.height, 30u);
+        EXPECT_EQ(back.pixels, picture.pixels) << level;
+        (level == 0 ? stored : smallest) = file.size();
+    }
+    EXPECT_LT(smallest, stored);
     EXPECT_TRUE(encode_png(rgb_picture{}).empty());
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "archive_builder.h"
-#include "pictures/png_image.h"
+#include "pictures/png_encoding.h"
 #include "png_files.h"
 #include "scratch.h"
 

@@ -1,15 +1,12 @@
 #include "png_files.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#include <stb_image.h>
-
-#include "pictures/crc32.h"
+#include "pictures/png_decoding.h"
 
 namespace zuk::testing {
 namespace {
@@ -25,7 +22,7 @@ void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
     file_bytes typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
-    put32(out, crc32(typed));
+    put32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
 
 // A zlib stream of stored (uncompressed) deflate blocks: the header 78 01;
@@ -55,37 +52,49 @@ file_bytes stored_zlib_stream(const file_bytes& data) {
     return out;
 }
 
-file_bytes png_file(const file_bytes* colour_map) {
-    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    // 1 x 1, 8 bits, indexed colour (3), or RGB (2) without a palette.
-    put_chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, static_cast<std::uint8_t>(colour_map ? 3 : 2), 0, 0, 0});
-    if (colour_map) put_chunk(out, "PLTE", *colour_map);
-    // One scan line: filter 0, then pixel index 0 (or three RGB bytes).
-    const file_bytes line = colour_map ? file_bytes{0, 0} : file_bytes{0, 1, 2, 3};
-    put_chunk(out, "IDAT", stored_zlib_stream(line));
-    put_chunk(out, "IEND", {});
-    return out;
-}
+}  // namespace
+
+namespace {
+
+// The picture's rows as RGB, the alpha left out.
+class rgb_rows final : public rgba_rows {
+  public:
+    explicit rgb_rows(rgb_picture& picture) : picture_(picture) {}
+    bool begin(const png_header& header) override {
+        picture_ = blank_picture(header.width, header.height, 0);
+        return true;
+    }
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        for (std::size_t x = 0; x < picture_.width; ++x) {
+            std::copy_n(&rgba[4 * x], 3,
+                        &picture_.pixels[3 * (std::size_t{y} * picture_.width + x)]);
+        }
+        return true;
+    }
+
+  private:
+    rgb_picture& picture_;
+};
 
 }  // namespace
 
 bool read_png(const std::string& path, rgb_picture& picture) {
     std::ifstream in(path, std::ios::binary);
     const file_bytes data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    unsigned char* pixels =
-        stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width, &height, &channels, 3);
-    if (pixels == nullptr) return false;
-    picture.width = static_cast<std::uint32_t>(width);
-    picture.height = static_cast<std::uint32_t>(height);
-    picture.pixels.assign(pixels, pixels + 3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    stbi_image_free(pixels);
-    return true;
+    rgb_rows rows(picture);
+    return decode_png(data, rows).fault == png_fault::none;
 }
 
-file_bytes indexed_png(const file_bytes& colour_map) { return png_file(&colour_map); }
+file_bytes indexed_png(const file_bytes& colour_map) {
+    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    // 1 x 1, 8 bits, indexed colour (3).
+    put_chunk(out, "IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    put_chunk(out, "PLTE", colour_map);
+    // One scan line: filter 0, then pixel index 0.
+    put_chunk(out, "IDAT", stored_zlib_stream({0, 0}));
+    put_chunk(out, "IEND", {});
+    return out;
+}
 
 int samples_per_pixel(int colour_type) {
     switch (colour_type) {
@@ -124,9 +133,18 @@ file_bytes png_file(const png_art& art) {
         if (p.x >= art.width || p.y >= art.height) continue;
         for (std::uint32_t y = p.y; y < art.height; y += p.dy) {
             raw.push_back(0);
+            // Below 8 bits, samples are packed into bytes from the high bits down.
+            int bits = 0;
             for (std::uint32_t x = p.x; x < art.width; x += p.dx) {
                 for (std::size_t c = 0; c < n; ++c) {
                     const std::uint16_t v = art.samples[(std::size_t{y} * art.width + x) * n + c];
+                    if (art.bit_depth < 8) {
+                        if (bits == 0) raw.push_back(0);
+                        bits += art.bit_depth;
+                        raw.back() = static_cast<std::uint8_t>(raw.back() | v << (8 - bits));
+                        bits %= 8;
+                        continue;
+                    }
                     if (art.bit_depth == 16) raw.push_back(static_cast<std::uint8_t>(v >> 8));
                     raw.push_back(static_cast<std::uint8_t>(v));
                 }
@@ -138,6 +156,87 @@ file_bytes png_file(const png_art& art) {
     return out;
 }
 
-file_bytes png_without_palette() { return png_file(nullptr); }
+std::vector<png_chunk> chunks_of(const file_bytes& file) {
+    std::vector<png_chunk> chunks;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = std::uint32_t{file[at]} << 24 |
+                                     std::uint32_t{file[at + 1]} << 16 |
+                                     std::uint32_t{file[at + 2]} << 8 | file[at + 3];
+        if (file.size() - at - 12 < length) break;
+        png_chunk chunk;
+        chunk.type.assign(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        chunk.data.assign(file.begin() + static_cast<long>(at + 8),
+                          file.begin() + static_cast<long>(at + 8 + length));
+        chunks.push_back(std::move(chunk));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+file_bytes file_of(const std::vector<png_chunk>& chunks) {
+    file_bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const png_chunk& chunk : chunks) {
+        put32(out, static_cast<std::uint32_t>(chunk.data.size()));
+        file_bytes typed(chunk.type.begin(), chunk.type.end());
+        typed.insert(typed.end(), chunk.data.begin(), chunk.data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        put32(out, chunk.keep_crc ? chunk.crc
+                                  : static_cast<std::uint32_t>(
+                                        crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    }
+    return out;
+}
+
+file_bytes zero_bomb(std::uint32_t width, std::uint32_t height, bool indexed) {
+    const std::uint64_t row = indexed ? std::uint64_t{width} + 1 : 2 * std::uint64_t{width} + 1;
+    const std::uint64_t total = row * height;
+    // One run of zeros, deflated and flushed whole, repeated: after a full
+    // flush the compressor starts afresh, so every run comes out the same.
+    constexpr std::size_t run = 1 << 20;
+    const file_bytes zeros(run, 0);
+    const auto deflated = [&](std::size_t n, int flush) {
+        z_stream z{};
+        deflateInit(&z, 9);
+        file_bytes out(deflateBound(&z, static_cast<uLong>(n)) + 64);
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(n);
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        deflateEnd(&z);
+        return out;
+    };
+    // A raw deflate stream would start each with a zlib header: take it off
+    // all but the first, and end with the last run, finished, and the Adler-32.
+    file_bytes stream = deflated(run, Z_FULL_FLUSH);
+    const file_bytes body(stream.begin() + 2, stream.end());
+    std::uint64_t left = total - run;
+    for (; left > run; left -= run) stream.insert(stream.end(), body.begin(), body.end());
+    const file_bytes last = deflated(static_cast<std::size_t>(left), Z_FINISH);
+    stream.insert(stream.end(), last.begin() + 2, last.end() - 4);
+    uLong adler = adler32(0, nullptr, 0);
+    const uLong adler_run = adler32(adler32(0, nullptr, 0), zeros.data(), run);
+    for (std::uint64_t done = 0; done + run <= total; done += run)
+        adler = adler32_combine(adler, adler_run, run);
+    adler = adler32(adler, zeros.data(), static_cast<uInt>(total % run));
+    put32(stream, static_cast<std::uint32_t>(adler));
+
+    file_bytes header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {static_cast<std::uint8_t>(indexed ? 8 : 16),
+                                 static_cast<std::uint8_t>(indexed ? 3 : 0), 0, 0, 0});
+    std::vector<png_chunk> chunks = {{"IHDR", header}};
+    if (indexed) chunks.push_back({"PLTE", {0, 0, 0}});
+    for (std::size_t at = 0; at < stream.size(); at += 1 << 16) {
+        chunks.push_back(
+            {"IDAT", file_bytes(stream.begin() + static_cast<long>(at),
+                                stream.begin() +
+                                    static_cast<long>(std::min(stream.size(), at + (1 << 16))))});
+    }
+    chunks.push_back({"IEND", {}});
+    return file_of(chunks);
+}
 
 }  // namespace zuk::testing

@@ -18,11 +18,8 @@ bool read_png(const std::string& path, rgb_picture& picture);
 // `colour_map` (red, green, blue of each entry), chunk by chunk with their CRCs.
 std::vector<std::uint8_t> indexed_png(const std::vector<std::uint8_t>& colour_map);
 
-// The same file with the PLTE chunk left out.
-std::vector<std::uint8_t> png_without_palette();
-
-// A PNG image of any colour type at bit depth 8 or 16, written chunk by
-// chunk here, each scan line with filter 0.
+// A PNG image of any colour type and bit depth, written chunk by chunk
+// here, each scan line with filter 0.
 struct png_art {
     std::uint32_t width = 0, height = 0;
     int bit_depth = 8;
@@ -33,6 +30,23 @@ struct png_art {
     std::vector<std::uint8_t> transparency;  // tRNS, for colour type 3: the alpha of each entry
 };
 std::vector<std::uint8_t> png_file(const png_art& art);
+
+// A PNG file's chunks, as it holds them.
+struct png_chunk {
+    std::string type;
+    std::vector<std::uint8_t> data;
+    bool keep_crc = false;  // when set, `crc` is written as it is, right or wrong
+    std::uint32_t crc = 0;
+};
+std::vector<png_chunk> chunks_of(const std::vector<std::uint8_t>& file);
+// The file of those chunks, each CRC made for its chunk unless it is kept.
+std::vector<std::uint8_t> file_of(const std::vector<png_chunk>& chunks);
+
+// A picture of zero bytes, rows and filter bytes alike, `width` x `height`
+// of 16-bit grey or of 8-bit indices onto a palette of one entry: a small
+// file (its deflate stream repeats one run of blocks) that decodes to a
+// great many bytes.
+std::vector<std::uint8_t> zero_bomb(std::uint32_t width, std::uint32_t height, bool indexed);
 
 // The colour of the pixel at (x, y) of a picture.
 inline colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {

@@ -8,6 +8,8 @@
 #include "archive_builder.h"
 #include "png_files.h"
 #include "scratch.h"
+#include "zukpal/command_line.h"
+#include "zukpal/commands.h"
 
 namespace zuk {
 namespace {
@@ -165,6 +167,12 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
              archive + " are the same file\n"},
         {{"extract", archive, "--all", archive},
          "ERROR: couldn't make directory " + archive + "\n"},
+        {{"extract", archive, "hero.mxs", png, "--png-level", "10"},
+         "ERROR: --png-level: '10' is not a zlib level from 0 to 9\n"},
+        {{"extract", archive, "hero.mxs", png, "--transparent", "-1"},
+         "ERROR: --transparent: '-1' is not a colour index from 0 to 255\n"},
+        {{"report", archive, archive, "--png", png, "--png-level", "x"},
+         "ERROR: --png-level: 'x' is not a zlib level from 0 to 9\n"},
         {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
         {{"extract", archive, "--all"}, {}},
     };
@@ -181,6 +189,43 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
     }
     EXPECT_FALSE(testing::file_exists(png));
     EXPECT_FALSE(testing::file_exists(dir.path("d")));
+}
+
+// --transparent makes one index transparent in the file, which insert
+// --transparent gives back; --png-level changes the deflate, not the pixels.
+TEST_F(Extract, TransparentIndexAndLevel) {
+    const std::string png = dir.path("hero.png");
+    ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", png, "--transparent", "10"}).status, 0);
+    const auto chunks = testing::chunks_of(testing::read_file(png));
+    bytes expected_alpha(11, 255);
+    expected_alpha[10] = 0;
+    std::vector<std::string> types;
+    for (const auto& c : chunks) {
+        types.push_back(c.type);
+        if (c.type == "tRNS") {
+            EXPECT_EQ(bytes(c.data.begin(), c.data.end()), expected_alpha);
+        }
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}));
+    // HERO.MXS holds index 10 once: without --transparent it is refused, with it the archive comes
+    // back.
+    const std::string out = dir.path("out.zuk");
+    const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
+    EXPECT_EQ(refused.status, -1);
+    EXPECT_NE(refused.console.find("has transparent pixels (the first at 1, 0)"), std::string::npos)
+        << refused.console;
+    ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", png, out, "--transparent", "10"}).status,
+              0);
+    EXPECT_EQ(testing::read_file(out), testing::read_file(archive));
+
+    std::size_t stored = 0;
+    for (const char* level : {"0", "9"}) {
+        const std::string at = dir.path(std::string("level-") + level + ".png");
+        ASSERT_EQ(run_zukpal({"extract", archive, "hero.mxs", at, "--png-level", level}).status, 0);
+        EXPECT_EQ(pixels_of(at, 6, 4), hero) << level;
+        if (stored == 0) stored = testing::read_file(at).size();
+    }
+    EXPECT_GT(stored, testing::read_file(dir.path("level-9.png")).size());
 }
 
 // Lump names that would lead out of the directory, or are no file on
@@ -244,6 +289,69 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     EXPECT_FALSE(testing::file_exists("/abs.mxs.png"));
     EXPECT_EQ(pixels_of(at + "lump-0008.png", 2, 2), (bytes{1, 2, 3, 4}));
     EXPECT_EQ(pixels_of(at + "ok.til.png", 2, 2), four);
+}
+
+// extract --all on one thread and on several: the same console, line for
+// line in archive order, and the same files; a name already taken stops
+// each before anything is written.
+TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
+    archive_builder many;
+    many.lump("palette.mas", testing::palette_block_bytes(colours));
+    for (int i = 0; i < 40; ++i) {
+        // Sizes that guess differently, one lump too short, one much larger.
+        const std::size_t size = i == 9    ? 2
+                                 : i == 20 ? 300 * 1000
+                                           : 16 * static_cast<std::size_t>(1 + i % 5);
+        many.lump("lump" + std::to_string(i) + (i % 2 ? ".mxs" : ".til"), indices(size, i));
+    }
+    const std::string archive_path = dir.write("many.zuk", many.build());
+    const auto extract = [&](const std::string& out, unsigned processors) {
+        command_line line;
+        std::vector<std::string> words = {"zukpal", "extract", archive_path, "--all", out};
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), line),
+                  parse_result::ok);
+        testing::console_capture console;
+        const int status = extract_command(line, processors);
+        std::string text = console.text();
+        for (std::size_t at; (at = text.find(out)) != std::string::npos;)
+            text.replace(at, out.size(), "DIR");
+        return testing::run_result{status, text};
+    };
+    const auto files = [](const std::string& out) {
+        std::map<std::string, bytes> found;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            found[entry.path().filename().string()] = testing::read_file(entry.path().string());
+        }
+        return found;
+    };
+    const testing::run_result alone = extract(dir.path("one"), 1);
+    EXPECT_EQ(alone.status, 0) << alone.console;
+    EXPECT_NE(alone.console.find("LUMP9.MXS: 2 bytes, less than one row of"), std::string::npos)
+        << alone.console;
+    EXPECT_EQ(files(dir.path("one")).size(), 39u);
+    for (const unsigned processors : {2u, 3u, 8u}) {
+        const std::string out = dir.path("many-" + std::to_string(processors));
+        const testing::run_result run = extract(out, processors);
+        EXPECT_EQ(run.status, 0) << processors;
+        EXPECT_EQ(run.console, alone.console) << processors;
+        EXPECT_EQ(files(out), files(dir.path("one"))) << processors;
+    }
+
+    // The 25th file's name is taken by a file already there: every run
+    // refuses before it writes anything, whatever its threads.
+    for (const unsigned processors : {1u, 3u, 8u}) {
+        const std::string out = dir.path("stop-" + std::to_string(processors));
+        std::filesystem::create_directory(out);
+        dir.write("stop-" + std::to_string(processors) + "/lump24.til.png", testing::text("notes"));
+        const testing::run_result run = extract(out, processors);
+        EXPECT_EQ(run.status, -1) << processors;
+        EXPECT_EQ(run.console,
+                  "ERROR: DIR/lump24.til.png already exists; not overwriting it (--force overwrites it)\n")
+            << processors;
+        EXPECT_EQ(files(out).size(), 1u) << processors;
+    }
 }
 
 // Art already extracted, perhaps edited since, is replaced only with

@@ -1,7 +1,9 @@
 // zukpal insert: new art onto the archive's palette and into a lump.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "archive_builder.h"
@@ -245,6 +247,168 @@ TEST_F(Insert, ARoundTripGivesTheArchiveBack) {
               (bytes{30, static_cast<unsigned char>(plain_search(colours, {0, 32, 62}))}));
 }
 
+// Damaged, invalid and hostile PNG files: each refused with its message,
+// by insert and by palette import alike, and nothing written. The bombs are
+// refused from their IHDR alone, before a pixel is decoded.
+TEST_F(Insert, HostilePngFilesAreRefused) {
+    const png_art rgb{2, 2, 8, 2, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}};
+    const bytes good = testing::png_file(rgb);
+    const auto changed = [&](const std::function<void(std::vector<testing::png_chunk>&)>& change) {
+        std::vector<testing::png_chunk> chunks = testing::chunks_of(good);
+        change(chunks);
+        return testing::file_of(chunks);
+    };
+    const auto chunk = [](std::vector<testing::png_chunk>& chunks,
+                          const char* type) -> testing::png_chunk& {
+        return *std::find_if(chunks.begin(), chunks.end(),
+                             [&](const testing::png_chunk& c) { return c.type == type; });
+    };
+    const bytes bad_crc = changed([&](auto& chunks) {
+        chunk(chunks, "IDAT").keep_crc = true;
+        chunk(chunks, "IDAT").crc = 0x12345678;
+    });
+    const bytes bad_adler = changed([&](auto& chunks) { chunk(chunks, "IDAT").data.back() ^= 1; });
+    const bytes one_bit_rgb = changed([&](auto& chunks) { chunk(chunks, "IHDR").data[8] = 1; });
+    const bytes empty_ihdr = changed([&](auto& chunks) { chunk(chunks, "IHDR").data.clear(); });
+    const bytes no_idat = changed([](auto& chunks) {
+        std::erase_if(chunks, [](const auto& c) { return c.type == "IDAT"; });
+    });
+    // Index 2 of a PLTE of two entries.
+    const bytes past_plte = testing::png_file({2, 1, 8, 3, false, {1, 2}, {0, 0, 0, 9, 9, 9}, {}});
+    const struct {
+        const char* what;
+        bytes file;
+        std::string message;  // after the file's name
+    } cases[] = {
+        {"a CRC that does not match", bad_crc,
+         " is not a readable PNG image (invalid chunk checksum)"},
+        {"an Adler-32 that does not match", bad_adler,
+         " is not a readable PNG image (IDAT stream error)"},
+        {"RGB of 1 bit", one_bit_rgb, " is not a readable PNG image (invalid bit depth)"},
+        {"an index past the PLTE", past_plte,
+         " is not a readable PNG image (invalid palette (PLTE) index)"},
+        {"an IHDR of no bytes", empty_ihdr,
+         " is not a readable PNG image (invalid IHDR chunk size)"},
+        {"no IDAT", no_idat, " is not a readable PNG image (invalid chunk position)"},
+        {"cut short in the IDAT", bytes(good.begin(), good.end() - 20),
+         " is not a readable PNG image (end of stream)"},
+        {"cut short before IEND", bytes(good.begin(), good.end() - 12),
+         " is not a readable PNG image (end of stream)"},
+        {"16-bit grey of 23170 x 23170, 1 MB", testing::zero_bomb(23170, 23170, false),
+         " is 23170 x 23170 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
+        {"indices of 16384 x 16385, 0.26 MB", testing::zero_bomb(16384, 16385, true),
+         " is 16384 x 16385 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
+        {"32768 x 8192, 2^28 pixels", testing::zero_bomb(32768, 8192, true),
+         " is 32768 x 8192 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
+    };
+    const std::string mas = dir.path("out.mas");
+    for (const auto& c : cases) {
+        const std::string png = dir.write("hostile.png", c.file);
+        const auto run = run_zukpal({"insert", archive, "hero.mxs", png, out});
+        EXPECT_EQ(run.status, -1) << c.what;
+        EXPECT_EQ(run.console, "ERROR: " + png + c.message + "\n") << c.what;
+        const auto imported = run_zukpal({"import", png, mas});
+        EXPECT_EQ(imported.status, -1) << c.what;
+        EXPECT_EQ(imported.console, "ERROR: " + png + c.message + "\n") << c.what;
+        EXPECT_FALSE(testing::file_exists(out)) << c.what;
+        EXPECT_FALSE(testing::file_exists(mas)) << c.what;
+    }
+
+    // A first IDAT with no bytes is valid: the picture reads as without it.
+    const bytes empty_idat = changed([](auto& chunks) {
+        const auto idat = std::find_if(chunks.begin(), chunks.end(),
+                                       [](const auto& c) { return c.type == "IDAT"; });
+        chunks.insert(idat, {"IDAT", {}});
+    });
+    const std::string with = dir.write("with.png", empty_idat);
+    ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", with, out}).status, 0);
+    const bytes expected = testing::read_file(out);
+    const std::string without = dir.write("without.png", good);
+    ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", without, out}).status, 0);
+    EXPECT_EQ(testing::read_file(out), expected);
+}
+
+// Art of every colour type and bit depth, interlaced or not, inserted; the
+// lump extracted and inserted again gives the same archive, byte for byte.
+TEST_F(Insert, EveryColourTypeAndBitDepthRoundTrips) {
+    constexpr std::uint32_t w = 7, h = 5;
+    std::mt19937 random(3);
+    const struct {
+        int colour_type;
+        std::vector<int> depths;
+    } kinds[] = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    for (const auto& kind : kinds) {
+        for (const int depth : kind.depths) {
+            for (const bool interlaced : {false, true}) {
+                png_art a{w, h, depth, kind.colour_type, interlaced, {}, {}, {}};
+                const int top = (1 << depth) - 1;
+                const auto n =
+                    static_cast<std::size_t>(testing::samples_per_pixel(kind.colour_type));
+                for (std::size_t i = 0; i < std::size_t{w} * h * n; ++i) {
+                    a.samples.push_back(
+                        static_cast<std::uint16_t>(random() % static_cast<unsigned>(top + 1)));
+                }
+                if (kind.colour_type == 4 || kind.colour_type == 6) {
+                    for (std::size_t i = n - 1; i < a.samples.size(); i += n)
+                        a.samples[i] = static_cast<std::uint16_t>(top);
+                }
+                if (kind.colour_type == 3) {
+                    for (int e = 0; e <= top; ++e) {
+                        a.colour_map.insert(a.colour_map.end(),
+                                            {static_cast<std::uint8_t>(random()),
+                                             static_cast<std::uint8_t>(random()),
+                                             static_cast<std::uint8_t>(random())});
+                    }
+                }
+                const std::string what = "colour type " + std::to_string(kind.colour_type) + ", " +
+                                         std::to_string(depth) + " bits" +
+                                         (interlaced ? ", interlaced" : "");
+                const std::string art_png = dir.write("art.png", testing::png_file(a));
+                const std::string first = dir.path("first.zuk");
+                const std::string back = dir.path("back.png");
+                ASSERT_EQ(
+                    run_zukpal({"insert", archive, "art.mxs", art_png, first, "--force"}).status, 0)
+                    << what;
+                // Each pixel as its 8-bit colour, then the plain search.
+                bytes expected;
+                for (std::size_t p = 0; p < std::size_t{w} * h; ++p) {
+                    const std::uint16_t* v = &a.samples[p * n];
+                    const auto eight = [&](std::uint16_t x) {
+                        return static_cast<std::uint8_t>(depth == 16 ? x >> 8 : x * 255 / top);
+                    };
+                    std::array<std::uint8_t, 3> c{};
+                    if (kind.colour_type == 3) {
+                        c = {a.colour_map[3 * v[0]], a.colour_map[3 * v[0] + 1],
+                             a.colour_map[3 * v[0] + 2]};
+                    } else if (kind.colour_type == 0 || kind.colour_type == 4) {
+                        c = {eight(v[0]), eight(v[0]), eight(v[0])};
+                    } else {
+                        c = {eight(v[0]), eight(v[1]), eight(v[2])};
+                    }
+                    expected.push_back(static_cast<unsigned char>(plain_search(
+                        colours,
+                        {static_cast<std::uint8_t>(c[0] >> 2), static_cast<std::uint8_t>(c[1] >> 2),
+                         static_cast<std::uint8_t>(c[2] >> 2)})));
+                }
+                const bytes inserted = testing::read_file(first);
+                EXPECT_EQ(
+                    bytes(inserted.end() - static_cast<long>(expected.size()), inserted.end()),
+                    expected)
+                    << what;
+                ASSERT_EQ(run_zukpal({"extract", first, "art.mxs", back, "--width", "7", "--force"})
+                              .status,
+                          0)
+                    << what;
+                ASSERT_EQ(run_zukpal({"insert", archive, "art.mxs", back, out, "--force"}).status,
+                          0)
+                    << what;
+                EXPECT_EQ(testing::read_file(out), testing::read_file(first)) << what;
+            }
+        }
+    }
+}
+
 TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     const std::string png =
         dir.write("art.png", testing::png_file({1, 1, 8, 2, false, {1, 2, 3}, {}, {}}));
@@ -272,7 +436,7 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
         {{"insert", archive, "hero.mxs", missing, out},
          "ERROR: couldn't open PNG file " + missing + "\n"},
         {{"insert", archive, "hero.mxs", notes, out},
-         "ERROR: " + notes + " is not a readable PNG image\n"},
+         "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
         {{"insert", archive, "hero.mxs", dir.path(""), out},

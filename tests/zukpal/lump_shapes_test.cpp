@@ -86,6 +86,29 @@ TEST(LumpShapes, GuessesFromTheFirstIndicesOfALongLumpAndFitsItsWholeSize) {
     EXPECT_EQ(guess_width(first, art.size(), greys), 160u);
 }
 
+// A lump past 1 MiB is looked at in three runs, a third of a MiB each, from
+// its start, its middle and its end; a pixel is compared only within its run.
+TEST(LumpShapes, ALargeLumpIsGuessedFromItsStartMiddleAndEnd) {
+    const bytes art = texture(1024, 1536);  // 1.5 MiB
+    const std::vector<std::span<const unsigned char>> runs = width_sample(art);
+    ASSERT_EQ(runs.size(), 3u);
+    const std::size_t third = width_sample_bytes / 3;
+    EXPECT_EQ(runs[0].data(), art.data());
+    EXPECT_EQ(runs[1].data(), art.data() + art.size() / 2 - third / 2);
+    EXPECT_EQ(runs[2].data() + runs[2].size(), art.data() + art.size());
+    for (const auto& run : runs) EXPECT_EQ(run.size(), third);
+    EXPECT_EQ(shape_of({}, "x.mxs", runs, art.size(), old_colour_distances(greys)).width, 1024u);
+    // Noise at its start alone does not hide the width the rest shows.
+    bytes noisy = art;
+    for (std::size_t i = 0; i < third; ++i)
+        noisy[i] = static_cast<unsigned char>(grain(static_cast<int>(i), 3, 256));
+    EXPECT_EQ(guess_width(width_sample(noisy), noisy.size(), old_colour_distances(greys)), 1024u);
+    // A lump of 1 MiB or less is looked at whole.
+    const bytes small(width_sample_bytes, 1);
+    ASSERT_EQ(width_sample(small).size(), 1u);
+    EXPECT_EQ(width_sample(small)[0].size(), small.size());
+}
+
 TEST(LumpShapes, SquareWidthWhenNoWidthFits) {
     const struct {
         std::size_t bytes;

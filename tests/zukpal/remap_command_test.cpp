@@ -90,7 +90,8 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     EXPECT_EQ(
         run(true, whole).run.console,
         "ERROR: " + mas +
-            ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n");
+            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
+            "MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -214,6 +215,31 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
     std::filesystem::remove(dir.path("out.zuk"));
     EXPECT_EQ(shell("cat $D/new.mas | $P remap $D/game.zuk /dev/stdin $D/out.zuk"), 0);
     EXPECT_EQ(testing::read_file(dir.path("out.zuk")), testing::sprite_archive_remapped(2, 10));
+}
+
+// insert reads the archive only through the descriptor it opened first: an
+// archive put in its place by name while the run waits for its art (a FIFO)
+// changes nothing of what is written.
+TEST_F(ZukpalFiles, InsertReadsTheArchiveItOpenedEvenWhenItsNameIsReplaced) {
+    const bytes first = testing::sprite_archive(3, 12);
+    bytes replacement = testing::sprite_archive(3, 12);
+    std::reverse(replacement.end() - 30, replacement.end());  // the same length, other lumps' bytes
+    ASSERT_NE(first, replacement);
+    dir.write("game.zuk", first);
+    dir.write("other.zuk", replacement);
+    dir.write("art.png", testing::png_file({2, 2, 8, 0, false, {0, 80, 160, 255}, {}, {}}));
+    ASSERT_EQ(shell("$P insert $D/game.zuk sprite1.mxs $D/art.png $D/expected.zuk"), 0) << errors();
+    ASSERT_EQ(mkfifo(dir.path("art.fifo").c_str(), 0600), 0);
+    // The writer's open waits for insert's; then the name is given to the
+    // other archive, and only then does the art arrive.
+    EXPECT_EQ(shell("(exec 3>$D/art.fifo; mv $D/other.zuk $D/game.zuk; cat $D/art.png >&3) & "
+                    "$P insert $D/game.zuk sprite1.mxs $D/art.fifo $D/out.zuk; status=$?; wait; "
+                    "exit $status"),
+              0)
+        << errors();
+    EXPECT_EQ(testing::read_file(dir.path("game.zuk")), replacement);
+    EXPECT_EQ(testing::read_file(dir.path("out.zuk")),
+              testing::read_file(dir.path("expected.zuk")));
 }
 
 // A file-size limit or a signal in the middle of remap onto an existing
@@ -430,7 +456,8 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     for (const std::string& palette : {longer, std::string("/dev/zero")}) {
         const std::string refusal =
             "ERROR: " + palette +
-            ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n";
+            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
+            "MAS)\n";
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"import", palette, dir.path("out.mas")},
               std::vector<std::string>{"remap", game, palette, out},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <sstream>
 #include <string_view>
@@ -10,7 +11,7 @@
 #include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "pictures/png_image.h"
+#include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
@@ -35,24 +36,20 @@ class Zukpal : public ::testing::Test {
 };
 
 const std::string preview_usage =
-    "zukpal preview ARCHIVE NEWPALETTE --png FILE [--lump NAME [--rows N]] [--width [NAME=]W]...\n"
-    "                      [--shapes FILE] [--scale N] [--transparent INDEX] [--from N] [--heat]\n"
-    "                      [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-    "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] "
-    "[--force]\n";
+    "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
+    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
+    "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+    "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n";
 
 const std::string usage_text =
     "usage: zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from "
     "ART.png]...\n"
     "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"
     "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--keep LIST] [--targets "
-    "LIST]\n"
-    "                     [--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from "
-    "ART.png]...]\n"
-    "                     [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
-    "[--shapes FILE]\n"
-    "                     [--force]\n"
+    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+    "                     [--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
+    "                     [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+    "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"
     "       " +
     preview_usage +
     "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
@@ -61,15 +58,18 @@ const std::string usage_text =
     "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
     "[--shapes FILE]\n"
     "                    [--force]\n"
-    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE] [--force]\n"
-    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
+    "                      [--transparent INDEX] [--png-level L] [--force]\n"
+    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
+    "                      [--transparent INDEX] [--png-level L] [--force]\n"
     "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] [--keep LIST]\n"
     "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
     "                     [--force]\n"
     "       zukpal list ARCHIVE\n"
     "\n"
     "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-    "           PNG, raw 768-byte RGB or MAS palette, recognised by its content\n"
+    "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
+    "           its content\n"
     "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
     "           from the first MAS lump of an archive\n"
     "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
@@ -97,7 +97,7 @@ const std::string usage_text =
     "8)\n"
     "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
     "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
-    "                  alpha is below 128\n"
+    "                  alpha is below 128; extract: made transparent in the PNG file\n"
     "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at most)\n"
     "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
     "  --heat          preview: a third picture of each lump, each pixel shaded by its dE00\n"
@@ -111,6 +111,7 @@ const std::string usage_text =
     "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
     "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
     "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
+    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
     "  --force         write over an existing file that is not of the kind written;\n"
     "                  extract: over any file already there\n";
 
@@ -170,6 +171,72 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     EXPECT_EQ(whole.console,
               "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
     EXPECT_EQ(testing::read_file(out), mas_file(testing::distinct_palette()));
+}
+
+// The kinds of palette files of palette sites and painting programs, each
+// recognised by its content, whatever its name.
+TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
+    // Three colours, as swatches 1 x 3 and scaled to 4 x 4 pixels each (one
+    // pixel transparent), in reading order; and an indexed image's PLTE.
+    const std::array<std::array<std::uint16_t, 3>, 3> colours = {
+        {{252, 0, 4}, {0, 128, 255}, {8, 8, 8}}};
+    testing::png_art strip{3, 1, 8, 2, false, {}, {}, {}};
+    for (const auto& c : colours) strip.samples.insert(strip.samples.end(), c.begin(), c.end());
+    testing::png_art scaled{12, 4, 16, 6, true, {}, {}, {}};
+    for (std::uint32_t y = 0; y < 4; ++y) {
+        for (std::uint32_t x = 0; x < 12; ++x) {
+            const auto& c = colours[x / 4];
+            const auto wide = [](std::uint16_t v) {
+                return static_cast<std::uint16_t>(v << 8 | v);
+            };
+            scaled.samples.insert(scaled.samples.end(),
+                                  {wide(c[0]), wide(c[1]), wide(c[2]),
+                                   x == 0 && y == 0 ? std::uint16_t{0} : std::uint16_t{65535}});
+        }
+    }
+    scaled.samples[0] = 65535;  // a colour of its own, but transparent
+    const struct {
+        const char* name;
+        bytes data;
+        const char* kind;
+    } cases[] = {
+        {"sky.hex", text("fc0004\n0080FF\n\n080808\n"), "Lospec HEX palette"},
+        {"sky.txt",
+         text(
+             "\xEF\xBB\xBF; paint.net Palette File\n; Colors: 3\nFFFC0004\n800080FF\r\nFF080808\n"),
+         "Paint.NET palette"},
+        {"bare.txt", text("FFFC0004\nFF0080FF\nFF080808\n"), "Paint.NET palette"},
+        {"strip.png", testing::png_file(strip), "PNG palette"},
+        {"scaled.png", testing::png_file(scaled), "PNG palette"},
+        {"indexed.png", testing::indexed_png({252, 0, 4, 0, 128, 255, 8, 8, 8}), "PNG palette"},
+    };
+    palette expected{};
+    expected[0] = {63, 0, 1};
+    expected[1] = {0, 32, 63};
+    expected[2] = {2, 2, 2};
+    for (const auto& c : cases) {
+        const std::string source = dir.write(c.name, c.data);
+        const auto run = run_zukpal({"import", source, out});
+        EXPECT_EQ(run.status, 0) << c.name << run.console;
+        EXPECT_EQ(
+            run.console,
+            "imported 3 colours from " + source + " (" + c.kind +
+                ")\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\nwrote " +
+                out + "\n");
+        EXPECT_EQ(testing::read_file(out), mas_file(expected)) << c.name;
+    }
+    // Every command reads them as its new palette.
+    const std::string hex = dir.write("sky.hex", cases[0].data);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("a.mxs", {1})
+                                  .build());
+    const auto report = run_zukpal({"report", archive, hex});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_TRUE(
+        report.console.starts_with("imported 3 colours from " + hex + " (Lospec HEX palette)\n"))
+        << report.console;
 }
 
 // Entries that repeat an earlier colour, once both are 6 bits, can never be
@@ -278,9 +345,6 @@ TEST_F(Zukpal, ReportSaysWhatThePaddingCosts) {
 TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     const std::string bad = dir.write("bad.pal", text("JASC-PAL\n0100\n2\n1 2 3\n4 5\n"));
     const std::string unknown = dir.write("notes.txt", text("hello\n"));
-    testing::scratch_dir other;
-    const std::string picture = other.path("rgb.png");
-    other.write("rgb.png", testing::png_without_palette());
     const std::string good = dir.write("good.gpl", text("GIMP Palette\n0 0 0\n"));
     const std::string missing = dir.path("missing.gpl");
     const std::string directory = dir.path("");
@@ -292,9 +356,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
          "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
-             ": not a palette file of a known kind (GIMP, JASC-PAL, ACT, PNG, raw RGB or MAS)\n"},
-        {{"import", picture, out},
-         "ERROR: " + picture + ": a PNG file without a palette (PLTE chunk)\n"},
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
+             "PNG, raw RGB or MAS)\n"},
         {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
@@ -326,6 +389,11 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     bytes high = testing::palette_block_bytes(testing::grey_ramp());
     high[7 + 6 * 5] = 70;  // red of entry 5
     bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
+    // 257 colours in a row.
+    testing::png_art many_swatches{257, 1, 8, 2, false, {}, {}, {}};
+    for (std::uint16_t i = 0; i < 257; ++i)
+        many_swatches.samples.insert(many_swatches.samples.end(),
+                                     {i, static_cast<std::uint16_t>(i / 256), 7});
     const struct {
         const char* name;
         bytes data;
@@ -353,13 +421,26 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
          "line 3: a colour count of 123456789012345678901234567890, not 1 to 256"},
         {"empty.gpl", text("\xEF\xBB\xBFGIMP Palette\nName: nothing yet\n"), ": no colours"},
         {"high.mas", high, ": colour 5 has a component above 63"},
-        {"broken.png", png, ": not a readable PNG file"},
+        {"letters.hex", text("ff0000\n00ff00\n00ffzz\n"),
+         "line 3: expected a colour as six hex digits, RRGGBB"},
+        {"short.hex", text("ff0000\n\n0f0\n"),
+         "line 3: expected a colour as six hex digits, RRGGBB"},
+        {"alpha.txt", text("; paint.net Palette File\nFFFF0000\nFF00FF00 ; green\n"),
+         "line 3: expected a colour as eight hex digits, AARRGGBB"},
+        {"comments.txt", text(";only\n; comments\n"), ": no colours"},
+        {"many.png", testing::png_file(many_swatches), ": more than 256 colours"},
+        // The PNG file's faults are said as for art.
+        {"broken.png", png, " is not a readable PNG image (end of stream)"},
+        {"wide.png",
+         testing::png_file({16385, 1, 8, 0, false, std::vector<std::uint16_t>(16385, 0), {}, {}}),
+         " is 16385 x 1 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
     };
     for (const auto& c : cases) {
         const std::string source = dir.write(c.name, c.data);
         const auto run = run_zukpal({"import", source, out});
         EXPECT_EQ(run.status, -1) << c.name;
-        const std::string where = c.message.front() == ':' ? source : source + " ";
+        const std::string where =
+            c.message.front() == ':' || c.message.front() == ' ' ? source : source + " ";
         EXPECT_EQ(run.console, "ERROR: " + where + c.message + "\n") << c.name;
     }
     EXPECT_FALSE(testing::file_exists(out));

@@ -1,0 +1,13 @@
+// Moving an input stream to an offset of its file, past 2 GiB too.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace zuk {
+
+// Moves `file` to `offset` bytes from its start, dropping what stdio has
+// buffered; false when the system refuses.
+bool seek_input(std::FILE* file, std::uint64_t offset);
+
+}  // namespace zuk

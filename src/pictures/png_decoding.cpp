@@ -1,0 +1,289 @@
+#include "pictures/png_decoding.h"
+
+#include <spng.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace zuk {
+namespace {
+
+// Ancillary chunks (text, profiles and the like, which nothing here reads)
+// are taken only within these: one inflated to at most 1 MiB, 8 MiB of
+// them in all, and 256 of them.
+constexpr std::size_t largest_ancillary_chunk = std::size_t{1} << 20;
+constexpr std::size_t all_ancillary_chunks = std::size_t{8} << 20;
+constexpr int most_ancillary_chunks = 256;
+
+struct context_free {
+    void operator()(spng_ctx* context) const { spng_ctx_free(context); }
+};
+using png_context = std::unique_ptr<spng_ctx, context_free>;
+
+int read_from_file(spng_ctx*, void* user, void* into, std::size_t length) {
+    auto* file = static_cast<std::FILE*>(user);
+    if (std::fread(into, 1, length, file) == length) return 0;
+    return std::ferror(file) != 0 ? SPNG_IO_ERROR : SPNG_IO_EOF;
+}
+
+png_outcome unreadable(int code) { return {png_fault::unreadable, spng_strerror(code), 0, 0}; }
+
+// An indexed row as libspng gives it (indices packed at bit depths below
+// 8, the first in the high bits), made RGBA by the PLTE and the alpha of
+// each entry. False at an index past the PLTE.
+bool expand_indexed(const std::uint8_t* packed, const png_header& header,
+                    const std::vector<std::uint8_t>& alpha, std::uint8_t* rgba) {
+    const int depth = header.bit_depth;
+    const std::size_t entries = alpha.size();
+    const unsigned mask = (1u << depth) - 1;
+    for (std::uint32_t x = 0; x < header.width; ++x) {
+        const std::size_t bit = std::size_t{x} * static_cast<std::size_t>(depth);
+        const unsigned shift = 8 - static_cast<unsigned>(depth) - static_cast<unsigned>(bit % 8);
+        const std::size_t index = (packed[bit / 8] >> shift) & mask;
+        if (index >= entries) return false;
+        const std::uint8_t* c = &header.colour_map[3 * index];
+        std::uint8_t* p = &rgba[4 * std::size_t{x}];
+        p[0] = c[0];
+        p[1] = c[1];
+        p[2] = c[2];
+        p[3] = alpha[index];
+    }
+    return true;
+}
+
+png_outcome decode(spng_ctx* context, rgba_rows& rows) {
+    spng_set_crc_action(context, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    spng_set_chunk_limits(context, largest_ancillary_chunk, all_ancillary_chunks);
+    spng_set_option(context, SPNG_CHUNK_COUNT_LIMIT, most_ancillary_chunks);
+    spng_ihdr ihdr{};
+    if (const int e = spng_get_ihdr(context, &ihdr)) return unreadable(e);
+    if (ihdr.width > largest_art_side || ihdr.height > largest_art_side ||
+        std::uint64_t{ihdr.width} * ihdr.height > largest_art_pixels) {
+        return {png_fault::too_large, {}, ihdr.width, ihdr.height};
+    }
+    png_header header;
+    header.width = ihdr.width;
+    header.height = ihdr.height;
+    header.colour_type = ihdr.color_type;
+    header.bit_depth = ihdr.bit_depth;
+    header.interlaced = ihdr.interlace_method != 0;
+    const bool indexed = ihdr.color_type == SPNG_COLOR_TYPE_INDEXED;
+    std::vector<std::uint8_t> alpha;  // of each PLTE entry
+    if (indexed) {
+        spng_plte plte{};
+        if (const int e = spng_get_plte(context, &plte)) return unreadable(e);
+        for (std::uint32_t i = 0; i < plte.n_entries; ++i) {
+            header.colour_map.insert(
+                header.colour_map.end(),
+                {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue});
+        }
+        alpha.assign(plte.n_entries, 255);
+        spng_trns trns{};
+        const int e = spng_get_trns(context, &trns);
+        if (e != 0 && e != SPNG_ECHUNKAVAIL) return unreadable(e);
+        for (std::uint32_t i = 0; e == 0 && i < trns.n_type3_entries && i < plte.n_entries; ++i) {
+            alpha[i] = trns.type3_alpha[i];
+        }
+    }
+    if (!rows.begin(header)) return {};
+
+    // 8-bit RGB without a transparent colour, the most common art, comes as
+    // it is stored, its alpha added here: libspng's own conversion to RGBA
+    // goes a pixel at a time.
+    bool plain_rgb = false;
+    if (ihdr.color_type == SPNG_COLOR_TYPE_TRUECOLOR && ihdr.bit_depth == 8) {
+        spng_trns trns{};
+        const int e = spng_get_trns(context, &trns);
+        if (e != 0 && e != SPNG_ECHUNKAVAIL) return unreadable(e);
+        plain_rgb = e == SPNG_ECHUNKAVAIL;
+    }
+    const int format = indexed ? SPNG_FMT_PNG : plain_rgb ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8;
+    const int flags = SPNG_DECODE_PROGRESSIVE | (indexed || plain_rgb ? 0 : SPNG_DECODE_TRNS);
+    if (const int e = spng_decode_image(context, nullptr, 0, format, flags)) return unreadable(e);
+    std::size_t image_bytes = 0;
+    if (const int e = spng_decoded_image_size(context, format, &image_bytes)) return unreadable(e);
+    const std::size_t row_bytes = image_bytes / header.height;
+    std::vector<std::uint8_t> rgba(4 * std::size_t{header.width});
+    // The rows of every pass of an interlaced picture land in one picture;
+    // any other is decoded into one row.
+    std::vector<std::uint8_t> decoded(header.interlaced ? image_bytes : row_bytes);
+    enum class handed { on, stopped, bad_index };
+    const auto hand_over = [&](std::uint32_t y, const std::uint8_t* row) {
+        if (indexed && !expand_indexed(row, header, alpha, rgba.data())) return handed::bad_index;
+        if (plain_rgb) {
+            for (std::size_t x = 0; x < header.width; ++x) {
+                std::uint8_t* p = &rgba[4 * x];
+                p[0] = row[3 * x];
+                p[1] = row[3 * x + 1];
+                p[2] = row[3 * x + 2];
+                p[3] = 255;
+            }
+        }
+        const bool converted = indexed || plain_rgb;
+        return rows.row(
+                   y, converted ? std::span<const std::uint8_t>(rgba) : std::span(row, rgba.size()))
+                   ? handed::on
+                   : handed::stopped;
+    };
+    for (int e = 0; e != SPNG_EOI;) {
+        spng_row_info info{};
+        if (const int r = spng_get_row_info(context, &info)) return unreadable(r);
+        std::uint8_t* into =
+            decoded.data() + (header.interlaced ? std::size_t{info.row_num} * row_bytes : 0);
+        e = spng_decode_row(context, into, row_bytes);
+        if (e != 0 && e != SPNG_EOI) return unreadable(e);
+        if (header.interlaced) continue;
+        const handed h = hand_over(info.row_num, into);
+        if (h == handed::bad_index) return unreadable(SPNG_EPLTE_IDX);
+        if (h == handed::stopped) return {};
+    }
+    for (std::uint32_t y = 0; header.interlaced && y < header.height; ++y) {
+        const handed h = hand_over(y, decoded.data() + std::size_t{y} * row_bytes);
+        if (h == handed::bad_index) return unreadable(SPNG_EPLTE_IDX);
+        if (h == handed::stopped) return {};
+    }
+    // The chunks after the image data, to IEND: a file cut short or damaged
+    // after its last row is not a whole PNG file either.
+    if (const int e = spng_decode_chunks(context)) return unreadable(e);
+    return {};
+}
+
+// Hands the rows to `rows` on a thread of its own, through a ring of rows:
+// the decoding goes on while they are taken.
+class handed_on final : public rgba_rows {
+  public:
+    explicit handed_on(rgba_rows& rows) : rows_(rows) {}
+    ~handed_on() { finish(); }
+    handed_on(const handed_on&) = delete;
+    handed_on& operator=(const handed_on&) = delete;
+
+    bool begin(const png_header& header) override {
+        if (!rows_.begin(header)) return false;
+        for (std::vector<std::uint8_t>& slot : ring_) slot.resize(4 * std::size_t{header.width});
+        try {
+            taker_ = std::thread([this] { take(); });
+        } catch (const std::system_error&) {
+            // No thread: the rows are taken here, as they come.
+        }
+        return true;
+    }
+
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        if (!taker_.joinable()) return rows_.row(y, rgba);
+        std::unique_lock lock(mutex_);
+        if (!stopped_ && filled_ - taken_ == ring_rows) {
+            giver_waits_ = true;
+            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+            giver_waits_ = false;
+        }
+        if (stopped_) return false;
+        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
+        lock.unlock();
+        std::copy(rgba.begin(), rgba.end(), slot.begin());
+        lock.lock();
+        ys_[filled_ % ring_rows] = y;
+        ++filled_;
+        // Only a taker that waits is woken: one wake-up for each row would
+        // cost more than taking it.
+        if (taker_waits_) changed_.notify_all();
+        return true;
+    }
+
+    // Waits for every row handed over to be taken.
+    void finish() {
+        if (!taker_.joinable()) return;
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+        taker_.join();
+    }
+
+  private:
+    static constexpr std::size_t ring_rows = 64;
+
+    void take() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!ended_ && filled_ == taken_) {
+                taker_waits_ = true;
+                changed_.wait(lock, [&] { return ended_ || filled_ > taken_; });
+                taker_waits_ = false;
+            }
+            if (filled_ == taken_) return;
+            const std::size_t at = taken_ % ring_rows;
+            lock.unlock();
+            const bool on = rows_.row(ys_[at], ring_[at]);
+            lock.lock();
+            ++taken_;
+            if (!on) stopped_ = true;
+            if (giver_waits_ || stopped_) changed_.notify_all();
+            if (stopped_) return;
+        }
+    }
+
+    rgba_rows& rows_;
+    std::vector<std::uint8_t> ring_[ring_rows];
+    std::uint32_t ys_[ring_rows] = {};
+    std::size_t filled_ = 0, taken_ = 0;
+    bool ended_ = false, stopped_ = false;
+    bool giver_waits_ = false, taker_waits_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread taker_;
+};
+
+// Every row kept, in the picture.
+class whole_picture final : public rgba_rows {
+public:
+    explicit whole_picture(rgba_picture& picture) : picture_(picture) {}
+    bool begin(const png_header& header) override {
+        picture_ = {header.width, header.height, std::vector<std::uint8_t>(4 * std::size_t{header.width} * header.height)};
+        return true;
+    }
+    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        std::copy(rgba.begin(), rgba.end(), picture_.pixels.begin() + static_cast<std::ptrdiff_t>(rgba.size() * y));
+        return true;
+    }
+
+private:
+    rgba_picture& picture_;
+};
+
+}  // namespace
+
+png_outcome decode_png(std::FILE* file, rgba_picture& picture) {
+    whole_picture rows(picture);
+    return decode_png(file, rows);
+}
+
+png_outcome decode_png(std::span<const std::uint8_t> file, rgba_picture& picture) {
+    whole_picture rows(picture);
+    return decode_png(file, rows);
+}
+
+png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads) {
+    const png_context context(spng_ctx_new(0));
+    if (!context) return unreadable(SPNG_EMEM);
+    spng_set_png_stream(context.get(), read_from_file, file);
+    if (threads < 2) return decode(context.get(), rows);
+    handed_on handed(rows);
+    png_outcome outcome = decode(context.get(), handed);
+    handed.finish();
+    return outcome;
+}
+
+png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows) {
+    const png_context context(spng_ctx_new(0));
+    if (!context) return unreadable(SPNG_EMEM);
+    if (const int e = spng_set_png_buffer(context.get(), file.data(), file.size()))
+        return unreadable(e);
+    return decode(context.get(), rows);
+}
+
+}  // namespace zuk

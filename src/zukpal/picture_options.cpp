@@ -1,0 +1,58 @@
+#include "zukpal/picture_options.h"
+
+#include <charconv>
+
+#include "console/faults.h"
+#include "console/messages.h"
+#include "palette/palette.h"
+
+namespace zuk {
+namespace {
+
+// A whole number from 0 to `high`, or false.
+bool read_number(const std::string& text, int high, int& value) {
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && rest == end && value >= 0 && value <= high;
+}
+
+}  // namespace
+
+bool read_png_level(const command_line& line, int& level) {
+    if (!line.png_level || read_number(*line.png_level, 9, level)) return true;
+    say::bad_png_level(line.png_level->c_str());
+    return false;
+}
+
+bool read_png_choices(const command_line& line, png_choices& choices) {
+    if (!read_png_level(line, choices.level)) return false;
+    if (line.transparent) {
+        int index = 0;
+        if (!read_number(*line.transparent, palette_colours - 1, index)) {
+            say::bad_transparent(line.transparent->c_str());
+            return false;
+        }
+        choices.transparent = index;
+    }
+    return true;
+}
+
+bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome) {
+    switch (outcome.fault) {
+        case png_fault::none:
+            return true;
+        case png_fault::unreadable:
+            if (std::ferror(file) != 0) {
+                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
+            } else {
+                say::unreadable_png(path, outcome.reason.c_str());
+            }
+            return false;
+        case png_fault::too_large:
+            say::png_too_large(path, outcome.width, outcome.height);
+            return false;
+    }
+    return false;
+}
+
+}  // namespace zuk

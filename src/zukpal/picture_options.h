@@ -1,0 +1,30 @@
+// The options of the commands that write PNG files (--png-level, and for
+// extract --transparent), and the messages of a PNG file that was not read.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+
+#include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
+#include "zukpal/command_line.h"
+
+namespace zuk {
+
+struct png_choices {
+    int level = default_png_level;  // --png-level 0-9
+    std::optional<int>
+        transparent;  // extract --transparent INDEX: made transparent in the PNG file
+};
+
+// Reads --png-level; prints the message when it is at fault.
+bool read_png_level(const command_line& line, int& level);
+// Reads --png-level and --transparent; prints the message of the first at fault.
+bool read_png_choices(const command_line& line, png_choices& choices);
+
+// Whether the PNG file read from `file`, opened as `path`, was decoded, as
+// `outcome` says; prints why not (a failed read, a damaged file, a picture
+// too large).
+bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome);
+
+}  // namespace zuk
