@@ -1342,20 +1342,12 @@ function wireLumpDrop(item, lump) {
   });
 }
 
-// Pasted hex codes, as a GIMP palette of those colours.
+// Pasted hex codes, as a Lospec HEX file of them (a colour a line), which
+// zukpal reads and judges as it would the file.
 function usePasted() {
   const words = $('paste').value.split(/[\s,;]+/).filter((word) => word !== '');
-  const bad = words.find((word) => !/^#?[0-9a-f]{6}$/i.test(word));
-  if (words.length === 0 || bad !== undefined) {
-    showConsole(note([bad === undefined ? 'ERROR: no hex codes to use: paste colours such as #1a1c2c'
-      : 'ERROR: \'' + bad + '\' is not a colour as six hex digits, such as #1a1c2c']), true);
-    return;
-  }
-  const lines = ['GIMP Palette', 'Name: pasted', '#', ...words.map((word, i) => {
-    const hex = word.replace('#', '');
-    return [0, 2, 4].map((at) => parseInt(hex.substr(at, 2), 16)).join(' ') + '\tcolour ' + i;
-  })];
-  choose('palette', new File([lines.join('\n') + '\n'], 'pasted.gpl'));
+  const lines = words.map((word) => word.replace(/^#/, ''));
+  choose('palette', new File([lines.join('\n') + '\n'], 'pasted.hex'));
 }
 
 async function start() {

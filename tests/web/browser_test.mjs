@@ -831,9 +831,11 @@ test('palettes pasted as hex codes', async (failures) => {
   await changes(() => page.click('#paste-use'));
   fixture('pasted-native.gpl', 'GIMP Palette\n#\n26 28 44\n93 39 93\n177 62 83\n239 125 87\n255 205 117\n');
   await compareReport(failures, 'example.zuk', 'pasted-native.gpl');
-  await page.$eval('#paste', (f) => { f.value = '#12345'; });
+  await page.$eval('#paste', (f) => { f.value = '#1a1c2c #12345'; });
   await page.click('#paste-use');
-  check(failures, 'a word that is no colour is refused', (await text('#console')).includes('\'#12345\' is not a colour as six hex digits'));
+  await page.waitForFunction(() => document.querySelector('#console').textContent.includes('ERROR:'));
+  check(failures, 'a word that is no colour is refused by zukpal, with its place',
+    (await text('#console')).includes('ERROR: pasted.hex line 2: expected a colour as six hex digits, RRGGBB'));
 });
 
 test('extract a lump, and insert art dropped on a lump', async (failures) => {
