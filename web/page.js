@@ -1312,34 +1312,29 @@ function choose(kind, file) {
   }
 }
 
+// A file dropped on an element goes to use(file).
+function takeDrops(element, use) {
+  element.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    element.classList.add('over');
+  });
+  element.addEventListener('dragleave', () => element.classList.remove('over'));
+  element.addEventListener('drop', (event) => {
+    event.preventDefault();
+    element.classList.remove('over');
+    use(event.dataTransfer.files[0]);
+  });
+}
+
 function wireDrop(kind) {
-  const zone = $(kind + '-drop');
   const input = $(kind);
   input.addEventListener('change', () => choose(kind, input.files[0]));
-  zone.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    zone.classList.add('over');
-  });
-  zone.addEventListener('dragleave', () => zone.classList.remove('over'));
-  zone.addEventListener('drop', (event) => {
-    event.preventDefault();
-    zone.classList.remove('over');
-    choose(kind, event.dataTransfer.files[0]);
-  });
+  takeDrops($(kind + '-drop'), (file) => choose(kind, file));
 }
 
 // A PNG dropped on a lump goes into that lump.
 function wireLumpDrop(item, lump) {
-  item.addEventListener('dragover', (event) => {
-    event.preventDefault();
-    item.classList.add('over');
-  });
-  item.addEventListener('dragleave', () => item.classList.remove('over'));
-  item.addEventListener('drop', (event) => {
-    event.preventDefault();
-    item.classList.remove('over');
-    insert(lump, event.dataTransfer.files[0]);
-  });
+  takeDrops(item, (file) => insert(lump, file));
 }
 
 // Pasted hex codes, as a Lospec HEX file of them (a colour a line), which

@@ -32,10 +32,9 @@ class sample_visitor final : public lump_visitor {
                                for (const unsigned char index : run) ++samples_.all_uses[index];
                            }));
         }
-        index_lump_sample sample{lump.name, indices.count,
-                                 {},        reinterpret_cast<const char*>(lump.stored),
-                                 position,  kind,
-                                 lump.size};
+        index_lump_sample sample{
+            lump.name, indices.count, {},       reinterpret_cast<const char*>(lump.stored),
+            position,  kind,          lump.size};
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = request_.bytes - sample.first.size();
             const std::span<unsigned char> kept = run.first(std::min(room, run.size()));

@@ -47,7 +47,6 @@ struct index_samples {
     // Every whole lump of the archive, by kind (lump_kind's values in order).
     std::size_t lumps_of_kind[4] = {};
     use_counts all_uses{};  // with count_all
-
 };
 
 // Walks the whole archive. ok at its normal end; on a fault `lump` holds the

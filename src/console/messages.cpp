@@ -232,28 +232,28 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
     const std::string real = first == 1 ? "0" : "0-" + std::to_string(first - 1);
     if (landed == 0) {
         append(out,
-                     "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill "
-                     "gives them colours "
-                     "for the art\n",
-                     padding.c_str(), real.c_str());
+               "no pixel lands on %s: --targets %s leaves them out at no cost, and --fill "
+               "gives them colours "
+               "for the art\n",
+               padding.c_str(), real.c_str());
         return out;
     }
     const double share =
         pixels > 0 ? 100.0 * static_cast<double>(landed) / static_cast<double>(pixels) : 0;
-    append(out, "%llu pixels (%.1f%%) land on %s, ",
-                 static_cast<unsigned long long>(landed), share, padding.c_str());
+    append(out, "%llu pixels (%.1f%%) land on %s, ", static_cast<unsigned long long>(landed), share,
+           padding.c_str());
     if (without <= with) {
         append(out,
-                     "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, "
-                     "against %.2f); --fill "
-                     "gives them colours for the art\n",
-                     real.c_str(), without, with);
+               "and leaving them out with --targets %s costs nothing (mean dE00 %.2f, "
+               "against %.2f); --fill "
+               "gives them colours for the art\n",
+               real.c_str(), without, with);
     } else {
         append(out,
-                     "and leaving them out with --targets %s would raise the mean dE00 from %.2f "
-                     "to %.2f; --fill "
-                     "gives them colours for the art instead\n",
-                     real.c_str(), with, without);
+               "and leaving them out with --targets %s would raise the mean dE00 from %.2f "
+               "to %.2f; --fill "
+               "gives them colours for the art instead\n",
+               real.c_str(), with, without);
     }
     return out;
 }
@@ -300,10 +300,8 @@ constexpr report_column report_columns[report_column_count] = {
      }},
     {"  distance", [](report_text& text, int, const remap_entry& e,
                       std::uint64_t) { put(text, "  %8d", e.distance); }},
-    {"  rms 0-255",
-     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
-         put(text, "  %9.1f", channel_difference(e.distance));
-     }},
+    {"  rms 0-255", [](report_text& text, int, const remap_entry& e,
+                       std::uint64_t) { put(text, "  %9.1f", channel_difference(e.distance)); }},
     {"       uses",
      [](report_text& text, int, const remap_entry& e, std::uint64_t) {
          put(text, "  %9llu", static_cast<unsigned long long>(e.uses));
@@ -320,10 +318,8 @@ constexpr report_column report_columns[report_column_count] = {
                      std::uint64_t) { hex_colour(text, e.new_colour); }},
     {"    dE00", [](report_text& text, int, const remap_entry& e,
                     std::uint64_t) { put(text, "  %6.2f", e.de00); }},
-    {"",
-     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
-         put(text, "%s", e.kept ? "  kept" : "");
-     }},
+    {"", [](report_text& text, int, const remap_entry& e,
+            std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
 };
 
 }  // namespace
@@ -355,36 +351,33 @@ std::string report_summary_text(const remap_report& report) {
     append(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
         append(out, "kept old colours: %s (not counted below)\n",
-                     index_list_text(report.kept).c_str());
+               index_list_text(report.kept).c_str());
     }
     append(out, "mean distance: %.2f\n", report.mean_distance);
     append(out, "largest distance: %d\n", report.largest_distance);
     append(out, "old colours the art uses: %d of %d, in %llu %s\n", report.used_colours,
-                 report.counted_colours, static_cast<unsigned long long>(report.counted_uses),
-                 counted(report.counted_uses, "byte", "bytes"));
+           report.counted_colours, static_cast<unsigned long long>(report.counted_uses),
+           counted(report.counted_uses, "byte", "bytes"));
     append(out, "old colours the art never uses: %d\n",
-                 report.counted_colours - report.used_colours);
+           report.counted_colours - report.used_colours);
     append(out, "mean distance weighted by use: %.2f (rms %.1f of 255)\n",
-                 report.weighted_mean_distance,
-                 channel_difference(rounded_distance(report.weighted_mean_distance)));
+           report.weighted_mean_distance,
+           channel_difference(rounded_distance(report.weighted_mean_distance)));
     append(out, "largest distance among the colours in use: %d (rms %.1f of 255)\n",
-                 report.largest_used_distance, channel_difference(report.largest_used_distance));
+           report.largest_used_distance, channel_difference(report.largest_used_distance));
     append(out, "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
-    append(out,
-                 "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
-                 report.largest_used_de00, difference_sense(report.largest_used_de00));
+           report.weighted_mean_de00, difference_sense(report.weighted_mean_de00));
+    append(out, "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+           report.largest_used_de00, difference_sense(report.largest_used_de00));
     out += "worst matched old colours in use:";
     if (report.worst_used.empty()) out += " none";
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        append(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i],
-                     entry.distance, static_cast<unsigned long long>(entry.uses),
-                     counted(entry.uses, "use", "uses"));
+        append(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
+               static_cast<unsigned long long>(entry.uses), counted(entry.uses, "use", "uses"));
     }
     out += "\n";
-    append(out, "new colours that several old colours land on: %d\n",
-                 report.shared_new_colours);
+    append(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
     append(out, "new colours that no old colour lands on: %d\n", report.unused_new_colours);
     return out;
 }

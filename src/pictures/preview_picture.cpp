@@ -160,14 +160,16 @@ std::uint32_t default_scale(const std::vector<preview_image>& images) {
     return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1, largest_default_scale);
 }
 
-rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_image which, const palette& old_colours,
-                      const palette& new_colours, const remap_table& table, int transparent) {
+rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_image which,
+                      const palette& old_colours, const palette& new_colours,
+                      const remap_table& table, int transparent) {
     rgb_picture picture = blank_picture(image.width * scale, rows_of(image) * scale, 0);
     pair_differences differences(old_colours, new_colours);
     const image_of what = which == lump_image::before  ? image_of::old_colours
                           : which == lump_image::after ? image_of::remapped
                                                        : image_of::heat;
-    draw_image(picture, image, 0, 0, scale, {what, old_colours, new_colours, table, differences}, transparent);
+    draw_image(picture, image, 0, 0, scale, {what, old_colours, new_colours, table, differences},
+               transparent);
     return picture;
 }
 

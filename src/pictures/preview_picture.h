@@ -86,8 +86,9 @@ picture_size preview_size(const std::vector<preview_image>& images, const std::s
 // transparent index as the checkerboard. The pixels after its last index, in
 // a short last row, are left black.
 enum class lump_image { before, after, heat };
-rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_image which, const palette& old_colours,
-                      const palette& new_colours, const remap_table& table, int transparent);
+rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_image which,
+                      const palette& old_colours, const palette& new_colours,
+                      const remap_table& table, int transparent);
 
 // `note` is the line under the sheet (which lumps it shows).
 preview draw_preview(const std::vector<preview_image>& images, const palette& old_colours,

@@ -13,8 +13,7 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     remap_choices& choices = built.choices;
     remap_inputs& inputs = built.inputs;
     if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
-        !read_dither_request(line, built.dither) ||
-        !fill_options_given(line, "--fill") ||
+        !read_dither_request(line, built.dither) || !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
         return false;
     }

@@ -130,7 +130,8 @@ TEST(PreviewPicture, ALumpDrawnAloneHasThePixelsOfItsImagesOnTheSheet) {
     const palette old_colours = testing::distinct_palette();
     const palette new_colours = testing::reversed(old_colours);
     remap_table table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::int32_t>((i * 7) & 255);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<std::int32_t>((i * 7) & 255);
     // Three rows of 4, the last one short; a dithered twin of it.
     preview_image dithered = image_of({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 4);
     dithered.dithered = {1, 1, 2, 2, 3, 3, 4, 4, 5, 5};
@@ -138,7 +139,8 @@ TEST(PreviewPicture, ALumpDrawnAloneHasThePixelsOfItsImagesOnTheSheet) {
         for (const std::uint32_t scale : {1u, 3u}) {
             preview_options options{scale, 5};
             options.heat = true;
-            const preview sheet = draw_preview({image}, old_colours, new_colours, table, "t", "n", options);
+            const preview sheet =
+                draw_preview({image}, old_colours, new_colours, table, "t", "n", options);
             const struct {
                 lump_image which;
                 std::uint32_t x;
@@ -155,7 +157,8 @@ TEST(PreviewPicture, ALumpDrawnAloneHasThePixelsOfItsImagesOnTheSheet) {
                         const bool drawn = (y / scale) * 4 + x / scale < 10;
                         const colour black{0, 0, 0};
                         EXPECT_EQ(pixel(alone, x, y),
-                                  drawn ? pixel(sheet.picture, drawn_image.x + x, sheet.first.y + y) : black)
+                                  drawn ? pixel(sheet.picture, drawn_image.x + x, sheet.first.y + y)
+                                        : black)
                             << static_cast<int>(drawn_image.which) << " at " << x << ", " << y;
                     }
                 }
