@@ -11,11 +11,13 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fixtures/archive_builder.h"
 #include "fixtures/generated_file.h"
 #include "palette/palette_formats.h"
+#include "zukpal/command_table.h"
 #include "png_files.h"
 
 namespace {
@@ -64,11 +66,14 @@ bool write_palette_seeds(const std::string& dir) {
            write_indexed_png(dir + "/seed.png");
 }
 
-// A zukpal run: the command's number, the options that take the text, the
+// A zukpal run: the command's row, the options that take the text, the
 // text, the palette file and the archive.
-bytes zukpal_seed(unsigned char command, unsigned char options, const std::string& text, const bytes& palette_file,
+bytes zukpal_seed(std::string_view command, unsigned char options, const std::string& text, const bytes& palette_file,
                   const bytes& archive) {
-    bytes data = {command, options, static_cast<unsigned char>(text.size()), 0};
+    const auto commands = zuk::zukpal_commands();
+    unsigned char row = 0;
+    while (commands[row].form.name != command) ++row;
+    bytes data = {row, options, static_cast<unsigned char>(text.size()), 0};
     data.insert(data.end(), text.begin(), text.end());
     const bytes rest = seed(palette_file, archive);
     data.insert(data.end(), rest.begin(), rest.end());
@@ -81,15 +86,16 @@ bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
     const bytes gimp(gpl.begin(), gpl.end());
     const bytes mas = zuk::palette_block_data(colours);
     const bytes seeds[] = {
-        zukpal_seed(0, 0, "", gimp, {}),                    // import
-        zukpal_seed(1, 0, "", {}, archive),                 // export
-        zukpal_seed(2, 1 | 2, "0-254", mas, archive),        // report --keep --targets
-        zukpal_seed(3, 4 | 8, "4", gimp, archive),           // preview --width --lump
-        zukpal_seed(3, 8, "HERO.MXS", mas, archive),         // preview --lump
-        zukpal_seed(3, 32 | 64, "", gimp, archive),          // preview -v --heat
-        zukpal_seed(2, 16 | 64, "", gimp, archive),          // report --png --summary
-        zukpal_seed(4, 1, "0,255", gimp, archive),           // remap --keep
-        zukpal_seed(5, 0, "", {}, archive),                  // list
+        zukpal_seed("import", 0, "", gimp, {}),
+        zukpal_seed("export", 128, "", {}, archive),       // the archive's palette
+        zukpal_seed("report", 1 | 2, "0-254", mas, archive),  // --keep --targets
+        zukpal_seed("preview", 4 | 8, "4", gimp, archive),    // --width --lump
+        zukpal_seed("preview", 8, "HERO.MXS", mas, archive),  // --lump
+        zukpal_seed("preview", 32 | 64, "", gimp, archive),   // -v --heat
+        zukpal_seed("report", 16 | 64, "", gimp, archive),    // --png --summary
+        zukpal_seed("remap", 1, "0,255", gimp, archive),      // --keep
+        zukpal_seed("extract", 0, "HERO.MXS", {}, archive),
+        zukpal_seed("list", 0, "", {}, archive),
     };
     int n = 0;
     for (const bytes& data : seeds) {

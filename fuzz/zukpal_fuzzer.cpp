@@ -7,10 +7,16 @@
 //
 // Input layout:
 //   offset  length  meaning
-//   0       1       the command: import, export, report, preview, remap, list
+//   0       1       the command: its row in zukpal's table of commands,
+//                   modulo their number
 //   1       1       which options take the option text: bit 0 --keep, bit 1
 //                   --targets, bit 2 --width, bit 3 --lump; bit 4 adds --png,
-//                   bit 5 -v, bit 6 preview's --heat or report's --summary
+//                   bit 5 -v, bit 6 preview's --heat or report's --summary;
+//                   bit 7 makes a SOURCE the archive, not the palette file
+//
+// The operands are the command's first form in its synopsis: ARCHIVE the
+// archive, NEWPALETTE and ART.png the palette file, SOURCE either, LUMP the
+// option text, an OUT the output.
 //   2       2       n, the option text's length, little-endian (modulo 64)
 //   4       n       the option text
 //   4 + n   2       m, the palette file's length, little-endian (modulo 4096)
@@ -20,11 +26,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "fuzz_files.h"
+#include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
 
 using namespace zuk::fuzzing;
@@ -55,8 +64,9 @@ struct reader {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    static const char* const commands[] = {"import", "export", "report", "preview", "remap", "list"};
-    const std::string command = commands[data[0] % 6];
+    const std::span<const zuk::zukpal_command> commands = zuk::zukpal_commands();
+    const zuk::zukpal_command& row = commands[data[0] % commands.size()];
+    const std::string command(row.form.name);
     const std::uint8_t options = data[1];
     reader in{data + 2, size - 2};
     const std::string option_text = in.text(in.length(64));
@@ -73,13 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unlink(picture.c_str());
 
     std::vector<std::string> words = {"zukpal", command};
-    if (command == "import" || command == "export") {
-        words.insert(words.end(), {command == "import" ? palette_path : archive_path, out});
-    } else if (command == "list") {
-        words.push_back(archive_path);
-    } else {
-        words.insert(words.end(), {archive_path, palette_path});
-        if (command == "remap") words.push_back(out);
+    std::istringstream synopsis{std::string(row.synopsis.substr(0, row.synopsis.find('\n')))};
+    std::string operand;
+    synopsis >> operand >> operand;  // zukpal NAME
+    while (synopsis >> operand && operand[0] != '[' && operand[0] != '-') {
+        if (operand == "ARCHIVE") words.push_back(archive_path);
+        else if (operand == "SOURCE") words.push_back((options & 128) != 0 ? archive_path : palette_path);
+        else if (operand == "LUMP") words.push_back(option_text);
+        else if (operand.starts_with("OUT")) words.push_back(out);
+        else words.push_back(palette_path);
     }
     const char* const option_names[] = {"--keep", "--targets", "--width", "--lump"};
     for (int bit = 0; bit < 4; ++bit) {

@@ -435,7 +435,6 @@ void nothing_to_fill(const char* palette_path) {
 
 void needs_option(const char* command, const char* option) {
     std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
-    command_usage_line(command);
 }
 
 }  // namespace say

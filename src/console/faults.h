@@ -99,7 +99,7 @@ void free_entries_in_use(const char* entries, const char* archive);
 // --fill with no free entry among the targets.
 void nothing_to_fill(const char* palette_path);
 // A command run without an option it cannot do without: "preview needs --png
-// FILE", followed by that command's usage.
+// FILE". The command's usage follows it.
 void needs_option(const char* command, const char* option);
 
 }  // namespace say

@@ -29,9 +29,6 @@ void translating_pal(std::int32_t size);
 void copying(const char* name, std::int32_t size);
 
 // zukpal
-void zukpal_usage();
-// The usage text's lines for one command, as "usage: zukpal preview ...".
-void command_usage_line(const char* command);
 void imported(int count, const char* path, const char* format);
 // Entries first-255 were padded, with what the line advises.
 enum class padding_advice { none, see_report, fill_for };

@@ -6,6 +6,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "web/page_answers.h"
+#include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
 
 namespace zuk {
@@ -31,14 +32,14 @@ constexpr command_form page_forms[] = {
 int run_page(int argc, char** argv) {
     if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
     command_line line;
-    switch (parse_command_line(argc, argv, page_forms, line)) {
+    switch (parse_command_line(argc, argv, find_form(page_forms, argv[1]), line)) {
         case parse_result::ok:
             break;
         case parse_result::unknown_command:
             say::unknown_command(argv[1]);
             return exit_failure;
         case parse_result::usage:
-            say::zukpal_usage();
+            say_zukpal_usage();
             return exit_failure;
     }
     if (line.command.starts_with("page-report")) return page_report(line);

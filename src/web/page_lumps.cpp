@@ -13,6 +13,7 @@
 #include "pictures/preview_picture.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
+#include "zukpal/command_table.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/preview_lumps.h"
@@ -159,7 +160,7 @@ int page_lump(const command_line& line, bool new_palette) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
     if (!line.lump) {
-        say::zukpal_usage();
+        say_zukpal_usage();
         return exit_failure;
     }
     console_progress progress(console_progress::lines::faults_only);

@@ -6,24 +6,6 @@
 namespace zuk {
 namespace {
 
-constexpr command_form forms[] = {
-    {"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
-    {"export", 2, " --force "},
-    {"report", 2,
-     " --summary --png --png-level --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes --force "},
-    {"preview", 2,
-     " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat --keep --targets "
-     "--distance --fill --free --fill-from --dither --dither-lumps --force "},
-    {"remap", 3,
-     " --keep --targets --transparent --distance --fill --free --fill-from --dither --dither-lumps "
-     "--width --shapes --force "},
-    {"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
-    {"insert", 4,
-     " --dither --transparent --keep --targets --distance --fill --free --fill-from --force "},
-    {"list", 1, " "},
-};
-
 std::optional<std::string>* value_of(command_line& line, std::string_view option) {
     if (option == "--png") return &line.png;
     if (option == "--lump") return &line.lump;
@@ -55,18 +37,17 @@ bool allows(const command_form& form, std::string_view option) {
 
 }  // namespace
 
-parse_result parse_command_line(int argc, char** argv, command_line& line) {
-    return parse_command_line(argc, argv, forms, line);
+const command_form* find_form(std::span<const command_form> forms, std::string_view name) {
+    for (const command_form& form : forms) {
+        if (form.name == name) return &form;
+    }
+    return nullptr;
 }
 
-parse_result parse_command_line(int argc, char** argv, std::span<const command_form> table,
+parse_result parse_command_line(int argc, char** argv, const command_form* form,
                                 command_line& line) {
     if (argc < 2) return parse_result::usage;
     line.command = argv[1];
-    const command_form* form = nullptr;
-    for (const command_form& f : table) {
-        if (f.name == line.command) form = &f;
-    }
     if (form == nullptr) return parse_result::unknown_command;
     for (int i = 2; i < argc; ++i) {
         std::string_view word = argv[i];

@@ -51,11 +51,13 @@ struct command_form {
 };
 
 // Reads argv[1...]: the command first, then operands and options in any
-// order. usage for an option the command does not take, an option without
-// its value, the wrong number of operands, or both -q and -v.
-parse_result parse_command_line(int argc, char** argv, command_line& line);
-// The same for commands of other forms than zukpal's.
-parse_result parse_command_line(int argc, char** argv, std::span<const command_form> forms,
+// order, as `form` (argv[1]'s, null when there is none) takes them.
+// unknown_command without a form; usage without a command, for an option
+// the command does not take, an option without its value, the wrong number
+// of operands, or both -q and -v.
+parse_result parse_command_line(int argc, char** argv, const command_form* form,
                                 command_line& line);
+// The form of the command named so among `forms`, or null.
+const command_form* find_form(std::span<const command_form> forms, std::string_view name);
 
 }  // namespace zuk

@@ -11,6 +11,7 @@
 #include "palette/index_dither.h"
 #include "pictures/png_encoding.h"
 #include "pictures/preview_picture.h"
+#include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
@@ -29,6 +30,7 @@ int preview_command(const command_line& line) {
     const char* new_path = line.operands[1].c_str();
     if (!line.png) {
         say::needs_option("preview", "--png FILE");
+        say_command_usage("preview");
         return exit_failure;
     }
     const char* picture_path = line.png->c_str();

@@ -9,6 +9,7 @@
 #include "png_files.h"
 #include "scratch.h"
 #include "zukpal/command_line.h"
+#include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 
 namespace zuk {
@@ -310,7 +311,8 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
         std::vector<std::string> words = {"zukpal", "extract", archive_path, "--all", out};
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
-        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(), line),
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(),
+                                     &find_command("extract")->form, line),
                   parse_result::ok);
         testing::console_capture console;
         const int status = extract_command(line, processors);

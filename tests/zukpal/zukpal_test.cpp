@@ -15,6 +15,7 @@
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch.h"
+#include "zukpal/command_table.h"
 
 namespace zuk {
 namespace {
@@ -35,85 +36,9 @@ class Zukpal : public ::testing::Test {
     std::string out = dir.path("out");
 };
 
-const std::string preview_usage =
-    "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
-    "                      [--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
-    "                      [--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-    "                      [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n";
-
-const std::string usage_text =
-    "usage: zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from "
-    "ART.png]...\n"
-    "                     [--keep LIST] [--targets LIST] [--distance D]] [--force]\n"
-    "       zukpal export SOURCE OUT.gpl [--force]\n"
-    "       zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
-    "                     [--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
-    "                     [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-    "                     [--width [NAME=]W]... [--shapes FILE] [--force]\n"
-    "       " +
-    preview_usage +
-    "       zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
-    "INDEX]\n"
-    "                    [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-    "                    [--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... "
-    "[--shapes FILE]\n"
-    "                    [--force]\n"
-    "       zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
-    "                      [--transparent INDEX] [--png-level L] [--force]\n"
-    "       zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
-    "                      [--transparent INDEX] [--png-level L] [--force]\n"
-    "       zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] [--keep LIST]\n"
-    "                     [--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
-    "                     [--force]\n"
-    "       zukpal list ARCHIVE\n"
-    "\n"
-    "  import   make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-    "           Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
-    "           its content\n"
-    "  export   write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-    "           from the first MAS lump of an archive\n"
-    "  report   show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
-    "           colour weighed by the art's use of it; --png also draws it as a picture\n"
-    "  preview  draw the colour-index lumps of ARCHIVE before and after the remap\n"
-    "  remap    rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n"
-    "  extract  write a colour-index lump as an indexed PNG image on the archive's palette\n"
-    "  insert   map a PNG image onto the archive's palette and write it into LUMP\n"
-    "  list     list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
-    "\n"
-    "  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
-    "  -q, --quiet     print nothing but errors\n"
-    "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
-    "  --summary       report: print the summary alone, without the table\n"
-    "  --keep LIST     write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255);\n"
-    "                  insert: say when pixels inside the art land on them\n"
-    "  --targets LIST  choose the new colours among these entries of the palette only\n"
-    "  --distance D    choose the nearest colour by D: weighted (the default, as zukremap), oklab "
-    "or ciede2000\n"
-    "  --lump NAME     draw only this lump, named as list shows it\n"
-    "  --width W       draw or extract the lumps W pixels wide, in place of the guessed width;\n"
-    "  --width NAME=W  that lump only (repeatable), before --shapes and --width W\n"
-    "  --shapes FILE   the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"
-    "  --scale N       pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most "
-    "8)\n"
-    "  --transparent INDEX  an old index written as it was, which no other colour becomes\n"
-    "                  (preview draws it as a grey checkerboard); insert: the pixels whose\n"
-    "                  alpha is below 128; extract: made transparent in the PNG file\n"
-    "  --from N        draw the lumps from the Nth colour-index lump on (as many as fit, 64 at most)\n"
-    "  --rows N        with --lump: draw up to N rows, past the limit of 512 rows\n"
-    "  --heat          preview: a third picture of each lump, each pixel shaded by its dE00\n"
-    "  --all DIR       extract every colour-index lump into DIR, a PNG file each\n"
-    "  --dither[=PERCENT]  spread each pixel's colour error over the pixels after it, that\n"
-    "                  share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
-    "                  lump at its width; insert: 100)\n"
-    "  --dither-lumps NAMES  dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
-    "                  'NAME WIDTH nodither' leaves one out\n"
-    "  --fill          give the new palette's free entries colours chosen for the archive's art\n"
-    "  --free LIST     the free entries (default: the padding past the palette file's colours)\n"
-    "  --fill-from ART.png  the fill also weighs this picture's pixels (repeatable)\n"
-    "  --fill-for ARCHIVE  import: write the palette filled for this archive's art\n"
-    "  --png-level L   zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"
-    "  --force         write over an existing file that is not of the kind written;\n"
-    "                  extract: over any file already there\n";
+// The usage text and the preview's synopsis, as the table of commands gives them.
+const std::string usage_text = zuk::usage_text();
+const std::string preview_usage = synopsis_text(*find_command("preview")).substr(7);
 
 TEST_F(Zukpal, VersionIsTheProjects) {
     const auto run = run_zukpal({"--version"});

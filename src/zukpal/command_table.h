@@ -1,0 +1,52 @@
+// zukpal's commands, one row each: the name, the operands and options the
+// command line takes, the synopsis and summary of the usage text, and the
+// function that runs it. The dispatch, the usage text, each command's
+// --help and the fuzzer's choice of command all come from this table; a new
+// command is its own file and one row.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "zukpal/command_line.h"
+
+namespace zuk {
+
+struct zukpal_command {
+    command_form form;
+    // Its forms, one "zukpal NAME ..." line each; a line that does not start
+    // with "zukpal " goes on with the form above it.
+    std::string_view synopsis;
+    std::string_view summary;  // one line or more
+    int (*run)(const command_line& line);
+    // For report and list the console is the product: lines it could not
+    // take are a failure.
+    bool console_is_the_product = false;
+};
+
+// One option's lines in the usage text.
+struct option_help {
+    std::string_view name;   // as the command line takes it: "--width", "-q"
+    std::string_view label;  // as the usage shows it: "--width NAME=W"
+    std::string_view help;   // one line or more
+};
+
+std::span<const zukpal_command> zukpal_commands();
+std::span<const option_help> zukpal_options();
+// The row of the command named so, or null.
+const zukpal_command* find_command(std::string_view name);
+
+// zukpal's usage text: every command's synopsis, the summaries, the options.
+std::string usage_text();
+// One command's synopsis, as "usage: zukpal preview ...".
+std::string synopsis_text(const zukpal_command& command);
+// One command's --help: its synopsis, its summary and the options it takes.
+std::string command_help_text(const zukpal_command& command);
+
+// The usage text on the console.
+void say_zukpal_usage();
+// One command's synopsis on the console.
+void say_command_usage(std::string_view name);
+
+}  // namespace zuk

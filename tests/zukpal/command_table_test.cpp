@@ -1,0 +1,161 @@
+#include "zukpal/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scratch.h"
+
+namespace zuk {
+namespace {
+
+using testing::run_zukpal;
+
+// One form of a command as a synopsis shows it: the command, its operands
+// up to the first optional part, and every option it names.
+struct synopsis_form {
+    std::string command;
+    std::vector<std::string> operands;  // lower case
+    std::set<std::string> options;
+};
+
+std::set<std::string> options_named(const std::string& text) {
+    std::set<std::string> options;
+    const std::regex option("--[a-z][a-z-]*");
+    for (auto at = std::sregex_iterator(text.begin(), text.end(), option);
+         at != std::sregex_iterator(); ++at) {
+        options.insert(at->str());
+    }
+    return options;
+}
+
+std::string lower(std::string word) {
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
+}
+
+// The table's forms: a synopsis line "zukpal NAME ..." opens one.
+std::vector<synopsis_form> table_forms() {
+    std::vector<synopsis_form> forms;
+    for (const zukpal_command& command : zukpal_commands()) {
+        std::istringstream lines{std::string(command.synopsis)};
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("zukpal ")) {
+                forms.push_back({std::string(command.form.name), {}, {}});
+                std::istringstream words(line.substr(7 + command.form.name.size()));
+                for (std::string word; words >> word && word[0] != '[';)
+                    forms.back().operands.push_back(lower(word));
+            }
+            for (const std::string& option : options_named(line))
+                forms.back().options.insert(option);
+        }
+    }
+    return forms;
+}
+
+// The man page's forms: each ".B zukpal NAME" up to the next ".br".
+std::vector<synopsis_form> man_forms() {
+    std::ifstream page(std::string(ZUK_SOURCE_DIR) + "/man/zukpal.1.in");
+    std::vector<synopsis_form> forms;
+    bool in_synopsis = false, in_form = false, in_operands = false;
+    const std::regex font("\\\\f[RBIP]");
+    for (std::string line; std::getline(page, line);) {
+        if (line.starts_with(".SH")) in_synopsis = line == ".SH SYNOPSIS";
+        if (!in_synopsis) continue;
+        line = std::regex_replace(line, font, "");
+        std::erase(line, '\\');  // "\\-" is a hyphen
+        if (line.starts_with(".B zukpal")) {
+            // "zukpal --help" and "zukpal COMMAND --help" are no command's form.
+            in_form = in_operands =
+                line.starts_with(".B zukpal ") && !line.starts_with(".B zukpal -");
+            if (in_form) forms.push_back({line.substr(10), {}, {}});
+            continue;
+        }
+        if (!in_form) continue;
+        if (line == ".br") {
+            in_form = in_operands = false;
+            continue;
+        }
+        if (line.starts_with(".RB")) in_operands = false;
+        if (in_operands) {
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            for (std::string word; words >> word;) forms.back().operands.push_back(word);
+        }
+        for (const std::string& option : options_named(line)) forms.back().options.insert(option);
+    }
+    return forms;
+}
+
+TEST(CommandTable, TheManPagesSynopsisIsTheTables) {
+    const std::vector<synopsis_form> table = table_forms();
+    const std::vector<synopsis_form> man = man_forms();
+    ASSERT_EQ(man.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(man[i].command, table[i].command) << "form " << i;
+        EXPECT_EQ(man[i].operands, table[i].operands) << table[i].command;
+        EXPECT_EQ(man[i].options, table[i].options) << table[i].command;
+    }
+}
+
+// What a command's synopsis names is what its command line takes.
+TEST(CommandTable, EachSynopsisNamesTheOptionsItsCommandTakes) {
+    for (const zukpal_command& command : zukpal_commands()) {
+        EXPECT_EQ(options_named(std::string(command.synopsis)),
+                  options_named(std::string(command.form.options)))
+            << command.form.name;
+        for (const std::string& option : options_named(std::string(command.form.options))) {
+            const bool helped = option == "--png" || [&] {
+                for (const option_help& help : zukpal_options())
+                    if (help.name == option) return true;
+                return false;
+            }();
+            EXPECT_TRUE(helped) << option << " has no line in the usage text";
+        }
+    }
+}
+
+TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
+    const std::string every_command =
+        "  -q, --quiet     print nothing but errors\n"
+        "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n";
+    const auto list = run_zukpal({"list", "--help"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(list.console,
+              "usage: zukpal list ARCHIVE\n"
+              "\n"
+              "  list the lumps of ARCHIVE with their offsets, sizes and kinds\n"
+              "\n" +
+                  every_command);
+    const auto exported = run_zukpal({"export", "-h"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.console,
+              "usage: zukpal export SOURCE OUT.gpl [--force]\n"
+              "\n"
+              "  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
+              "  from the first MAS lump of an archive\n"
+              "\n" +
+                  every_command +
+                  "  --force         write over an existing file that is not of the kind written;\n"
+                  "                  extract: over any file already there\n");
+    // The usage's lines for the options the command takes, in the usage's order.
+    const auto report = run_zukpal({"report", "--help"});
+    EXPECT_EQ(report.status, 0);
+    std::string opening = synopsis_text(*find_command("report"));
+    opening.append("\n  show the remap");
+    EXPECT_TRUE(report.console.starts_with(opening)) << report.console;
+    EXPECT_NE(report.console.find("\n  --summary       report: print the summary alone"),
+              std::string::npos);
+    EXPECT_EQ(report.console.find("--heat"), std::string::npos) << report.console;
+    // --help among other words is no call for help.
+    const auto mixed = run_zukpal({"list", "game.zuk", "--help"});
+    EXPECT_EQ(mixed.status, -1);
+    EXPECT_EQ(mixed.console, usage_text());
+}
+
+}  // namespace
+}  // namespace zuk
