@@ -38,13 +38,11 @@ int run_zukremap(int argc, char** argv) {
                             .palette = argv[2],
                             .output = argv[3],
                             .palette_identity = palette_file.identity};
-    // The default choices: no index kept, every entry of the new palette a target.
     palette new_palette{};
     palette old_palette{};
-    const bool done =
-        load_new_palette(palette_file, &archive, new_palette, progress) &&
-        load_old_palette(archive, old_palette, progress) &&
-        rewrite_archive_file(files, old_palette, new_palette, remap_choices{}, nullptr, progress);
+    const bool done = load_mas_palette_file(palette_file, &archive, new_palette, progress) &&
+                      load_old_palette(archive, old_palette, progress) &&
+                      rewrite_archive_in_place(files, old_palette, new_palette, progress);
     return done ? exit_success : exit_failure;
 }
 

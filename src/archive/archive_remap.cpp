@@ -69,30 +69,44 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
     return output.commit() ? status::ok : status::write_error;
 }
 
-}  // namespace
-
-bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
-                          const palette& new_palette, const remap_choices& choices,
-                          const replace_check* replace, archive_progress& progress,
-                          rewrite_dither* dither) {
+// The table built, the archive read again from its start (as it was opened
+// for the search) and written by `write`.
+template <typename writer>
+bool rewrite_archive(const remap_files& files, const palette& old_palette,
+                     const palette& new_palette, const remap_choices& choices,
+                     archive_progress& progress, rewrite_dither* dither, writer write) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
     const archive_rewrite rewrite{table, new_palette, progress, dither};
-    // The archive read again from its start, as it was opened for the search.
     const file_handle input = read_again(files.archive);
     if (!input) return progress.ended(status::read_error, {.input = files.input});
     lump_header lump;
     bool refused = false;
-    status result;
-    if (replace == nullptr) {
-        result = rewrite_in_place(files, input.get(), rewrite, lump);
-    } else {
-        result = replace_whole(files, input.get(), rewrite, *replace, lump, refused);
-    }
+    const status result = write(input.get(), rewrite, lump, refused);
     if (refused) return false;
     return progress.ended(result, {.input = files.input,
                                    .palette = files.palette,
                                    .output = files.output,
                                    .lump = lump.name});
+}
+
+}  // namespace
+
+bool rewrite_archive_in_place(const remap_files& files, const palette& old_palette,
+                              const palette& new_palette, archive_progress& progress) {
+    return rewrite_archive(files, old_palette, new_palette, remap_choices{}, progress, nullptr,
+                           [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump,
+                               bool&) { return rewrite_in_place(files, input, rewrite, lump); });
+}
+
+bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
+                            const palette& new_palette, const remap_choices& choices,
+                            const replace_check& replace, archive_progress& progress,
+                            rewrite_dither* dither) {
+    return rewrite_archive(
+        files, old_palette, new_palette, choices, progress, dither,
+        [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump, bool& refused) {
+            return replace_whole(files, input, rewrite, replace, lump, refused);
+        });
 }
 
 }  // namespace zuk

@@ -29,23 +29,26 @@ struct remap_files {
 // Whether an existing file may be replaced; prints its own refusal.
 using replace_check = std::function<bool(const output_place&)>;
 
-// Builds the remap table from `old_palette` to `new_palette` by `choices`,
-// reads the open archive again from its start (never opening it again by
-// name, so that a file put in its place meanwhile changes nothing) and looks
-// at the output: it
-// may be neither the input, the palette file nor standard output, compared
-// by identity. Then rewrites the archive through the table over the pass
-// (remap_zuk_file_pixels), telling `progress` of each lump and of the end.
-// Whether it went well.
+// Both build the remap table from `old_palette` to `new_palette`, read the
+// open archive again from its start (never opening it again by name, so
+// that a file put in its place meanwhile changes nothing) and look at the
+// output: it may be neither the input, the palette file nor standard
+// output, compared by identity. Then they rewrite the archive through the
+// table over the pass (remap_zuk_file_pixels), telling `progress` of each
+// lump and of the end, and say whether it went well.
 //
-// Without `replace` (zukremap) the output is written in place: opened
-// without truncation, checked, and only then emptied; what a failed run
-// wrote stays. With it (zukpal), the output is replaced whole through a
-// staged_output once `replace` allows it, and a failed run leaves the old
-// file as it was. With `dither`, the lumps it names are dithered.
-bool rewrite_archive_file(const remap_files& files, const palette& old_palette,
-                          const palette& new_palette, const remap_choices& choices,
-                          const replace_check* replace, archive_progress& progress,
-                          rewrite_dither* dither = nullptr);
+// zukremap's: every entry of the new palette a target, no index kept, and
+// the output written in place: opened without truncation, checked, and only
+// then emptied; what a failed run wrote stays.
+bool rewrite_archive_in_place(const remap_files& files, const palette& old_palette,
+                              const palette& new_palette, archive_progress& progress);
+
+// zukpal's: by `choices`, the output replaced whole through a staged_output
+// once `replace` allows it, and a failed run leaves the old file as it was.
+// With `dither`, the lumps it names are dithered.
+bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
+                            const palette& new_palette, const remap_choices& choices,
+                            const replace_check& replace, archive_progress& progress,
+                            rewrite_dither* dither = nullptr);
 
 }  // namespace zuk

@@ -15,14 +15,20 @@ namespace {
 
 // What the start of a palette file says it is, when it is another program's.
 status foreign_kind(std::span<const std::uint8_t> start) {
-    switch (foreign_palette_kind(start)) {
-        case foreign_palette::gimp:
+    const palette_kind_row* kind = kind_by_start(start);
+    if (kind == nullptr) return status::ok;
+    switch (kind->kind) {
+        case palette_kind::gimp:
             return status::mas_file_is_gimp;
-        case foreign_palette::jasc:
+        case palette_kind::jasc:
             return status::mas_file_is_jasc;
-        case foreign_palette::png:
+        case palette_kind::png:
             return status::mas_file_is_png;
-        case foreign_palette::none:
+        case palette_kind::act:
+        case palette_kind::hex:
+        case palette_kind::paint_net:
+        case palette_kind::raw_rgb:
+        case palette_kind::mas:
             break;
     }
     return status::ok;
@@ -87,8 +93,9 @@ bool palette_is_the_archive(const palette_source& source, const archive_source* 
            !progress.ended(status::mas_file_is_input, {.input = archive->path, .palette = source.path});
 }
 
-bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
-                        const archive_source* archive, palette& into, archive_progress& progress) {
+bool load_mas_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data,
+                            whole_read read, const archive_source* archive, palette& into,
+                            archive_progress& progress) {
     progress.reading_mas(static_cast<std::int32_t>(palette_block_bytes));
     if (palette_is_the_archive(source, archive, progress)) return false;
     int bad_colour = 0;
@@ -96,14 +103,14 @@ bool load_palette_bytes(const palette_source& source, std::span<const std::uint8
     return progress.ended(s, {.palette = source.path, .number = bad_colour});
 }
 
-bool load_new_palette(palette_source& source, const archive_source* archive, palette& into,
-                      archive_progress& progress) {
+bool load_mas_palette_file(palette_source& source, const archive_source* archive, palette& into,
+                           archive_progress& progress) {
     if (!source.file) return progress.ended(status::cannot_open_mas_file, {.palette = source.path});
     // The palette file is one block; whatever follows it is ignored.
     std::vector<std::uint8_t> data;
     const whole_read read = read_all(source.file.get(), palette_block_bytes, data);
     source.file.reset();
-    return load_palette_bytes(source, data, read, archive, into, progress);
+    return load_mas_palette_bytes(source, data, read, archive, into, progress);
 }
 
 bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress) {

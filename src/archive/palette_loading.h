@@ -45,12 +45,13 @@ bool console_is_the_input(const char* path, const file_identity& identity, archi
 // zukremap's palette file: tells its reading line, refuses the archive
 // given as the palette file, then reads the first palette block and checks
 // it; the rest of the file is ignored.
-bool load_new_palette(palette_source& source, const archive_source* archive, palette& into,
-                      archive_progress& progress);
+bool load_mas_palette_file(palette_source& source, const archive_source* archive, palette& into,
+                           archive_progress& progress);
 
 // The same, on the first bytes of the file read already, as `read` went.
-bool load_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data, whole_read read,
-                        const archive_source* archive, palette& into, archive_progress& progress);
+bool load_mas_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data,
+                            whole_read read, const archive_source* archive, palette& into,
+                            archive_progress& progress);
 
 // The archive given as the palette file: tells the refusal.
 bool palette_is_the_archive(const palette_source& source, const archive_source* archive,

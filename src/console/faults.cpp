@@ -188,7 +188,7 @@ void palette_fault(const char* path, const import_result& result) {
             std::fprintf(out, "colour %ld has a component above 63\n", value);
             break;
         case import_fault::bad_hex_colour:
-            std::fputs(result.format == palette_format::hex
+            std::fputs(result.kind == palette_kind::hex
                            ? "expected a colour as six hex digits, RRGGBB\n"
                            : "expected a colour as eight hex digits, AARRGGBB\n",
                        out);

@@ -1,4 +1,5 @@
 // A master palette: 256 colours, each component by convention in 0-63.
+// The same colour struct holds 8-bit components where a picture is drawn.
 #pragma once
 
 #include <array>

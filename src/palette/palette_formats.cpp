@@ -21,6 +21,13 @@
 #include "palette/palette_block.h"
 
 namespace zuk {
+
+bool looks_like_png(std::span<const std::uint8_t> data) {
+    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return data.size() >= sizeof signature &&
+           std::equal(std::begin(signature), std::end(signature), data.begin());
+}
+
 namespace {
 
 constexpr std::size_t rgb_bytes = palette_colours * 3;
@@ -90,12 +97,13 @@ bool read_colour_line(import_result& result, std::string_view line, int number, 
 
 import_result read_gimp(line_reader lines) {
     import_result result;
-    result.format = palette_format::gimp;
+    result.kind = palette_kind::gimp;
     std::string_view line;
     lines.next(line);  // the header
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || line.front() == '#' || line.starts_with("Name:") || line.starts_with("Columns:")) {
+        if (line.empty() || line.front() == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:")) {
             continue;
         }
         if (!read_colour_line(result, line, lines.number, true)) return result;
@@ -106,7 +114,7 @@ import_result read_gimp(line_reader lines) {
 
 import_result read_jasc(line_reader lines) {
     import_result result;
-    result.format = palette_format::jasc;
+    result.kind = palette_kind::jasc;
     std::string_view line;
     lines.next(line);  // the header
     if (!lines.next(line) || trim(line) != "0100") {
@@ -143,10 +151,11 @@ import_result read_jasc(line_reader lines) {
     return result;
 }
 
-import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, palette_format format) {
+import_result read_rgb(std::span<const std::uint8_t> data, std::size_t count, palette_kind format) {
     import_result result;
-    result.format = format;
-    for (std::size_t i = 0; i < count; ++i) add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+    result.kind = format;
+    for (std::size_t i = 0; i < count; ++i)
+        add_colour(result, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
     return result;
 }
 
@@ -154,17 +163,17 @@ import_result read_act(std::span<const std::uint8_t> data) {
     const long count = data[rgb_bytes] << 8 | data[rgb_bytes + 1];
     if (count < 1 || count > palette_colours) {
         import_result result;
-        result.format = palette_format::act;
+        result.kind = palette_kind::act;
         result.fault = import_fault::bad_count;
         result.text = std::to_string(count);
         return result;
     }
-    return read_rgb(data, static_cast<std::size_t>(count), palette_format::act);
+    return read_rgb(data, static_cast<std::size_t>(count), palette_kind::act);
 }
 
 import_result read_mas_file(std::span<const std::uint8_t> data) {
     import_result result;
-    result.format = palette_format::mas;
+    result.kind = palette_kind::mas;
     palette_block block;
     std::copy_n(data.begin(), block.size(), block.begin());
     result.colours = decode_palette(block);
@@ -185,14 +194,14 @@ bool is_hex_colour(std::string_view text, std::size_t digits) {
 }
 
 // Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line, ';' comments).
-import_result read_hex_lines(line_reader lines, palette_format format) {
+import_result read_hex_lines(line_reader lines, palette_kind format) {
     import_result result;
-    result.format = format;
-    const std::size_t digits = format == palette_format::hex ? 6 : 8;
+    result.kind = format;
+    const std::size_t digits = format == palette_kind::hex ? 6 : 8;
     std::string_view line;
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || (format == palette_format::paint_net && line.front() == ';')) continue;
+        if (line.empty() || (format == palette_kind::paint_net && line.front() == ';')) continue;
         if (!is_hex_colour(line, digits)) {
             result.fault = import_fault::bad_hex_colour;
             result.line = lines.number;
@@ -211,41 +220,110 @@ import_result read_hex_lines(line_reader lines, palette_format format) {
     return result;
 }
 
+// The first line, after an optional UTF-8 byte-order mark.
+std::string_view header_of(std::span<const std::uint8_t> data) {
+    return first_line(without_byte_order_mark(as_text(data)));
+}
+std::string_view text_of(std::span<const std::uint8_t> data) {
+    return without_byte_order_mark(as_text(data));
+}
+
+// How a text kind's first bytes name it, whatever follows.
+bool starts_with_text(std::span<const std::uint8_t> start, std::string_view header) {
+    return without_byte_order_mark(as_text(start)).starts_with(header);
+}
+
+constexpr palette_kind_row kinds[] = {
+    {palette_kind::gimp, "GIMP palette", "GIMP", ".gpl",
+     [](std::span<const std::uint8_t> data) { return header_of(data) == "GIMP Palette"; }, false,
+     [](std::span<const std::uint8_t> start) { return starts_with_text(start, "GIMP Palette"); },
+     [](std::span<const std::uint8_t> data) { return read_gimp({text_of(data)}); },
+     gimp_palette_text},
+    {palette_kind::jasc, "JASC-PAL palette", "JASC-PAL", ".pal",
+     [](std::span<const std::uint8_t> data) { return header_of(data) == "JASC-PAL"; }, false,
+     [](std::span<const std::uint8_t> start) { return starts_with_text(start, "JASC-PAL"); },
+     [](std::span<const std::uint8_t> data) { return read_jasc({text_of(data)}); }, nullptr},
+    {palette_kind::act, "Adobe colour table", "Adobe colour table (ACT)", ".act",
+     [](std::span<const std::uint8_t> data) { return data.size() == act_bytes; }, true, nullptr,
+     read_act, nullptr},
+    {palette_kind::hex, "Lospec HEX palette", "Lospec HEX", ".hex",
+     [](std::span<const std::uint8_t> data) { return is_hex_colour(header_of(data), 6); }, false,
+     nullptr,
+     [](std::span<const std::uint8_t> data) {
+         return read_hex_lines({text_of(data)}, palette_kind::hex);
+     },
+     nullptr},
+    {palette_kind::paint_net, "Paint.NET palette", "Paint.NET", ".txt",
+     [](std::span<const std::uint8_t> data) {
+         const std::string_view header = header_of(data);
+         return header.starts_with(';') || is_hex_colour(header, 8);
+     },
+     false, nullptr,
+     [](std::span<const std::uint8_t> data) {
+         return read_hex_lines({text_of(data)}, palette_kind::paint_net);
+     },
+     nullptr},
+    {palette_kind::png, "PNG palette", "PNG", ".png", looks_like_png, false, looks_like_png,
+     nullptr, nullptr},
+    {palette_kind::raw_rgb, "raw RGB palette", "raw 768-byte RGB", ".raw .pal",
+     [](std::span<const std::uint8_t> data) { return data.size() == rgb_bytes; }, true, nullptr,
+     [](std::span<const std::uint8_t> data) {
+         return read_rgb(data, palette_colours, palette_kind::raw_rgb);
+     },
+     nullptr},
+    {palette_kind::mas, "MAS palette", "MAS", ".mas",
+     [](std::span<const std::uint8_t> data) { return data.size() == palette_block_bytes; }, true,
+     nullptr, read_mas_file, nullptr},
+};
+
 }  // namespace
 
-const char* format_name(palette_format format) {
-    switch (format) {
-        case palette_format::gimp:
-            return "GIMP palette";
-        case palette_format::jasc:
-            return "JASC-PAL palette";
-        case palette_format::act:
-            return "Adobe colour table";
-        case palette_format::raw_rgb:
-            return "raw RGB palette";
-        case palette_format::mas:
-            return "MAS palette";
-        case palette_format::png:
-            return "PNG palette";
-        case palette_format::hex:
-            return "Lospec HEX palette";
-        case palette_format::paint_net:
-            return "Paint.NET palette";
+std::span<const palette_kind_row> palette_kinds() { return kinds; }
+
+const palette_kind_row& row_of(palette_kind kind) {
+    for (const palette_kind_row& row : kinds) {
+        if (row.kind == kind) return row;
     }
-    return "palette";
+    return kinds[0];
 }
 
-bool looks_like_png(std::span<const std::uint8_t> data) {
-    static constexpr std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return data.size() >= sizeof signature && std::equal(std::begin(signature), std::end(signature), data.begin());
+const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data) {
+    for (const bool by_length : {false, true}) {
+        for (const palette_kind_row& row : kinds) {
+            if (row.by_length == by_length && row.recognises(data)) return &row;
+        }
+    }
+    return nullptr;
 }
 
-foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start) {
-    if (looks_like_png(start)) return foreign_palette::png;
-    const std::string_view text = without_byte_order_mark(as_text(start));
-    if (text.starts_with("GIMP Palette")) return foreign_palette::gimp;
-    if (text.starts_with("JASC-PAL")) return foreign_palette::jasc;
-    return foreign_palette::none;
+const palette_kind_row* kind_by_start(std::span<const std::uint8_t> start) {
+    for (const palette_kind_row& row : kinds) {
+        if (row.starts_as != nullptr && row.starts_as(start)) return &row;
+    }
+    return nullptr;
+}
+
+std::string usage_names() {
+    std::string names;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        if (i > 0) names += i + 1 == std::size(kinds) ? " or " : ", ";
+        names += kinds[i].usage_name;
+    }
+    return names;
+}
+
+bool is_mas_palette_file(std::span<const std::uint8_t> data) {
+    const palette_kind_row* row = recognised_kind(data);
+    return row != nullptr && row->kind == palette_kind::mas &&
+           read_mas_file(data).fault == import_fault::none;
+}
+
+import_result import_palette(std::span<const std::uint8_t> data) {
+    const palette_kind_row* row = recognised_kind(data);
+    if (row != nullptr && row->read != nullptr) return row->read(data);
+    import_result unknown;
+    unknown.fault = import_fault::unknown_format;
+    return unknown;
 }
 
 void add_colour(import_result& result, long red, long green, long blue) {
@@ -261,58 +339,9 @@ void add_colour(import_result& result, long red, long green, long blue) {
         }
     }
     // 8 bits to 6: exact for values saved as v*4, by bit replication or by rounding.
-    result.colours[static_cast<std::size_t>(result.count++)] = {static_cast<std::uint8_t>(red >> 2),
-                                                               static_cast<std::uint8_t>(green >> 2),
-                                                               static_cast<std::uint8_t>(blue >> 2)};
-}
-
-palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data) {
-    const std::string_view header = first_line(without_byte_order_mark(as_text(data)));
-    if (header == "GIMP Palette") return palette_file_kind::gimp;
-    if (header == "JASC-PAL") return palette_file_kind::jasc;
-    if (is_hex_colour(header, 6)) return palette_file_kind::hex;
-    if (header.starts_with(';') || is_hex_colour(header, 8)) return palette_file_kind::paint_net;
-    if (looks_like_png(data)) return palette_file_kind::png;
-    switch (data.size()) {
-        case palette_block_bytes:
-            return palette_file_kind::mas;
-        case act_bytes:
-            return palette_file_kind::act;
-        case rgb_bytes:
-            return palette_file_kind::raw_rgb;
-        default:
-            return palette_file_kind::unknown;
-    }
-}
-
-bool is_mas_palette_file(std::span<const std::uint8_t> data) {
-    return palette_file_kind_of(data) == palette_file_kind::mas && read_mas_file(data).fault == import_fault::none;
-}
-
-import_result import_palette(std::span<const std::uint8_t> data) {
-    const std::string_view text = without_byte_order_mark(as_text(data));
-    switch (palette_file_kind_of(data)) {
-        case palette_file_kind::gimp:
-            return read_gimp({text});
-        case palette_file_kind::jasc:
-            return read_jasc({text});
-        case palette_file_kind::hex:
-            return read_hex_lines({text}, palette_format::hex);
-        case palette_file_kind::paint_net:
-            return read_hex_lines({text}, palette_format::paint_net);
-        case palette_file_kind::mas:
-            return read_mas_file(data);
-        case palette_file_kind::act:
-            return read_act(data);
-        case palette_file_kind::raw_rgb:
-            return read_rgb(data, palette_colours, palette_format::raw_rgb);
-        case palette_file_kind::png:
-        case palette_file_kind::unknown:
-            break;
-    }
-    import_result unknown;
-    unknown.fault = import_fault::unknown_format;
-    return unknown;
+    result.colours[static_cast<std::size_t>(result.count++)] = {
+        static_cast<std::uint8_t>(red >> 2), static_cast<std::uint8_t>(green >> 2),
+        static_cast<std::uint8_t>(blue >> 2)};
 }
 
 std::string gimp_palette_text(const palette& colours, const std::string& name) {
@@ -328,7 +357,8 @@ std::string gimp_palette_text(const palette& colours, const std::string& name) {
 
 int first_entry_above_six_bits(const palette& colours) {
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63) return static_cast<int>(i);
+        if (colours[i].red > 63 || colours[i].green > 63 || colours[i].blue > 63)
+            return static_cast<int>(i);
     }
     return -1;
 }

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "palette/palette.h"
 
 namespace zuk {
 
-enum class palette_format { gimp, jasc, act, raw_rgb, mas, png, hex, paint_net };
-
-const char* format_name(palette_format format);
+// The kinds of palette file, in the order the usage text names them.
+enum class palette_kind { gimp, jasc, act, hex, paint_net, png, raw_rgb, mas };
 
 enum class import_fault {
     none,
@@ -33,7 +33,7 @@ enum class import_fault {
 
 struct import_result {
     import_fault fault = import_fault::none;
-    palette_format format = palette_format::raw_rgb;
+    palette_kind kind = palette_kind::raw_rgb;
     palette colours{};  // padded with black after `count` colours
     int count = 0;
     int line = 0;    // the line of a fault in a text format, else 0
@@ -46,27 +46,41 @@ struct import_result {
 // The file starts with the PNG signature.
 bool looks_like_png(std::span<const std::uint8_t> data);
 
-// Another program's palette, told by how a file begins: the GIMP or JASC-PAL
-// header (after an optional UTF-8 byte-order mark), or the PNG signature.
-enum class foreign_palette { none, gimp, jasc, png };
-foreign_palette foreign_palette_kind(std::span<const std::uint8_t> start);
+// One kind of palette file: how it is named, recognised and read, and
+// written when zukpal writes it. A new kind is its reader and one row.
+struct palette_kind_row {
+    palette_kind kind;
+    const char* name;             // as import's line names it: "GIMP palette"
+    std::string_view usage_name;  // as the usage text lists it: "GIMP"
+    std::string_view extensions;  // the names its files usually end in
+    // The whole file is of this kind, as import recognises it. A kind told
+    // by its length alone is tried only when no kind's content is found.
+    bool (*recognises)(std::span<const std::uint8_t> data);
+    bool by_length;
+    // The file's first bytes say it is of this kind, whatever follows: how a
+    // MAS palette file given as another program's is named (null: they can't).
+    bool (*starts_as)(std::span<const std::uint8_t> start);
+    // Null for PNG, which pictures/png_palette reads.
+    import_result (*read)(std::span<const std::uint8_t> data);
+    // Null where zukpal writes no file of this kind.
+    std::string (*write)(const palette& colours, const std::string& name);
+};
 
-// What a whole palette file is, as import recognises it: the text formats
-// by their first line (after an optional UTF-8 byte-order mark), PNG by its
-// signature, the others by their exact length. A Lospec HEX file's first
-// line is a colour, RRGGBB; a Paint.NET palette's is a ';' comment or a
-// colour, AARRGGBB.
-enum class palette_file_kind { gimp, jasc, png, hex, paint_net, mas, act, raw_rgb, unknown };
-palette_file_kind palette_file_kind_of(std::span<const std::uint8_t> data);
+std::span<const palette_kind_row> palette_kinds();
+const palette_kind_row& row_of(palette_kind kind);
+// The kind import takes the whole file for, or null.
+const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data);
+// The kind the file's first bytes name, or null.
+const palette_kind_row* kind_by_start(std::span<const std::uint8_t> start);
+// The kinds as the usage lists them: "GIMP, JASC-PAL, ... or MAS".
+std::string usage_names();
 
 // The one definition of a MAS palette file: exactly one palette block (1543
 // bytes), of no other kind, with every colour value 0-63.
 bool is_mas_palette_file(std::span<const std::uint8_t> data);
 
-// Reads any format but PNG, recognised by content: a GIMP or JASC-PAL text
-// header, a first line of hex digits (Lospec HEX, Paint.NET), or the exact length of a MAS palette
-// file (1543), an Adobe colour table with its count (772) or raw RGB triples (768, also a plain ACT
-// file). 8-bit values become 6-bit ones by v >> 2.
+// Reads any kind but PNG, recognised by content (8-bit values become 6-bit
+// ones by v >> 2); unknown_format for a file of no kind.
 import_result import_palette(std::span<const std::uint8_t> data);
 
 // Collects 8-bit RGB triples into a result, as every 8-bit format does.

@@ -51,7 +51,8 @@ int text_width(std::string_view text, float size) {
     return lay_out(text, size, [](int, float, float) {});
 }
 
-int draw_text(rgb_picture& picture, int x, int baseline, std::string_view text, float size, rgb colour) {
+int draw_text(rgb_picture& picture, int x, int baseline, std::string_view text, float size,
+              colour paint) {
     const stbtt_fontinfo& info = font();
     std::vector<unsigned char> coverage;
     return lay_out(text, size, [&](int code, float pen, float scale) {
@@ -81,9 +82,9 @@ int draw_text(rgb_picture& picture, int x, int baseline, std::string_view text, 
                 const auto blend = [a](std::uint8_t under, std::uint8_t over) {
                     return static_cast<std::uint8_t>((under * (255 - a) + over * a + 127) / 255);
                 };
-                p[0] = blend(p[0], colour.red);
-                p[1] = blend(p[1], colour.green);
-                p[2] = blend(p[2], colour.blue);
+                p[0] = blend(p[0], paint.red);
+                p[1] = blend(p[1], paint.green);
+                p[2] = blend(p[2], paint.blue);
             }
         }
     });

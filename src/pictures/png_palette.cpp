@@ -47,9 +47,15 @@ class palette_rows final : public rgba_rows {
 
 }  // namespace
 
+import_result import_any_palette(std::span<const std::uint8_t> data) {
+    const palette_kind_row* kind = recognised_kind(data);
+    return kind != nullptr && kind->read == nullptr ? import_png_palette(data)
+                                                    : import_palette(data);
+}
+
 import_result import_png_palette(std::span<const std::uint8_t> data) {
     import_result result;
-    result.format = palette_format::png;
+    result.kind = palette_kind::png;
     palette_rows rows(result);
     const png_outcome outcome = decode_png(data, rows);
     switch (outcome.fault) {

@@ -16,4 +16,8 @@ namespace zuk {
 // for a picture of more than 256 colours.
 import_result import_png_palette(std::span<const std::uint8_t> data);
 
+// A palette file of any kind import reads, PNG images included, recognised
+// by its content.
+import_result import_any_palette(std::span<const std::uint8_t> data);
+
 }  // namespace zuk

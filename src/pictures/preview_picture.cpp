@@ -11,8 +11,8 @@ namespace zuk {
 namespace {
 
 constexpr std::uint8_t background = 40;
-constexpr rgb ink{235, 235, 235};
-constexpr rgb faint{170, 170, 170};
+constexpr colour ink{235, 235, 235};
+constexpr colour faint{170, 170, 170};
 constexpr std::uint32_t margin = 14;
 constexpr std::uint32_t title_height = 34;
 constexpr std::uint32_t label_height = 20;

@@ -12,12 +12,12 @@
 namespace zuk {
 namespace {
 
-constexpr rgb page{report_page, report_page, report_page};
-constexpr rgb outline{report_outline, report_outline, report_outline};
-constexpr rgb ink{30, 30, 30};
-constexpr rgb faint{100, 100, 100};
-constexpr rgb worst{worst_frame[0], worst_frame[1], worst_frame[2]};
-constexpr rgb kept{kept_frame[0], kept_frame[1], kept_frame[2]};
+constexpr colour page{report_page, report_page, report_page};
+constexpr colour outline{report_outline, report_outline, report_outline};
+constexpr colour ink{30, 30, 30};
+constexpr colour faint{100, 100, 100};
+constexpr colour worst{worst_frame[0], worst_frame[1], worst_frame[2]};
+constexpr colour kept{kept_frame[0], kept_frame[1], kept_frame[2]};
 
 constexpr std::uint32_t margin = 14;
 constexpr std::uint32_t gutter = 16;   // the row digits, left of each grid
@@ -69,20 +69,20 @@ std::uint8_t component(std::uint8_t six_bit) {
     return eight_bit(std::min<std::uint8_t>(six_bit, 63));
 }
 
-rgb eight_bit_colour(const colour& c) {
+colour eight_bit_colour(const colour& c) {
     return {component(c.red), component(c.green), component(c.blue)};
 }
 
-rgb grey(std::uint8_t shade) { return {shade, shade, shade}; }
+colour grey(std::uint8_t shade) { return {shade, shade, shade}; }
 
 // Black or white, whichever stands out on `under`.
-rgb contrasting(rgb under) {
+colour contrasting(colour under) {
     const int light = under.red * 3 + under.green * 4 + under.blue * 2;
-    return light > 9 * 128 ? rgb{0, 0, 0} : rgb{255, 255, 255};
+    return light > 9 * 128 ? colour{0, 0, 0} : colour{255, 255, 255};
 }
 
 void fill(rgb_picture& picture, std::uint32_t x, std::uint32_t y, std::uint32_t w, std::uint32_t h,
-          rgb c) {
+          colour c) {
     fill_rect(picture, x, y, w, h, c.red, c.green, c.blue);
 }
 
@@ -101,21 +101,21 @@ enum class inside { swatch, small_swatch, hatched, crossed, empty };
 
 // A cell: its frame (an outline of 1 pixel, or a mark's thicker frame),
 // the page inside it, then its contents.
-void draw_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, rgb edge,
-               std::uint32_t thickness, inside contents, rgb colour) {
+void draw_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, colour edge,
+               std::uint32_t thickness, inside contents, colour paint) {
     fill(picture, x, y, picture_cell, picture_cell, edge);
     const std::uint32_t inner = picture_cell - 2 * thickness;
     fill(picture, x + thickness, y + thickness, inner, inner, page);
     switch (contents) {
         case inside::swatch:
-            fill(picture, x + thickness, y + thickness, inner, inner, colour);
+            fill(picture, x + thickness, y + thickness, inner, inner, paint);
             break;
         case inside::small_swatch:
             fill(picture, x + unused_inset, y + unused_inset, picture_cell - 2 * unused_inset,
-                 picture_cell - 2 * unused_inset, colour);
+                 picture_cell - 2 * unused_inset, paint);
             break;
         case inside::hatched:
-            fill(picture, x + thickness, y + thickness, inner, inner, colour);
+            fill(picture, x + thickness, y + thickness, inner, inner, paint);
             hatch(picture, x + thickness, y + thickness, inner);
             break;
         case inside::crossed:
@@ -130,22 +130,22 @@ void draw_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, rgb edge,
 }
 
 void centred(rgb_picture& picture, std::uint32_t centre, int baseline, const std::string& text,
-             float size, rgb colour) {
+             float size, colour paint) {
     draw_text(picture, static_cast<int>(centre) - text_width(text, size) / 2, baseline, text, size,
-              colour);
+              paint);
 }
 
 void right_aligned(rgb_picture& picture, std::uint32_t right, int baseline, const std::string& text,
-                   float size, rgb colour) {
+                   float size, colour paint) {
     draw_text(picture, static_cast<int>(right) - text_width(text, size), baseline, text, size,
-              colour);
+              paint);
 }
 
 // Text in the middle of a cell.
 void in_cell(rgb_picture& picture, std::uint32_t x, std::uint32_t y, const std::string& text,
-             rgb colour) {
+             colour paint) {
     centred(picture, x + picture_cell / 2, static_cast<int>(y + picture_cell / 2 + 4), text,
-            cell_digit_size, colour);
+            cell_digit_size, paint);
 }
 
 std::string two_hex_digits(int value) {
@@ -163,7 +163,7 @@ std::string with_decimals(double value, int decimals) {
 // Draws `text` from (x, baseline), broken at blanks into lines no wider
 // than `width`; returns the baseline after the last line.
 int wrapped(rgb_picture& picture, std::uint32_t x, int baseline, std::uint32_t width,
-            std::string_view text, float size, rgb colour) {
+            std::string_view text, float size, colour paint) {
     constexpr int line_height = 17;
     std::string line;
     std::size_t at = 0;
@@ -173,7 +173,7 @@ int wrapped(rgb_picture& picture, std::uint32_t x, int baseline, std::uint32_t w
         const std::string word(text.substr(at, end - at));
         const std::string longer = line.empty() ? word : line + " " + word;
         if (!line.empty() && text_width(longer, size) > static_cast<int>(width)) {
-            draw_text(picture, static_cast<int>(x), baseline, line, size, colour);
+            draw_text(picture, static_cast<int>(x), baseline, line, size, paint);
             baseline += line_height;
             line = word;
         } else {
@@ -181,7 +181,7 @@ int wrapped(rgb_picture& picture, std::uint32_t x, int baseline, std::uint32_t w
         }
         at = end + 1;
     }
-    if (!line.empty()) draw_text(picture, static_cast<int>(x), baseline, line, size, colour);
+    if (!line.empty()) draw_text(picture, static_cast<int>(x), baseline, line, size, paint);
     return baseline + line_height;
 }
 
@@ -292,11 +292,11 @@ void draw_worst_list(rgb_picture& picture, const remap_report& report, const ind
 }
 
 // A key beside the shading grids: a sample cell, and what it means.
-std::uint32_t draw_key(rgb_picture& picture, std::uint32_t y, rgb edge, std::uint32_t thickness,
-                       inside contents, rgb colour, const std::string& mark, rgb mark_colour,
+std::uint32_t draw_key(rgb_picture& picture, std::uint32_t y, colour edge, std::uint32_t thickness,
+                       inside contents, colour paint, const std::string& mark, colour mark_colour,
                        const std::string& text) {
     const std::uint32_t x = panel_left();
-    draw_cell(picture, x, y, edge, thickness, contents, colour);
+    draw_cell(picture, x, y, edge, thickness, contents, paint);
     if (!mark.empty()) in_cell(picture, x, y, mark, mark_colour);
     const int end = wrapped(picture, x + picture_cell + 10, static_cast<int>(y + 16),
                             panel_width - picture_cell - 10, text, key_size, ink);
@@ -402,12 +402,12 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
         never_used += unused ? 1 : 0;
         const bool padded = padding.test(static_cast<std::size_t>(entry.new_index & 0xFF));
         lands_on_padding = lands_on_padding || padded;
-        const rgb edge = place >= 0 ? worst : entry.kept ? kept : outline;
+        const colour edge = place >= 0 ? worst : entry.kept ? kept : outline;
         const std::uint32_t thickness = place >= 0   ? worst_thickness
                                         : entry.kept ? kept_thickness
                                                      : 1;
-        const rgb old_fill = eight_bit_colour(entry.old_colour);
-        const rgb new_fill = eight_bit_colour(entry.new_colour);
+        const colour old_fill = eight_bit_colour(entry.old_colour);
+        const colour new_fill = eight_bit_colour(entry.new_colour);
         const inside colours = unused ? inside::small_swatch : inside::swatch;
         draw_cell(picture, cell_x(report_grid::old_colours, i), cell_y(report_grid::old_colours, i),
                   edge, thickness, colours, old_fill);
@@ -417,7 +417,7 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
                   padded && !unused ? inside::hatched : colours, new_fill);
         if (!unused) {
             in_cell(picture, mapped_x, mapped_y, two_hex_digits(entry.new_index),
-                    padded ? rgb{255, 255, 255} : contrasting(new_fill));
+                    padded ? colour{255, 255, 255} : contrasting(new_fill));
         }
         const struct {
             report_grid grid;
@@ -480,7 +480,7 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
     }
     if (lands_on_padding) {
         const std::string entries = index_list_text(padding);
-        draw_key(picture, key_y, outline, 1, inside::hatched, rgb{0, 0, 0}, "", ink,
+        draw_key(picture, key_y, outline, 1, inside::hatched, colour{0, 0, 0}, "", ink,
                  "hatched: padding, the black that fills entries " + entries + ", which " +
                      palette_name + " does not hold");
     }

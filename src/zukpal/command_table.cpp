@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 
 #include "console/console.h"
+#include "palette/palette_formats.h"
 #include "zukpal/commands.h"
 
 namespace zuk {
@@ -14,9 +16,7 @@ constexpr zukpal_command commands[] = {
     {{"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
      "zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
      "[--keep LIST] [--targets LIST] [--distance D]] [--force]\n",
-     "make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT),\n"
-     "Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by\n"
-     "its content\n",
+     "make a MAS palette file from a {palette kinds} palette, recognised by its content\n",
      import_command},
     {{"export", 2, " --force "},
      "zukpal export SOURCE OUT.gpl [--force]\n",
@@ -164,6 +164,31 @@ void add_option(std::string& out, const option_help& option) {
     add_lines(out, option.help, first, std::string(2 + label_width + 2, ' '));
 }
 
+// The summary's lines. "{palette kinds}" stands for every kind import reads,
+// and the summary that names them is wrapped to the usage text's width.
+std::string summary_of(const zukpal_command& command) {
+    constexpr std::string_view kinds = "{palette kinds}";
+    std::string text(command.summary);
+    const std::size_t at = text.find(kinds);
+    if (at == std::string::npos) return text;
+    text.replace(at, kinds.size(), usage_names());
+    constexpr std::size_t width = 75;
+    std::string wrapped;
+    std::size_t line_start = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const std::size_t line = wrapped.size() - line_start;
+        if (line > 0 && line + 1 + word.size() > width) {
+            wrapped += '\n';
+            line_start = wrapped.size();
+        } else if (line > 0) {
+            wrapped += ' ';
+        }
+        wrapped += word;
+    }
+    return wrapped + '\n';
+}
+
 bool takes(const zukpal_command& command, const option_help& option) {
     std::string word(1, ' ');
     word.append(option.name).push_back(' ');
@@ -194,7 +219,7 @@ std::string usage_text() {
         std::string first(2, ' ');
         first.append(command.form.name);
         first.resize(11, ' ');
-        add_lines(out, command.summary, first, std::string(11, ' '));
+        add_lines(out, summary_of(command), first, std::string(11, ' '));
     }
     out += "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n";
     for (const option_help& option : options) add_option(out, option);
@@ -210,7 +235,7 @@ std::string synopsis_text(const zukpal_command& command) {
 std::string command_help_text(const zukpal_command& command) {
     std::string out = synopsis_text(command);
     out += '\n';
-    add_lines(out, command.summary, "  ", "  ");
+    add_lines(out, summary_of(command), "  ", "  ");
     out += '\n';
     for (const option_help& option : options) {
         if (takes(command, option)) add_option(out, option);

@@ -18,7 +18,8 @@ struct zukpal_command {
     // Its forms, one "zukpal NAME ..." line each; a line that does not start
     // with "zukpal " goes on with the form above it.
     std::string_view synopsis;
-    std::string_view summary;  // one line or more
+    // One line or more; import's names the palette kinds as "{palette kinds}".
+    std::string_view summary;
     int (*run)(const command_line& line);
     // For report and list the console is the product: lines it could not
     // take are a failure.

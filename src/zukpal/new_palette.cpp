@@ -16,13 +16,13 @@ constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
 
 // Another program's palette: what import reads other than a MAS palette file.
 bool is_foreign(std::span<const std::uint8_t> data) {
-    const palette_file_kind kind = palette_file_kind_of(data);
-    return kind != palette_file_kind::mas && kind != palette_file_kind::unknown;
+    const palette_kind_row* kind = recognised_kind(data);
+    return kind != nullptr && kind->kind != palette_kind::mas;
 }
 
 // Imports a palette file's bytes, read already; prints the fault when it can't.
 bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
-    result = looks_like_png(data) ? import_png_palette(data) : import_palette(data);
+    result = import_any_palette(data);
     if (result.fault == import_fault::none) return true;
     say::palette_fault(path, result);
     return false;
@@ -30,7 +30,7 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
 
 }  // namespace
 
-bool read_palette_source(palette_source& source, import_result& result) {
+bool import_palette_file(palette_source& source, import_result& result) {
     if (!source.file) {
         say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
         return false;
@@ -60,7 +60,7 @@ index_set repeated_colours(const palette& colours, int count) {
 }
 
 void say_imported(const char* path, const import_result& result, padding_note note) {
-    say::imported(result.count, path, format_name(result.format));
+    say::imported(result.count, path, row_of(result.kind).name);
     switch (note) {
         case padding_note::left_out:
             break;
@@ -81,8 +81,8 @@ void say_imported(const char* path, const import_result& result, padding_note no
     if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
 }
 
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      padding_note note, archive_progress& progress, int* count) {
+bool load_palette_of_any_kind(palette_source& source, const archive_source& archive, palette& into,
+                              padding_note note, archive_progress& progress, int* count) {
     // Not yet known to be a MAS palette file: named as any palette file is.
     if (!source.file) {
         say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
@@ -97,11 +97,10 @@ bool load_any_palette(palette_source& source, const archive_source& archive, pal
     }
     // A MAS palette file is read as zukremap reads it, with its lines, and so
     // is the archive given as its own palette when it is no other program's.
-    const palette_file_kind kind =
-        read == whole_read::ok ? palette_file_kind_of(data) : palette_file_kind::unknown;
-    if (kind == palette_file_kind::mas ||
+    const palette_kind_row* kind = read == whole_read::ok ? recognised_kind(data) : nullptr;
+    if ((kind != nullptr && kind->kind == palette_kind::mas) ||
         (!is_foreign(data) && same_file(source.identity, archive.identity))) {
-        return load_palette_bytes(source, data, read, &archive, into, progress);
+        return load_mas_palette_bytes(source, data, read, &archive, into, progress);
     }
     if (palette_is_the_archive(source, &archive, progress)) return false;
     // Anything else as import takes it: a file of no known kind (a MAS file
@@ -123,8 +122,8 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, paddin
     inputs.palette_file = open_palette_source(new_palette_path);
     inputs.archive = open_archive_source(archive);
     return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
-           load_any_palette(inputs.palette_file, inputs.archive, inputs.new_colours, note, progress,
-                            &inputs.new_count) &&
+           load_palette_of_any_kind(inputs.palette_file, inputs.archive, inputs.new_colours, note,
+                                    progress, &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 

@@ -11,7 +11,7 @@ namespace zuk {
 
 // Reads a palette file of any format import reads, recognised by content;
 // prints the message when it can't.
-bool read_palette_source(palette_source& source, import_result& result);
+bool import_palette_file(palette_source& source, import_result& result);
 
 // What the padding line of a palette with fewer than 256 colours says.
 enum class padding_note {
@@ -37,8 +37,8 @@ index_set repeated_colours(const palette& colours, int count);
 // The archive given as the palette is refused.
 // `count`, when given, is set to the colours the file held: 256 for a MAS
 // palette, fewer when the rest was padded.
-bool load_any_palette(palette_source& source, const archive_source& archive, palette& into,
-                      padding_note note, archive_progress& progress, int* count = nullptr);
+bool load_palette_of_any_kind(palette_source& source, const archive_source& archive, palette& into,
+                              padding_note note, archive_progress& progress, int* count = nullptr);
 
 // The two inputs of a report, a preview or a remap, and their palettes.
 struct remap_inputs {

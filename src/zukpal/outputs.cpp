@@ -47,8 +47,10 @@ bool holds_kind(std::FILE* file, output_kind kind) {
     switch (kind) {
         case output_kind::mas_palette:
             return is_mas_palette_file(start_of(file, palette_block_bytes));
-        case output_kind::gimp_palette:
-            return foreign_palette_kind(start_of(file, 16)) == foreign_palette::gimp;
+        case output_kind::gimp_palette: {
+            const palette_kind_row* start = kind_by_start(start_of(file, 16));
+            return start != nullptr && start->kind == palette_kind::gimp;
+        }
         case output_kind::png_image:
             return looks_like_png(start_of(file, 8));
         case output_kind::lump_archive:

@@ -28,7 +28,8 @@ constexpr std::size_t largest_piped_source = 64 * 1024;
 bool load_export_source(palette_source& source, palette& colours, archive_progress& progress) {
     if (!source.file) return progress.ended(status::cannot_open_input_file, {.input = source.path});
     const std::uint64_t size = size_of(source.file.get());
-    if (size == palette_block_bytes) return load_new_palette(source, nullptr, colours, progress);
+    if (size == palette_block_bytes)
+        return load_mas_palette_file(source, nullptr, colours, progress);
     if (source.identity.regular) {
         archive_source archive{source.path, std::move(source.file), regular_open::ok,
                                source.identity};
@@ -38,7 +39,7 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
     const whole_read read = read_all(source.file.get(), largest_piped_source, data);
     source.file.reset();
     if (data.size() == palette_block_bytes && read == whole_read::ok) {
-        return load_palette_bytes(source, data, read, nullptr, colours, progress);
+        return load_mas_palette_bytes(source, data, read, nullptr, colours, progress);
     }
     return progress.ended(status::input_not_regular, {.input = source.path});
 }
@@ -48,6 +49,12 @@ bool may_write(const output_place& place, const char* output, const palette_sour
                output_kind kind, bool force) {
     return !output_is_input(place, output, source.path, source.identity) &&
            may_replace(place, output, kind, force);
+}
+
+// The source, opened, and refused when it is standard output too.
+bool open_source(const command_line& line, palette_source& source, archive_progress& progress) {
+    source = open_palette_source(line.operands[0].c_str());
+    return !console_is_the_input(source.path, source.identity, progress);
 }
 
 // --keep, --targets and --distance tell import how to fill: only with --fill-for.
@@ -68,11 +75,11 @@ int import_command(const command_line& line) {
         !read_remap_choices(line, choices)) {
         return exit_failure;
     }
-    palette_source source = open_palette_source(line.operands[0].c_str());
+    palette_source source;
     console_progress progress = walk_progress(line);
-    if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     import_result result;
-    if (!read_palette_source(source, result)) return exit_failure;
+    if (!open_source(line, source, progress) || !import_palette_file(source, result))
+        return exit_failure;
     say_imported(source.path, result,
                  line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
@@ -99,11 +106,11 @@ int import_command(const command_line& line) {
 
 int export_command(const command_line& line) {
     const char* output = line.operands[1].c_str();
-    palette_source source = open_palette_source(line.operands[0].c_str());
+    palette_source source;
     console_progress progress = walk_progress(line);
-    if (console_is_the_input(source.path, source.identity, progress)) return exit_failure;
     palette colours{};
-    if (!load_export_source(source, colours, progress)) return exit_failure;
+    if (!open_source(line, source, progress) || !load_export_source(source, colours, progress))
+        return exit_failure;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
         import_result fault;
         fault.fault = import_fault::above_six_bits;
@@ -114,7 +121,8 @@ int export_command(const command_line& line) {
     output_place place = look_at_output(output);
     if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
         return exit_failure;
-    const std::string text = gimp_palette_text(colours, name_of(file_path(source.path).stem()));
+    const std::string text =
+        row_of(palette_kind::gimp).write(colours, name_of(file_path(source.path).stem()));
     if (!write_output(output, place,
                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
         return exit_failure;

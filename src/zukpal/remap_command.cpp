@@ -57,8 +57,8 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_file(files, inputs.old_colours, inputs.new_colours, choices,
-                                           &replace, progress, lumps ? &*lumps : nullptr);
+    const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
+                                             replace, progress, lumps ? &*lumps : nullptr);
     return done ? exit_success : exit_failure;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "archive_builder.h"
@@ -47,26 +48,29 @@ TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
     const struct {
         const char* what;
         bytes data;
-        palette_format format;
+        palette_kind kind;
         int count;
     } cases[] = {
-        {"GIMP", text("GIMP Palette\nName: test\nColumns: 16\n#\n" + rgb_lines(p, 256, "\tUntitled")),
-         palette_format::gimp, 256},
-        {"GIMP with CRLF and few colours", text("GIMP Palette\r\n# made by hand\r\n" + rgb_lines(p, 3)),
-         palette_format::gimp, 3},
-        {"GIMP after a byte-order mark", text("\xEF\xBB\xBFGIMP Palette\n" + rgb_lines(p, 5)), palette_format::gimp, 5},
-        {"JASC-PAL", text("JASC-PAL\n0100\n256\n" + rgb_lines(p, 256)), palette_format::jasc, 256},
-        {"JASC-PAL after a byte-order mark", text("\xEF\xBB\xBFJASC-PAL\n0100\n1\n" + rgb_lines(p, 1)),
-         palette_format::jasc, 1},
-        {"JASC-PAL short", text("JASC-PAL\r\n0100\r\n2\r\n" + rgb_lines(p, 2) + "\r\n"), palette_format::jasc, 2},
-        {"ACT with count", act, palette_format::act, 16},
-        {"raw RGB", rgb_bytes(p, 256), palette_format::raw_rgb, 256},
-        {"MAS", testing::palette_block_bytes(p, 0x12, 0x34), palette_format::mas, 256},
+        {"GIMP",
+         text("GIMP Palette\nName: test\nColumns: 16\n#\n" + rgb_lines(p, 256, "\tUntitled")),
+         palette_kind::gimp, 256},
+        {"GIMP with CRLF and few colours",
+         text("GIMP Palette\r\n# made by hand\r\n" + rgb_lines(p, 3)), palette_kind::gimp, 3},
+        {"GIMP after a byte-order mark", text("\xEF\xBB\xBFGIMP Palette\n" + rgb_lines(p, 5)),
+         palette_kind::gimp, 5},
+        {"JASC-PAL", text("JASC-PAL\n0100\n256\n" + rgb_lines(p, 256)), palette_kind::jasc, 256},
+        {"JASC-PAL after a byte-order mark",
+         text("\xEF\xBB\xBFJASC-PAL\n0100\n1\n" + rgb_lines(p, 1)), palette_kind::jasc, 1},
+        {"JASC-PAL short", text("JASC-PAL\r\n0100\r\n2\r\n" + rgb_lines(p, 2) + "\r\n"),
+         palette_kind::jasc, 2},
+        {"ACT with count", act, palette_kind::act, 16},
+        {"raw RGB", rgb_bytes(p, 256), palette_kind::raw_rgb, 256},
+        {"MAS", testing::palette_block_bytes(p, 0x12, 0x34), palette_kind::mas, 256},
     };
     for (const auto& c : cases) {
         const import_result result = import_palette(c.data);
         EXPECT_EQ(result.fault, import_fault::none) << c.what << ", line " << result.line;
-        EXPECT_EQ(result.format, c.format) << c.what;
+        EXPECT_EQ(result.kind, c.kind) << c.what;
         EXPECT_EQ(result.count, c.count) << c.what;
         EXPECT_EQ(result.colours, first(p, c.count)) << c.what;
     }
@@ -124,18 +128,40 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
 TEST(PaletteFormats, TellsAnotherProgramsPaletteByHowItBegins) {
     const struct {
         std::string start;
-        foreign_palette kind;
+        std::optional<palette_kind> kind;
     } cases[] = {
-        {"GIMP Palette\nName: x\n", foreign_palette::gimp},
-        {"\xEF\xBB\xBFGIMP Palette", foreign_palette::gimp},
-        {"GIMP Pal", foreign_palette::none},
-        {"JASC-PAL\r\n0100", foreign_palette::jasc},
-        {"\xEF\xBB\xBFJASC-PAL", foreign_palette::jasc},
-        {"\x89PNG\r\n\x1a\n\0\0", foreign_palette::png},
-        {std::string(7, '\0') + "GIMP Palette", foreign_palette::none},
-        {"", foreign_palette::none},
+        {"GIMP Palette\nName: x\n", palette_kind::gimp},
+        {"\xEF\xBB\xBFGIMP Palette", palette_kind::gimp},
+        {"GIMP Pal", std::nullopt},
+        {"JASC-PAL\r\n0100", palette_kind::jasc},
+        {"\xEF\xBB\xBFJASC-PAL", palette_kind::jasc},
+        {"\x89PNG\r\n\x1a\n\0\0", palette_kind::png},
+        {std::string(7, '\0') + "GIMP Palette", std::nullopt},
+        {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(foreign_palette_kind(text(c.start)), c.kind) << c.start;
+    for (const auto& c : cases) {
+        const palette_kind_row* row = kind_by_start(text(c.start));
+        EXPECT_EQ(row ? std::optional(row->kind) : std::nullopt, c.kind) << c.start;
+    }
+}
+
+// A kind told by its content comes before one told by its length alone, so
+// a text palette of exactly 768, 772 or 1543 bytes is read as text.
+TEST(PaletteFormats, ContentTellsAKindBeforeLength) {
+    for (const std::size_t size : {std::size_t{768}, std::size_t{772}, std::size_t{1543}}) {
+        std::string hex;
+        while (hex.size() + 7 <= size) hex += "0400fc\n";
+        hex.resize(size, '\n');
+        const import_result result = import_palette(text(hex));
+        EXPECT_EQ(result.kind, palette_kind::hex) << size;
+        EXPECT_EQ(result.fault, import_fault::none) << size;
+        EXPECT_EQ(result.count, static_cast<int>(size / 7)) << size;
+    }
+    EXPECT_EQ(recognised_kind(bytes(772, 0))->kind, palette_kind::act);
+    EXPECT_EQ(recognised_kind(bytes(771, 0)), nullptr);
+    EXPECT_EQ(usage_names(),
+              "GIMP, JASC-PAL, Adobe colour table (ACT), Lospec HEX, Paint.NET, PNG, raw "
+              "768-byte RGB or MAS");
 }
 
 TEST(PaletteFormats, ExportWidensByBitReplicationAndImportGivesItBack) {

@@ -22,7 +22,7 @@ TEST(PngPalette, ImportsThePaletteOfAnIndexedImage) {
     EXPECT_TRUE(looks_like_png(data));
     const import_result result = import_png_palette(data);
     EXPECT_EQ(result.fault, import_fault::none);
-    EXPECT_EQ(result.format, palette_format::png);
+    EXPECT_EQ(result.kind, palette_kind::png);
     EXPECT_EQ(result.count, 3);
     EXPECT_EQ(result.colours[0], (colour{63, 0, 0}));
     EXPECT_EQ(result.colours[1], (colour{0, 32, 63}));
