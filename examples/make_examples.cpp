@@ -298,6 +298,7 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
 bytes reduced(const std::vector<light>& pixels, const zuk::palette& colours, const std::vector<bool>* inside) {
     zuk::index_set art;
     for (std::size_t i = 0; i < 255; ++i) art.set(i);
+    const zuk::colour_matcher matcher(colours, art, zuk::colour_distance::weighted);
     bytes indices;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         if (inside != nullptr && !(*inside)[i]) {
@@ -305,7 +306,7 @@ bytes reduced(const std::vector<light>& pixels, const zuk::palette& colours, con
             continue;
         }
         const zuk::colour c = six_bit(pixels[i]);
-        indices.push_back(static_cast<unsigned char>(zuk::bestfit_among(colours, art, c.red, c.green, c.blue)));
+        indices.push_back(static_cast<unsigned char>(matcher.nearest(c)));
     }
     return indices;
 }

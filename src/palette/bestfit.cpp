@@ -1,9 +1,8 @@
 #include "palette/bestfit.h"
 
-#include "palette/nearest_kernels.h"
-
 #include <limits>
-#include <vector>
+
+#include "palette/nearest_kernels.h"
 
 namespace zuk {
 namespace {
@@ -38,8 +37,7 @@ constinit const std::array<std::int32_t, 384> col_diff = make_col_diff();
 namespace {
 
 // The search over the candidates, in the ascending order given.
-template <typename Candidates>
-int search(const palette& colours, const Candidates& candidates, int red, int green, int blue) {
+int search(const palette& colours, std::span<const int> candidates, int red, int green, int blue) {
     int best = 0;
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
     for (const int i : candidates) {
@@ -58,36 +56,10 @@ int search(const palette& colours, const Candidates& candidates, int red, int gr
     return best;
 }
 
-// Every index of a palette, 0 to 255.
-struct every_index {
-    struct iterator {
-        int i;
-        int operator*() const { return i; }
-        iterator& operator++() {
-            ++i;
-            return *this;
-        }
-        bool operator!=(const iterator& other) const { return i != other.i; }
-    };
-    iterator begin() const { return {0}; }
-    iterator end() const { return {palette_colours}; }
-};
-
 }  // namespace
 
-int bestfit_color(const palette& colours, int red, int green, int blue) {
-    return search(colours, every_index{}, red, green, blue);
-}
-
-int bestfit_in(const palette& colours, std::span<const int> candidates, int red, int green, int blue) {
-    return search(colours, candidates, red, green, blue);
-}
-
-int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue) {
-    std::vector<int> candidates;
-    for (int i = 0; i < palette_colours; ++i) {
-        if (targets.test(static_cast<std::size_t>(i))) candidates.push_back(i);
-    }
+int bestfit_color(const palette& colours, std::span<const int> candidates, int red, int green,
+                  int blue) {
     return search(colours, candidates, red, green, blue);
 }
 

@@ -20,15 +20,11 @@ extern const std::array<std::int32_t, 384> col_diff;
 // For each old colour index, the index of a colour of the new palette.
 using remap_table = std::array<std::int32_t, palette_colours>;
 
-// The index of the colour of `colours` nearest to (red, green, blue) by the
-// distance 3*dr^2 + 4*dg^2 + 2*db^2; a tie goes to the lower index.
-int bestfit_color(const palette& colours, int red, int green, int blue);
-
-// The same search among the entries in `targets` only.
-int bestfit_among(const palette& colours, const index_set& targets, int red, int green, int blue);
-
-// The same search among `candidates`, indices in ascending order.
-int bestfit_in(const palette& colours, std::span<const int> candidates, int red, int green, int blue);
+// The index among `candidates` (indices in ascending order) of the colour of
+// `colours` nearest to (red, green, blue) by the distance 3*dr^2 + 4*dg^2 +
+// 2*db^2; a tie goes to the lower index.
+int bestfit_color(const palette& colours, std::span<const int> candidates, int red, int green,
+                  int blue);
 
 // The distance that bestfit_color weighs a candidate by, from the same table.
 std::int32_t weighted_distance(const colour& candidate, const colour& target);

@@ -41,7 +41,7 @@ colour_matcher::colour_matcher(const palette& colours, const index_set& targets,
 int colour_matcher::nearest(const colour& target) const {
     switch (distance_) {
         case colour_distance::weighted:
-            return bestfit_in(colours_, candidates_, target.red, target.green, target.blue);
+            return bestfit_color(colours_, candidates_, target.red, target.green, target.blue);
         case colour_distance::ciede2000:
             return nearest_by_ciede2000(target);
         case colour_distance::oklab:

@@ -32,12 +32,13 @@ TEST(Bestfit, AgreesWithBruteForceIncludingTiesAndExactMatches) {
         std::uniform_int_distribution<int> any(0, 63);
         for (int target = 0; target < 64; ++target) {
             const int r = any(random), g = any(random), b = any(random);
-            ASSERT_EQ(bestfit_color(colours, r, g, b), brute_force_nearest(colours, r, g, b))
+            ASSERT_EQ(bestfit_color(colours, testing::every_entry(), r, g, b),
+                      brute_force_nearest(colours, r, g, b))
                 << "round " << round << ", target (" << r << ", " << g << ", " << b << ")";
         }
         // Every candidate's own colour: an exact match, found at its first index.
         for (const colour& c : colours) {
-            ASSERT_EQ(bestfit_color(colours, c.red, c.green, c.blue),
+            ASSERT_EQ(bestfit_color(colours, testing::every_entry(), c.red, c.green, c.blue),
                       brute_force_nearest(colours, c.red, c.green, c.blue))
                 << "round " << round << ", exact (" << int{c.red} << ", " << int{c.green} << ", "
                 << int{c.blue} << ")";
@@ -51,18 +52,18 @@ TEST(Bestfit, WeightsRedThreeGreenFourBlueTwo) {
     colours[20] = {10, 10, 13};  // blue off by 3: 18
     colours[30] = {10, 12, 10};  // green off by 2: 16
     colours[40] = {12, 10, 10};  // red off by 2: 12
-    EXPECT_EQ(bestfit_color(colours, 10, 10, 10), 40);
+    EXPECT_EQ(bestfit_color(colours, testing::every_entry(), 10, 10, 10), 40);
 }
 
 TEST(Bestfit, TiesGoToTheLowerIndex) {
     palette colours{};
     colours.fill({63, 0, 63});
     colours[7] = colours[3] = {20, 30, 40};
-    EXPECT_EQ(bestfit_color(colours, 20, 30, 40), 3);
-    EXPECT_EQ(bestfit_color(colours, 20, 31, 40), 3);
+    EXPECT_EQ(bestfit_color(colours, testing::every_entry(), 20, 30, 40), 3);
+    EXPECT_EQ(bestfit_color(colours, testing::every_entry(), 20, 31, 40), 3);
     // Index 0 competes like any other and stops the search on an exact match.
     colours[0] = {20, 30, 40};
-    EXPECT_EQ(bestfit_color(colours, 20, 30, 40), 0);
+    EXPECT_EQ(bestfit_color(colours, testing::every_entry(), 20, 30, 40), 0);
 }
 
 TEST(Bestfit, DifferencesWrapModulo128OutsideTheSixBitRange) {
@@ -71,7 +72,7 @@ TEST(Bestfit, DifferencesWrapModulo128OutsideTheSixBitRange) {
     colours[1] = {60, 0, 0};
     colours[2] = {0, 0, 0};
     // Red 64 against 0 is a difference of 64, which the table counts as none.
-    EXPECT_EQ(bestfit_color(colours, 64, 0, 0), 2);
+    EXPECT_EQ(bestfit_color(colours, testing::every_entry(), 64, 0, 0), 2);
 }
 
 TEST(Bestfit, WeighsEveryDifferenceByItsChannelsWeightSquared) {

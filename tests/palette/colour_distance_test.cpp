@@ -122,8 +122,9 @@ TEST(ColourDistance, EachMatcherAgainstItsPlainSearch) {
                                     static_cast<std::uint8_t>(b)};
                 ASSERT_EQ(oklab_matcher.nearest(target), brute_force_oklab(c, target))
                     << r << " " << g << " " << b;
-                ASSERT_EQ(weighted_matcher.nearest(target),
-                          bestfit_among(c.colours, c.targets, r, g, b))
+                ASSERT_EQ(
+                    weighted_matcher.nearest(target),
+                    testing::plain_search(c.colours, c.targets, colour_distance::weighted, target))
                     << r << " " << g << " " << b;
                 ASSERT_EQ(
                     ciede2000_matcher.nearest(target),

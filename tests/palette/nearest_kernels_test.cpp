@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "plain_search.h"
+
 namespace zuk {
 namespace {
 
@@ -26,8 +28,10 @@ TEST(NearestKernels, EveryKernelFindsWhatTheSearchFindsForEveryOldColour) {
                 kernel.find(old_colours, new_colours, found);
                 for (std::size_t i = 0; i < found.size(); ++i) {
                     const colour& old = old_colours[i];
-                    ASSERT_EQ(found[i], bestfit_color(new_colours, old.red, old.green, old.blue))
-                        << kernel.name << ", levels " << levels << ", round " << round << ", colour " << i;
+                    ASSERT_EQ(found[i], bestfit_color(new_colours, testing::every_entry(), old.red,
+                                                      old.green, old.blue))
+                        << kernel.name << ", levels " << levels << ", round " << round
+                        << ", colour " << i;
                 }
             }
         }

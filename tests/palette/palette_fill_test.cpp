@@ -20,8 +20,9 @@ colour grey(int v) {
 // the distance (the root of the weighted squared distance) times the uses.
 double weighed_error(const palette& colours, const index_set& targets, const art_colours& art) {
     double total = 0;
+    const colour_matcher matcher(colours, targets, colour_distance::weighted);
     for (const auto& e : art.entries()) {
-        const int i = bestfit_among(colours, targets, e.c.red, e.c.green, e.c.blue);
+        const int i = matcher.nearest(e.c);
         total += std::sqrt(weighted_distance(colours[static_cast<std::size_t>(i)], e.c)) *
                  static_cast<double>(e.uses);
     }

@@ -1,9 +1,20 @@
 #include "plain_search.h"
 
+#include <array>
+
 #include "palette/ciede2000.h"
 #include "palette/oklab.h"
 
 namespace zuk::testing {
+
+std::span<const int> every_entry() {
+    static const std::array<int, palette_colours> entries = [] {
+        std::array<int, palette_colours> all{};
+        for (int i = 0; i < palette_colours; ++i) all[static_cast<std::size_t>(i)] = i;
+        return all;
+    }();
+    return entries;
+}
 
 int plain_search(const palette& colours, const index_set& targets, colour_distance distance,
                  const colour& target) {
