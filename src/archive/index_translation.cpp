@@ -2,6 +2,7 @@
 
 #include "archive/index_kernels.h"
 #include "io/processor_features.h"
+#include "palette/kernel_list.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -102,21 +103,14 @@ ZUK_AVX2 void translate_span_avx2(const unsigned char* source, unsigned char* de
 
 #endif
 
-// Filled once, before main, from what the processor reports.
-struct kernel_list {
-    translation_kernel kernels[3];
-    std::size_t count = 0;
-
-    kernel_list() {
+// Filled once, before main.
+const kernel_list<translation_kernel> available{
 #ifdef ZUK_HAVE_X86_PATHS
-        if (processor_has_avx512_vbmi()) kernels[count++] = {"avx512vbmi", translate_span_vbmi};
-        if (processor_has_avx2()) kernels[count++] = {"avx2", translate_span_avx2};
+    {{"avx512vbmi", translate_span_vbmi}, processor_has_avx512_vbmi()},
+    {{"avx2", translate_span_avx2}, processor_has_avx2()},
 #endif
-        kernels[count++] = {"plain", translate_span_plain};
-    }
+    {{"plain", translate_span_plain}, true},
 };
-
-const kernel_list available;
 
 }  // namespace
 
@@ -131,13 +125,11 @@ index_table index_table_of(const std::array<std::int32_t, 256>& remap) {
     return table;
 }
 
-std::span<const translation_kernel> translation_kernels() {
-    return {available.kernels, available.count};
-}
+std::span<const translation_kernel> translation_kernels() { return available.kernels(); }
 
 void translate_span(const unsigned char* source, unsigned char* destination, std::size_t count,
                     const index_table& table) {
-    available.kernels[0].translate(source, destination, count, table);
+    available.fastest().translate(source, destination, count, table);
 }
 
 }  // namespace zuk

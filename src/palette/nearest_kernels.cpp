@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "io/processor_features.h"
+#include "palette/kernel_list.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ZUK_HAVE_X86_PATHS 1
@@ -73,23 +74,16 @@ __attribute__((target("avx2"))) void nearest_avx2(const palette& old_colours, co
 }
 #endif
 
-// Filled once, before main, from what the processor reports.
-struct kernel_list {
-    nearest_kernel kernels[2];
-    std::size_t count = 0;
-
-    kernel_list() {
+// Filled once, before main.
+const kernel_list<nearest_kernel> available{
 #ifdef ZUK_HAVE_X86_PATHS
-        if (processor_has_avx2()) kernels[count++] = {"avx2", nearest_avx2};
+    {{"avx2", nearest_avx2}, processor_has_avx2()},
 #endif
-        kernels[count++] = {"plain", nearest_plain};
-    }
+    {{"plain", nearest_plain}, true},
 };
-
-const kernel_list available;
 
 }  // namespace
 
-std::span<const nearest_kernel> nearest_kernels() { return {available.kernels, available.count}; }
+std::span<const nearest_kernel> nearest_kernels() { return available.kernels(); }
 
 }  // namespace zuk
