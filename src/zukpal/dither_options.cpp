@@ -53,9 +53,11 @@ bool dithers(const dither_request& request, const std::string& name, const lump_
            std::find(request.lumps.begin(), request.lumps.end(), name) != request.lumps.end();
 }
 
-bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
-                   const dither_request& request, const palette& old_colours,
-                   std::vector<std::uint32_t>& widths, archive_progress& progress) {
+bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shapes,
+                         const dither_request& request, const palette& old_colours,
+                         archive_progress& progress,
+                         const std::function<void(index_lump_sample& sample,
+                                                  const lump_shape& shape, bool dithered)>& visit) {
     sample_request sampled;
     return walk_archive_again(
         archive.file.get(), archive.path,
@@ -66,18 +68,25 @@ bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
                     if (sample.kind != lump_kind::colour_index) return;
                     const lump_shape shape = shape_of(shapes, sample.name, sample.first,
                                                       sample.index_bytes, old_colours);
-                    if (!dithers(request, sample.name, shape)) {
-                        widths.push_back(0);
-                        return;
-                    }
-                    widths.push_back(shape.width);
-                    const auto rows = static_cast<std::uint32_t>(
-                        (sample.index_bytes + shape.width - 1) / shape.width);
-                    say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+                    visit(sample, shape, dithers(request, sample.name, shape));
                 },
                 lump);
         },
         progress);
+}
+
+bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
+                   const dither_request& request, const palette& old_colours,
+                   std::vector<std::uint32_t>& widths, archive_progress& progress) {
+    return walk_dithered_lumps(
+        archive, shapes, request, old_colours, progress,
+        [&](index_lump_sample& sample, const lump_shape& shape, bool dithered) {
+            widths.push_back(dithered ? shape.width : 0);
+            if (!dithered) return;
+            const auto rows =
+                static_cast<std::uint32_t>((sample.index_bytes + shape.width - 1) / shape.width);
+            say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+        });
 }
 
 }  // namespace zuk

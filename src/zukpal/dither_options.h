@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "archive/index_lump_samples.h"
 #include "archive/palette_loading.h"
 #include "archive/progress.h"
 #include "palette/palette.h"
@@ -26,6 +28,15 @@ bool read_dither_request(const command_line& line, dither_request& request);
 
 // Whether a lump, by name (upper-cased) and shape, is to be dithered.
 bool dithers(const dither_request& request, const std::string& name, const lump_shape& shape);
+
+// Walks the archive again and hands `visit` each MXS and TIL lump, in
+// archive order, with its shape and whether the request dithers it. False,
+// with the fault told, when the walk fails.
+bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shapes,
+                         const dither_request& request, const palette& old_colours,
+                         archive_progress& progress,
+                         const std::function<void(index_lump_sample& sample,
+                                                  const lump_shape& shape, bool dithered)>& visit);
 
 // The width of each MXS and TIL lump of the archive for a dithered rewrite,
 // in archive order, 0 for a lump left undithered; prints each dithered

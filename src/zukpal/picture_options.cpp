@@ -5,6 +5,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/palette.h"
+#include "zukpal/outputs.h"
 
 namespace zuk {
 namespace {
@@ -53,6 +54,20 @@ bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome)
             return false;
     }
     return false;
+}
+
+bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
+                   const std::function<rgb_picture()>& draw) {
+    const char* path = line.png->c_str();
+    output_place place = look_at_output(path);
+    if (!may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
+                           inputs.palette_file.path, inputs.palette_file.identity, line.force)) {
+        return false;
+    }
+    const std::vector<std::uint8_t> png = encode_png(draw(), level);
+    if (png.empty() || !write_output(path, place, png)) return false;
+    say::wrote(path);
+    return true;
 }
 
 }  // namespace zuk

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "pictures/png_decoding.h"
 #include "pictures/png_encoding.h"
 #include "zukpal/command_line.h"
+#include "zukpal/new_palette.h"
 
 namespace zuk {
 
@@ -21,6 +23,12 @@ struct png_choices {
 bool read_png_level(const command_line& line, int& level);
 // Reads --png-level and --transparent; prints the message of the first at fault.
 bool read_png_choices(const command_line& line, png_choices& choices);
+
+// The picture of a report or a preview, written to --png FILE once the
+// guards allow it (neither input, and a PNG image if anything): `draw`
+// draws it only then. Prints the refusal or the fault, or "wrote".
+bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
+                   const std::function<rgb_picture()>& draw);
 
 // Whether the PNG file read from `file`, opened as `path`, was decoded, as
 // `outcome` says; prints why not (a failed read, a damaged file, a picture

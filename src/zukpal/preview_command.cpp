@@ -33,7 +33,6 @@ int preview_command(const command_line& line) {
         say_command_usage("preview");
         return exit_failure;
     }
-    const char* picture_path = line.png->c_str();
     console_progress progress = walk_progress(line);
     preview_setup setup;
     if (!set_up_preview(line, progress, setup)) return exit_failure;
@@ -77,17 +76,10 @@ int preview_command(const command_line& line) {
     for (const preview_image& image : images) say_shape(image);
     const std::string note = sheet_note(images.size(), first, found);
     if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
-    output_place place = look_at_output(picture_path);
-    if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
-                           inputs.palette_file.identity, line.force)) {
-        return exit_failure;
-    }
-    const preview drawn =
-        draw_preview(images, old_colours, new_colours, table, title, note, drawing);
-    const std::vector<std::uint8_t> png = encode_png(drawn.picture, level);
-    if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
-    say::wrote(picture_path);
-    return exit_success;
+    const bool written = write_picture(line, inputs, level, [&] {
+        return draw_preview(images, old_colours, new_colours, table, title, note, drawing).picture;
+    });
+    return written ? exit_success : exit_failure;
 }
 
 }  // namespace zuk

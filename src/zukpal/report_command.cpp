@@ -57,38 +57,26 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
     index_dither dithering(old_colours, new_colours, choices, dither.strength);
     difference_sum nearest, dithered;
     int lumps = 0;
-    sample_request sampled;
-    const bool walked = walk_archive_again(
-        archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) {
-            return visit_index_lump_samples(
-                pass, sampled,
-                [&](index_lump_sample& sample) {
-                    if (sample.kind != lump_kind::colour_index) return;
-                    const lump_shape shape = shape_of(shapes, sample.name, sample.first,
-                                                      sample.index_bytes, old_colours);
-                    if (!dithers(dither, sample.name, shape)) return;
-                    ++lumps;
-                    const std::size_t rows =
-                        std::min(sample.first.size() / shape.width, preview_rows);
-                    say::lump_shape(sample.name.c_str(), shape.width,
-                                    static_cast<std::uint32_t>(rows), shape.guessed);
-                    std::vector<unsigned char> indices(
-                        sample.first.begin(),
-                        sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
-                    const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
-                    std::vector<unsigned char> by_table(indices);
-                    for (unsigned char& i : by_table)
-                        i = static_cast<unsigned char>(table[i] & 0xFF);
-                    dithering.lump(indices, shape.width);
-                    nearest.add(blurred_difference(old_art, shown(by_table, new_colours),
-                                                   shape.width, rows));
-                    dithered.add(blurred_difference(old_art, shown(indices, new_colours),
-                                                    shape.width, rows));
-                },
-                lump);
-        },
-        progress);
+    const bool walked = walk_dithered_lumps(
+        archive, shapes, dither, old_colours, progress,
+        [&](index_lump_sample& sample, const lump_shape& shape, bool dithers_it) {
+            if (!dithers_it) return;
+            ++lumps;
+            const std::size_t rows = std::min(sample.first.size() / shape.width, preview_rows);
+            say::lump_shape(sample.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
+                            shape.guessed);
+            std::vector<unsigned char> indices(
+                sample.first.begin(),
+                sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
+            const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
+            std::vector<unsigned char> by_table(indices);
+            for (unsigned char& i : by_table) i = static_cast<unsigned char>(table[i] & 0xFF);
+            dithering.lump(indices, shape.width);
+            nearest.add(
+                blurred_difference(old_art, shown(by_table, new_colours), shape.width, rows));
+            dithered.add(
+                blurred_difference(old_art, shown(indices, new_colours), shape.width, rows));
+        });
     if (walked) say::dither_result(dither.percent, lumps, nearest.mean(), dithered.mean());
     return walked;
 }
@@ -98,7 +86,6 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
 int report_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
-    const char* picture_path = line.png ? line.png->c_str() : nullptr;
     console_progress progress = walk_progress(line);
     built_report built;
     if (!build_report(line, progress, built)) return exit_failure;
@@ -121,23 +108,16 @@ int report_command(const command_line& line) {
                                         new_colours, choices, progress)) {
         return exit_failure;
     }
-    if (picture_path == nullptr) return exit_success;
-    output_place place = look_at_output(picture_path);
-    if (!may_write_picture(place, picture_path, archive, inputs.archive.identity, new_path,
-                           inputs.palette_file.identity, line.force)) {
-        return exit_failure;
-    }
-    // The padding the fill has not given colours to.
-    index_set padding = padding_of(inputs);
-    index_set filled;
-    if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
-    const std::vector<std::uint8_t> png =
-        encode_png(remap_picture(report, base_name(archive), base_name(new_path),
-                                 remap_options_text(line), padding),
-                   level);
-    if (png.empty() || !write_output(picture_path, place, png)) return exit_failure;
-    say::wrote(picture_path);
-    return exit_success;
+    if (!line.png) return exit_success;
+    const bool written = write_picture(line, inputs, level, [&] {
+        // The padding the fill has not given colours to.
+        index_set padding = padding_of(inputs);
+        index_set filled;
+        if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
+        return remap_picture(report, base_name(archive), base_name(new_path),
+                             remap_options_text(line), padding);
+    });
+    return written ? exit_success : exit_failure;
 }
 
 }  // namespace zuk
