@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {

@@ -20,7 +20,8 @@
 #include "archive_cases.h"
 #include "io/checked_calls.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -114,7 +115,7 @@ class IoFaults : public ::testing::Test {
             {"art.png", testing::png_file(art)},
             {"shapes.txt", testing::text("HERO.MXS 4\n")},
             {"old.zuk", testing::every_kind_archive()},
-            {"old.mas", testing::palette_block_bytes(testing::grey_ramp())},
+            {"old.mas", testing::palette_block_data(testing::grey_ramp())},
             {"old.gpl", testing::text("GIMP Palette\n1 2 3\n")},
             {"old.png", testing::text("\x89PNG\r\n\x1a\nan older picture")},
             {"art/hero.mxs.png", testing::text("\x89PNG\r\n\x1a\nan edited hero")},

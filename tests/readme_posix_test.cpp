@@ -18,8 +18,9 @@
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "palette/palette_block.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 #include "shell.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {

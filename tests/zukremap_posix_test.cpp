@@ -14,9 +14,11 @@
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "console/console.h"
-#include "scratch.h"
+#include "remap_scratch.h"
+#include "scratch_dir.h"
 #include "shell.h"
 #include "terminal.h"
+#include "tool_runs.h"
 #include "zukremap.h"
 
 namespace zuk {
@@ -25,35 +27,25 @@ namespace {
 using testing::archive_builder;
 using testing::bytes;
 
-const bytes old_block = testing::palette_block_bytes(testing::distinct_palette());
-const bytes new_file = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()));
+const bytes old_block = testing::palette_block_data(testing::distinct_palette());
+const bytes new_file = testing::palette_block_data(testing::reversed(testing::distinct_palette()));
 
 bytes archive_of(int lumps, std::size_t size) { return testing::sprite_archive(lumps, size); }
 bytes remapped(int lumps, std::size_t size) {
     return testing::sprite_archive_remapped(lumps, size);
 }
 
-class ZukremapProcess : public ::testing::Test {
+class ZukremapProcess : public testing::remap_scratch {
   protected:
     void SetUp() override { dir.write("new.mas", new_file); }
 
     // Runs a bash command line in which $Z is zukremap and $D the scratch
     // directory; returns its exit status.
     int shell(const std::string& line) const {
-        std::string root = dir.path("");
-        root.pop_back();  // the slash
-        const std::string command = "Z='" + std::string(ZUKREMAP_PATH) + "' D='" + root +
-                                    "' bash -c '" + line + "' >" + dir.path("console.txt") +
-                                    " 2>&1";
-        return testing::shell_status(command);
+        return testing::shell_in(dir, "Z='" ZUKREMAP_PATH "'", line);
     }
 
     std::string console() const { return testing::file_text(dir.path("console.txt")); }
-
-    testing::scratch_dir dir;
-    std::string in = dir.path("in.zuk");
-    std::string mas = dir.path("new.mas");
-    std::string out = dir.path("out.zuk");
 };
 
 TEST_F(ZukremapProcess, AnInputThatCannotBeReadTwiceIsRefusedWithoutWaiting) {

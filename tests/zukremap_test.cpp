@@ -8,10 +8,12 @@
 #include <iterator>
 
 #include "archive_builder.h"
+#include "archive_cases.h"
 #include "io/file_name.h"
 #include "palette/palette_block.h"
-#include "archive_cases.h"
-#include "scratch.h"
+#include "remap_scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -27,7 +29,8 @@ const std::string usage_text =
 
 const bytes old_block = testing::old_colours_block();
 const bytes new_file = testing::reversed_palette_file();
-const bytes new_block = testing::palette_block_bytes(testing::reversed(testing::distinct_palette()), 0x42);
+const bytes new_block =
+    testing::palette_block_data(testing::reversed(testing::distinct_palette()), 0x42);
 
 // One lump of every kind; with the reversed palette, index i becomes 255 - i.
 bytes every_kind() { return testing::every_kind_archive(); }
@@ -43,13 +46,7 @@ const std::string every_kind_console =
     "translating mxs/til 1\n"
     "translating pal 9\n";
 
-class Zukremap : public ::testing::Test {
-protected:
-    testing::scratch_dir dir;
-    std::string in = dir.path("in.zuk");
-    std::string mas = dir.path("new.mas");
-    std::string out = dir.path("out.zuk");
-};
+class Zukremap : public testing::remap_scratch {};
 
 TEST_F(Zukremap, RemapsEveryKindOfLump) {
     dir.write("in.zuk", every_kind());
@@ -77,7 +74,7 @@ TEST_F(Zukremap, AnIdenticalPaletteGivesAByteIdenticalArchive) {
 TEST_F(Zukremap, AOneLumpArchiveByteByByte) {
     // A MAS lump of 1544 bytes: name, size, header, 256 colours, one tail byte.
     bytes lump = {'P', '.', 'M', 'A', 'S', 0, /* size 1544 */ 0x00, 0x00, 0x08, 0x06};
-    const bytes block = testing::palette_block_bytes(testing::grey_ramp(), 0x33, 0x01);
+    const bytes block = testing::palette_block_data(testing::grey_ramp(), 0x33, 0x01);
     lump.insert(lump.end(), block.begin(), block.end());
     lump.push_back(0xAB);  // the tail
     dir.write("in.zuk", lump);

@@ -9,7 +9,7 @@
 #include "archive_builder.h"
 #include "console/console_progress.h"
 #include "io/block_pass.h"
-#include "scratch.h"
+#include "pass_runs.h"
 
 namespace zuk {
 namespace {
@@ -25,7 +25,7 @@ TEST(DitheredLumps, RowsAcrossBlocksAreDitheredWhole) {
     for (std::size_t i = 0; i < art.size(); ++i)
         art[i] = static_cast<unsigned char>((i % width + i / width) % 256);
     const bytes archive = archive_builder()
-                              .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                              .lump("palette.mas", testing::palette_block_data(old_colours))
                               .lump("big.mxs", art)
                               .lump("plain.til", {1, 2, 3})
                               .build();

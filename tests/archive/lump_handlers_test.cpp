@@ -6,8 +6,11 @@
 
 #include "archive/lump_header.h"
 #include "console/console_progress.h"
+#include "memory_files.h"
 #include "palette/bestfit.h"
-#include "scratch.h"
+#include "pass_runs.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -41,7 +44,7 @@ pass_run run_mas(const bytes& data, std::int32_t size) {
 }
 
 TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
-    bytes data = testing::palette_block_bytes(testing::distinct_palette());
+    bytes data = testing::palette_block_data(testing::distinct_palette());
     data.insert(data.end(), {1, 2, 3, 4});  // the tail, then the next byte
     palette colours{};
     const pass_run run = testing::run_pass(data, [&](block_pass& pass) {
@@ -71,10 +74,10 @@ TEST(ReadMas, AShortBlockIsCutShortOrAReadError) {
 
 TEST(Mas, WritesTheNewColoursWithTheLumpsOwnHeaderAndTail) {
     // The input lump: header 0x11, grey colours with high bytes 0x77, a tail.
-    bytes data = testing::palette_block_bytes(testing::grey_ramp(), 0x11, 0x77);
+    bytes data = testing::palette_block_data(testing::grey_ramp(), 0x11, 0x77);
     const bytes tail = {9, 8, 7, 6, 5};
     data.insert(data.end(), tail.begin(), tail.end());
-    bytes expected = testing::palette_block_bytes(testing::distinct_palette(), 0x11, 0);
+    bytes expected = testing::palette_block_data(testing::distinct_palette(), 0x11, 0);
     expected.insert(expected.end(), tail.begin(), tail.end());
     const pass_run with_tail = run_mas(data, 1548);
     EXPECT_EQ(with_tail.result, status::ok);
@@ -88,9 +91,9 @@ TEST(Mas, WritesTheNewColoursWithTheLumpsOwnHeaderAndTail) {
 }
 
 TEST(Mas, AnInputEndingInsideTheLumpWritesOnlyWhatWasThere) {
-    bytes data = testing::palette_block_bytes(testing::grey_ramp(), 0x11);
+    bytes data = testing::palette_block_data(testing::grey_ramp(), 0x11);
     data.insert(data.end(), {9, 8, 7});
-    const bytes full = testing::palette_block_bytes(testing::distinct_palette(), 0x11);
+    const bytes full = testing::palette_block_data(testing::distinct_palette(), 0x11);
     // Ends in the header, in the colours, and in the tail.
     for (const std::size_t length : {std::size_t{3}, std::size_t{700}, std::size_t{1544}}) {
         const pass_run run = run_mas(bytes(data.begin(), data.begin() + static_cast<long>(length)), 1546);

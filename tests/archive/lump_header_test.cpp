@@ -6,7 +6,7 @@
 
 #include "archive_builder.h"
 #include "io/block_pass.h"
-#include "scratch.h"
+#include "memory_files.h"
 
 namespace zuk {
 namespace {

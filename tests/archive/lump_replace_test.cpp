@@ -7,7 +7,8 @@
 
 #include "archive_builder.h"
 #include "io/block_pass.h"
-#include "scratch.h"
+#include "memory_files.h"
+#include "pass_runs.h"
 
 namespace zuk {
 namespace {
@@ -110,7 +111,7 @@ TEST(LumpReplace, EveryMasLumpCarriesTheNewPaletteAsTheBytesPass) {
     std::reverse(new_colours.begin(), new_colours.end());
     bytes tail(5, 9);
     const auto mas = [&](const palette& colours) {
-        bytes data = testing::palette_block_bytes(colours, 3);
+        bytes data = testing::palette_block_data(colours, 3);
         data.insert(data.end(), tail.begin(), tail.end());
         return data;
     };

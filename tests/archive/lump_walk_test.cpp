@@ -5,7 +5,7 @@
 #include "archive/lump_data.h"
 #include "archive_builder.h"
 #include "io/block_pass.h"
-#include "scratch.h"
+#include "memory_files.h"
 
 namespace zuk {
 namespace {

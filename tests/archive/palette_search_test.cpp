@@ -6,8 +6,9 @@
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
+#include "memory_files.h"
 #include "palette/palette_block.h"
-#include "scratch.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -37,8 +38,8 @@ search_run search(const bytes& archive) {
     return {result, console.text()};
 }
 
-const bytes grey_block = testing::palette_block_bytes(testing::grey_ramp());
-const bytes distinct_block = testing::palette_block_bytes(testing::distinct_palette());
+const bytes grey_block = testing::palette_block_data(testing::grey_ramp());
+const bytes distinct_block = testing::palette_block_data(testing::distinct_palette());
 
 TEST(PaletteSearch, ReadsTheFirstMasLumpOnly) {
     const search_run first = search(archive_builder()

@@ -6,9 +6,12 @@
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
+#include "memory_files.h"
 #include "palette/bestfit.h"
 #include "palette/palette_block.h"
-#include "scratch.h"
+#include "pass_runs.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -43,8 +46,8 @@ walk_run walk(const bytes& archive) {
 class Rewrite : public ::testing::Test {};
 
 TEST_F(Rewrite, EachKindGoesToItsHandlerAndEverythingElseIsCopied) {
-    const bytes old_block = testing::palette_block_bytes(old_palette, 0x42);
-    const bytes new_block = testing::palette_block_bytes(new_palette, 0x42);
+    const bytes old_block = testing::palette_block_data(old_palette, 0x42);
+    const bytes new_block = testing::palette_block_data(new_palette, 0x42);
     const bytes pal_data = {1, 2, 3, 4, 5, 6, 7, 0, 1, 255};
     const walk_run run = walk(archive_builder()
                                   .lump("Palette.mas", old_block)

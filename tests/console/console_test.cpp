@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "scratch.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {

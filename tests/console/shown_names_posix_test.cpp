@@ -17,7 +17,7 @@
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 #include "terminal.h"
 
 namespace zuk {
@@ -313,7 +313,7 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
         {{"is write-protected"},
          [&](const std::string& e) {
              const std::string protected_file =
-                 file(e, testing::palette_block_bytes(testing::grey_ramp()));
+                 file(e, testing::palette_block_data(testing::grey_ramp()));
              chmod(protected_file.c_str(), 0444);
              return std::vector<std::string>{"import", file("a.gpl", gpl), protected_file};
          }},

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "block_patching.h"
-#include "scratch.h"
+#include "memory_files.h"
+#include "pass_runs.h"
 
 namespace zuk {
 namespace {

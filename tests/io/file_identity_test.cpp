@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "io/input_file.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

@@ -1,16 +1,17 @@
 // Where the room of an output goes on a real filesystem, and the files that
 // take none.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "block_patching.h"
 #include "io/output_space.h"
-#include "scratch.h"
+#include "memory_files.h"
+#include "pass_runs.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

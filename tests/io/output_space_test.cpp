@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "scratch.h"
+#include "memory_files.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "block_patching.h"
-#include "scratch.h"
+#include "memory_files.h"
 
 namespace zuk {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "io/output_directory.h"
 #include "io/staged_output.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

@@ -14,7 +14,7 @@
 #include "io/checked_calls.h"
 #include "io/output_directory.h"
 #include "io/signal_cleanup.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

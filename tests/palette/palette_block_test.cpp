@@ -10,7 +10,7 @@ namespace {
 using testing::bytes;
 
 TEST(PaletteBlock, ReadsTheLowByteOfEachWordAndIgnoresTheHighByte) {
-    bytes block = testing::palette_block_bytes(testing::grey_ramp(), 0x55, 0x99);
+    bytes block = testing::palette_block_data(testing::grey_ramp(), 0x55, 0x99);
     block[7] = 0x20;  // red of entry 0: the word 20 01
     block[8] = 0x01;
     palette_block fixed;

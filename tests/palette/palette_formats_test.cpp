@@ -65,7 +65,7 @@ TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
          palette_kind::jasc, 2},
         {"ACT with count", act, palette_kind::act, 16},
         {"raw RGB", rgb_bytes(p, 256), palette_kind::raw_rgb, 256},
-        {"MAS", testing::palette_block_bytes(p, 0x12, 0x34), palette_kind::mas, 256},
+        {"MAS", testing::palette_block_data(p, 0x12, 0x34), palette_kind::mas, 256},
     };
     for (const auto& c : cases) {
         const import_result result = import_palette(c.data);
@@ -81,7 +81,7 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
     act.insert(act.end(), {0x01, 0x01, 0xFF, 0xFF});  // a count of 257
     bytes act_count_0 = act;
     act_count_0[768] = act_count_0[769] = 0;
-    bytes mas = testing::palette_block_bytes(testing::grey_ramp());
+    bytes mas = testing::palette_block_data(testing::grey_ramp());
     mas[7 + 6 * 9 + 2] = 64;  // green of entry 9
     const struct {
         const char* what;

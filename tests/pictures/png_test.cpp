@@ -6,11 +6,12 @@
 #include <cstdio>
 
 #include "archive_builder.h"
+#include "memory_files.h"
 #include "pictures/png_decoding.h"
 #include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

@@ -7,7 +7,7 @@
 #include "archive_builder.h"
 #include "pictures/png_encoding.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {

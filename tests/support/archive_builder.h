@@ -2,6 +2,7 @@
 // recognisable colours.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "fixtures/archive_builder.h"
@@ -12,9 +13,13 @@ using zuk::archive_builder;
 using zuk::bytes;
 using zuk::size_field;
 
-inline bytes palette_block_bytes(const palette& colours, unsigned char header = 0,
-                                 unsigned char high_byte = 0) {
-    return palette_block_data(colours, header, high_byte);
+using zuk::palette_block_data;
+
+// A PAL lump's bytes: seven header bytes of 9, then the indices.
+inline bytes with_pal_header(const bytes& indices) {
+    bytes pal(7 + indices.size(), 9);
+    std::copy(indices.begin(), indices.end(), pal.begin() + 7);
+    return pal;
 }
 
 // The bytes of a text.

@@ -2,9 +2,9 @@
 
 namespace zuk::testing {
 
-bytes old_colours_block() { return palette_block_bytes(distinct_palette(), 0x42); }
+bytes old_colours_block() { return palette_block_data(distinct_palette(), 0x42); }
 
-bytes reversed_palette_file() { return palette_block_bytes(reversed(distinct_palette()), 0x77); }
+bytes reversed_palette_file() { return palette_block_data(reversed(distinct_palette()), 0x77); }
 
 bytes every_kind_archive() {
     return archive_builder()
@@ -20,7 +20,7 @@ namespace {
 
 bytes sprites(const palette& colours, int lumps, std::size_t size, unsigned char index) {
     archive_builder archive;
-    archive.lump("palette.mas", palette_block_bytes(colours));
+    archive.lump("palette.mas", palette_block_data(colours));
     for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, index));
     return archive.build();
 }

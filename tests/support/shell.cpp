@@ -8,13 +8,23 @@
 #include <cstdlib>
 #include <thread>
 
-#include "scratch.h"
+#include "scratch_dir.h"
 
 namespace zuk::testing {
 
 int shell_status(const std::string& command) {
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+int shell_in(const scratch_dir& dir, const std::string& variables, const std::string& line,
+             const std::string& errors) {
+    std::string root = dir.path("");
+    root.pop_back();  // the slash
+    const std::string command = variables + " D='" + root + "' bash -c '" + line + "' >" +
+                                dir.path("console.txt") + " 2>" +
+                                (errors.empty() ? "&1" : dir.path(errors));
+    return shell_status(command);
 }
 
 std::string file_text(const std::string& path) {

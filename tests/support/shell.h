@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.h"
+
 namespace zuk::testing {
 
 // Runs `command` with the system's shell: its exit status, or -1 when it
 // did not exit (a signal).
 int shell_status(const std::string& command);
+
+// Runs a bash command line with `variables` ("Z='...' ") and $D, the
+// scratch directory, set for it; its standard output goes to console.txt
+// there, its standard error to the file `errors` there or, when that is
+// empty, with standard output. Returns the exit status.
+int shell_in(const scratch_dir& dir, const std::string& variables, const std::string& line,
+             const std::string& errors = "");
 
 // The text of a file, such as the console a command line wrote.
 std::string file_text(const std::string& path);

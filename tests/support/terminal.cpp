@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "console/console.h"
-#include "scratch.h"
+#include "tool_runs.h"
 
 namespace zuk::testing {
 

@@ -21,7 +21,8 @@
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "remap_scratch.h"
+#include "scratch_dir.h"
 #include "shell.h"
 
 namespace zuk {
@@ -110,12 +111,8 @@ void expect_same_zukpal(const std::vector<std::string>& arguments, const std::st
     expect_same(ZUKPAL_PATH, "zukpal.js", arguments, output, what);
 }
 
-class NodeTools : public ::testing::Test {
+class NodeTools : public testing::remap_scratch {
   protected:
-    testing::scratch_dir dir;
-    std::string in = dir.path("in.zuk");
-    std::string mas = dir.path("new.mas");
-    std::string out = dir.path("out.zuk");
     void SetUp() override { dir.write("new.mas", testing::reversed_palette_file()); }
 };
 
@@ -277,7 +274,7 @@ TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
     for (std::size_t i = 0; i < art.size(); ++i)
         art[i] = static_cast<unsigned char>((i % 64 / 4) + 16 * (i / 64 / 3));
     in = dir.write("art.zuk", archive_builder()
-                                  .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                                  .lump("palette.mas", testing::palette_block_data(old_colours))
                                   .lump("sky.mxs", art)
                                   .lump("table.pal", bytes(40, 7))
                                   .build());

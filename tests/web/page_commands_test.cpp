@@ -13,7 +13,8 @@
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -323,7 +324,7 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
     palette ramp = testing::grey_ramp();
     const std::string tiles =
         dir.write("greys.zuk", archive_builder()
-                                   .lump("palette.mas", testing::palette_block_bytes(ramp))
+                                   .lump("palette.mas", testing::palette_block_data(ramp))
                                    .lump("grey.til", greys)
                                    .build());
     const std::string remapped = dir.path("remapped.zuk");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {

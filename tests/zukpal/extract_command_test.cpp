@@ -7,7 +7,8 @@
 
 #include "archive_builder.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
@@ -26,13 +27,6 @@ bytes indices(std::size_t count, int first) {
     return b;
 }
 
-// Seven header bytes of 9, then the indices.
-bytes with_pal_header(const bytes& data) {
-    bytes pal(7 + data.size(), 9);
-    std::copy(data.begin(), data.end(), pal.begin() + 7);
-    return pal;
-}
-
 class Extract : public ::testing::Test {
   protected:
     testing::scratch_dir dir;
@@ -43,10 +37,10 @@ class Extract : public ::testing::Test {
     std::string archive =
         dir.write("game.zuk", archive_builder()
                                   .lump("notes.txt", {1, 2})
-                                  .lump("palette.mas", testing::palette_block_bytes(colours, 5))
+                                  .lump("palette.mas", testing::palette_block_data(colours, 5))
                                   .lump("hero.mxs", hero)
                                   .lump("floor.til", floor)
-                                  .lump("sky.pal", with_pal_header(sky))
+                                  .lump("sky.pal", testing::with_pal_header(sky))
                                   .build());
 
     // The PNG file's pixels as indices: its palette's colours are all
@@ -148,7 +142,7 @@ TEST_F(Extract, EachKindOfColourIndexLumpAsItsIndices) {
     const auto imported = run_zukpal({"import", png, mas});
     EXPECT_EQ(imported.console,
               "imported 256 colours from " + png + " (PNG palette)\nwrote " + mas + "\n");
-    EXPECT_EQ(testing::read_file(mas), testing::palette_block_bytes(colours));
+    EXPECT_EQ(testing::read_file(mas), testing::palette_block_data(colours));
 }
 
 TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
@@ -237,7 +231,7 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     const bytes pal = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     const std::string hostile =
         dir.write("hostile.zuk", archive_builder()
-                                     .lump("palette.mas", testing::palette_block_bytes(colours))
+                                     .lump("palette.mas", testing::palette_block_data(colours))
                                      .lump("hero.mxs", four)
                                      .lump("../up.mxs", four)
                                      .lump("sub/dir.til", four)
@@ -297,7 +291,7 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
 // each before anything is written.
 TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
     archive_builder many;
-    many.lump("palette.mas", testing::palette_block_bytes(colours));
+    many.lump("palette.mas", testing::palette_block_data(colours));
     for (int i = 0; i < 40; ++i) {
         // Sizes that guess differently, one lump too short, one much larger.
         const std::size_t size = i == 9    ? 2

@@ -10,7 +10,8 @@
 #include "palette/index_list.h"
 #include "plain_search.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -21,12 +22,6 @@ using testing::png_art;
 using testing::run_zukpal;
 
 constexpr std::uint32_t width = 5, height = 4;
-
-bytes with_pal_header(const bytes& data) {
-    bytes pal(7 + data.size(), 9);
-    std::copy(data.begin(), data.end(), pal.begin() + 7);
-    return pal;
-}
 
 // The plain search for a 6-bit colour among every entry, or all but one.
 int plain_search(const palette& colours, const colour& c, bool oklab = false, int not_this = -1) {
@@ -46,9 +41,9 @@ class Insert : public ::testing::Test {
     bytes archive_with(const bytes& hero_data, const bytes& sky_data) const {
         return archive_builder()
             .lump("notes.txt", {1, 2})
-            .lump("palette.mas", testing::palette_block_bytes(colours, 5))
+            .lump("palette.mas", testing::palette_block_data(colours, 5))
             .lump("hero.mxs", hero_data)
-            .lump("sky.pal", with_pal_header(sky_data))
+            .lump("sky.pal", testing::with_pal_header(sky_data))
             .lump("end.til", {4, 4})
             .build();
     }
@@ -490,7 +485,7 @@ TEST_F(Insert, PixelsInsideTheArtOnATransparentIndexGetAHint) {
                               10,  10,  10,  200, 200, 200, 200, 200, 200, 200};
     const std::string game = dir.write(
         "sprite.zuk", archive_builder()
-                          .lump("palette.mas", testing::palette_block_bytes(sprite_colours))
+                          .lump("palette.mas", testing::palette_block_data(sprite_colours))
                           .lump("imp.mxs", old_sprite)
                           .build());
     // The new art: magenta around grey 40, one pixel inside it pinkish, nearest

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scratch.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {

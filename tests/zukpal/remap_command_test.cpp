@@ -10,7 +10,9 @@
 #include "palette/oklab.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
-#include "scratch.h"
+#include "remap_scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -18,12 +20,9 @@ namespace {
 using testing::archive_builder;
 using testing::bytes;
 
-class Remap : public ::testing::Test {
+class Remap : public testing::remap_scratch {
   protected:
-    testing::scratch_dir dir;
-    std::string in = dir.path("in.zuk");
-    std::string mas = dir.write("new.mas", testing::reversed_palette_file());
-    std::string out = dir.path("out.zuk");
+    void SetUp() override { dir.write("new.mas", testing::reversed_palette_file()); }
 
     struct outcome {
         testing::run_result run;
@@ -246,7 +245,7 @@ TEST_F(Remap, OklabChoosesTheNearestInOklab) {
         warm[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 8),
                    static_cast<std::uint8_t>(i / 16)};
     }
-    mas = dir.write("warm.mas", testing::palette_block_bytes(warm));
+    mas = dir.write("warm.mas", testing::palette_block_data(warm));
     const outcome oklab = run(true, archive, {"--distance", "oklab"});
     ASSERT_EQ(oklab.run.status, 0) << oklab.run.console;
     const bytes indices(oklab.output.end() - 256, oklab.output.end());
@@ -358,7 +357,7 @@ namespace {
 TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     palette black_and_white{};
     black_and_white[1] = {63, 63, 63};
-    mas = dir.write("bw.mas", testing::palette_block_bytes(black_and_white));
+    mas = dir.write("bw.mas", testing::palette_block_data(black_and_white));
     bytes ramp(16 * 4);
     for (std::size_t i = 0; i < ramp.size(); ++i)
         ramp[i] = static_cast<unsigned char>(i % 16 * 16 + 8);
@@ -368,7 +367,7 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     pal.insert(pal.end(), ramp.begin(), ramp.end());
     const bytes archive =
         archive_builder()
-            .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+            .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
             .lump("ramp.mxs", ramp)
             .lump("flat.til", ramp)
             .lump("table.pal", pal)
@@ -436,7 +435,7 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     old_colours[9] = {63, 63, 63};
     const bytes pixels = {3, 3, 3, 4, 4, 7, 9, 9, 0};
     const bytes archive = archive_builder()
-                              .lump("palette.mas", testing::palette_block_bytes(old_colours))
+                              .lump("palette.mas", testing::palette_block_data(old_colours))
                               .lump("a.mxs", pixels)
                               .build();
     dir.write("in.zuk", archive);

@@ -21,8 +21,9 @@
 #include "archive_cases.h"
 #include "palette/palette_formats.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
 #include "shell.h"
+#include "tool_runs.h"
 
 namespace zuk {
 namespace {
@@ -51,13 +52,8 @@ class ZukpalFiles : public ::testing::Test {
     // scratch directory: standard output to console.txt, standard error to
     // errors.txt. Returns the exit status.
     int shell(const std::string& line) const {
-        std::string root = dir.path("");
-        root.pop_back();  // the slash
-        const std::string command = "P='" + std::string(ZUKPAL_PATH) + "' Z='" +
-                                    std::string(ZUKREMAP_PATH) + "' D='" + root + "' bash -c '" +
-                                    line + "' >" + dir.path("console.txt") + " 2>" +
-                                    dir.path("errors.txt");
-        return testing::shell_status(command);
+        return testing::shell_in(dir, "P='" ZUKPAL_PATH "' Z='" ZUKREMAP_PATH "'", line,
+                                 "errors.txt");
     }
 
     std::string errors() const { return testing::file_text(dir.path("errors.txt")); }
@@ -85,22 +81,20 @@ TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
     EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n"))
         << console();
     EXPECT_TRUE(is_device("full"));
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
-                                  .build());
+    const std::string archive = dir.write(
+        "game.zuk",
+        archive_builder().lump("p.mas", testing::palette_block_data(testing::grey_ramp())).build());
     EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")),
               255);
     EXPECT_TRUE(is_device("full"));
 }
 
 TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
-    const std::string archive =
-        dir.write("game.zuk", archive_builder()
-                                  .lump("p.mas", testing::palette_block_bytes(testing::grey_ramp()))
-                                  .build());
+    const std::string archive = dir.write(
+        "game.zuk",
+        archive_builder().lump("p.mas", testing::palette_block_data(testing::grey_ramp())).build());
     const std::string mas =
-        dir.write("new.mas", testing::palette_block_bytes(testing::distinct_palette()));
+        dir.write("new.mas", testing::palette_block_data(testing::distinct_palette()));
     // A limit of 1 KiB on the files the tool writes. The picture is larger,
     // and fails as it is written; the palette file of 1543 bytes waits in
     // the stream's buffer and fails only when it is flushed, at the commit.
@@ -111,7 +105,7 @@ TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     } cases[] = {
         {"report " + archive + " " + mas + " --png", "report.png",
          testing::text("\x89PNG\r\n\x1a\nan older picture")},
-        {"import " + gpl, "old.mas", testing::palette_block_bytes(testing::grey_ramp())},
+        {"import " + gpl, "old.mas", testing::palette_block_data(testing::grey_ramp())},
     };
     for (const auto& c : cases) {
         const std::string output = dir.write(c.output, c.old);
@@ -298,7 +292,7 @@ TEST_F(ZukpalFiles, ASignalDuringRemapLeavesTheOldArchive) {
 TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
     dir.write("game.zuk", testing::sprite_archive(200, 5000));
     dir.write("new.mas", testing::reversed_palette_file());
-    dir.write("same.mas", testing::palette_block_bytes(testing::distinct_palette()));
+    dir.write("same.mas", testing::palette_block_data(testing::distinct_palette()));
     EXPECT_EQ(shell("$P remap $D/game.zuk $D/new.mas $D/out.zuk >/dev/null & first=$!; "
                     "$P remap $D/game.zuk $D/same.mas $D/out.zuk >/dev/null & second=$!; "
                     "wait $first && wait $second"),
@@ -314,7 +308,7 @@ TEST_F(ZukpalFiles, TwoRunsOntoOneOutputLeaveOneWholeResult) {
 TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
     std::filesystem::create_directory(dir.path("real"));
     const std::string target =
-        dir.write("real/old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+        dir.write("real/old.mas", testing::palette_block_data(testing::grey_ramp()));
     std::filesystem::create_symlink("real/old.mas", dir.path("link.mas"));
     std::filesystem::create_symlink("link.mas", dir.path("chain.mas"));
     const auto run = testing::run_zukpal({"import", gpl, dir.path("chain.mas")});
@@ -324,15 +318,14 @@ TEST_F(ZukpalFiles, ASymbolicLinkedOutputReplacesItsTarget) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path("link.mas")));
     palette colours{};
     colours[0] = {2, 5, 7};
-    EXPECT_EQ(testing::read_file(target), testing::palette_block_bytes(colours));
+    EXPECT_EQ(testing::read_file(target), testing::palette_block_data(colours));
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
     EXPECT_EQ(hidden_files("real"), std::vector<std::string>{});
 }
 
 // A replaced file keeps its mode and, where the process may give it, its owner.
 TEST_F(ZukpalFiles, AReplacedFileKeepsItsModeAndOwner) {
-    const std::string mas =
-        dir.write("old.mas", testing::palette_block_bytes(testing::grey_ramp()));
+    const std::string mas = dir.write("old.mas", testing::palette_block_data(testing::grey_ramp()));
     std::filesystem::permissions(mas, std::filesystem::perms(0640));
     const bool may_give = geteuid() == 0;
     if (may_give) {
@@ -364,7 +357,7 @@ TEST_F(ZukpalFiles, NamesOfAnyLengthCanBeWritten) {
 // /dev/stdout is written in place: the picture or palette goes down the pipe.
 TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
     const std::string mas =
-        dir.write("colours.mas", testing::palette_block_bytes(testing::grey_ramp()));
+        dir.write("colours.mas", testing::palette_block_data(testing::grey_ramp()));
     EXPECT_EQ(shell("$P export $D/colours.mas /dev/stdout | cat"), 0);
     EXPECT_EQ(console(), gimp_palette_text(testing::grey_ramp(), "colours") +
                              "exported the palette of " + mas + " to /dev/stdout\n");
@@ -378,7 +371,7 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
     const bytes four = {1, 2, 3, 4};
     dir.write("game.zuk",
               archive_builder()
-                  .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                  .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
                   .lump("hero.mxs", four)
                   .lump("floor.til", four)
                   .lump("sky.pal", {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4})
@@ -427,7 +420,7 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
 TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
     dir.write("game.zuk",
               archive_builder()
-                  .lump("palette.mas", testing::palette_block_bytes(testing::grey_ramp()))
+                  .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
                   .lump("hero.mxs", {1, 2, 3, 4})
                   .build());
     const auto run =

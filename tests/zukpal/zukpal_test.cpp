@@ -14,7 +14,8 @@
 #include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
-#include "scratch.h"
+#include "scratch_dir.h"
+#include "tool_runs.h"
 #include "zukpal/command_table.h"
 
 namespace zuk {
@@ -28,7 +29,7 @@ using testing::text;
 std::string text_of(const bytes& b) { return std::string(b.begin(), b.end()); }
 
 // What import writes: seven zero header bytes, then the colours.
-bytes mas_file(const palette& colours) { return testing::palette_block_bytes(colours, 0, 0); }
+bytes mas_file(const palette& colours) { return testing::palette_block_data(colours, 0, 0); }
 
 class Zukpal : public ::testing::Test {
   protected:
@@ -91,7 +92,7 @@ TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     EXPECT_EQ(testing::read_file(out), mas_file(expected));
 
     const std::string mas =
-        dir.write("in.mas", testing::palette_block_bytes(testing::distinct_palette(), 9));
+        dir.write("in.mas", testing::palette_block_data(testing::distinct_palette(), 9));
     const auto whole = run_zukpal({"import", mas, out});
     EXPECT_EQ(whole.console,
               "imported 256 colours from " + mas + " (MAS palette)\nwrote " + out + "\n");
@@ -311,7 +312,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     bytes act(768, 0);
     act.insert(act.end(), {0x01, 0x2C, 0xFF, 0xFF});  // a count of 300
     bytes none_act(772, 0);
-    bytes high = testing::palette_block_bytes(testing::grey_ramp());
+    bytes high = testing::palette_block_data(testing::grey_ramp());
     high[7 + 6 * 5] = 70;  // red of entry 5
     bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
     // 257 colours in a row.

@@ -1,0 +1,77 @@
+#include "tool_runs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console.h"
+#include "memory_files.h"
+#include "zukpal/zukpal.h"
+#include "zukremap.h"
+
+namespace zuk::testing {
+
+console_capture::console_capture() : stream_(anonymous_file()) {
+    if (stream_ == nullptr) std::abort();
+    set_console(stream_);
+}
+
+console_capture::~console_capture() {
+    set_console(nullptr);
+    std::fclose(stream_);
+}
+
+std::string console_capture::text() {
+    std::fflush(stream_);
+    const long end = std::ftell(stream_);
+    std::string text(static_cast<std::size_t>(end), '\0');
+    std::rewind(stream_);
+    const std::size_t got = std::fread(text.data(), 1, text.size(), stream_);
+    text.resize(got);
+    std::fseek(stream_, end, SEEK_SET);
+    return text;
+}
+
+namespace {
+
+int call_tool(int (*tool)(int, char**), const char* name,
+              const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{name};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return tool(static_cast<int>(words.size()), argv.data());
+}
+
+}  // namespace
+
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments) {
+    console_capture console;
+    const int status = call_tool(tool, name, arguments);
+    check_every_png();
+    return {status, console.text()};
+}
+
+run_result run_zukremap(const std::vector<std::string>& arguments) {
+    return run_tool(zuk::run_zukremap, "zukremap", arguments);
+}
+
+int run_zukremap_on_console(const std::vector<std::string>& arguments) {
+    return call_tool(zuk::run_zukremap, "zukremap", arguments);
+}
+
+int run_zukpal_on_console(const std::vector<std::string>& arguments) {
+    return call_tool(zuk::run_zukpal, "zukpal", arguments);
+}
+
+int run_named_on_console(bool zukremap, const std::string& name,
+                         const std::vector<std::string>& arguments) {
+    return call_tool(zukremap ? zuk::run_zukremap : zuk::run_zukpal, name.c_str(), arguments);
+}
+
+run_result run_zukpal(const std::vector<std::string>& arguments) {
+    return run_tool(zuk::run_zukpal, "zukpal", arguments);
+}
+
+}  // namespace zuk::testing

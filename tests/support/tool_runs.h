@@ -1,0 +1,43 @@
+// Runs of zukremap and zukpal in the test's own process, with their console
+// captured.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zuk::testing {
+
+// Collects what the tools print while it lives.
+class console_capture {
+  public:
+    console_capture();
+    ~console_capture();
+    console_capture(const console_capture&) = delete;
+    console_capture& operator=(const console_capture&) = delete;
+
+    std::string text();
+
+  private:
+    std::FILE* stream_;
+};
+
+struct run_result {
+    int status;
+    std::string console;
+};
+
+// Runs a tool's function in this process, with `name` as argument 0.
+run_result run_tool(int (*tool)(int, char**), const char* name,
+                    const std::vector<std::string>& arguments);
+// Runs zukremap or zukpal in this process, with its name as argument 0.
+run_result run_zukremap(const std::vector<std::string>& arguments);
+run_result run_zukpal(const std::vector<std::string>& arguments);
+// The same, printing to the console as it is set; returns the status.
+int run_zukremap_on_console(const std::vector<std::string>& arguments);
+int run_zukpal_on_console(const std::vector<std::string>& arguments);
+// The same under another name as argument 0.
+int run_named_on_console(bool zukremap, const std::string& name,
+                         const std::vector<std::string>& arguments);
+
+}  // namespace zuk::testing
