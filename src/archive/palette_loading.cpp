@@ -15,22 +15,13 @@ namespace {
 
 // What the start of a palette file says it is, when it is another program's.
 status foreign_kind(std::span<const std::uint8_t> start) {
+    // The kinds that zukremap names; a file of any other is checked as a MAS
+    // palette file.
     const palette_kind_row* kind = kind_by_start(start);
     if (kind == nullptr) return status::ok;
-    switch (kind->kind) {
-        case palette_kind::gimp:
-            return status::mas_file_is_gimp;
-        case palette_kind::jasc:
-            return status::mas_file_is_jasc;
-        case palette_kind::png:
-            return status::mas_file_is_png;
-        case palette_kind::act:
-        case palette_kind::hex:
-        case palette_kind::paint_net:
-        case palette_kind::raw_rgb:
-        case palette_kind::mas:
-            break;
-    }
+    if (kind->kind == palette_kind::gimp) return status::mas_file_is_gimp;
+    if (kind->kind == palette_kind::jasc) return status::mas_file_is_jasc;
+    if (kind->kind == palette_kind::png) return status::mas_file_is_png;
     return status::ok;
 }
 
