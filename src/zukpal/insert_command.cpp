@@ -56,15 +56,10 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
         if (!read_dither_request(line, dither)) return false;
         options.strength = dither.strength;
     }
-    if (line.transparent) {
-        const std::string& text = *line.transparent;
-        const char* end = text.data() + text.size();
-        int index = -1;
-        const auto [rest, error] = std::from_chars(text.data(), end, index);
-        if (error != std::errc() || rest != end || index < 0 || index >= palette_colours) {
-            say::bad_transparent(text.c_str());
-            return false;
-        }
+    std::optional<int> transparent;
+    if (!read_transparent(line, transparent)) return false;
+    if (transparent) {
+        const int index = *transparent;
         options.transparent = index;
         if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
             say::index_list_fault("--targets", list_fault::empty, "");

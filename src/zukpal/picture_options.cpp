@@ -6,6 +6,7 @@
 #include "console/messages.h"
 #include "palette/palette.h"
 #include "zukpal/outputs.h"
+#include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -27,15 +28,7 @@ bool read_png_level(const command_line& line, int& level) {
 
 bool read_png_choices(const command_line& line, png_choices& choices) {
     if (!read_png_level(line, choices.level)) return false;
-    if (line.transparent) {
-        int index = 0;
-        if (!read_number(*line.transparent, palette_colours - 1, index)) {
-            say::bad_transparent(line.transparent->c_str());
-            return false;
-        }
-        choices.transparent = index;
-    }
-    return true;
+    return read_transparent(line, choices.transparent);
 }
 
 bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome) {

@@ -35,20 +35,15 @@ std::uint32_t rows_in(std::size_t indices, std::uint32_t width) {
 }  // namespace
 
 bool read_preview_request(const command_line& line, preview_request& request) {
-    std::uint32_t value = 0;
     if (line.scale) {
         if (!read_number(*line.scale, 1, largest_scale, request.drawing.scale)) {
             say::bad_scale(line.scale->c_str());
             return false;
         }
     }
-    if (line.transparent) {
-        if (!read_number(*line.transparent, 0, palette_colours - 1, value)) {
-            say::bad_transparent(line.transparent->c_str());
-            return false;
-        }
-        request.drawing.transparent = static_cast<int>(value);
-    }
+    std::optional<int> transparent;
+    if (!read_transparent(line, transparent)) return false;
+    if (transparent) request.drawing.transparent = *transparent;
     request.drawing.heat = line.heat;
     if (line.from &&
         !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {

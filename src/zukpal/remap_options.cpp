@@ -28,19 +28,28 @@ std::string remap_options_text(const command_line& line) {
     return text;
 }
 
+bool read_transparent(const command_line& line, std::optional<int>& index) {
+    if (!line.transparent) return true;
+    const std::string& text = *line.transparent;
+    const char* end = text.data() + text.size();
+    int value = -1;
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || rest != end || value < 0 || value >= palette_colours) {
+        say::bad_transparent(text.c_str());
+        return false;
+    }
+    index = value;
+    return true;
+}
+
 bool read_remap_choices(const command_line& line, remap_choices& choices) {
     if (line.keep && !read_list("--keep", *line.keep, choices.keep)) return false;
     if (line.targets && !read_list("--targets", *line.targets, choices.targets)) return false;
-    if (line.transparent) {
+    std::optional<int> transparent;
+    if (!read_transparent(line, transparent)) return false;
+    if (transparent) {
         // The transparent index is written as it was, and no other colour becomes it.
-        const std::string& text = *line.transparent;
-        const char* end = text.data() + text.size();
-        int index = -1;
-        const auto [rest, error] = std::from_chars(text.data(), end, index);
-        if (error != std::errc() || rest != end || index < 0 || index >= palette_colours) {
-            say::bad_transparent(text.c_str());
-            return false;
-        }
+        const int index = *transparent;
         choices.keep.set(static_cast<std::size_t>(index));
         choices.targets.reset(static_cast<std::size_t>(index));
         if (choices.targets.none()) {

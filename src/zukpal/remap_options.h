@@ -1,10 +1,16 @@
 // --keep, --targets and --distance: what the user asks of a remap.
 #pragma once
 
+#include <optional>
+
 #include "palette/bestfit.h"
 #include "zukpal/command_line.h"
 
 namespace zuk {
+
+// Reads --transparent INDEX, 0-255, into `index` when it is given; prints
+// the message when it is at fault.
+bool read_transparent(const command_line& line, std::optional<int>& index);
 
 // Reads the two lists, the transparent index (kept, and no target) and the
 // distance; prints the message naming the option and the bad part when one
