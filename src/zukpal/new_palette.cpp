@@ -28,16 +28,24 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
     return false;
 }
 
-}  // namespace
-
-bool import_palette_file(palette_source& source, import_result& result) {
+// The palette file read whole, up to the largest, and closed; false, with
+// the message, when it could not be opened.
+bool read_palette_bytes(palette_source& source, std::vector<std::uint8_t>& data, whole_read& read) {
     if (!source.file) {
         say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
         return false;
     }
-    std::vector<std::uint8_t> data;
-    const whole_read read = read_all(source.file.get(), largest_palette_file, data);
+    read = read_all(source.file.get(), largest_palette_file, data);
     source.file.reset();
+    return true;
+}
+
+}  // namespace
+
+bool import_palette_file(palette_source& source, import_result& result) {
+    std::vector<std::uint8_t> data;
+    whole_read read = whole_read::ok;
+    if (!read_palette_bytes(source, data, read)) return false;
     if (read != whole_read::ok) {
         say::read_fault(read, read_subject::palette_file, source.path);
         return false;
@@ -84,13 +92,9 @@ void say_imported(const char* path, const import_result& result, padding_note no
 bool load_palette_of_any_kind(palette_source& source, const archive_source& archive, palette& into,
                               padding_note note, archive_progress& progress, int* count) {
     // Not yet known to be a MAS palette file: named as any palette file is.
-    if (!source.file) {
-        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
-        return false;
-    }
     std::vector<std::uint8_t> data;
-    const whole_read read = read_all(source.file.get(), largest_palette_file, data);
-    source.file.reset();
+    whole_read read = whole_read::ok;
+    if (!read_palette_bytes(source, data, read)) return false;
     if (read == whole_read::cannot_read) {
         say::read_fault(read, read_subject::palette_file, source.path);
         return false;
