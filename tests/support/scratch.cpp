@@ -20,7 +20,7 @@
 
 #include "console/console.h"
 #include "zukpal/zukpal.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 namespace zuk::testing {
 

@@ -17,7 +17,7 @@
 #include "scratch.h"
 #include "shell.h"
 #include "terminal.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 namespace zuk {
 namespace {
