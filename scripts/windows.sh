@@ -9,8 +9,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest libspng-dev zlib1g-dev \
   libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip nlohmann-json3-dev
 
-# A wine of our own, gone at the end, so that nothing of the user's is touched.
-WINEPREFIX=$(mktemp -d)
+# A wine of the build's own (the one its tests run in), gone at the end, so
+# that nothing of the user's is touched.
+WINEPREFIX=$PWD/build-windows/wine
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 export WINEPREFIX WINEDEBUG=-all
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
