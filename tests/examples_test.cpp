@@ -56,7 +56,7 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
                   out + "/moss.til.png\n");
 }
 
-// The README's figures for the art example onto the bundled palette: with
+// The manual's figures for the art example onto the bundled palette: with
 // the sprite's transparent index kept, the summary leaves it out; without,
 // it is the worst match.
 TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {

@@ -1,5 +1,5 @@
-// The README's commands, run as written. Every ```sh block of the
-// documents, in their order, makes one shell script, run in a scratch folder
+// The documents' commands, run as written, and their links followed. Every
+// ```sh block of the documents, in their order, makes one shell script, run in a scratch folder
 // that holds a copy of the repository's examples/ and nothing else, with the
 // tools on the PATH. So a command that needs a file the documents do not
 // make, or a palette they name but do not copy, fails here as it would for
@@ -7,6 +7,8 @@
 // is left out, for it builds or installs the project.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,7 +26,8 @@ namespace {
 
 // The documents whose commands are run, in this order, from the top of the
 // repository.
-const char* const documents[] = {"README.md"};
+const char* const documents[] = {"README.md", "docs/manual.md", "docs/architecture.md",
+                                 "CONTRIBUTING.md"};
 
 constexpr std::string_view skip_marker = "<!-- not run by the README test:";
 
@@ -75,6 +78,73 @@ palette palette_of_file(const std::string& path) {
     EXPECT_EQ(data.size(), block.size()) << path;
     std::copy_n(data.begin(), std::min(data.size(), block.size()), block.begin());
     return decode_palette(block);
+}
+
+// A heading's anchor as the documents' links spell it: lower case, blanks
+// as hyphens, punctuation dropped.
+std::string anchor_of(std::string_view heading) {
+    std::string anchor;
+    for (const char c : heading) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 || std::isalnum(byte) || c == '-' || c == '_') {
+            anchor += static_cast<char>(std::tolower(byte));
+        } else if (c == ' ') {
+            anchor += '-';
+        }
+    }
+    return anchor;
+}
+
+struct document_text {
+    std::vector<std::string> anchors;
+    std::vector<std::string> links;  // the targets of [text](target), outside code
+};
+
+document_text read_document(const std::filesystem::path& path) {
+    document_text document;
+    std::ifstream in(path);
+    std::string line;
+    bool code = false;
+    while (std::getline(in, line)) {
+        if (line.find_first_not_of(' ') != std::string::npos &&
+            line.substr(line.find_first_not_of(' ')).starts_with("```")) {
+            code = !code;
+            continue;
+        }
+        if (code) continue;
+        if (line.starts_with("#")) {
+            const std::size_t text = line.find_first_not_of('#');
+            document.anchors.push_back(anchor_of(line.substr(line.find_first_not_of(' ', text))));
+        }
+        for (std::size_t at = line.find("]("); at != std::string::npos;
+             at = line.find("](", at + 2)) {
+            const std::size_t end = line.find(')', at);
+            if (end != std::string::npos)
+                document.links.push_back(line.substr(at + 2, end - at - 2));
+        }
+    }
+    return document;
+}
+
+TEST(Documents, EveryLinkLeadsToAFileAndAHeadingInIt) {
+    const std::filesystem::path root = ZUK_SOURCE_DIR;
+    for (const char* name : documents) {
+        const std::filesystem::path path = root / name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << name;
+        for (const std::string& link : read_document(path).links) {
+            if (link.starts_with("http://") || link.starts_with("https://")) continue;
+            const std::size_t hash = link.find('#');
+            const std::string file = link.substr(0, hash);
+            const std::filesystem::path target =
+                file.empty() ? path : (path.parent_path() / file).lexically_normal();
+            ASSERT_TRUE(std::filesystem::exists(target)) << name << ": " << link;
+            if (hash == std::string::npos) continue;
+            const std::vector<std::string> anchors = read_document(target).anchors;
+            const bool found =
+                std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)) != anchors.end();
+            EXPECT_TRUE(found) << name << ": " << link;
+        }
+    }
 }
 
 TEST(Readme, EveryCommandRunsAsWrittenInAFolderOfItsOwn) {
