@@ -1,6 +1,8 @@
 // The calls on descriptors that the browser's build makes its own way
 // (web/descriptor_calls.cpp), since emscripten's view of them under node is
 // not the machine's: every other POSIX file serves that build as it is.
+// Standard output's identity (`identity_of_standard_output` of
+// file_identity.h) is one of them, defined beside these.
 #pragma once
 
 #include "io/file_identity.h"
@@ -17,9 +19,6 @@ int open_without_waiting(const char* path, regular_open& result);
 int duplicate_descriptor(int fd);
 
 bool descriptor_is_terminal(int fd);
-
-// Standard output's file, which `same_file` compares with an output's.
-file_identity identity_of_standard_output();
 
 // What fstat() says of `fd` (posix/file_identity.cpp, for both builds).
 file_identity identity_of_descriptor(int fd);

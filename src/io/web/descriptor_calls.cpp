@@ -1,10 +1,11 @@
 // Under node the tool's files are the machine's, but emscripten's file layer
 // sees every standard stream as a terminal device, opens a file without
-// O_NONBLOCK (so that opening a FIFO would wait for a writer) and makes
-// F_DUPFD a new opening by name: node itself is asked about the standard
-// streams, a name is looked at before it is opened, and a descriptor is
-// duplicated by dup(). In the browser the console is the page, which shows
-// text (names are escaped there), and standard output is never a file.
+// O_NONBLOCK (so that opening a FIFO would wait for a writer), refuses
+// F_DUPFD_CLOEXEC and makes F_DUPFD a new opening by name: node itself is
+// asked about the standard streams, a name is looked at before it is
+// opened, and a descriptor is duplicated by dup(). In the browser the
+// console is the page, which shows text (names are escaped there), and
+// standard output is never a file.
 #include "io/posix/descriptor_calls.h"
 
 #include <emscripten.h>
