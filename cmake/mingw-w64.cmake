@@ -18,5 +18,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 find_program(ZUK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 if(ZUK_WINE)
   # wine says a lot about what it cannot do in a session without a display.
-  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all ${ZUK_WINE})
+  # Its prefix is the build's own, so that running the tests makes no ~/.wine.
+  set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wine ${ZUK_WINE})
 endif()

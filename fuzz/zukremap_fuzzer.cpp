@@ -17,7 +17,7 @@
 
 #include "console/console.h"
 #include "fuzz_files.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 using namespace zuk::fuzzing;
 

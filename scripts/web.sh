@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${ZUK_JOBS:-$(nproc)}
-bash scripts/deps.sh cmake g++ make libgtest-dev libstb-dev libspng-dev zlib1g-dev pngcheck fonts-dejavu-core gimp-data nlohmann-json3-dev \
+bash scripts/deps.sh cmake g++ make libgtest-dev libstb-dev libspng-dev zlib1g-dev pngcheck fonts-dejavu-core nlohmann-json3-dev \
   emscripten chromium python3
 # libspng and zlib from Debian's source packages, built with emscripten.
 bash scripts/png_sources.sh build-png-sources

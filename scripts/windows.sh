@@ -7,10 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest libspng-dev zlib1g-dev \
-  libstb-dev fonts-dejavu-core gimp-data groff-base zip unzip nlohmann-json3-dev
+  libstb-dev fonts-dejavu-core groff-base zip unzip nlohmann-json3-dev
 
-# A wine of our own, gone at the end, so that nothing of the user's is touched.
-WINEPREFIX=$(mktemp -d)
+# A wine of the build's own (the one its tests run in), gone at the end, so
+# that nothing of the user's is touched.
+WINEPREFIX=$PWD/build-windows/wine
+rm -rf "$WINEPREFIX"
+mkdir -p "$WINEPREFIX"
 export WINEPREFIX WINEDEBUG=-all
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -57,9 +60,9 @@ diff "$scratch/linux.txt" "$scratch/named.txt"
 echo "the UTF-8 name and NUL work"
 
 echo "== A report picture: the Windows build against the Linux build"
-tango=/usr/share/gimp/2.0/palettes/Tango.gpl
-build/zukpal report examples/example.zuk "$tango" --targets 0-26 --png "$scratch/linux.png" > /dev/null
-"$wine" build-windows/zukpal.exe report examples/example.zuk "$tango" --targets 0-26 --png "$scratch/windows.png" > /dev/null
+build/zukpal report examples/example.zuk examples/lantern.gpl --targets 0-31 --png "$scratch/linux.png" > /dev/null
+"$wine" build-windows/zukpal.exe report examples/example.zuk examples/lantern.gpl --targets 0-31 \
+  --png "$scratch/windows.png" > /dev/null
 build/tests/compare_pictures "$scratch/linux.png" "$scratch/windows.png"
 
 echo "== The Windows release"

@@ -57,38 +57,42 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
                   out + "/moss.til.png\n");
 }
 
-// The README's figures for the art example onto GIMP's Tango palette: with
+// The manual's figures for the art example onto the bundled palette: with
 // the sprite's transparent index kept, the summary leaves it out; without,
 // it is the worst match.
 TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
-    const std::string tango = "/usr/share/gimp/2.0/palettes/Tango.gpl";
-    if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
+    const std::string lantern = std::string(EXAMPLES_DIR) + "/lantern.gpl";
     const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
-    const auto kept = testing::run_zukpal({"report", art, tango, "--keep", "255", "--targets", "0-254"});
+    const auto kept =
+        testing::run_zukpal({"report", art, lantern, "--keep", "255", "--targets", "0-254"});
     EXPECT_EQ(kept.status, 0);
     EXPECT_TRUE(kept.console.ends_with(
         "  kept\n"
         "new colours chosen by the weighted distance\n"
         "kept old colours: 255 (not counted below)\n"
-        "mean distance: 247.05\n"
-        "largest distance: 816\n"
+        "mean distance: 118.53\n"
+        "largest distance: 395\n"
         "old colours the art uses: 236 of 255, in 67324 bytes\n"
         "old colours the art never uses: 19\n"
-        "mean distance weighted by use: 220.80 (rms 20.1 of 255)\n"
-        "largest distance among the colours in use: 816 (rms 38.5 of 255)\n"
-        "mean dE00 weighted by use: 13.87 (a different colour; about 2.3 is just noticeable)\n"
-        "largest dE00 among the colours in use: 31.51 (a different colour; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 37 (816, 129 uses), 29 (813, 127 uses), 44 (813, 219 uses), 55 (759, 258 "
-        "uses), 154 (709, 264 uses), 5 (699, 125 uses), 62 (690, 35 uses), 217 (676, 108 uses), 207 (675, 154 uses), "
-        "26 (658, 206 uses)\n"
-        "new colours that several old colours land on: 14\n"
-        "new colours that no old colour lands on: 241\n"))
+        "mean distance weighted by use: 116.97 (rms 14.6 of 255)\n"
+        "largest distance among the colours in use: 395 (rms 26.8 of 255)\n"
+        "mean dE00 weighted by use: 8.68 (plainly visible; about 2.3 is just noticeable)\n"
+        "largest dE00 among the colours in use: 25.52 (a different colour; about 2.3 is just "
+        "noticeable)\n"
+        "worst matched old colours in use: 229 (395, 294 uses), 226 (371, 134 uses), "
+        "228 (371, 269 uses), 221 (355, 221 uses), 222 (342, 228 uses), 232 (311, 69 uses), "
+        "245 (306, 60 uses), 214 (305, 323 uses), 216 (281, 206 uses), 246 (279, 58 uses)\n"
+        "new colours that several old colours land on: 20\n"
+        "new colours that no old colour lands on: 236\n"))
         << kept.console;
-    const auto all = testing::run_zukpal({"report", art, tango});
-    EXPECT_NE(all.console.find("\nmean distance weighted by use: 679.92 (rms 35.2 of 255)\n"), std::string::npos)
-        << all.console;
-    EXPECT_NE(all.console.find("\nworst matched old colours in use: 255 (5926, 5892 uses), 37 (816, 129 uses),"),
+    const auto all = testing::run_zukpal({"report", art, lantern});
+    EXPECT_NE(all.console.find("\nmean distance weighted by use: 542.60 (rms 31.4 of 255)\n"),
               std::string::npos)
+        << all.console;
+    EXPECT_NE(
+        all.console.find(
+            "\nworst matched old colours in use: 255 (5406, 5892 uses), 229 (395, 294 uses),"),
+        std::string::npos)
         << all.console;
 }
 

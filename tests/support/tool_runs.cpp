@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "memory_files.h"
 #include "zukpal/zukpal.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 namespace zuk::testing {
 

@@ -42,7 +42,7 @@ function fixture(name, bytes) {
 }
 const fixtureBytes = (name) => fs.readFileSync(path.join(fixtures, name));
 
-for (const name of ['example.zuk', 'sunset.mas', 'art.zuk']) fs.copyFileSync(path.join(repository, 'examples', name), path.join(fixtures, name));
+for (const name of ['example.zuk', 'sunset.mas', 'art.zuk', 'lantern.gpl']) fs.copyFileSync(path.join(repository, 'examples', name), path.join(fixtures, name));
 const example = fixtureBytes('example.zuk');
 // Sixteen colours of a GIMP palette: the rest is padded with black.
 fixture('sixteen.gpl', 'GIMP Palette\nName: sixteen\nColumns: 4\n#\n' +
@@ -54,9 +54,6 @@ fixture('warm.pal', 'JASC-PAL\r\n0100\r\n24\r\n' + Array.from({ length: 24 }, (_
 fixture('notes.txt', 'these are not colours\n');
 // The example cut short halfway through: a lump cut short.
 fixture('damaged.zuk', example.subarray(0, Math.floor(example.length / 2) + 3));
-const tango = '/usr/share/gimp/2.0/palettes/Tango.gpl';
-if (fs.existsSync(tango)) fs.copyFileSync(tango, path.join(fixtures, 'Tango.gpl'));
-else fixture('Tango.gpl', fs.readFileSync(path.join(fixtures, 'sixteen.gpl')));
 
 // Lumps spelled out: a name, its NUL, the size field (the high half first,
 // each half low byte first), the data.
@@ -477,8 +474,8 @@ for (const c of [
   { what: 'a JASC-PAL palette', archive: 'art.zuk', palette: 'warm.pal', lump: 'MOSS.TIL' },
   { what: 'the palette of a PNG image', archive: 'art.zuk', palette: 'imp.png', remap: true },
   { what: 'at 200%, a palette padded with black', archive: 'example.zuk', palette: 'sixteen.gpl', zoom: 2, remap: true },
-  { what: 'on a phone, 390 pixels wide', archive: 'art.zuk', palette: 'Tango.gpl', width: 390, height: 844 },
-  { what: 'the fill, the dither at 60% and ciede2000', archive: 'art.zuk', palette: 'Tango.gpl', distance: 'ciede2000',
+  { what: 'on a phone, 390 pixels wide', archive: 'art.zuk', palette: 'lantern.gpl', width: 390, height: 844 },
+  { what: 'the fill, the dither at 60% and ciede2000', archive: 'art.zuk', palette: 'lantern.gpl', distance: 'ciede2000',
     checks: ['fill', 'dither'], options: { 'dither-percent': '60', keep: '255' }, lump: 'SPLASH.MXS', remap: true },
 ]) {
   test(c.what, async (failures) => {
@@ -698,7 +695,7 @@ test('the report answers a pointer', async (failures) => {
 test('zoom, pan and compare in the preview', async (failures) => {
   await openPage();
   await choose('archive', 'art.zuk');
-  await choose('palette', 'Tango.gpl');
+  await choose('palette', 'lantern.gpl');
   await pickLump('SPLASH.MXS');
   const rendering = await page.$eval('#before', (c) => getComputedStyle(c).imageRendering);
   check(failures, 'the pixels stay square', rendering === 'pixelated' || rendering === 'crisp-edges', rendering);
@@ -841,7 +838,7 @@ test('palettes pasted as hex codes', async (failures) => {
 test('extract a lump, and insert art dropped on a lump', async (failures) => {
   await openPage();
   await choose('archive', 'art.zuk');
-  await choose('palette', 'Tango.gpl');
+  await choose('palette', 'lantern.gpl');
   await pickLump('MOSS.TIL');
   await page.click('#insert-dither');
   await page.type('#insert-transparent', '255');
@@ -1094,7 +1091,7 @@ test('screenshots at 1280 pixels, at 200% and at 390 pixels', async (failures) =
     ['web-390.png', { width: 390, height: 2400 }]]) {
     await openPage(options);
     await choose('archive', 'art.zuk');
-    await choose('palette', 'Tango.gpl');
+    await choose('palette', 'lantern.gpl');
     await typeInto('keep', '255');
     await typeInto('transparent', '255');
     await pickLump('IMP.MXS');

@@ -317,14 +317,14 @@ TEST(RemapChoices, TargetsAreSearchedAsBruteForceWouldSearchThem) {
     }
 }
 
-// A real GIMP palette: its padding left out, index 0 kept.
+// A GIMP palette as a paint program writes one (the bundled one): its
+// padding left out, index 0 kept.
 TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
-    const std::string tango = "/usr/share/gimp/2.0/palettes/Tango.gpl";
-    if (!testing::file_exists(tango)) GTEST_SKIP() << "no " << tango << " (Debian's gimp-data)";
-    const auto imported = testing::run_zukpal({"import", tango, dir.path("tango.mas")});
+    const std::string lantern = std::string(EXAMPLES_DIR) + "/lantern.gpl";
+    const auto imported = testing::run_zukpal({"import", lantern, dir.path("lantern.mas")});
     ASSERT_EQ(imported.status, 0);
     EXPECT_NE(imported.console.find(
-                  "padded entries 27-255 with black (--fill-for ARCHIVE gives them colours for an "
+                  "padded entries 32-255 with black (--fill-for ARCHIVE gives them colours for an "
                   "archive's art)\n"),
               std::string::npos)
         << imported.console;
@@ -336,13 +336,13 @@ TEST_F(Remap, AGimpPaletteWithIndexZeroKeptAndThePaddingLeftOut) {
                               .build();
     dir.write("in.zuk", archive);
     const auto remapped =
-        testing::run_zukpal({"remap", in, tango, out, "--keep", "0", "--targets", "0-26"});
+        testing::run_zukpal({"remap", in, lantern, out, "--keep", "0", "--targets", "0-31"});
     ASSERT_EQ(remapped.status, 0) << remapped.console;
     const bytes output = testing::read_file(out);
     const bytes indices(output.end() - 256, output.end());
     EXPECT_EQ(indices[0], 0);
     for (std::size_t i = 1; i < indices.size(); ++i)
-        EXPECT_LE(indices[i], 26) << "old colour " << i;
+        EXPECT_LE(indices[i], 31) << "old colour " << i;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 #include <cstring>
 

@@ -1,8 +1,9 @@
-#include <fcntl.h>
+#include "io/input_file.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "io/input_file.h"
+#include "io/posix/descriptor_calls.h"
 
 namespace zuk {
 
@@ -12,19 +13,15 @@ file_handle open_input(const char* path) {
 }
 
 file_handle open_regular_input(const char* path, regular_open& result) {
-    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const int fd = call_fails(io_call::open) ? -1 : open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd == -1) {
-        result = regular_open::cannot_open;
-        return nullptr;
-    }
+    result = regular_open::cannot_open;
+    const int fd = call_fails(io_call::open) ? -1 : open_without_waiting(path, result);
+    if (fd == -1) return nullptr;
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         result = regular_open::not_regular;
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file_handle file(fdopen(fd, "rb"));
     if (!file) {
         close(fd);
@@ -37,7 +34,7 @@ file_handle open_regular_input(const char* path, regular_open& result) {
 
 file_handle read_again(std::FILE* file) {
     if (call_fails(io_call::open)) return nullptr;
-    const int fd = fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    const int fd = duplicate_descriptor(fileno(file));
     if (fd == -1) return nullptr;
     file_handle again(lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr);
     if (!again) close(fd);

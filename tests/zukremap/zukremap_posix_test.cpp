@@ -19,7 +19,7 @@
 #include "shell.h"
 #include "terminal.h"
 #include "tool_runs.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 namespace zuk {
 namespace {

@@ -1,5 +1,5 @@
 #include "io/process_setup.h"
-#include "zukremap.h"
+#include "zukremap/zukremap.h"
 
 int main(int argc, char** argv) {
     zuk::prepare_process();

@@ -1,10 +1,10 @@
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "io/file_identity.h"
 
+#include <sys/stat.h>
+
+#include "io/posix/descriptor_calls.h"
+
 namespace zuk {
-namespace {
 
 file_identity identity_of_descriptor(int fd) {
     struct stat info;
@@ -13,12 +13,8 @@ file_identity identity_of_descriptor(int fd) {
             static_cast<std::uint64_t>(info.st_ino)};
 }
 
-}  // namespace
-
 file_identity identity_of(std::FILE* stream) {
     return stream == nullptr ? file_identity{} : identity_of_descriptor(fileno(stream));
 }
-
-file_identity identity_of_standard_output() { return identity_of_descriptor(STDOUT_FILENO); }
 
 }  // namespace zuk
