@@ -36,8 +36,8 @@
 #include "palette/index_dither.h"
 #include "palette/palette_fill.h"
 #include "palette/palette_formats.h"
-#include "pictures/png_encoding.h"
 #include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 
 namespace {
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
             const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
             if (took.count() < best) best = took.count();
         }
-        std::printf("translation kernel %s: %.2f GB/s\n", kernel.name, static_cast<double>(block.size()) / best / 1e9);
+        std::printf("translation kernel %s: %.2f GB/s\n", kernel.name,
+                    static_cast<double>(block.size()) / best / 1e9);
     }
     return 0;
 }

@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
     zuk::palette old_colours{};
     for (std::size_t i = 0; i < old_colours.size(); ++i) {
         // Four levels of red, eight of green, eight of blue: 256 different colours.
-        old_colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21), static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
+        old_colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21),
+                          static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
                           static_cast<std::uint8_t>((i & 7) * 9)};
     }
     zuk::palette new_colours = old_colours;

@@ -50,16 +50,18 @@ int main(int argc, char** argv) {
     const std::string width = "SPLASH.MXS=" + std::to_string(art_width);
     for (const bool dither : {false, true}) {
         const std::string zuk_file = scratch + (dither ? "/dithered.zuk" : "/plain.zuk");
-        std::vector<std::string> insert = {"insert", examples + "/example.zuk", "splash.mxs", photo, zuk_file, "--force"};
+        std::vector<std::string> insert = {
+            "insert", examples + "/example.zuk", "splash.mxs", photo, zuk_file, "--force"};
         if (dither) insert.push_back("--dither");
         if (zukpal(insert) != 0) return -1;
         const std::string png = scratch + (dither ? "/dithered.png" : "/plain.png");
-        if (zukpal({"extract", zuk_file, "splash.mxs", png, "--width", width, "--force"}) != 0) return -1;
+        if (zukpal({"extract", zuk_file, "splash.mxs", png, "--width", width, "--force"}) != 0)
+            return -1;
     }
 
     constexpr std::uint32_t scale = 1, margin = 14, gap = 16, label = 24;
-    const char* labels[3] = {"SPLASH.MXS of art.zuk, 255 colours", "zukpal insert, onto example.zuk",
-                             "zukpal insert --dither"};
+    const char* labels[3] = {"SPLASH.MXS of art.zuk, 255 colours",
+                             "zukpal insert, onto example.zuk", "zukpal insert --dither"};
     const std::string files[3] = {photo, scratch + "/plain.png", scratch + "/dithered.png"};
     const std::uint32_t width_out = 2 * margin + 3 * art_width * scale + 2 * gap;
     const std::uint32_t height_out = 2 * margin + label + art_height * scale;
@@ -68,11 +70,13 @@ int main(int argc, char** argv) {
         zuk::rgba_picture art;
         if (!read(files[i], art) || art.width != art_width || art.height != art_height) return -1;
         const std::uint32_t left = margin + i * (art_width * scale + gap);
-        zuk::draw_text(out, static_cast<int>(left), static_cast<int>(margin + 14), labels[i], 14, {235, 235, 235});
+        zuk::draw_text(out, static_cast<int>(left), static_cast<int>(margin + 14), labels[i], 14,
+                       {235, 235, 235});
         for (std::uint32_t y = 0; y < art_height; ++y) {
             for (std::uint32_t x = 0; x < art_width; ++x) {
                 const std::uint8_t* p = &art.pixels[4 * (std::size_t{y} * art_width + x)];
-                zuk::fill_rect(out, left + x * scale, margin + label + y * scale, scale, scale, p[0], p[1], p[2]);
+                zuk::fill_rect(out, left + x * scale, margin + label + y * scale, scale, scale,
+                               p[0], p[1], p[2]);
             }
         }
     }

@@ -23,16 +23,18 @@ using zuk::bytes;
 
 // Sixteen ramps of sixteen shades each: greys, then hues around the wheel.
 zuk::palette ramps() {
-    static const int hues[16][3] = {{63, 63, 63}, {63, 0, 0},  {63, 32, 0}, {63, 63, 0},
-                                    {32, 63, 0},  {0, 63, 0},  {0, 63, 32}, {0, 63, 63},
-                                    {0, 32, 63},  {0, 0, 63},  {32, 0, 63}, {63, 0, 63},
+    static const int hues[16][3] = {{63, 63, 63}, {63, 0, 0},   {63, 32, 0},  {63, 63, 0},
+                                    {32, 63, 0},  {0, 63, 0},   {0, 63, 32},  {0, 63, 63},
+                                    {0, 32, 63},  {0, 0, 63},   {32, 0, 63},  {63, 0, 63},
                                     {63, 0, 32},  {40, 26, 13}, {50, 40, 30}, {20, 30, 40}};
     zuk::palette colours{};
     for (int ramp = 0; ramp < 16; ++ramp) {
         for (int shade = 0; shade < 16; ++shade) {
-            auto level = [&](int full) { return static_cast<std::uint8_t>(full * (shade + 1) / 16); };
-            colours[static_cast<std::size_t>(ramp * 16 + shade)] = {level(hues[ramp][0]), level(hues[ramp][1]),
-                                                                    level(hues[ramp][2])};
+            auto level = [&](int full) {
+                return static_cast<std::uint8_t>(full * (shade + 1) / 16);
+            };
+            colours[static_cast<std::size_t>(ramp * 16 + shade)] = {
+                level(hues[ramp][0]), level(hues[ramp][1]), level(hues[ramp][2])};
         }
     }
     return colours;
@@ -47,7 +49,9 @@ zuk::palette sunset() {
         const int stops[4][3] = {{4, 6, 20}, {30, 8, 34}, {58, 20, 12}, {63, 50, 20}};
         const int* from = stops[band];
         const int* to = stops[band < 3 ? band + 1 : 3];
-        auto mix = [&](int c) { return static_cast<std::uint8_t>(from[c] + (to[c] - from[c]) * t / 63); };
+        auto mix = [&](int c) {
+            return static_cast<std::uint8_t>(from[c] + (to[c] - from[c]) * t / 63);
+        };
         colours[static_cast<std::size_t>(i)] = {mix(0), mix(1), mix(2)};
     }
     return colours;
@@ -60,7 +64,8 @@ bytes sprite(int ramp) {
         for (int x = 0; x < 32; ++x) {
             const int dx = x - 16, dy = y - 16;
             const bool inside = dx * dx + dy * dy < 15 * 15;
-            pixels.push_back(static_cast<unsigned char>(inside ? ramp * 16 + (31 - x - y / 2) / 3 % 16 : 0));
+            pixels.push_back(
+                static_cast<unsigned char>(inside ? ramp * 16 + (31 - x - y / 2) / 3 % 16 : 0));
         }
     }
     return pixels;
@@ -71,7 +76,8 @@ bytes tile() {
     bytes pixels;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            pixels.push_back(static_cast<unsigned char>(((x / 4 + y / 4) % 2 ? 13 : 14) * 16 + (x + y) % 8 + 4));
+            pixels.push_back(
+                static_cast<unsigned char>(((x / 4 + y / 4) % 2 ? 13 : 14) * 16 + (x + y) % 8 + 4));
         }
     }
     return pixels;
@@ -84,7 +90,8 @@ struct light {
 
 light mix(const light& a, const light& b, double t) {
     t = std::clamp(t, 0.0, 1.0);
-    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t};
+    return {a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t,
+            a.blue + (b.blue - a.blue) * t};
 }
 
 light scaled(const light& c, double k) { return {c.red * k, c.green * k, c.blue * k}; }
@@ -95,7 +102,8 @@ double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 // Smooth noise from 0 to 1: a lattice of hashed values, blended.
 double lattice(int x, int y) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
@@ -106,7 +114,8 @@ double smooth_noise(double x, double y) {
     const double fx = x - ix, fy = y - iy;
     const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const double top = lattice(ix, iy) + (lattice(ix + 1, iy) - lattice(ix, iy)) * sx;
-    const double bottom = lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * sx;
+    const double bottom =
+        lattice(ix, iy + 1) + (lattice(ix + 1, iy + 1) - lattice(ix, iy + 1)) * sx;
     return top + (bottom - top) * sy;
 }
 
@@ -135,7 +144,9 @@ std::vector<light> splash_picture(int width, int height) {
         c = mix(c, light{255, 236, 170}, 0.9 / (1 + d * d / 300.0));
         if (d < 11) c = light{255, 248, 215};
         const double cloud = clouds(x / 40.0, y / 12.0);
-        if (cloud > 0.55) c = mix(c, mix(light{120, 70, 90}, light{255, 190, 140}, y / horizon), (cloud - 0.55) * 3);
+        if (cloud > 0.55)
+            c = mix(c, mix(light{120, 70, 90}, light{255, 190, 140}, y / horizon),
+                    (cloud - 0.55) * 3);
         return c;
     };
     for (int y = 0; y < height; ++y) {
@@ -154,7 +165,8 @@ std::vector<light> splash_picture(int width, int height) {
                 const double depth = (y - horizon) / (height - horizon);
                 const double ripple = 6 * (clouds(x / 14.0, y / 2.0) - 0.5) * (1 + 4 * depth);
                 const double mirrored = std::clamp(2 * horizon - y - 8 + ripple, 0.0, horizon - 1);
-                c = scaled(mix(sky(x + ripple, mirrored), light{20, 40, 60}, 0.25 + 0.5 * depth), 0.85);
+                c = scaled(mix(sky(x + ripple, mirrored), light{20, 40, 60}, 0.25 + 0.5 * depth),
+                           0.85);
             } else {
                 const double grass = clouds(x / 5.0, y / 2.0);
                 c = mix(light{22, 40, 14}, light{90, 110, 40}, grass * 1.2 - 0.1);
@@ -185,14 +197,18 @@ std::vector<light> imp_sprite(int width, int height, std::vector<bool>& inside) 
                 pixels.push_back({0, 0, 0});
                 continue;
             }
-            const double shade = std::clamp(1.1 - 0.55 * (bx + 1) * 0.5 - 0.55 * (by + 1) * 0.5, 0.35, 1.1);
-            light c = horn ? light{230, 220, 190} : foot ? light{90, 30, 30} : mix(skin, belly, (0.5 - body) * 2 * (by > 0));
+            const double shade =
+                std::clamp(1.1 - 0.55 * (bx + 1) * 0.5 - 0.55 * (by + 1) * 0.5, 0.35, 1.1);
+            light c = horn   ? light{230, 220, 190}
+                      : foot ? light{90, 30, 30}
+                             : mix(skin, belly, (0.5 - body) * 2 * (by > 0));
             c = scaled(c, shade);
             for (const double ex : {44.0, 76.0}) {
                 const double e = length(x - ex, y - 44);
                 if (e < 8) c = e < 4 ? light{20, 10, 10} : light{250, 240, 120};
             }
-            if (std::abs(y - 68 - 0.02 * (x - 60) * (x - 60)) < 1.5 && std::abs(x - 60) < 22) c = light{60, 10, 10};
+            if (std::abs(y - 68 - 0.02 * (x - 60) * (x - 60)) < 1.5 && std::abs(x - 60) < 22)
+                c = light{60, 10, 10};
             pixels.push_back(c);
         }
     }
@@ -206,14 +222,17 @@ std::vector<light> moss_tile(int side) {
         for (int x = 0; x < side; ++x) {
             const double n = clouds(x / 8.0 + 3, y / 8.0 + 5);
             const bool joint = x % 32 < 2 || (y + (x / 32) * 16) % 32 < 2;
-            pixels.push_back(joint ? light{40, 36, 30} : mix(light{110, 104, 96}, light{60, 110, 40}, n * 1.6 - 0.5));
+            pixels.push_back(joint ? light{40, 36, 30}
+                                   : mix(light{110, 104, 96}, light{60, 110, 40}, n * 1.6 - 0.5));
         }
     }
     return pixels;
 }
 
 zuk::colour six_bit(const light& c) {
-    auto level = [](double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L) >> 2); };
+    auto level = [](double v) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L) >> 2);
+    };
     return {level(c.red), level(c.green), level(c.blue)};
 }
 
@@ -230,7 +249,9 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
         for (int c = 0; c < 3; ++c) {
             std::uint8_t low = 255, high = 0;
             for (std::size_t i = b.begin; i < b.end; ++i) {
-                const std::uint8_t v = c == 0 ? colours[i].red : c == 1 ? colours[i].green : colours[i].blue;
+                const std::uint8_t v = c == 0   ? colours[i].red
+                                       : c == 1 ? colours[i].green
+                                                : colours[i].blue;
                 low = std::min(low, v);
                 high = std::max(high, v);
             }
@@ -247,8 +268,9 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
         long best = 0;
         for (std::size_t k = 0; k < boxes.size(); ++k) {
             int channel = 0;
-            const long score = static_cast<long>(spread(boxes[k], channel)) *
-                               static_cast<long>(std::sqrt(static_cast<double>(boxes[k].end - boxes[k].begin)));
+            const long score =
+                static_cast<long>(spread(boxes[k], channel)) *
+                static_cast<long>(std::sqrt(static_cast<double>(boxes[k].end - boxes[k].begin)));
             if (boxes[k].end - boxes[k].begin > 1 && score > best) {
                 best = score;
                 chosen = k;
@@ -261,9 +283,11 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
             return chosen_channel == 0 ? c.red : chosen_channel == 1 ? c.green : c.blue;
         };
         // A total order, so that every sort gives the same boxes.
-        std::sort(colours.begin() + static_cast<long>(b.begin), colours.begin() + static_cast<long>(b.end),
+        std::sort(colours.begin() + static_cast<long>(b.begin),
+                  colours.begin() + static_cast<long>(b.end),
                   [&](const zuk::colour& x, const zuk::colour& y) {
-                      return std::array{key(x), x.red, x.green, x.blue} < std::array{key(y), y.red, y.green, y.blue};
+                      return std::array{key(x), x.red, x.green, x.blue} <
+                             std::array{key(y), y.red, y.green, y.blue};
                   });
         const std::size_t middle = b.begin + (b.end - b.begin) / 2;
         boxes[chosen] = {b.begin, middle};
@@ -273,7 +297,8 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
     std::stable_sort(boxes.begin(), boxes.end(), [&](const box& a, const box& b) {
         const auto light_of = [&](const box& x) {
             long sum = 0;
-            for (std::size_t i = x.begin; i < x.end; ++i) sum += 3 * colours[i].red + 4 * colours[i].green + 2 * colours[i].blue;
+            for (std::size_t i = x.begin; i < x.end; ++i)
+                sum += 3 * colours[i].red + 4 * colours[i].green + 2 * colours[i].blue;
             return static_cast<double>(sum) / static_cast<double>(x.end - x.begin);
         };
         return light_of(a) < light_of(b);
@@ -287,7 +312,8 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
             sum[2] += colours[i].blue;
         }
         const double n = static_cast<double>(boxes[k].end - boxes[k].begin);
-        result[k] = {static_cast<std::uint8_t>(std::lround(sum[0] / n)), static_cast<std::uint8_t>(std::lround(sum[1] / n)),
+        result[k] = {static_cast<std::uint8_t>(std::lround(sum[0] / n)),
+                     static_cast<std::uint8_t>(std::lround(sum[1] / n)),
                      static_cast<std::uint8_t>(std::lround(sum[2] / n))};
     }
     return result;
@@ -295,7 +321,8 @@ zuk::palette median_cut(std::vector<zuk::colour> colours, int count) {
 
 // The art reduced to the palette's first 255 colours; index 255 is the
 // sprite's transparent colour, a magenta that no picture uses.
-bytes reduced(const std::vector<light>& pixels, const zuk::palette& colours, const std::vector<bool>* inside) {
+bytes reduced(const std::vector<light>& pixels, const zuk::palette& colours,
+              const std::vector<bool>* inside) {
     zuk::index_set art;
     for (std::size_t i = 0; i < 255; ++i) art.set(i);
     const zuk::colour_matcher matcher(colours, art, zuk::colour_distance::weighted);
@@ -332,7 +359,9 @@ bytes art_archive() {
         .build();
 }
 
-bool write(const std::string& path, const bytes& data) { return zuk::write_whole_file(path.c_str(), data); }
+bool write(const std::string& path, const bytes& data) {
+    return zuk::write_whole_file(path.c_str(), data);
+}
 
 }  // namespace
 
@@ -355,7 +384,8 @@ int main(int argc, char** argv) {
                               .lump("fire.pal", shades)
                               .build();
     if (!write(dir + "/example.zuk", archive) ||
-        !write(dir + "/sunset.mas", zuk::palette_block_data(sunset())) || !write(dir + "/art.zuk", art_archive())) {
+        !write(dir + "/sunset.mas", zuk::palette_block_data(sunset())) ||
+        !write(dir + "/art.zuk", art_archive())) {
         std::printf("make_examples: couldn't write to %s\n", dir.c_str());
         return -1;
     }

@@ -12,8 +12,8 @@
 #include "fixtures/generated_file.h"
 #include "io/whole_file.h"
 #include "pictures/picture_text.h"
-#include "pictures/png_encoding.h"
 #include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 #include "zukpal/zukpal.h"
 
 namespace {

@@ -16,7 +16,8 @@ namespace zuk::fuzzing {
 inline const std::string& work_dir(const char* target) {
     static const std::string dir = [target] {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/" + target + "-fuzz-XXXXXX";
+        std::string pattern =
+            std::string(base != nullptr ? base : "/tmp") + "/" + target + "-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         return pattern;
     }();

@@ -17,8 +17,8 @@
 #include "fixtures/archive_builder.h"
 #include "fixtures/generated_file.h"
 #include "palette/palette_formats.h"
-#include "zukpal/command_table.h"
 #include "png_files.h"
+#include "zukpal/command_table.h"
 
 namespace {
 
@@ -33,11 +33,14 @@ bytes seed(const bytes& palette_file, const bytes& archive) {
     return data;
 }
 
-bool write(const std::string& path, const bytes& data) { return zuk::write_whole_file(path.c_str(), data); }
+bool write(const std::string& path, const bytes& data) {
+    return zuk::write_whole_file(path.c_str(), data);
+}
 
 // An indexed image with a palette of four colours.
 bool write_indexed_png(const std::string& path) {
-    const std::vector<std::uint8_t> png = zuk::testing::indexed_png({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    const std::vector<std::uint8_t> png =
+        zuk::testing::indexed_png({0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
     return write(path, bytes(png.begin(), png.end()));
 }
 
@@ -45,7 +48,8 @@ bool write_indexed_png(const std::string& path) {
 zuk::palette seed_colours() {
     zuk::palette colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
-        colours[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4), static_cast<std::uint8_t>(63 - i / 8)};
+        colours[i] = {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 4),
+                      static_cast<std::uint8_t>(63 - i / 8)};
     }
     return colours;
 }
@@ -55,21 +59,23 @@ bool write_palette_seeds(const std::string& dir) {
     const std::string gpl = zuk::gimp_palette_text(colours, "seed");
     std::string jasc = "JASC-PAL\r\n0100\r\n3\r\n";
     bytes rgb;
-    for (const zuk::colour& c : colours) rgb.insert(rgb.end(), {zuk::eight_bit(c.red), zuk::eight_bit(c.green), zuk::eight_bit(c.blue)});
+    for (const zuk::colour& c : colours)
+        rgb.insert(rgb.end(),
+                   {zuk::eight_bit(c.red), zuk::eight_bit(c.green), zuk::eight_bit(c.blue)});
     for (int i = 0; i < 3; ++i) jasc += std::to_string(rgb[3 * i]) + " 16 255\r\n";
     bytes act = rgb;
     act.insert(act.end(), {0x00, 0x20, 0xFF, 0xFF});
     return write(dir + "/seed.gpl", bytes(gpl.begin(), gpl.end())) &&
-           write(dir + "/seed.pal", bytes(jasc.begin(), jasc.end())) && write(dir + "/seed.act", act) &&
-           write(dir + "/seed.raw", rgb) &&
+           write(dir + "/seed.pal", bytes(jasc.begin(), jasc.end())) &&
+           write(dir + "/seed.act", act) && write(dir + "/seed.raw", rgb) &&
            write(dir + "/seed.mas", zuk::palette_block_data(colours)) &&
            write_indexed_png(dir + "/seed.png");
 }
 
 // A zukpal run: the command's row, the options that take the text, the
 // text, the palette file and the archive.
-bytes zukpal_seed(std::string_view command, unsigned char options, const std::string& text, const bytes& palette_file,
-                  const bytes& archive) {
+bytes zukpal_seed(std::string_view command, unsigned char options, const std::string& text,
+                  const bytes& palette_file, const bytes& archive) {
     const auto commands = zuk::zukpal_commands();
     unsigned char row = 0;
     while (commands[row].form.name != command) ++row;
@@ -87,7 +93,7 @@ bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
     const bytes mas = zuk::palette_block_data(colours);
     const bytes seeds[] = {
         zukpal_seed("import", 0, "", gimp, {}),
-        zukpal_seed("export", 128, "", {}, archive),       // the archive's palette
+        zukpal_seed("export", 128, "", {}, archive),          // the archive's palette
         zukpal_seed("report", 1 | 2, "0-254", mas, archive),  // --keep --targets
         zukpal_seed("preview", 4 | 8, "4", gimp, archive),    // --width --lump
         zukpal_seed("preview", 8, "HERO.MXS", mas, archive),  // --lump
@@ -193,7 +199,11 @@ int main(int argc, char** argv) {
                            .lump("sky.pal", {9, 9, 9, 9, 9, 9, 9, 9, 10})
                            .build()),
         seed(new_file, archive_builder().lump("p.mas", with_tail).lump("x.mas", old_block).build()),
-        seed(new_file, archive_builder().lump("a", {}).lump("PALETTE.MAS", old_block).lump("b.pal", bytes(7)).build()),
+        seed(new_file, archive_builder()
+                           .lump("a", {})
+                           .lump("PALETTE.MAS", old_block)
+                           .lump("b.pal", bytes(7))
+                           .build()),
     };
     int n = 0;
     for (const bytes& data : seeds) {

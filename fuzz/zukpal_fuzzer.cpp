@@ -87,11 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string operand;
     synopsis >> operand >> operand;  // zukpal NAME
     while (synopsis >> operand && operand[0] != '[' && operand[0] != '-') {
-        if (operand == "ARCHIVE") words.push_back(archive_path);
-        else if (operand == "SOURCE") words.push_back((options & 128) != 0 ? archive_path : palette_path);
-        else if (operand == "LUMP") words.push_back(option_text);
-        else if (operand.starts_with("OUT")) words.push_back(out);
-        else words.push_back(palette_path);
+        if (operand == "ARCHIVE")
+            words.push_back(archive_path);
+        else if (operand == "SOURCE")
+            words.push_back((options & 128) != 0 ? archive_path : palette_path);
+        else if (operand == "LUMP")
+            words.push_back(option_text);
+        else if (operand.starts_with("OUT"))
+            words.push_back(out);
+        else
+            words.push_back(palette_path);
     }
     const char* const option_names[] = {"--keep", "--targets", "--width", "--lump"};
     for (int bit = 0; bit < 4; ++bit) {
@@ -118,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(status == 0 || status == -1, "the status is 0 or -1", text);
     if (command == "remap") {
         const long written = file_size(out);
-        if (status == 0) require(written == static_cast<long>(archive.size()), "a remap writes the archive's length", text);
+        if (status == 0)
+            require(written == static_cast<long>(archive.size()),
+                    "a remap writes the archive's length", text);
         if (status == -1) require(written == -1, "a failed remap leaves no output", text);
     }
     return 0;

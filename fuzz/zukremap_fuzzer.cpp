@@ -23,7 +23,8 @@ using namespace zuk::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const std::size_t palette_length = std::min<std::size_t>((data[0] | data[1] << 8) % 2048, size - 2);
+    const std::size_t palette_length =
+        std::min<std::size_t>((data[0] | data[1] << 8) % 2048, size - 2);
     const std::uint8_t* palette = data + 2;
     const std::uint8_t* archive = palette + palette_length;
     const std::size_t archive_length = size - 2 - palette_length;
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto input_bytes = static_cast<long>(archive_length);
     require(status == 0 || status == -1, "the status is 0 or -1", text);
     require(written <= input_bytes, "no more bytes written than the input has", text);
-    if (status == 0) require(written == input_bytes, "a successful run writes the input's length", text);
+    if (status == 0)
+        require(written == input_bytes, "a successful run writes the input's length", text);
     if (status == -1) {
         const std::string endings[] = {
             "ERROR: bad ZUK file (lump name too long)\n",
@@ -69,8 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         };
         bool ends_in_error = false;
         for (const std::string& ending : endings) {
-            ends_in_error = ends_in_error || (text.size() >= ending.size() &&
-                                              text.compare(text.size() - ending.size(), ending.size(), ending) == 0);
+            ends_in_error = ends_in_error ||
+                            (text.size() >= ending.size() &&
+                             text.compare(text.size() - ending.size(), ending.size(), ending) == 0);
         }
         require(ends_in_error, "a failed run's last line is an ERROR line", text);
     }

@@ -20,15 +20,16 @@ int main(int argc, char** argv) {
         }
     }
     if (first.width != second.width || first.height != second.height) {
-        std::printf("%u x %u pixels against %u x %u\n", first.width, first.height, second.width, second.height);
+        std::printf("%u x %u pixels against %u x %u\n", first.width, first.height, second.width,
+                    second.height);
         return 1;
     }
     for (std::size_t at = 0; at < first.pixels.size(); at += 3) {
         for (std::size_t channel = 0; channel < 3; ++channel) {
             if (first.pixels[at + channel] != second.pixels[at + channel]) {
                 const std::size_t pixel = at / 3;
-                std::printf("%u x %u pixels; the first difference is at x %zu, y %zu\n", first.width, first.height,
-                            pixel % first.width, pixel / first.width);
+                std::printf("%u x %u pixels; the first difference is at x %zu, y %zu\n",
+                            first.width, first.height, pixel % first.width, pixel / first.width);
                 return 1;
             }
         }

@@ -26,7 +26,8 @@ TEST(Examples, TheArtIsPreviewedAtTheShapesItWasDrawnAt) {
     testing::scratch_dir dir;
     const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
     const std::string picture = dir.path("preview.png");
-    const auto run = testing::run_zukpal({"preview", art, std::string(EXAMPLES_DIR) + "/sunset.mas", "--png", picture});
+    const auto run = testing::run_zukpal(
+        {"preview", art, std::string(EXAMPLES_DIR) + "/sunset.mas", "--png", picture});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console,
               "SPLASH.MXS: 320 x 180, width guessed\n"

@@ -8,7 +8,7 @@ namespace zuk {
 namespace {
 
 class count_visitor final : public lump_visitor {
-public:
+  public:
     explicit count_visitor(use_counts& counts) : counts_(counts) {}
 
     // As the rewrite does, so that an archive it refuses is refused here too.
@@ -22,7 +22,7 @@ public:
         });
     }
 
-private:
+  private:
     use_counts& counts_;
 };
 

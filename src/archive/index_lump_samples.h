@@ -35,7 +35,7 @@ struct sample_request {
     // Ends the walk once the lumps are taken, so that `found` counts only
     // those up to them, and a fault after them goes unseen.
     bool stop_once_taken = false;
-    bool count_uses = false;        // count each index among all of a lump's, kept or not
+    bool count_uses = false;  // count each index among all of a lump's, kept or not
     // Count each index among every colour-index lump's, sampled or not, as
     // the report counts them: all_uses.
     bool count_all = false;

@@ -59,8 +59,8 @@ struct avx2_rows {
 
 // Blends row pairs (2j, 2j + 1) by bit 4, then pairs of those by bit 5 and
 // by bit 6: eight rows down to one.
-ZUK_AVX2 inline __m256i pick_row(const avx2_rows& rows, int first, __m256i nibble, __m256i bit4, __m256i bit5,
-                                 __m256i bit6) {
+ZUK_AVX2 inline __m256i pick_row(const avx2_rows& rows, int first, __m256i nibble, __m256i bit4,
+                                 __m256i bit5, __m256i bit6) {
     __m256i by4[4];
     for (int j = 0; j < 4; ++j) {
         by4[j] = _mm256_blendv_epi8(_mm256_shuffle_epi8(rows.row[first + 2 * j], nibble),
@@ -121,7 +121,8 @@ void translate_span_plain(const unsigned char* source, unsigned char* destinatio
 
 index_table index_table_of(const std::array<std::int32_t, 256>& remap) {
     index_table table;
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<unsigned char>(remap[i] & 0xFF);
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = static_cast<unsigned char>(remap[i] & 0xFF);
     return table;
 }
 

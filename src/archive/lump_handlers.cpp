@@ -22,7 +22,8 @@ std::size_t tail_bytes(std::int32_t size) {
     return data > palette_block_bytes ? data - palette_block_bytes : 0;
 }
 
-status translate_indices(block_pass& pass, const colour_index_bytes& indices, const index_table& table) {
+status translate_indices(block_pass& pass, const colour_index_bytes& indices,
+                         const index_table& table) {
     return take_indices(pass, indices, [&](std::span<unsigned char> run) {
         translate_span(run.data(), run.data(), run.size(), table);
     });
@@ -53,19 +54,22 @@ status read_mas(block_pass& pass, std::int32_t size, palette& into, archive_prog
     return pass_over(pass, tail_bytes(size));
 }
 
-status mas(block_pass& pass, std::int32_t size, const palette& colours, archive_progress& progress) {
+status mas(block_pass& pass, std::int32_t size, const palette& colours,
+           archive_progress& progress) {
     progress.translating_mas(size);
     if (const status s = pass_over(pass, palette_header_bytes); s != status::ok) return s;
     if (const status s = replace_bytes(pass, encode_colours(colours)); s != status::ok) return s;
     return pass_over(pass, tail_bytes(size));
 }
 
-status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress) {
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table,
+                   archive_progress& progress) {
     progress.translating_mxs_til(size);
     return translate_indices(pass, colour_indices_of(lump_kind::colour_index, size), table);
 }
 
-status pal(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress) {
+status pal(block_pass& pass, std::int32_t size, const index_table& table,
+           archive_progress& progress) {
     progress.translating_pal(size);
     return translate_indices(pass, colour_indices_of(lump_kind::palette_index, size), table);
 }

@@ -51,10 +51,12 @@ status read_mas(block_pass& pass, std::int32_t size, palette& into, archive_prog
 status mas(block_pass& pass, std::int32_t size, const palette& colours, archive_progress& progress);
 
 // MXS and TIL lumps: every byte a colour index, translated through `table`.
-status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress);
+status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table,
+                   archive_progress& progress);
 
 // PAL lumps: a 7-byte header kept, then colour indices translated.
-status pal(block_pass& pass, std::int32_t size, const index_table& table, archive_progress& progress);
+status pal(block_pass& pass, std::int32_t size, const index_table& table,
+           archive_progress& progress);
 
 // Any other lump: kept as it is, with its copying line. Each handler tells
 // its line to `progress` first.

@@ -26,7 +26,8 @@ class find_visitor final : public lump_visitor {
 
     status visit(block_pass& pass, const lump_header& lump) override {
         if (kind_of(lump.name) == lump_kind::master_palette) {
-            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 + size_field_bytes);
+            place_.palette_blocks.push_back(lump.offset + std::strlen(lump.name) + 1 +
+                                            size_field_bytes);
         }
         if (!place_.found && upper_name_ == lump.name) {
             place_.found = true;
@@ -43,7 +44,7 @@ class find_visitor final : public lump_visitor {
         return pass_over(pass, byte_count(lump.size));
     }
 
-private:
+  private:
     const std::string& upper_name_;
     lump_place& place_;
     std::size_t keep_;
@@ -64,7 +65,8 @@ struct palette_patches {
             if (to <= at || from >= at + run.size()) continue;
             const std::uint64_t start = std::max(from, at);
             const std::uint64_t end = std::min<std::uint64_t>(to, at + run.size());
-            std::memcpy(run.data() + (start - at), area.data() + (start - from), static_cast<std::size_t>(end - start));
+            std::memcpy(run.data() + (start - at), area.data() + (start - from),
+                        static_cast<std::size_t>(end - start));
         }
     }
 };
@@ -72,16 +74,17 @@ struct palette_patches {
 // Passes `count` bytes of the archive, or to its end when `count` is none,
 // from `start`, through a pass that writes them to `output`, the patches put
 // in place on the way.
-status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads, std::uint64_t start,
-                    std::optional<std::uint64_t> count, const palette_patches& patches) {
+status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
+                    std::uint64_t start, std::optional<std::uint64_t> count,
+                    const palette_patches& patches) {
     if (!seek_input(archive, start)) return status::read_error;
     block_pass pass(archive, output, threads);
     status s = status::ok;
     std::uint64_t at = start;
     std::uint64_t left = count ? *count : std::numeric_limits<std::uint64_t>::max();
     while (left > 0) {
-        const std::span<unsigned char> run =
-            pass.take(static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
+        const std::span<unsigned char> run = pass.take(
+            static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
         if (run.empty()) {
             if (count || pass.read_failed()) s = count ? short_read(pass) : status::read_error;
             break;
@@ -113,22 +116,27 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
     return s == status::archive_end ? status::ok : s;
 }
 
-status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads, const lump_place& place,
-                       const std::string& name, std::span<const unsigned char> indices, const palette* colours) {
+status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
+                       const lump_place& place, const std::string& name,
+                       std::span<const unsigned char> indices, const palette* colours) {
     palette_patches patches;
     if (colours != nullptr) {
         patches.blocks = &place.palette_blocks;
         patches.area = encode_colours(*colours);
     }
     if (!place.found) {
-        const auto stored = std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
-        if (const status s = copy_through(archive, output, threads, 0, std::nullopt, patches); s != status::ok) {
+        const auto stored =
+            std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
+        if (const status s = copy_through(archive, output, threads, 0, std::nullopt, patches);
+            s != status::ok) {
             return s;
         }
-        return put(output, stored) && put_size(output, indices.size()) && put(output, indices) ? status::ok
-                                                                                               : status::write_error;
+        return put(output, stored) && put_size(output, indices.size()) && put(output, indices)
+                   ? status::ok
+                   : status::write_error;
     }
-    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches); s != status::ok) {
+    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches);
+        s != status::ok) {
         return s;
     }
     const std::uint64_t data_at = place.size_at + size_field_bytes;
@@ -138,11 +146,12 @@ status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threa
     if (std::fread(header, 1, header_bytes, archive) != header_bytes) {
         return std::ferror(archive) != 0 ? status::read_error : status::cut_short;
     }
-    if (!put_size(output, header_bytes + indices.size()) || !put(output, std::span(header, header_bytes)) ||
-        !put(output, indices)) {
+    if (!put_size(output, header_bytes + indices.size()) ||
+        !put(output, std::span(header, header_bytes)) || !put(output, indices)) {
         return status::write_error;
     }
-    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt, patches);
+    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt,
+                        patches);
 }
 
 }  // namespace zuk

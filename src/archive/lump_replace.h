@@ -24,10 +24,10 @@ enum class pass_threads;
 struct lump_place {
     bool found = false;
     lump_kind kind = lump_kind::other;
-    std::uint64_t size_at = 0;   // the offset of its size field
-    std::size_t data_bytes = 0;  // as its size field says
+    std::uint64_t size_at = 0;                  // the offset of its size field
+    std::size_t data_bytes = 0;                 // as its size field says
     std::vector<std::uint64_t> palette_blocks;  // the offset of every MAS lump's data
-    std::vector<unsigned char> indices;  // its colour indices, when find_lump keeps them
+    std::vector<unsigned char> indices;         // its colour indices, when find_lump keeps them
 };
 
 // Walks the whole archive and finds the first lump whose upper-cased name is
@@ -46,8 +46,8 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
 // by `threads`, patched where they lie; nothing of the archive is held but
 // the blocks in flight. ok, or read_error, cut_short (the archive is shorter
 // than when it was walked) or write_error.
-status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads, const lump_place& place,
-                       const std::string& name, std::span<const unsigned char> indices,
-                       const palette* colours = nullptr);
+status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
+                       const lump_place& place, const std::string& name,
+                       std::span<const unsigned char> indices, const palette* colours = nullptr);
 
 }  // namespace zuk

@@ -17,7 +17,7 @@ class block_pass;
 std::size_t minimum_data_bytes(lump_kind kind);
 
 class lump_visitor {
-public:
+  public:
     // Whether the visitor reads into lumps of this kind, so that the walk
     // first checks they hold that kind's fewest bytes.
     virtual bool reads_into(lump_kind kind) const = 0;
@@ -25,7 +25,7 @@ public:
     // ok to go on with the next lump, done or a fault to end the walk.
     virtual status visit(block_pass& pass, const lump_header& lump) = 0;
 
-protected:
+  protected:
     ~lump_visitor() = default;
 };
 

@@ -28,7 +28,8 @@ status foreign_kind(std::span<const std::uint8_t> start) {
 // The palette file's first block, checked: a palette of another program's,
 // a file shorter than a block, and a colour value above 63 are refused, in
 // that order, so that a short GIMP palette is named for what it is.
-status check_palette_file(std::span<const std::uint8_t> data, whole_read read, palette& into, int& bad_colour) {
+status check_palette_file(std::span<const std::uint8_t> data, whole_read read, palette& into,
+                          int& bad_colour) {
     if (read == whole_read::cannot_read) return status::cannot_read_mas_file;
     if (const status kind = foreign_kind(data); kind != status::ok) return kind;
     if (data.size() < palette_block_bytes) return status::mas_file_too_short;
@@ -67,13 +68,15 @@ bool console_is(const file_identity& identity) {
 
 }  // namespace
 
-bool console_is_the_input(const char* path, const file_identity& identity, archive_progress& progress) {
+bool console_is_the_input(const char* path, const file_identity& identity,
+                          archive_progress& progress) {
     return console_is(identity) && !progress.ended(status::input_is_console, {.input = path});
 }
 
 bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
                          archive_progress& progress) {
-    if (archive != nullptr && console_is_the_input(archive->path, archive->identity, progress)) return true;
+    if (archive != nullptr && console_is_the_input(archive->path, archive->identity, progress))
+        return true;
     return palette_file != nullptr && console_is(palette_file->identity) &&
            !progress.ended(status::mas_file_is_console, {.palette = palette_file->path});
 }
@@ -81,7 +84,8 @@ bool console_is_an_input(const archive_source* archive, const palette_source* pa
 bool palette_is_the_archive(const palette_source& source, const archive_source* archive,
                             archive_progress& progress) {
     return archive != nullptr && same_file(source.identity, archive->identity) &&
-           !progress.ended(status::mas_file_is_input, {.input = archive->path, .palette = source.path});
+           !progress.ended(status::mas_file_is_input,
+                           {.input = archive->path, .palette = source.path});
 }
 
 bool load_mas_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data,
@@ -107,9 +111,12 @@ bool load_mas_palette_file(palette_source& source, const archive_source* archive
 bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress) {
     if (!archive.file) return report_archive_open(archive.result, archive.path, progress);
     // Only the blocks up to the first MAS lump are read, on this thread.
-    return walk_open_archive(archive.file.get(), archive.path, pass_threads::none,
-                             [&](block_pass& pass, lump_header& lump) { return read_old_palette(pass, into, lump, progress); },
-                             progress);
+    return walk_open_archive(
+        archive.file.get(), archive.path, pass_threads::none,
+        [&](block_pass& pass, lump_header& lump) {
+            return read_old_palette(pass, into, lump, progress);
+        },
+        progress);
 }
 
 }  // namespace zuk

@@ -40,7 +40,8 @@ archive_source open_archive_source(const char* path);
 bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
                          archive_progress& progress);
 // The same for any one input, named "input file".
-bool console_is_the_input(const char* path, const file_identity& identity, archive_progress& progress);
+bool console_is_the_input(const char* path, const file_identity& identity,
+                          archive_progress& progress);
 
 // zukremap's palette file: tells its reading line, refuses the archive
 // given as the palette file, then reads the first palette block and checks

@@ -8,7 +8,7 @@ namespace zuk {
 namespace {
 
 class search_visitor final : public lump_visitor {
-public:
+  public:
     search_visitor(palette& into, archive_progress& progress) : into_(into), progress_(progress) {}
 
     bool reads_into(lump_kind kind) const override { return kind == lump_kind::master_palette; }
@@ -23,14 +23,15 @@ public:
         return s == status::ok ? status::done : s;
     }
 
-private:
+  private:
     palette& into_;
     archive_progress& progress_;
 };
 
 }  // namespace
 
-status read_old_palette(block_pass& pass, palette& into, lump_header& lump, archive_progress& progress) {
+status read_old_palette(block_pass& pass, palette& into, lump_header& lump,
+                        archive_progress& progress) {
     search_visitor visitor(into, progress);
     const status s = walk_lumps(pass, visitor, lump);
     if (s == status::done) return status::ok;

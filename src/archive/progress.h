@@ -11,7 +11,7 @@
 namespace zuk {
 
 class archive_progress {
-public:
+  public:
     // The palette block of a MAS lump (or of the palette file) is read.
     virtual void reading_mas(std::int32_t size) = 0;
     // The first MAS lump is found: its palette is the old palette.
@@ -27,7 +27,7 @@ public:
     // otherwise the fault is told, naming what `site` names, and false.
     virtual bool ended(status result, const fault_site& site) = 0;
 
-protected:
+  protected:
     ~archive_progress() = default;
 };
 

@@ -7,20 +7,20 @@ namespace zuk {
 
 enum class status {
     ok,
-    archive_end,        // the input ended exactly where a new lump would begin
-    done,               // a walk has what it came for and ends there
+    archive_end,  // the input ended exactly where a new lump would begin
+    done,         // a walk has what it came for and ends there
 
     // Damage in an archive.
-    name_too_long,      // fifty name bytes without a NUL
-    cut_short,          // the input ended inside a lump or a palette block
-    too_small,          // a lump's size field is too small for its kind
+    name_too_long,  // fifty name bytes without a NUL
+    cut_short,      // the input ended inside a lump or a palette block
+    too_small,      // a lump's size field is too small for its kind
 
     // The files of the run.
     cannot_open_mas_file,
     cannot_read_mas_file,
-    mas_file_is_gimp,    // the palette file is a GIMP palette
-    mas_file_is_jasc,    // the palette file is a JASC-PAL palette
-    mas_file_is_png,     // the palette file is a PNG image
+    mas_file_is_gimp,  // the palette file is a GIMP palette
+    mas_file_is_jasc,  // the palette file is a JASC-PAL palette
+    mas_file_is_png,   // the palette file is a PNG image
     mas_file_too_short,
     mas_file_not_six_bit,  // a colour of the palette file has a value above 63
     cannot_open_input_file,
@@ -31,10 +31,10 @@ enum class status {
     mas_file_is_output,  // the palette file and the output are one file
     output_is_console,   // the output is standard output
     cannot_open_output_file,
-    write_error,         // a write, flush or close of the output failed
-    input_is_console,    // standard output is the input archive (>>): said on standard error
+    write_error,          // a write, flush or close of the output failed
+    input_is_console,     // standard output is the input archive (>>): said on standard error
     mas_file_is_console,  // standard output is the palette file
-    mas_file_is_input,   // the palette file is the input archive
+    mas_file_is_input,    // the palette file is the input archive
 };
 
 // What a message names: the files of the run and the lump at fault.

@@ -159,7 +159,8 @@ void palette_fault(const char* path, const import_result& result) {
         case import_fault::none:
         case import_fault::unknown_format:
             std::fputs(
-                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, "
+                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
+                "PNG, "
                 "raw RGB or MAS)\n",
                 out);
             break;

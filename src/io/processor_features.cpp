@@ -12,7 +12,8 @@
 #undef _Bool
 #define ZUK_FEATURE(library_name, compiler_name) CPU_FEATURE_ACTIVE(library_name)
 #elif defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define ZUK_FEATURE(library_name, compiler_name) (__builtin_cpu_init(), __builtin_cpu_supports(compiler_name))
+#define ZUK_FEATURE(library_name, compiler_name) \
+    (__builtin_cpu_init(), __builtin_cpu_supports(compiler_name))
 #endif
 
 namespace zuk {
@@ -21,7 +22,8 @@ namespace zuk {
 bool processor_has_avx2() { return ZUK_FEATURE(AVX2, "avx2"); }
 
 bool processor_has_avx512_vbmi() {
-    return ZUK_FEATURE(AVX512_VBMI, "avx512vbmi") && ZUK_FEATURE(AVX512BW, "avx512bw") && ZUK_FEATURE(BMI2, "bmi2");
+    return ZUK_FEATURE(AVX512_VBMI, "avx512vbmi") && ZUK_FEATURE(AVX512BW, "avx512bw") &&
+           ZUK_FEATURE(BMI2, "bmi2");
 }
 #else
 // No x86 paths on this target.

@@ -19,7 +19,7 @@ bool processors_from_here(std::span<unsigned> into);
 // Holds the calling thread to one processor while it lives, then gives the
 // thread back the processors it had. Where the system refuses, nothing changes.
 class processor_hold {
-public:
+  public:
     explicit processor_hold(unsigned processor);
     ~processor_hold();
     processor_hold(const processor_hold&) = delete;
@@ -27,7 +27,7 @@ public:
 
     bool held() const { return held_; }
 
-private:
+  private:
     // The thread's processors before: room for 1024 of them.
     std::uint64_t before_[16] = {};
     bool held_ = false;

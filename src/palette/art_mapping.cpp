@@ -20,8 +20,8 @@ art_mapper::art_mapper(const palette& colours, const art_options& options, std::
       matcher_(colours, opaque_targets(options), options.distance),
       matches_(matcher_),
       points_(options.distance),
-      dither_(colours, matches_, points_, {.distance = options.distance, .strength = options.strength},
-              width),
+      dither_(colours, matches_, points_,
+              {.distance = options.distance, .strength = options.strength}, width),
       row_(width) {}
 
 bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices) {
@@ -36,7 +36,8 @@ bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned 
             row_[x] = {.keep = *options_.transparent};
             continue;
         }
-        row_[x] = {.wanted = {static_cast<std::uint8_t>(pixel[0] >> 2), static_cast<std::uint8_t>(pixel[1] >> 2),
+        row_[x] = {.wanted = {static_cast<std::uint8_t>(pixel[0] >> 2),
+                              static_cast<std::uint8_t>(pixel[1] >> 2),
                               static_cast<std::uint8_t>(pixel[2] >> 2)}};
     }
     if (options_.dither) {
@@ -44,7 +45,8 @@ bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned 
         return true;
     }
     for (std::size_t x = 0; x < width; ++x) {
-        indices[x] = static_cast<unsigned char>(row_[x].keep >= 0 ? row_[x].keep : matches_.nearest(row_[x].wanted));
+        indices[x] = static_cast<unsigned char>(
+            row_[x].keep >= 0 ? row_[x].keep : matches_.nearest(row_[x].wanted));
     }
     return true;
 }

@@ -75,14 +75,17 @@ remap_table nearest_colours(const palette& old_colours, const palette& new_colou
     return table;
 }
 
-remap_table build_maptable(const palette& old_palette, const palette& new_palette, const remap_choices& choices) {
-    if (choices.keep.none() && choices.targets.all() && choices.distance == colour_distance::weighted) {
+remap_table build_maptable(const palette& old_palette, const palette& new_palette,
+                           const remap_choices& choices) {
+    if (choices.keep.none() && choices.targets.all() &&
+        choices.distance == colour_distance::weighted) {
         return nearest_colours(old_palette, new_palette);
     }
     remap_table table{};
     const colour_matcher matcher(new_palette, choices.targets, choices.distance);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_palette[i]);
+        table[i] =
+            choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_palette[i]);
     }
     return table;
 }

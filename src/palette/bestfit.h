@@ -44,6 +44,7 @@ struct remap_choices {
 // the archive's indices stand for now), itself when it is kept, otherwise
 // the nearest of `new_palette` among the targets, by the chosen distance.
 // With the default choices, nearest_colours.
-remap_table build_maptable(const palette& old_palette, const palette& new_palette, const remap_choices& choices);
+remap_table build_maptable(const palette& old_palette, const palette& new_palette,
+                           const remap_choices& choices);
 
 }  // namespace zuk

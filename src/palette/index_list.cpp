@@ -9,7 +9,8 @@ namespace {
 // not above 255; `too_large` says a longer run of digits or a larger number.
 bool parse_number(std::string_view text, int& value, bool& too_large) {
     if (text.empty() || text.size() > 9) {
-        too_large = text.size() > 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
+        too_large =
+            text.size() > 9 && text.find_first_not_of("0123456789") == std::string_view::npos;
         return false;
     }
     const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -31,7 +32,8 @@ list_result parse_index_list(std::string_view text) {
         const std::string_view part = text.substr(0, comma);
         const std::size_t dash = part.find('-');
         const std::string_view first = part.substr(0, dash);
-        const std::string_view last = dash == std::string_view::npos ? first : part.substr(dash + 1);
+        const std::string_view last =
+            dash == std::string_view::npos ? first : part.substr(dash + 1);
         int low = 0;
         int high = 0;
         bool low_too_large = false;
@@ -39,7 +41,8 @@ list_result parse_index_list(std::string_view text) {
         const bool low_ok = parse_number(first, low, low_too_large);
         const bool high_ok = parse_number(last, high, high_too_large);
         if (!low_ok || !high_ok || low > high) {
-            result.fault = (low_too_large || high_too_large) && (low_ok || low_too_large) && (high_ok || high_too_large)
+            result.fault = (low_too_large || high_too_large) && (low_ok || low_too_large) &&
+                                   (high_ok || high_too_large)
                                ? list_fault::out_of_range
                                : list_fault::malformed;
             result.bad_part = std::string(part);

@@ -32,8 +32,8 @@ inline std::uint16_t wrapped_square(std::int16_t candidate, std::int16_t target)
 // The search over every candidate with no early exit, so that it runs in
 // vector lanes: every distance first (they stay below 9 * 64 * 64, in 16
 // bits) and the smallest of them, then the lowest index that has it.
-[[gnu::always_inline]] inline void search_all(const palette& old_colours, const palette& new_colours,
-                                              remap_table& into) {
+[[gnu::always_inline]] inline void search_all(const palette& old_colours,
+                                              const palette& new_colours, remap_table& into) {
     palette_columns columns;
     for (int i = 0; i < palette_colours; ++i) {
         const colour& c = new_colours[static_cast<std::size_t>(i)];
@@ -48,15 +48,17 @@ inline std::uint16_t wrapped_square(std::int16_t candidate, std::int16_t target)
         const std::int16_t blue = old_colours[old].blue;
         std::uint16_t lowest = std::numeric_limits<std::uint16_t>::max();
         for (int i = 0; i < palette_colours; ++i) {
-            const auto distance = static_cast<std::uint16_t>(3 * wrapped_square(columns.red[i], red) +
-                                                             4 * wrapped_square(columns.green[i], green) +
-                                                             2 * wrapped_square(columns.blue[i], blue));
+            const auto distance =
+                static_cast<std::uint16_t>(3 * wrapped_square(columns.red[i], red) +
+                                           4 * wrapped_square(columns.green[i], green) +
+                                           2 * wrapped_square(columns.blue[i], blue));
             distances[i] = distance;
             lowest = distance < lowest ? distance : lowest;
         }
         std::int16_t first = palette_colours;
         for (std::int16_t i = 0; i < palette_colours; ++i) {
-            const std::int16_t candidate = distances[i] == lowest ? i : std::int16_t{palette_colours};
+            const std::int16_t candidate =
+                distances[i] == lowest ? i : std::int16_t{palette_colours};
             first = candidate < first ? candidate : first;
         }
         into[old] = first;
@@ -68,8 +70,8 @@ void nearest_plain(const palette& old_colours, const palette& new_colours, remap
 }
 
 #ifdef ZUK_HAVE_X86_PATHS
-__attribute__((target("avx2"))) void nearest_avx2(const palette& old_colours, const palette& new_colours,
-                                                  remap_table& into) {
+__attribute__((target("avx2"))) void nearest_avx2(const palette& old_colours,
+                                                  const palette& new_colours, remap_table& into) {
     search_all(old_colours, new_colours, into);
 }
 #endif

@@ -10,7 +10,8 @@
 
 namespace zuk {
 
-using nearest_function = void (*)(const palette& old_colours, const palette& new_colours, remap_table& into);
+using nearest_function = void (*)(const palette& old_colours, const palette& new_colours,
+                                  remap_table& into);
 
 struct nearest_kernel {
     const char* name;

@@ -8,8 +8,9 @@
 
 namespace zuk {
 
-remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses, colour_distance chosen_by, const index_set& kept) {
+remap_report build_remap_report(const palette& old_colours, const palette& new_colours,
+                                const remap_table& table, const use_counts& uses,
+                                colour_distance chosen_by, const index_set& kept) {
     remap_report report{};
     report.chosen_by = chosen_by;
     report.kept = kept;
@@ -20,9 +21,13 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         const auto new_index = static_cast<std::size_t>(table[i] & 0xFF);
         remap_entry& entry = report.entries[i];
-        entry = {old_colours[i], static_cast<int>(new_index), new_colours[new_index],
-                 weighted_distance(new_colours[new_index], old_colours[i]), uses[i],
-                 colour_difference(old_colours[i], new_colours[new_index]), kept.test(i)};
+        entry = {old_colours[i],
+                 static_cast<int>(new_index),
+                 new_colours[new_index],
+                 weighted_distance(new_colours[new_index], old_colours[i]),
+                 uses[i],
+                 colour_difference(old_colours[i], new_colours[new_index]),
+                 kept.test(i)};
         report.total_uses += entry.uses;
         if (entry.kept) continue;
         ++report.counted_colours;
@@ -37,7 +42,8 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
         weighted_de00 += entry.de00 * static_cast<double>(entry.uses);
         report.largest_used_de00 = std::max(report.largest_used_de00, entry.de00);
     }
-    if (report.counted_colours > 0) report.mean_distance = static_cast<double>(total) / report.counted_colours;
+    if (report.counted_colours > 0)
+        report.mean_distance = static_cast<double>(total) / report.counted_colours;
     if (report.counted_uses > 0) {
         report.weighted_mean_distance = weighted_total / static_cast<double>(report.counted_uses);
         report.weighted_mean_de00 = weighted_de00 / static_cast<double>(report.counted_uses);
@@ -103,7 +109,8 @@ std::optional<double> mean_difference(std::span<const unsigned char> old_indices
     double sum = 0;
     for (std::size_t pair = 0; pair < pairs.size(); ++pair) {
         if (pairs[pair] == 0) continue;
-        sum += colour_difference(old_colours[pair / palette_colours], new_colours[pair % palette_colours]) *
+        sum += colour_difference(old_colours[pair / palette_colours],
+                                 new_colours[pair % palette_colours]) *
                static_cast<double>(pairs[pair]);
     }
     return sum / static_cast<double>(counted);

@@ -36,17 +36,17 @@ struct remap_report {
     index_set kept;
     double mean_distance;
     std::int32_t largest_distance;
-    std::uint64_t total_uses;        // the bytes remapped, all colours, the kept ones too
-    std::uint64_t counted_uses;      // the bytes of the colours not kept
-    int counted_colours;             // old colours not kept
-    int used_colours;                // old colours not kept that occur at all
-    double weighted_mean_distance;   // over the bytes remapped; 0 when there are none
+    std::uint64_t total_uses;            // the bytes remapped, all colours, the kept ones too
+    std::uint64_t counted_uses;          // the bytes of the colours not kept
+    int counted_colours;                 // old colours not kept
+    int used_colours;                    // old colours not kept that occur at all
+    double weighted_mean_distance;       // over the bytes remapped; 0 when there are none
     std::int32_t largest_used_distance;  // among the colours that occur; 0 when none does
     // Old indices in use, the largest distance first, a tie the lower index
     // first; at most worst_listed of them.
     std::vector<int> worst_used;
-    int shared_new_colours;  // new entries that more than one old colour lands on
-    int unused_new_colours;  // new entries that no old colour lands on
+    int shared_new_colours;     // new entries that more than one old colour lands on
+    int unused_new_colours;     // new entries that no old colour lands on
     double weighted_mean_de00;  // CIEDE2000 over the bytes remapped; 0 when there are none
     double largest_used_de00;   // among the colours that occur; 0 when none does
     colour_distance chosen_by;  // the distance that chose the new colours
@@ -55,8 +55,9 @@ struct remap_report {
 // The remap `table` from old_colours to new_colours, chosen by `chosen_by`,
 // with the distances of every match and how often the art uses it; `kept`
 // are the old indices the remap writes unchanged.
-remap_report build_remap_report(const palette& old_colours, const palette& new_colours, const remap_table& table,
-                                const use_counts& uses, colour_distance chosen_by, const index_set& kept = {});
+remap_report build_remap_report(const palette& old_colours, const palette& new_colours,
+                                const remap_table& table, const use_counts& uses,
+                                colour_distance chosen_by, const index_set& kept = {});
 
 // The dE00 of each old colour and the new colour that `table` gives it.
 std::array<double, palette_colours> remap_differences(const palette& old_colours,

@@ -39,7 +39,9 @@ int lay_out(std::string_view text, float size, Glyph glyph) {
         glyph(code, pen, scale);
         pen += static_cast<float>(advance) * scale;
         if (i + 1 < text.size()) {
-            pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&info, code, shown(text[i + 1]))) * scale;
+            pen +=
+                static_cast<float>(stbtt_GetCodepointKernAdvance(&info, code, shown(text[i + 1]))) *
+                scale;
         }
     }
     return static_cast<int>(std::ceil(pen));
@@ -61,24 +63,28 @@ int draw_text(rgb_picture& picture, int x, int baseline, std::string_view text, 
         int y0 = 0;
         int x1 = 0;
         int y1 = 0;
-        stbtt_GetCodepointBitmapBoxSubpixel(&info, code, scale, scale, shift, 0, &x0, &y0, &x1, &y1);
+        stbtt_GetCodepointBitmapBoxSubpixel(&info, code, scale, scale, shift, 0, &x0, &y0, &x1,
+                                            &y1);
         const int w = x1 - x0;
         const int h = y1 - y0;
         if (w <= 0 || h <= 0) return;
         coverage.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-        stbtt_MakeCodepointBitmapSubpixel(&info, coverage.data(), w, h, w, scale, scale, shift, 0, code);
+        stbtt_MakeCodepointBitmapSubpixel(&info, coverage.data(), w, h, w, scale, scale, shift, 0,
+                                          code);
         const int left = x + static_cast<int>(std::floor(pen)) + x0;
         const int top = baseline + y0;
         for (int row = 0; row < h; ++row) {
             for (int column = 0; column < w; ++column) {
                 const int px = left + column;
                 const int py = top + row;
-                if (px < 0 || py < 0 || px >= static_cast<int>(picture.width) || py >= static_cast<int>(picture.height)) {
+                if (px < 0 || py < 0 || px >= static_cast<int>(picture.width) ||
+                    py >= static_cast<int>(picture.height)) {
                     continue;
                 }
                 const unsigned a = coverage[static_cast<std::size_t>(row * w + column)];
-                std::uint8_t* p = &picture.pixels[3 * (static_cast<std::size_t>(py) * picture.width +
-                                                       static_cast<std::size_t>(px))];
+                std::uint8_t* p =
+                    &picture.pixels[3 * (static_cast<std::size_t>(py) * picture.width +
+                                         static_cast<std::size_t>(px))];
                 const auto blend = [a](std::uint8_t under, std::uint8_t over) {
                     return static_cast<std::uint8_t>((under * (255 - a) + over * a + 127) / 255);
                 };

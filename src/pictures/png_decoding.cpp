@@ -240,18 +240,20 @@ class handed_on final : public rgba_rows {
 
 // Every row kept, in the picture.
 class whole_picture final : public rgba_rows {
-public:
+  public:
     explicit whole_picture(rgba_picture& picture) : picture_(picture) {}
     bool begin(const png_header& header) override {
-        picture_ = {header.width, header.height, std::vector<std::uint8_t>(4 * std::size_t{header.width} * header.height)};
+        picture_ = {header.width, header.height,
+                    std::vector<std::uint8_t>(4 * std::size_t{header.width} * header.height)};
         return true;
     }
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        std::copy(rgba.begin(), rgba.end(), picture_.pixels.begin() + static_cast<std::ptrdiff_t>(rgba.size() * y));
+        std::copy(rgba.begin(), rgba.end(),
+                  picture_.pixels.begin() + static_cast<std::ptrdiff_t>(rgba.size() * y));
         return true;
     }
 
-private:
+  private:
     rgba_picture& picture_;
 };
 

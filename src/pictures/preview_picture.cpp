@@ -18,10 +18,11 @@ constexpr std::uint32_t title_height = 34;
 constexpr std::uint32_t label_height = 20;
 constexpr std::uint32_t caption_height = 16;  // "before", "after" and "dE00"
 constexpr std::uint32_t note_height = 28;
-constexpr std::uint32_t pair_gap = 8;      // between an image and its remapped twin
-constexpr std::uint32_t entry_gap = 24;    // between lumps
+constexpr std::uint32_t pair_gap = 8;        // between an image and its remapped twin
+constexpr std::uint32_t entry_gap = 24;      // between lumps
 constexpr std::uint32_t sheet_width = 1200;  // where a row of lumps wraps
-constexpr std::uint32_t narrowest_drawn = 128;  // the default scale draws the widest image this wide
+constexpr std::uint32_t narrowest_drawn =
+    128;  // the default scale draws the widest image this wide
 constexpr std::uint32_t largest_default_scale = 8;
 constexpr std::uint32_t checker_square = 8;
 constexpr std::uint32_t heat_legend_height = 46;
@@ -61,7 +62,9 @@ std::uint32_t column_width(const preview_image& image, std::uint32_t scale) {
 class pair_differences {
   public:
     pair_differences(const palette& old_colours, const palette& new_colours)
-        : old_colours_(old_colours), new_colours_(new_colours), known_(palette_colours * palette_colours, -1) {}
+        : old_colours_(old_colours),
+          new_colours_(new_colours),
+          known_(palette_colours * palette_colours, -1) {}
 
     double operator()(unsigned char old_index, unsigned char new_index) {
         double& known = known_[std::size_t{old_index} * palette_colours + new_index];
@@ -107,14 +110,17 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
                                          : image.dithered[i];
         if (shown.what == image_of::heat) {
             std::uint8_t heat[3];
-            heat_colour(shown.differences(image.indices[i], static_cast<unsigned char>(remapped)), heat);
+            heat_colour(shown.differences(image.indices[i], static_cast<unsigned char>(remapped)),
+                        heat);
             fill_rect(picture, x + column, y + row, scale, scale, heat[0], heat[1], heat[2]);
             continue;
         }
         const colour& c = shown.what == image_of::old_colours ? shown.old_colours[index]
                                                               : shown.new_colours[remapped];
-        fill_rect(picture, x + column, y + row, scale, scale, eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                  eight_bit(std::min<std::uint8_t>(c.green, 63)), eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+        fill_rect(picture, x + column, y + row, scale, scale,
+                  eight_bit(std::min<std::uint8_t>(c.red, 63)),
+                  eight_bit(std::min<std::uint8_t>(c.green, 63)),
+                  eight_bit(std::min<std::uint8_t>(c.blue, 63)));
     }
 }
 
@@ -157,7 +163,8 @@ void draw_heat_legend(rgb_picture& picture, std::uint32_t y) {
 std::uint32_t default_scale(const std::vector<preview_image>& images) {
     std::uint32_t widest = 1;
     for (const preview_image& image : images) widest = std::max(widest, image.width);
-    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1, largest_default_scale);
+    return std::clamp<std::uint32_t>((narrowest_drawn + widest - 1) / widest, 1,
+                                     largest_default_scale);
 }
 
 rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_image which,
@@ -174,8 +181,10 @@ rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_imag
 }
 
 std::string preview_label(const preview_image& image) {
-    const auto rows = static_cast<std::uint32_t>((image.index_bytes + image.width - 1) / image.width);
-    std::string label = image.label + ", " + std::to_string(image.width) + " x " + std::to_string(rows);
+    const auto rows =
+        static_cast<std::uint32_t>((image.index_bytes + image.width - 1) / image.width);
+    std::string label =
+        image.label + ", " + std::to_string(image.width) + " x " + std::to_string(rows);
     if (image.indices.size() < image.index_bytes) {
         label += " (first " + std::to_string(rows_of(image)) + " rows";
         label += image.at_limit ? ", the most drawn)" : ")";
@@ -221,15 +230,16 @@ struct sheet {
     std::uint32_t width, height;
 };
 
-sheet lay_out(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
-              const preview_options& options) {
+sheet lay_out(const std::vector<preview_image>& images, const std::string& title,
+              const std::string& note, const preview_options& options) {
     sheet result{options.scale > 0 ? options.scale : default_scale(images), {}, 0, 0};
     const std::uint32_t scale = result.scale;
     std::uint32_t x = margin;
     std::uint32_t y = margin + title_height;
     std::uint32_t row_height = 0;
     std::uint32_t width = std::max<std::uint32_t>(
-        sheet_width / 2, static_cast<std::uint32_t>(std::max(text_width(title, title_size), text_width(note, label_size))) +
+        sheet_width / 2, static_cast<std::uint32_t>(std::max(text_width(title, title_size),
+                                                             text_width(note, label_size))) +
                              2 * margin);
     const std::uint32_t images_drawn = options.heat ? 3 : 2;
     for (const preview_image& image : images) {
@@ -256,8 +266,8 @@ sheet lay_out(const std::vector<preview_image>& images, const std::string& title
 
 }  // namespace
 
-picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
-                          const preview_options& options) {
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title,
+                          const std::string& note, const preview_options& options) {
     const sheet laid = lay_out(images, title, note, options);
     return {laid.width, laid.height};
 }
@@ -277,15 +287,19 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
     const image_colours before{image_of::old_colours, old_colours, new_colours, table, differences};
     const image_colours after{image_of::remapped, old_colours, new_colours, table, differences};
     const image_colours heat{image_of::heat, old_colours, new_colours, table, differences};
-    draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size, ink);
+    draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size,
+              ink);
     for (const placed& p : layout) {
         const preview_image& image = *p.image;
-        draw_text(picture, static_cast<int>(p.x), static_cast<int>(p.y + 14), preview_label(image), label_size, ink);
+        draw_text(picture, static_cast<int>(p.x), static_cast<int>(p.y + 14), preview_label(image),
+                  label_size, ink);
         const std::uint32_t top = p.y + label_height + caption_height;
         const std::uint32_t after_x = p.after_x;
         const std::uint32_t heat_x = after_x + (p.after_x - p.x);
-        draw_text(picture, static_cast<int>(p.x), static_cast<int>(top - 4), "before", caption_size, faint);
-        draw_text(picture, static_cast<int>(after_x), static_cast<int>(top - 4), "after", caption_size, faint);
+        draw_text(picture, static_cast<int>(p.x), static_cast<int>(top - 4), "before", caption_size,
+                  faint);
+        draw_text(picture, static_cast<int>(after_x), static_cast<int>(top - 4), "after",
+                  caption_size, faint);
         draw_image(picture, image, p.x, top, scale, before, options.transparent);
         draw_image(picture, image, after_x, top, scale, after, options.transparent);
         if (options.heat) {
@@ -301,7 +315,8 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
     }
     if (options.heat)
         draw_heat_legend(picture, height - margin - note_height - heat_legend_height + 14);
-    draw_text(picture, static_cast<int>(margin), static_cast<int>(height - margin - 6), note, label_size, faint);
+    draw_text(picture, static_cast<int>(margin), static_cast<int>(height - margin - 6), note,
+              label_size, faint);
     return result;
 }
 

@@ -17,12 +17,12 @@
 namespace zuk {
 
 struct preview_image {
-    std::string label;                 // the lump's name
+    std::string label;                   // the lump's name
     std::vector<unsigned char> indices;  // the rows drawn
-    std::size_t index_bytes;           // all of the lump's indices, drawn or not
+    std::size_t index_bytes;             // all of the lump's indices, drawn or not
     std::uint32_t width;
-    bool guessed = false;              // the width is a guess
-    bool at_limit = false;             // cut at the most a preview draws of a lump, not at --rows
+    bool guessed = false;   // the width is a guess
+    bool at_limit = false;  // cut at the most a preview draws of a lump, not at --rows
     std::optional<double> mean_de00 =
         std::nullopt;  // over all of its pixels but the transparent; none when there are none
     // The new indices of the rows drawn when the remap dithers the lump, in
@@ -38,7 +38,7 @@ inline constexpr std::size_t preview_lump_limit = 512 * 512;
 inline constexpr int no_transparent = -1;
 
 struct preview_options {
-    std::uint32_t scale = 0;          // pixels a colour index, 1-16; 0 for the default
+    std::uint32_t scale = 0;           // pixels a colour index, 1-16; 0 for the default
     int transparent = no_transparent;  // an old index drawn as a checkerboard
     bool heat = false;                 // a third image of each lump: every pixel shaded by its dE00
 };
@@ -62,7 +62,7 @@ std::string preview_label(const preview_image& image);
 std::uint8_t checker_grey(std::uint32_t x, std::uint32_t y);
 
 struct preview_layout {
-    std::uint32_t scale;           // pixels a colour index, in each direction
+    std::uint32_t scale;  // pixels a colour index, in each direction
     std::uint32_t before_x, after_x, heat_x,
         y;  // the top-left corners of the images of the first lump
 };
@@ -77,8 +77,8 @@ struct picture_size {
 };
 
 // The size of the picture draw_preview would draw, found without drawing it.
-picture_size preview_size(const std::vector<preview_image>& images, const std::string& title, const std::string& note,
-                          const preview_options& options);
+picture_size preview_size(const std::vector<preview_image>& images, const std::string& title,
+                          const std::string& note, const preview_options& options);
 
 // One of a lump's images alone, as draw_preview draws it at `scale`: its
 // old colours, the new colours the remap gives them (the dither's where

@@ -25,8 +25,8 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/input_position.h"
-#include "io/output_directory.h"
 #include "io/ordered_jobs.h"
+#include "io/output_directory.h"
 #include "io/processors.h"
 #include "pictures/png_encoding.h"
 #include "zukpal/commands.h"
@@ -140,8 +140,8 @@ const char* occupant_text(entry_kind kind) {
 // that name is replaced only with --force: without it, the first such file
 // is named and nothing is written. An empty lump has no file. Prints the
 // refusal; false then.
-bool plan_files(const index_samples& lumps, const output_directory& folder, const archive_source& archive,
-                bool force, std::vector<planned_file>& plan) {
+bool plan_files(const index_samples& lumps, const output_directory& folder,
+                const archive_source& archive, bool force, std::vector<planned_file>& plan) {
     std::set<std::string> taken;
     std::string first_existing;
     for (const index_lump_sample& lump : lumps.lumps) {
@@ -160,9 +160,11 @@ bool plan_files(const index_samples& lumps, const output_directory& folder, cons
             }
             const std::string path = folder.path_of(planned.file.name);
             if (same_file(entry.identity, archive.identity)) {
-                return report(status::input_is_output, {.input = archive.path, .output = path.c_str()});
+                return report(status::input_is_output,
+                              {.input = archive.path, .output = path.c_str()});
             }
-            if (entry.kind == entry_kind::regular && !force && first_existing.empty()) first_existing = path;
+            if (entry.kind == entry_kind::regular && !force && first_existing.empty())
+                first_existing = path;
         }
         plan.push_back(std::move(planned));
     }
@@ -183,8 +185,8 @@ void say_naming(const planned_file& planned, const output_directory& folder) {
             say::repeated_lump_name(planned.stored.c_str(), name);
             break;
         case file_naming::occupied:
-            say::occupied_lump_name(planned.stored.c_str(), occupant_text(planned.occupant), folder.path().c_str(),
-                                    name);
+            say::occupied_lump_name(planned.stored.c_str(), occupant_text(planned.occupant),
+                                    folder.path().c_str(), name);
             break;
     }
 }
@@ -243,7 +245,8 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         }
         say_shape(done);
         if (done.png.empty()) {
-            failed = !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
+            failed =
+                !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
             return;
         }
         failed = !write_output_in(folder, file.file.name, line.force, done.png);

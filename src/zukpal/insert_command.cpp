@@ -151,7 +151,8 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
 // old lump's transparent background, and those that --keep lists. Says so
 // for each that some do, unless --transparent keeps opaque pixels off it.
 void say_holes(const char* name, const char* art_path, const art_rows& art, const lump_place& place,
-               const palette& colours, const index_set& kept, const std::optional<int>& transparent) {
+               const palette& colours, const index_set& kept,
+               const std::optional<int>& transparent) {
     std::optional<int> background;
     if (!place.indices.empty()) {
         const std::size_t bytes = place.indices.size();
@@ -188,7 +189,8 @@ bool fill_archive_palette(const command_line& line, archive_source& source,
     if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = archive});
     if (!walk_open_archive(
             file, archive, threads_for_archive(file),
-            [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); }, progress)) {
+            [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
+            progress)) {
         return false;
     }
     index_set used;
@@ -221,7 +223,8 @@ int insert_command(const command_line& line) {
     const char* output = line.operands[3].c_str();
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill")) return exit_failure;
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
+        return exit_failure;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     const file_handle art_file = open_input(art_path);
@@ -262,7 +265,8 @@ int insert_command(const command_line& line) {
             return exit_failure;
         }
         if (art.transparent_at) {
-            say::transparent_without_option(art_path, art.transparent_at->first, art.transparent_at->second);
+            say::transparent_without_option(art_path, art.transparent_at->first,
+                                            art.transparent_at->second);
             return exit_failure;
         }
     }
@@ -285,10 +289,11 @@ int insert_command(const command_line& line) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
     std::fflush(console());
     staged_output staged;
-    const status written =
-        staged.open(out) ? write_with_lump(source.file.get(), staged.stream(), threads_for_archive(source.file.get()),
-                                           place, name, art.indices, line.fill ? &colours : nullptr)
-                         : status::write_error;
+    const status written = staged.open(out)
+                               ? write_with_lump(source.file.get(), staged.stream(),
+                                                 threads_for_archive(source.file.get()), place,
+                                                 name, art.indices, line.fill ? &colours : nullptr)
+                               : status::write_error;
     if (written != status::ok) {
         staged.discard();
         report(written, {.input = archive, .output = output, .lump = upper_cased(name).c_str()});

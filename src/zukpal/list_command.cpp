@@ -1,10 +1,10 @@
 #include "archive/archive_file.h"
-#include "console/console_progress.h"
-#include "console/faults.h"
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"
+#include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "zukpal/commands.h"
@@ -14,7 +14,7 @@ namespace {
 
 // A row for each whole lump, and a count of each kind.
 class list_visitor final : public lump_visitor {
-public:
+  public:
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
@@ -22,7 +22,8 @@ public:
         const lump_kind kind = kind_of(lump.name);
         ++counts[static_cast<int>(kind)];
         ++lumps;
-        say::list_row(lump.offset, lump.size, kind_label(kind), reinterpret_cast<const char*>(lump.stored));
+        say::list_row(lump.offset, lump.size, kind_label(kind),
+                      reinterpret_cast<const char*>(lump.stored));
         return status::ok;
     }
 
@@ -39,13 +40,15 @@ int list_command(const command_line& line) {
     if (!report_archive_open(archive.result, archive.path, progress)) return exit_failure;
     say::list_header();
     list_visitor visitor;
-    const bool listed = walk_open_archive(archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
-                                          [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
-                                          progress);
+    const bool listed = walk_open_archive(
+        archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
+        [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
+        progress);
     if (!listed) return exit_failure;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
-    say::list_summary(visitor.lumps, count(lump_kind::master_palette), count(lump_kind::colour_index),
-                      count(lump_kind::palette_index), count(lump_kind::other));
+    say::list_summary(visitor.lumps, count(lump_kind::master_palette),
+                      count(lump_kind::colour_index), count(lump_kind::palette_index),
+                      count(lump_kind::other));
     return exit_success;
 }
 

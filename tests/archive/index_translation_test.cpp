@@ -1,9 +1,9 @@
-#include "archive/index_kernels.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+#include "archive/index_kernels.h"
 
 namespace zuk {
 namespace {
@@ -39,7 +39,8 @@ TEST(IndexTranslation, EveryKernelTranslatesInPlace) {
         for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i);
         kernel.translate(data.data(), data.data(), data.size(), table);
         for (std::size_t i = 0; i < data.size(); ++i) {
-            ASSERT_EQ(data[i], static_cast<unsigned char>(255 - (i & 255))) << kernel.name << ' ' << i;
+            ASSERT_EQ(data[i], static_cast<unsigned char>(255 - (i & 255)))
+                << kernel.name << ' ' << i;
         }
     }
 }

@@ -32,15 +32,19 @@ index_table test_table() {
 }
 
 pass_run run_mxs(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return mxs_and_til(pass, size, test_table(), progress); });
+    return testing::run_pass(
+        data, [&](block_pass& pass) { return mxs_and_til(pass, size, test_table(), progress); });
 }
 
 pass_run run_pal(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return pal(pass, size, test_table(), progress); });
+    return testing::run_pass(
+        data, [&](block_pass& pass) { return pal(pass, size, test_table(), progress); });
 }
 
 pass_run run_mas(const bytes& data, std::int32_t size) {
-    return testing::run_pass(data, [&](block_pass& pass) { return mas(pass, size, testing::distinct_palette(), progress); });
+    return testing::run_pass(data, [&](block_pass& pass) {
+        return mas(pass, size, testing::distinct_palette(), progress);
+    });
 }
 
 TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
@@ -59,7 +63,8 @@ TEST(ReadMas, ReadsOneBlockAndConsumesTheWholeLump) {
 
 TEST(ReadMas, AShortBlockIsCutShortOrAReadError) {
     palette colours{};
-    const pass_run run = testing::run_pass(bytes(1542, 1), [&](block_pass& pass) { return read_mas(pass, 1543, colours, progress); });
+    const pass_run run = testing::run_pass(
+        bytes(1542, 1), [&](block_pass& pass) { return read_mas(pass, 1543, colours, progress); });
     EXPECT_EQ(run.result, status::cut_short);
     EXPECT_EQ(run.console, "reading mas 1543\n");
 #ifndef _WIN32
@@ -96,7 +101,8 @@ TEST(Mas, AnInputEndingInsideTheLumpWritesOnlyWhatWasThere) {
     const bytes full = testing::palette_block_data(testing::distinct_palette(), 0x11);
     // Ends in the header, in the colours, and in the tail.
     for (const std::size_t length : {std::size_t{3}, std::size_t{700}, std::size_t{1544}}) {
-        const pass_run run = run_mas(bytes(data.begin(), data.begin() + static_cast<long>(length)), 1546);
+        const pass_run run =
+            run_mas(bytes(data.begin(), data.begin() + static_cast<long>(length)), 1546);
         EXPECT_EQ(run.result, status::cut_short) << length;
         ASSERT_EQ(run.output.size(), length);
         for (std::size_t i = 0; i < length; ++i) {

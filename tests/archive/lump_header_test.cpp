@@ -18,10 +18,8 @@ TEST(SizeField, HighHalfFirstEachHalfLittleEndian) {
         std::int32_t value;
         bytes stored;
     } cases[] = {
-        {1543, {0x00, 0x00, 0x07, 0x06}},
-        {INT32_MIN, {0x00, 0x80, 0x00, 0x00}},
-        {0x00010002, {0x01, 0x00, 0x02, 0x00}},
-        {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {1543, {0x00, 0x00, 0x07, 0x06}},       {INT32_MIN, {0x00, 0x80, 0x00, 0x00}},
+        {0x00010002, {0x01, 0x00, 0x02, 0x00}}, {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
         {0x12345678, {0x34, 0x12, 0x78, 0x56}},
     };
     for (const auto& c : cases) {
@@ -35,12 +33,18 @@ TEST(LumpKind, DecidedByTheLastThreeCharactersOfTheUpperCasedName) {
         const char* name;
         lump_kind kind;
     } cases[] = {
-        {"PALETTE.MAS", lump_kind::master_palette}, {"XMAS", lump_kind::master_palette},
-        {"MAS", lump_kind::master_palette},         {"HERO.MXS", lump_kind::colour_index},
-        {"FLOOR.TIL", lump_kind::colour_index},     {"PAL", lump_kind::palette_index},
-        {"SKY.PAL", lump_kind::palette_index},      {"MAS.TXT", lump_kind::other},
-        {"TILE.MX", lump_kind::other},              {"AS", lump_kind::other},
-        {"", lump_kind::other},                     {"palette.mas", lump_kind::other},
+        {"PALETTE.MAS", lump_kind::master_palette},
+        {"XMAS", lump_kind::master_palette},
+        {"MAS", lump_kind::master_palette},
+        {"HERO.MXS", lump_kind::colour_index},
+        {"FLOOR.TIL", lump_kind::colour_index},
+        {"PAL", lump_kind::palette_index},
+        {"SKY.PAL", lump_kind::palette_index},
+        {"MAS.TXT", lump_kind::other},
+        {"TILE.MX", lump_kind::other},
+        {"AS", lump_kind::other},
+        {"", lump_kind::other},
+        {"palette.mas", lump_kind::other},
     };
     for (const auto& c : cases) EXPECT_EQ(kind_of(c.name), c.kind) << '"' << c.name << '"';
 }
@@ -61,7 +65,8 @@ header_read read_header(const bytes& data) {
 }
 
 TEST(LumpHeader, UpperCasesTheNameAndKeepsTheBytesAsStored) {
-    const header_read r = read_header(testing::archive_builder().lump("palette.mas", bytes(3)).build());
+    const header_read r =
+        read_header(testing::archive_builder().lump("palette.mas", bytes(3)).build());
     EXPECT_EQ(r.result, status::ok);
     EXPECT_STREQ(r.header.name, "PALETTE.MAS");
     EXPECT_EQ(kind_of(r.header.name), lump_kind::master_palette);

@@ -54,7 +54,8 @@ bytes replaced(const bytes& archive, const std::string& name, const bytes& indic
 }
 
 // The archive of the tests, with the data of each lump given.
-bytes archive_of(const bytes& hero, const bytes& sky, const bytes& extra_name = {}, const bytes& extra = {}) {
+bytes archive_of(const bytes& hero, const bytes& sky, const bytes& extra_name = {},
+                 const bytes& extra = {}) {
     archive_builder b;
     b.lump("readme.txt", {1, 2, 3})
         .lump("palette.mas", bytes(1543, 4))
@@ -74,12 +75,20 @@ TEST(LumpReplace, TheLumpsDataAndSizeChangeAndNothingElse) {
         bytes indices;
         bytes expected;
     } cases[] = {
-        {"a longer MXS lump, the first of that name", "HERO.MXS", {9, 9, 9, 9, 9, 9},
+        {"a longer MXS lump, the first of that name",
+         "HERO.MXS",
+         {9, 9, 9, 9, 9, 9},
          archive_of({9, 9, 9, 9, 9, 9}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
         {"a shorter one", "HERO.MXS", {6}, archive_of({6}, {7, 7, 7, 7, 7, 7, 7, 1, 2})},
-        {"a PAL lump keeps its header", "SKY.PAL", {3, 3, 3}, archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 3, 3, 3})},
-        {"a lump not there is added at the end, named as given", "new.Til", {4, 5},
-         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2}, {'n', 'e', 'w', '.', 'T', 'i', 'l'}, {4, 5})},
+        {"a PAL lump keeps its header",
+         "SKY.PAL",
+         {3, 3, 3},
+         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 3, 3, 3})},
+        {"a lump not there is added at the end, named as given",
+         "new.Til",
+         {4, 5},
+         archive_of({1, 2, 3, 4}, {7, 7, 7, 7, 7, 7, 7, 1, 2}, {'n', 'e', 'w', '.', 'T', 'i', 'l'},
+                    {4, 5})},
     };
     for (const auto& c : cases) {
         const found f = find(before, upper_cased(c.name));
@@ -135,7 +144,8 @@ TEST(LumpReplace, EveryMasLumpCarriesTheNewPaletteAsTheBytesPass) {
     for (const pass_threads threads : testing::every_pass_threads) {
         const auto input = testing::memory_input(before);
         const auto output = testing::memory_output();
-        ASSERT_EQ(write_with_lump(input.get(), output.get(), threads, f.place, "HERO.MXS", bytes{7, 7}, &new_colours),
+        ASSERT_EQ(write_with_lump(input.get(), output.get(), threads, f.place, "HERO.MXS",
+                                  bytes{7, 7}, &new_colours),
                   status::ok);
         EXPECT_EQ(testing::contents(output.get()), archive(new_colours, {7, 7}));
     }
@@ -169,7 +179,8 @@ TEST(LumpReplace, FindingTellsWhereAndWhatTheLumpIs) {
     const found cut = find(archive_builder(archive).lump("tail.mxs", 10, {1}).build(), "HERO.MXS");
     EXPECT_EQ(cut.result, status::cut_short);
     EXPECT_STREQ(cut.lump.name, "TAIL.MXS");
-    EXPECT_EQ(find(archive_builder().lump("x.pal", bytes(3)).build(), "X.PAL").result, status::too_small);
+    EXPECT_EQ(find(archive_builder().lump("x.pal", bytes(3)).build(), "X.PAL").result,
+              status::too_small);
 }
 
 }  // namespace

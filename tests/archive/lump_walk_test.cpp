@@ -16,7 +16,7 @@ using testing::bytes;
 // Writes down every lump it is handed and passes over its data; reads into
 // the kinds it is given, and has what it came for at a lump named STOP.
 class recording_visitor final : public lump_visitor {
-public:
+  public:
     explicit recording_visitor(std::initializer_list<lump_kind> reads) : reads_(reads) {}
 
     bool reads_into(lump_kind kind) const override {
@@ -24,14 +24,15 @@ public:
     }
 
     status visit(block_pass& pass, const lump_header& lump) override {
-        visits += std::to_string(lump.offset) + " " + lump.name + " " + std::to_string(lump.size) + ";";
+        visits +=
+            std::to_string(lump.offset) + " " + lump.name + " " + std::to_string(lump.size) + ";";
         if (std::string(lump.name) == "STOP") return status::done;
         return pass_over(pass, byte_count(lump.size));
     }
 
     std::string visits;
 
-private:
+  private:
     std::vector<lump_kind> reads_;
 };
 
@@ -50,8 +51,8 @@ walk_result walk(const bytes& archive, std::initializer_list<lump_kind> reads) {
     return {result, visitor.visits, lump.name};
 }
 
-constexpr std::initializer_list<lump_kind> every_kind = {lump_kind::master_palette, lump_kind::colour_index,
-                                                         lump_kind::palette_index, lump_kind::other};
+constexpr std::initializer_list<lump_kind> every_kind = {
+    lump_kind::master_palette, lump_kind::colour_index, lump_kind::palette_index, lump_kind::other};
 
 TEST(LumpWalk, VisitsEveryLumpAtItsOffset) {
     const walk_result run = walk(archive_builder()
@@ -67,7 +68,8 @@ TEST(LumpWalk, VisitsEveryLumpAtItsOffset) {
 }
 
 TEST(LumpWalk, AVisitThatHasWhatItCameForEndsTheWalk) {
-    const walk_result run = walk(archive_builder().lump("a", {1}).lump("stop", {2}).lump("b", {3}).build(), every_kind);
+    const walk_result run =
+        walk(archive_builder().lump("a", {1}).lump("stop", {2}).lump("b", {3}).build(), every_kind);
     EXPECT_EQ(run.result, status::done);
     EXPECT_EQ(run.visits, "0 A 1;7 STOP 1;");
 }
@@ -81,18 +83,21 @@ TEST(LumpWalk, ChecksTheFewestBytesOnlyOfTheKindsTheVisitorReadsInto) {
         status result;
         std::string visits;
     } cases[] = {
-        {"MAS too small", archive_builder(good).lump("b.mas", bytes(1542)).build(), every_kind, status::too_small,
-         "0 A 1;"},
-        {"MAS of a negative size", archive_builder(good).lump("b.mas", INT32_MIN, {}).build(), every_kind,
+        {"MAS too small", archive_builder(good).lump("b.mas", bytes(1542)).build(), every_kind,
          status::too_small, "0 A 1;"},
-        {"PAL too small", archive_builder(good).lump("b.pal", -1, {}).build(), every_kind, status::too_small,
-         "0 A 1;"},
-        {"PAL of 6 bytes", archive_builder(good).lump("b.pal", bytes(6)).build(), every_kind, status::too_small,
-         "0 A 1;"},
-        {"a PAL lump not read into", archive_builder(good).lump("b.pal", bytes(6)).build(),
-         {lump_kind::master_palette}, status::archive_end, "0 A 1;7 B.PAL 6;"},
-        {"an MXS lump of no bytes", archive_builder(good).lump("b.mxs", {}).build(), every_kind, status::archive_end,
-         "0 A 1;7 B.MXS 0;"},
+        {"MAS of a negative size", archive_builder(good).lump("b.mas", INT32_MIN, {}).build(),
+         every_kind, status::too_small, "0 A 1;"},
+        {"PAL too small", archive_builder(good).lump("b.pal", -1, {}).build(), every_kind,
+         status::too_small, "0 A 1;"},
+        {"PAL of 6 bytes", archive_builder(good).lump("b.pal", bytes(6)).build(), every_kind,
+         status::too_small, "0 A 1;"},
+        {"a PAL lump not read into",
+         archive_builder(good).lump("b.pal", bytes(6)).build(),
+         {lump_kind::master_palette},
+         status::archive_end,
+         "0 A 1;7 B.PAL 6;"},
+        {"an MXS lump of no bytes", archive_builder(good).lump("b.mxs", {}).build(), every_kind,
+         status::archive_end, "0 A 1;7 B.MXS 0;"},
     };
     for (const auto& c : cases) {
         const walk_result run = walk(c.archive, c.reads);
@@ -110,11 +115,12 @@ TEST(LumpWalk, StopsAtADamagedLumpAndNamesIt) {
         std::string visits;
         std::string lump;
     } cases[] = {
-        {"cut short in the data", archive_builder(good).lump("b.til", 9, {1}).build(), status::cut_short,
-         "0 A 1;7 B.TIL 9;", "B.TIL"},
-        {"cut short in a name", archive_builder(good).raw({'b', 'c'}).build(), status::cut_short, "0 A 1;", "BC"},
-        {"name too long", archive_builder(good).raw(bytes(51, 'x')).build(), status::name_too_long, "0 A 1;",
-         std::string(50, 'X')},
+        {"cut short in the data", archive_builder(good).lump("b.til", 9, {1}).build(),
+         status::cut_short, "0 A 1;7 B.TIL 9;", "B.TIL"},
+        {"cut short in a name", archive_builder(good).raw({'b', 'c'}).build(), status::cut_short,
+         "0 A 1;", "BC"},
+        {"name too long", archive_builder(good).raw(bytes(51, 'x')).build(), status::name_too_long,
+         "0 A 1;", std::string(50, 'X')},
     };
     for (const auto& c : cases) {
         const walk_result run = walk(c.archive, every_kind);

@@ -106,16 +106,20 @@ TEST_F(Rewrite, FaultsStopTheWalkKeepingWhatWasWritten) {
          status::cut_short, "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump B is cut short)\n",
          archive_builder(good).raw({'b', 0, 0, 0, 0}).build()},
         {"other lump longer than the rest", archive_builder().lump("a.txt", 9, {1, 2}).build(),
-         status::cut_short, "copying A.TXT (9 bytes) \nERROR: bad ZUK file (lump A.TXT is cut short)\n",
+         status::cut_short,
+         "copying A.TXT (9 bytes) \nERROR: bad ZUK file (lump A.TXT is cut short)\n",
          archive_builder().lump("a.txt", 9, {1, 2}).build()},
         {"negative size copies nothing", archive_builder().lump("a", -2, {}).build(), status::ok,
          "copying A (-2 bytes) \n", archive_builder().lump("a", -2, {}).build()},
         {"MAS lump too small", archive_builder(good).lump("b.mas", bytes(100)).build(),
-         status::too_small, "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump B.MAS is too small)\n",
+         status::too_small,
+         "copying A.TXT (2 bytes) \nERROR: bad ZUK file (lump B.MAS is too small)\n",
          archive_builder(good).lump("b.mas", 100, {}).build()},
         {"PAL lump too small", archive_builder().lump("b.pal", bytes(6)).build(), status::too_small,
-         "ERROR: bad ZUK file (lump B.PAL is too small)\n", archive_builder().lump("b.pal", 6, {}).build()},
-        {"MXS lump cut short", archive_builder().lump("b.mxs", 5, {0, 1}).build(), status::cut_short,
+         "ERROR: bad ZUK file (lump B.PAL is too small)\n",
+         archive_builder().lump("b.pal", 6, {}).build()},
+        {"MXS lump cut short", archive_builder().lump("b.mxs", 5, {0, 1}).build(),
+         status::cut_short,
          "translating mxs/til 5\nERROR: bad ZUK file (lump B.MXS is cut short)\n",
          archive_builder().lump("b.mxs", 5, {255, 254}).build()},
     };
@@ -134,7 +138,8 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
     // first to end past the sixteenth block's end at 4 MiB.
     const bytes pixels(200 * 1024, 3);
     archive_builder archive;
-    for (char name = 'a'; name < 'a' + 24; ++name) archive.lump(std::string(1, name) + ".mxs", pixels);
+    for (char name = 'a'; name < 'a' + 24; ++name)
+        archive.lump(std::string(1, name) + ".mxs", pixels);
     std::string line = "translating mxs/til 204800\n";
     std::string expected;
     for (int i = 0; i < 21; ++i) expected += line;
@@ -145,7 +150,8 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), refusing.get(), threads);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress),
+                  status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), expected) << static_cast<int>(threads);
     }
@@ -158,7 +164,8 @@ TEST_F(Rewrite, AFailedWriteEndsTheWalkAtTheSamePointWhoeverWrites) {
         testing::console_capture console;
         block_pass pass(input.get(), output.get(), threads, no_room);
         lump_header lump;
-        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress), status::write_error);
+        EXPECT_EQ(remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress),
+                  status::write_error);
         EXPECT_FALSE(pass.finish());
         EXPECT_EQ(console.text(), line) << static_cast<int>(threads);
         EXPECT_TRUE(testing::contents(output.get()).empty());

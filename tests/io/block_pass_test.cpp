@@ -32,7 +32,8 @@ TEST(BlockPass, EndIsSetOnlyByTheReadThatFindsNoByte) {
 }
 
 TEST(BlockPass, WritesEveryBlockOnceWithTheChangesMadeInPlace) {
-    for (const std::size_t size : {std::size_t{0}, block - 1, block, 2 * block, 5 * block + 123, 9 * block}) {
+    for (const std::size_t size :
+         {std::size_t{0}, block - 1, block, 2 * block, 5 * block + 123, 9 * block}) {
         const bytes data = numbered(size);
         bytes expected;
         const testing::pass_run run = testing::run_pass(data, [&](block_pass& pass) {
@@ -129,7 +130,8 @@ TEST(BlockPass, ThreadsFollowTheSizeAndTheProcessors) {
         {std::uint64_t{1} << 40, 1, pass_threads::none},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(choose_pass_threads(c.bytes, c.processors), c.threads) << c.bytes << " on " << c.processors;
+        EXPECT_EQ(choose_pass_threads(c.bytes, c.processors), c.threads)
+            << c.bytes << " on " << c.processors;
     }
 }
 

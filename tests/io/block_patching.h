@@ -27,7 +27,8 @@ inline bytes patch(block_pass& pass, const bytes& data, std::size_t limit) {
     for (bool run = true; pass.position() < limit; run = !run) {
         if (run) {
             const std::size_t at = pass.position();
-            const std::span<unsigned char> some = pass.take(std::min<std::size_t>(70000, limit - at));
+            const std::span<unsigned char> some =
+                pass.take(std::min<std::size_t>(70000, limit - at));
             if (some.empty()) break;
             for (std::size_t i = 0; i < some.size(); ++i) {
                 EXPECT_EQ(some[i], data[at + i]);

@@ -48,8 +48,9 @@ TEST(Processors, AHeldThreadGetsItsProcessorsBackAndARefusalChangesNothing) {
     }
     // A pass that holds its threads to processors gives the caller's back.
     const testing::bytes data = testing::numbered(3 * block_pass::block_bytes);
-    for (const pass_threads held : {pass_threads::write_behind_on_two_processors,
-                                    pass_threads::read_ahead_and_write_behind_on_three_processors}) {
+    for (const pass_threads held :
+         {pass_threads::write_behind_on_two_processors,
+          pass_threads::read_ahead_and_write_behind_on_three_processors}) {
         const auto input = testing::memory_input(data);
         const auto output = testing::memory_output();
         {

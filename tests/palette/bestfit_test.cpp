@@ -12,7 +12,8 @@ namespace {
 
 // The plain definition: the lowest index among those at the smallest distance.
 int brute_force_nearest(const palette& colours, int red, int green, int blue) {
-    const colour target{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+    const colour target{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                        static_cast<std::uint8_t>(blue)};
     return testing::plain_search(colours, index_set().set(), colour_distance::weighted, target);
 }
 
@@ -81,9 +82,12 @@ TEST(Bestfit, WeighsEveryDifferenceByItsChannelsWeightSquared) {
         const auto at = [](int v) { return static_cast<std::uint8_t>(v); };
         const colour target{at(d < 0 ? 63 : 0), at(d < 0 ? 63 : 0), at(d < 0 ? 63 : 0)};
         const int base = d < 0 ? 63 : 0;
-        EXPECT_EQ(weighted_distance({at(base + d), target.green, target.blue}, target), 3 * d * d) << d;
-        EXPECT_EQ(weighted_distance({target.red, at(base + d), target.blue}, target), 4 * d * d) << d;
-        EXPECT_EQ(weighted_distance({target.red, target.green, at(base + d)}, target), 2 * d * d) << d;
+        EXPECT_EQ(weighted_distance({at(base + d), target.green, target.blue}, target), 3 * d * d)
+            << d;
+        EXPECT_EQ(weighted_distance({target.red, at(base + d), target.blue}, target), 4 * d * d)
+            << d;
+        EXPECT_EQ(weighted_distance({target.red, target.green, at(base + d)}, target), 2 * d * d)
+            << d;
     }
     EXPECT_EQ(weighted_distance({63, 63, 63}, {0, 0, 0}), 9 * 63 * 63);
 }

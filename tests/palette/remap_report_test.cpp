@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive_builder.h"
 #include "palette/bestfit.h"
 #include "palette/ciede2000.h"
 #include "palette/index_list.h"
-
-#include <algorithm>
 
 namespace zuk {
 namespace {
@@ -41,8 +41,8 @@ use_counts some_uses() {
 
 remap_report test_report() {
     set_palettes();
-    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), some_uses(),
-                              colour_distance::weighted);
+    return build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette),
+                              some_uses(), colour_distance::weighted);
 }
 
 TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
@@ -51,7 +51,8 @@ TEST(RemapReport, GivesEachMatchWithItsDistanceAndSumsThemUp) {
     for (std::size_t i = 0; i < report.entries.size(); ++i) {
         EXPECT_EQ(report.entries[i].new_index, maptable[i]) << i;
         EXPECT_EQ(report.entries[i].old_colour, old_palette[i]) << i;
-        EXPECT_EQ(report.entries[i].new_colour, new_palette[static_cast<std::size_t>(maptable[i])]) << i;
+        EXPECT_EQ(report.entries[i].new_colour, new_palette[static_cast<std::size_t>(maptable[i])])
+            << i;
     }
     EXPECT_EQ(report.entries[1].new_index, 10);
     EXPECT_EQ(report.entries[1].distance, 0);
@@ -84,8 +85,8 @@ TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
     EXPECT_EQ(report.worst_used, (std::vector<int>{2, 4, 1}));
 
     const remap_report unused =
-        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette), use_counts{},
-                           colour_distance::weighted);
+        build_remap_report(old_palette, new_palette, nearest_colours(old_palette, new_palette),
+                           use_counts{}, colour_distance::weighted);
     EXPECT_EQ(unused.used_colours, 0);
     EXPECT_EQ(unused.weighted_mean_distance, 0);
     EXPECT_EQ(unused.largest_used_distance, 0);
@@ -97,7 +98,8 @@ TEST(RemapReport, WeighsEachMatchByHowMuchOfTheArtUsesIt) {
 TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
     const palette old_colours = testing::distinct_palette();
     palette new_colours{};
-    for (std::uint8_t i = 0; i < 64; ++i) new_colours[i] = {i, static_cast<std::uint8_t>(63 - i), 20};
+    for (std::uint8_t i = 0; i < 64; ++i)
+        new_colours[i] = {i, static_cast<std::uint8_t>(63 - i), 20};
     use_counts uses{};
     for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = (i * 37) % 11;  // some never used
     const struct {
@@ -107,8 +109,8 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         remap_choices choices;
         if (*c.keep != '\0') choices.keep = parse_index_list(c.keep).indices;
         const remap_table table = build_maptable(old_colours, new_colours, choices);
-        const remap_report report =
-            build_remap_report(old_colours, new_colours, table, uses, colour_distance::weighted, choices.keep);
+        const remap_report report = build_remap_report(old_colours, new_colours, table, uses,
+                                                       colour_distance::weighted, choices.keep);
 
         int colours = 0, used = 0;
         std::int64_t sum = 0;
@@ -116,7 +118,8 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         std::uint64_t bytes_used = 0, all_bytes = 0;
         double weighted = 0, weighted_de00 = 0, largest_de00 = 0;
         std::array<int, palette_colours> landed{};
-        std::vector<std::pair<std::int32_t, int>> worst;  // distance, then -index: sorted, largest first
+        std::vector<std::pair<std::int32_t, int>>
+            worst;  // distance, then -index: sorted, largest first
         for (int i = 0; i < palette_colours; ++i) {
             const auto at = static_cast<std::size_t>(i);
             all_bytes += uses[at];
@@ -128,7 +131,8 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
             EXPECT_FALSE(report.entries[at].kept) << c.keep << " " << i;
             const auto to = static_cast<std::size_t>(table[at]);
             const colour o = old_colours[at], n = new_colours[to];
-            const std::int32_t d = 3 * (o.red - n.red) * (o.red - n.red) + 4 * (o.green - n.green) * (o.green - n.green) +
+            const std::int32_t d = 3 * (o.red - n.red) * (o.red - n.red) +
+                                   4 * (o.green - n.green) * (o.green - n.green) +
                                    2 * (o.blue - n.blue) * (o.blue - n.blue);
             ++colours;
             sum += d;
@@ -146,7 +150,8 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         }
         std::sort(worst.rbegin(), worst.rend());
         std::vector<int> worst_indices;
-        for (std::size_t k = 0; k < worst.size() && k < worst_listed; ++k) worst_indices.push_back(-worst[k].second);
+        for (std::size_t k = 0; k < worst.size() && k < worst_listed; ++k)
+            worst_indices.push_back(-worst[k].second);
 
         EXPECT_EQ(report.kept, choices.keep) << c.keep;
         EXPECT_EQ(report.counted_colours, colours) << c.keep;
@@ -155,12 +160,15 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         EXPECT_EQ(report.used_colours, used) << c.keep;
         EXPECT_EQ(report.counted_uses, bytes_used) << c.keep;
         EXPECT_EQ(report.total_uses, all_bytes) << c.keep;
-        EXPECT_DOUBLE_EQ(report.weighted_mean_distance, weighted / static_cast<double>(bytes_used)) << c.keep;
+        EXPECT_DOUBLE_EQ(report.weighted_mean_distance, weighted / static_cast<double>(bytes_used))
+            << c.keep;
         EXPECT_EQ(report.largest_used_distance, largest_used) << c.keep;
-        EXPECT_DOUBLE_EQ(report.weighted_mean_de00, weighted_de00 / static_cast<double>(bytes_used)) << c.keep;
+        EXPECT_DOUBLE_EQ(report.weighted_mean_de00, weighted_de00 / static_cast<double>(bytes_used))
+            << c.keep;
         EXPECT_DOUBLE_EQ(report.largest_used_de00, largest_de00) << c.keep;
         EXPECT_EQ(report.worst_used, worst_indices) << c.keep;
-        EXPECT_EQ(report.shared_new_colours, std::count_if(landed.begin(), landed.end(), [](int k) { return k > 1; }))
+        EXPECT_EQ(report.shared_new_colours,
+                  std::count_if(landed.begin(), landed.end(), [](int k) { return k > 1; }))
             << c.keep;
         EXPECT_EQ(report.unused_new_colours, std::count(landed.begin(), landed.end(), 0)) << c.keep;
     }
@@ -196,8 +204,8 @@ TEST(RemapReport, GivesEachRemapsDE00AndALumpsMeanOverItsPixels) {
     const std::vector<unsigned char> old_pixels = {1, 1, 2, 9}, new_pixels = {1, 3, 3, 9};
     EXPECT_DOUBLE_EQ(*mean_difference(old_pixels, new_pixels, old_colours, new_colours, 9),
                      (colour_difference(old_colours[1], new_colours[3]) + differences[2]) / 3);
-    EXPECT_EQ(mean_difference(std::vector<unsigned char>{9}, std::vector<unsigned char>{9}, old_colours,
-                              new_colours, 9),
+    EXPECT_EQ(mean_difference(std::vector<unsigned char>{9}, std::vector<unsigned char>{9},
+                              old_colours, new_colours, 9),
               std::nullopt);
 }
 
@@ -207,11 +215,12 @@ TEST(RemapReport, ShowsADistanceAsTheChannelDifferenceIn255Units) {
         double rms;
     } cases[] = {
         {0, 0.0},
-        {9, 255.0 / 63},                // one step in every channel
-        {324, 6 * 255.0 / 63},          // sqrt(324 / 9) = 6 steps: 24.3
-        {9 * 63 * 63, 255.0},           // black against white
+        {9, 255.0 / 63},        // one step in every channel
+        {324, 6 * 255.0 / 63},  // sqrt(324 / 9) = 6 steps: 24.3
+        {9 * 63 * 63, 255.0},   // black against white
     };
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(channel_difference(c.distance), c.rms) << c.distance;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(channel_difference(c.distance), c.rms) << c.distance;
 }
 
 TEST(RemapReport, RoundsAMeanDistanceAsLroundDoes) {
@@ -219,8 +228,8 @@ TEST(RemapReport, RoundsAMeanDistanceAsLroundDoes) {
     const struct {
         double mean;
         std::int32_t rounded;
-    } cases[] = {{0.0, 0}, {0.49999999999999994, 0}, {0.5, 1}, {2.5, 3}, {7.25, 7}, {1234.75, 1235},
-                 {35720.5, 35721}, {35721.0, 35721}};
+    } cases[] = {{0.0, 0},  {0.49999999999999994, 0}, {0.5, 1},         {2.5, 3},
+                 {7.25, 7}, {1234.75, 1235},          {35720.5, 35721}, {35721.0, 35721}};
     for (const auto& c : cases) EXPECT_EQ(rounded_distance(c.mean), c.rounded) << c.mean;
 }
 

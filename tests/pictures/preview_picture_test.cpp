@@ -11,7 +11,9 @@ namespace {
 
 using testing::pixel;
 
-colour widened(const colour& c) { return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)}; }
+colour widened(const colour& c) {
+    return {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)};
+}
 
 preview_image image_of(std::vector<unsigned char> indices, std::uint32_t width) {
     const std::size_t size = indices.size();
@@ -29,8 +31,9 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
         int transparent;
     } cases[] = {{0, no_transparent}, {1, no_transparent}, {3, 101}, {16, 0}};
     for (const auto& c : cases) {
-        const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title",
-                                           "showing 1 colour-index lump", {c.scale, c.transparent});
+        const preview drawn =
+            draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title",
+                         "showing 1 colour-index lump", {c.scale, c.transparent});
         const std::uint32_t s = drawn.first.scale;
         EXPECT_EQ(s, c.scale == 0 ? 8 : c.scale);  // 4 wide: the default scale is the largest, 8
         for (std::size_t i = 0; i < indices.size(); ++i) {
@@ -44,25 +47,31 @@ TEST(PreviewPicture, DrawsOldColoursBeforeAndRemappedColoursAfterAtTheScale) {
                     const bool clear = indices[i] == c.transparent;
                     const colour before = clear ? checker : widened(old_colours[indices[i]]);
                     const colour after = clear ? checker : widened(new_colours[255 - indices[i]]);
-                    EXPECT_EQ(pixel(drawn.picture, drawn.first.before_x + x, drawn.first.y + y), before) << i;
-                    EXPECT_EQ(pixel(drawn.picture, drawn.first.after_x + x, drawn.first.y + y), after) << i;
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.before_x + x, drawn.first.y + y),
+                              before)
+                        << i;
+                    EXPECT_EQ(pixel(drawn.picture, drawn.first.after_x + x, drawn.first.y + y),
+                              after)
+                        << i;
                 }
             }
         }
     }
     // "before" and "after" in the strip over each half, and nothing over the gap.
-    const preview drawn = draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title", "note", {});
+    const preview drawn =
+        draw_preview({image_of(indices, 4)}, old_colours, new_colours, table, "title", "note", {});
     const auto text_over = [&](std::uint32_t x, std::uint32_t w) {
         int count = 0;
         for (std::uint32_t y = drawn.first.y - 14; y < drawn.first.y; ++y) {
-            for (std::uint32_t dx = 0; dx < w; ++dx) count += pixel(drawn.picture, x + dx, y) != colour{40, 40, 40};
+            for (std::uint32_t dx = 0; dx < w; ++dx)
+                count += pixel(drawn.picture, x + dx, y) != colour{40, 40, 40};
         }
         return count;
     };
     EXPECT_GT(text_over(drawn.first.before_x, 30), 40);
     EXPECT_GT(text_over(drawn.first.after_x, 24), 30);
     EXPECT_EQ(text_over(drawn.first.after_x - 6, 4), 0);
-        // The checkerboard: squares of 8 pixels in two greys.
+    // The checkerboard: squares of 8 pixels in two greys.
     EXPECT_NE(checker_grey(0, 0), checker_grey(8, 0));
     EXPECT_EQ(checker_grey(0, 0), checker_grey(7, 7));
     EXPECT_EQ(checker_grey(0, 0), checker_grey(8, 8));
@@ -96,8 +105,8 @@ TEST(PreviewPicture, TheHeatImageShadesEachPixelByItsDE00) {
     // A dithered lump's heat is that of its own new indices.
     preview_image dithered = image_of(indices, 2);
     dithered.dithered = {0, 0, 0, 0};
-    const preview by_dither = draw_preview({dithered}, old_colours, new_colours, table, "title", "note",
-                                           {4, no_transparent, true});
+    const preview by_dither = draw_preview({dithered}, old_colours, new_colours, table, "title",
+                                           "note", {4, no_transparent, true});
     std::uint8_t of_one[3];
     heat_colour(colour_difference(old_colours[1], new_colours[0]), of_one);
     EXPECT_EQ(pixel(by_dither.picture, by_dither.first.heat_x + 4 + 1, by_dither.first.y + 1),
@@ -172,11 +181,13 @@ TEST(PreviewPicture, TheDefaultScaleDrawsTheWidestLumpAtLeast128PixelsWideAtMost
         std::vector<std::uint32_t> widths;
         std::uint32_t scale;
     } cases[] = {
-        {{32}, 4}, {{32, 64}, 2}, {{100}, 2}, {{128}, 1}, {{320, 16}, 1}, {{4}, 8}, {{15}, 8}, {{16}, 8}, {{17}, 8}, {{20}, 7},
+        {{32}, 4}, {{32, 64}, 2}, {{100}, 2}, {{128}, 1}, {{320, 16}, 1},
+        {{4}, 8},  {{15}, 8},     {{16}, 8},  {{17}, 8},  {{20}, 7},
     };
     for (const auto& c : cases) {
         std::vector<preview_image> images;
-        for (const std::uint32_t w : c.widths) images.push_back(image_of(std::vector<unsigned char>(w), w));
+        for (const std::uint32_t w : c.widths)
+            images.push_back(image_of(std::vector<unsigned char>(w), w));
         EXPECT_EQ(default_scale(images), c.scale) << c.widths.front();
     }
 }
@@ -213,25 +224,33 @@ TEST(PreviewPicture, MeasuresEverySheetBeforeDrawingIt) {
         std::size_t bytes;
         std::uint32_t width;
     } cases[] = {
-        {1, 1, 1},       {1, largest_sample, 1},    {24, largest_sample, 1}, {48, largest_sample, 1},
-        {64, largest_sample, 1}, {64, largest_sample, 4096}, {64, largest_sample, 512}, {64, 1, 4096},
-        {64, 7, 1},      {2, 4096 * 4096, 4096},
+        {1, 1, 1},
+        {1, largest_sample, 1},
+        {24, largest_sample, 1},
+        {48, largest_sample, 1},
+        {64, largest_sample, 1},
+        {64, largest_sample, 4096},
+        {64, largest_sample, 512},
+        {64, 1, 4096},
+        {64, 7, 1},
+        {2, 4096 * 4096, 4096},
     };
     for (const auto& c : cases) {
         for (const std::uint32_t scale : {1u, 16u}) {
             const std::vector<preview_image> images(
                 c.lumps, {"SPRITE.MXS", std::vector<unsigned char>(c.bytes, 1), c.bytes, c.width});
             const picture_size size = preview_size(images, "title", "", {scale, no_transparent});
-            const std::string what = std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
-                                     std::to_string(c.width) + " wide, scale " + std::to_string(scale);
+            const std::string what =
+                std::to_string(c.lumps) + " lumps of " + std::to_string(c.bytes) + " bytes, " +
+                std::to_string(c.width) + " wide, scale " + std::to_string(scale);
             // Every lump's rows are in the sheet, and both its images side by side: a size
             // that wrapped round would be smaller.
             const std::uint64_t rows = (c.bytes + c.width - 1) / c.width;
             EXPECT_GE(std::uint64_t{size.height}, rows * scale) << what;
             EXPECT_GE(std::uint64_t{size.width}, 2u * std::uint64_t{c.width} * scale) << what;
             if (std::uint64_t{size.width} * size.height > (4u << 20)) continue;
-            const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(), remap_table{},
-                                               "title", "", {scale, no_transparent});
+            const preview drawn = draw_preview(images, testing::grey_ramp(), testing::grey_ramp(),
+                                               remap_table{}, "title", "", {scale, no_transparent});
             EXPECT_EQ(drawn.picture.width, size.width) << what;
             EXPECT_EQ(drawn.picture.height, size.height) << what;
         }

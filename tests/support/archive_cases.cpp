@@ -21,13 +21,16 @@ namespace {
 bytes sprites(const palette& colours, int lumps, std::size_t size, unsigned char index) {
     archive_builder archive;
     archive.lump("palette.mas", palette_block_data(colours));
-    for (int i = 0; i < lumps; ++i) archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, index));
+    for (int i = 0; i < lumps; ++i)
+        archive.lump("sprite" + std::to_string(i) + ".mxs", bytes(size, index));
     return archive.build();
 }
 
 }  // namespace
 
-bytes sprite_archive(int lumps, std::size_t size) { return sprites(distinct_palette(), lumps, size, 7); }
+bytes sprite_archive(int lumps, std::size_t size) {
+    return sprites(distinct_palette(), lumps, size, 7);
+}
 
 bytes sprite_archive_remapped(int lumps, std::size_t size) {
     return sprites(reversed(distinct_palette()), lumps, size, 248);
@@ -39,7 +42,8 @@ std::vector<archive_case> damaged_archives() {
         {"name too long before the MAS lump", bytes(50, 'n')},
         {"name too long after it", archive_builder(with_palette).raw(bytes(50, 'n')).build()},
         {"MAS lump too small", archive_builder().lump("p.mas", bytes(1000)).build()},
-        {"a second MAS lump too small", archive_builder(with_palette).lump("q.mas", -7, {}).build()},
+        {"a second MAS lump too small",
+         archive_builder(with_palette).lump("q.mas", -7, {}).build()},
         {"PAL lump too small", archive_builder(with_palette).lump("q.pal", bytes(6)).build()},
         {"MAS lump cut short", archive_builder().lump("p.mas", 1600, old_colours_block()).build()},
         {"skipped lump cut short", archive_builder().lump("a.txt", 5, {1}).build()},

@@ -14,6 +14,7 @@ namespace zuk::testing {
 // whole palette.
 std::span<const int> every_entry();
 
-int plain_search(const palette& colours, const index_set& targets, colour_distance distance, const colour& target);
+int plain_search(const palette& colours, const index_set& targets, colour_distance distance,
+                 const colour& target);
 
 }  // namespace zuk::testing

@@ -14,7 +14,8 @@ namespace {
 using file_bytes = std::vector<std::uint8_t>;
 
 void put32(file_bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 void put_chunk(file_bytes& out, const char* type, const file_bytes& data) {
@@ -36,10 +37,12 @@ file_bytes stored_zlib_stream(const file_bytes& data) {
     do {
         const std::size_t n = std::min(most_stored, data.size() - at);
         const auto length = static_cast<std::uint16_t>(n);
-        out.insert(out.end(), {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
-                               static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
-                               static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
-        out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+        out.insert(out.end(),
+                   {static_cast<std::uint8_t>(at + n == data.size() ? 1 : 0),
+                    static_cast<std::uint8_t>(length), static_cast<std::uint8_t>(length >> 8),
+                    static_cast<std::uint8_t>(~length), static_cast<std::uint8_t>(~length >> 8)});
+        out.insert(out.end(), data.begin() + static_cast<long>(at),
+                   data.begin() + static_cast<long>(at + n));
         at += n;
     } while (at < data.size());
     std::uint32_t a = 1;
@@ -114,8 +117,9 @@ file_bytes png_file(const png_art& art) {
     file_bytes header;
     put32(header, art.width);
     put32(header, art.height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(art.bit_depth), static_cast<std::uint8_t>(art.colour_type),
-                                 0, 0, static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
+    header.insert(header.end(), {static_cast<std::uint8_t>(art.bit_depth),
+                                 static_cast<std::uint8_t>(art.colour_type), 0, 0,
+                                 static_cast<std::uint8_t>(art.interlaced ? 1 : 0)});
     put_chunk(out, "IHDR", header);
     if (!art.colour_map.empty()) put_chunk(out, "PLTE", art.colour_map);
     if (!art.transparency.empty()) put_chunk(out, "tRNS", art.transparency);
@@ -123,10 +127,10 @@ file_bytes png_file(const png_art& art) {
     struct pass {
         std::uint32_t x, y, dx, dy;
     };
-    const std::vector<pass> passes = art.interlaced ? std::vector<pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8},
-                                                                         {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2},
-                                                                         {0, 1, 1, 2}}
-                                                    : std::vector<pass>{{0, 0, 1, 1}};
+    const std::vector<pass> passes =
+        art.interlaced ? std::vector<pass>{{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}}
+                       : std::vector<pass>{{0, 0, 1, 1}};
     const auto n = static_cast<std::size_t>(samples_per_pixel(art.colour_type));
     file_bytes raw;
     for (const pass& p : passes) {

@@ -23,9 +23,9 @@ std::vector<std::uint8_t> indexed_png(const std::vector<std::uint8_t>& colour_ma
 struct png_art {
     std::uint32_t width = 0, height = 0;
     int bit_depth = 8;
-    int colour_type = 2;       // 0 grey, 2 RGB, 3 indexed, 4 grey and alpha, 6 RGBA
-    bool interlaced = false;   // Adam7
-    std::vector<std::uint16_t> samples;  // row after row, the colour type's samples a pixel
+    int colour_type = 2;                     // 0 grey, 2 RGB, 3 indexed, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;                 // Adam7
+    std::vector<std::uint16_t> samples;      // row after row, the colour type's samples a pixel
     std::vector<std::uint8_t> colour_map;    // PLTE, for colour type 3
     std::vector<std::uint8_t> transparency;  // tRNS, for colour type 3: the alpha of each entry
 };

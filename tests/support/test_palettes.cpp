@@ -17,7 +17,8 @@ palette distinct_palette() {
     palette colours{};
     for (std::size_t i = 0; i < colours.size(); ++i) {
         // Four levels of red, eight of green, eight of blue, spread over 0-63.
-        colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21), static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
+        colours[i] = {static_cast<std::uint8_t>((i >> 6) * 21),
+                      static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
                       static_cast<std::uint8_t>((i & 7) * 9)};
     }
     return colours;

@@ -344,7 +344,8 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
         const testing::run_result run = extract(out, processors);
         EXPECT_EQ(run.status, -1) << processors;
         EXPECT_EQ(run.console,
-                  "ERROR: DIR/lump24.til.png already exists; not overwriting it (--force overwrites it)\n")
+                  "ERROR: DIR/lump24.til.png already exists; not overwriting it (--force "
+                  "overwrites it)\n")
             << processors;
         EXPECT_EQ(files(out).size(), 1u) << processors;
     }

@@ -136,7 +136,8 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
         EXPECT_EQ(run.console, "HERO.MXS: 5 x 4 from " + png +
                                    "\nHERO.MXS: 20 bytes, was 24\nwrote " + out + "\n")
             << c.what;
-        EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky)) << c.what;
+        EXPECT_EQ(testing::read_file(out), archive_with(c.grey ? expected_grey : expected, sky))
+            << c.what;
     }
 
     // A PAL lump keeps its header; OKLab chooses as the plain OKLab search.
@@ -161,7 +162,8 @@ TEST_F(Insert, EveryColourTypeMapsAsThePlainSearchAndOnlyTheLumpChanges) {
               "NEW.TIL: 5 x 4 from " + png +
                   "\nNEW.TIL: a new lump of 20 bytes, added at the end of the archive\nwrote " +
                   out + "\n");
-    EXPECT_EQ(testing::read_file(out), archive_builder(archive_with(hero, sky)).lump("new.Til", expected).build());
+    EXPECT_EQ(testing::read_file(out),
+              archive_builder(archive_with(hero, sky)).lump("new.Til", expected).build());
 }
 
 TEST_F(Insert, TransparentPixelsNeedTheOption) {
@@ -411,7 +413,9 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     const bytes kept = testing::text("GIMP Palette\n0 0 0\n" + std::string(60, '#'));
     const std::string notes = dir.write("notes.gpl", kept);
     const std::string missing = dir.path("missing.png");
-    const std::string damaged = dir.write("damaged.zuk", archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
+    const std::string damaged =
+        dir.write("damaged.zuk",
+                  archive_builder(testing::read_file(archive)).lump("cut.mxs", 9, {1}).build());
     const std::string seen = "HERO.MXS: 1 x 1 from " + png + "\nHERO.MXS: 1 byte, was 24\n";
     const struct {
         std::vector<std::string> arguments;

@@ -16,7 +16,8 @@ const palette greys = testing::grey_ramp();
 
 // A small pseudo-random number from 0 to n - 1 for a pixel: the grain of a picture.
 int grain(int x, int y, int n) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(x) * 2654435761u ^ static_cast<std::uint32_t>(y) * 40503u;
     h ^= h >> 15;
     h *= 2246822519u;
     return static_cast<int>((h >> 13) % static_cast<std::uint32_t>(n));
@@ -36,7 +37,8 @@ bytes drawn(int width, int height, Pixel pixel) {
 // hill whose edge rises and falls. Its rows change least along a row.
 bytes landscape(int width, int height) {
     return drawn(width, height, [&](int x, int y) {
-        const int hill = height * 2 / 3 - static_cast<int>(6 * std::sqrt(static_cast<double>((x * 7) % 37)));
+        const int hill =
+            height * 2 / 3 - static_cast<int>(6 * std::sqrt(static_cast<double>((x * 7) % 37)));
         return y > hill ? 40 + grain(x, y, 8) : 200 - 2 * y + grain(x, y, 6);
     });
 }
@@ -52,7 +54,8 @@ bytes sprite(int width, int height) {
 // A texture: smooth waves of grey, with grain.
 bytes texture(int width, int height) {
     return drawn(width, height, [&](int x, int y) {
-        const double waves = std::sin(x / 5.0 + std::cos(y / 9.0) * 2) + std::cos(y / 6.0 + x / 17.0);
+        const double waves =
+            std::sin(x / 5.0 + std::cos(y / 9.0) * 2) + std::cos(y / 6.0 + x / 17.0);
         return 120 + static_cast<int>(30 * waves) + grain(x, y, 4);
     });
 }
@@ -114,12 +117,10 @@ TEST(LumpShapes, SquareWidthWhenNoWidthFits) {
         std::size_t bytes;
         std::uint32_t width;
     } cases[] = {
-        {4096, 64},  // a square: 64 x 64
-        {16, 4},
-        {1, 1},
-        {2048, 64},  // 64 x 32
-        {1000, 40},  // the smallest divisor above 31.6
-        {7, 64},     // a prime: rows of 64
+        {4096, 64},                      // a square: 64 x 64
+        {16, 4},    {1, 1}, {2048, 64},  // 64 x 32
+        {1000, 40},                      // the smallest divisor above 31.6
+        {7, 64},                         // a prime: rows of 64
         {0, 1},
     };
     for (const auto& c : cases) EXPECT_EQ(square_width(c.bytes), c.width) << c.bytes;
@@ -154,7 +155,10 @@ TEST(LumpShapes, ReadsAShapesFileOrNamesTheLineAtFault) {
         int fault_line;
         std::string bad_width;
     } cases[] = {
-        {"hero.mxs 32\n# the title screen\n\n  TITLE.MXS\t320  # wide\r\nmy lump.til 64", {{"HERO.MXS", 32}, {"TITLE.MXS", 320}, {"MY LUMP.TIL", 64}}, 0, ""},
+        {"hero.mxs 32\n# the title screen\n\n  TITLE.MXS\t320  # wide\r\nmy lump.til 64",
+         {{"HERO.MXS", 32}, {"TITLE.MXS", 320}, {"MY LUMP.TIL", 64}},
+         0,
+         ""},
         {"", {}, 0, ""},
         {"hero.mxs 32\nfloor.til\n", {}, 2, ""},
         {"hero.mxs 32\n  32\n", {}, 2, ""},

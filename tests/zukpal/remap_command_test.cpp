@@ -86,11 +86,11 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     mas = dir.write("short.mas", bytes(100, 1));
     EXPECT_EQ(run(false, whole).run.console,
               "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
-    EXPECT_EQ(
-        run(true, whole).run.console,
-        "ERROR: " + mas +
-            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
-            "MAS)\n");
+    EXPECT_EQ(run(true, whole).run.console,
+              "ERROR: " + mas +
+                  ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, "
+                  "ACT, PNG, raw RGB or "
+                  "MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {

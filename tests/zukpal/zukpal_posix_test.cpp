@@ -447,10 +447,10 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     const std::string png = dir.path("out.png");
     const std::string out = dir.path("out.zuk");
     for (const std::string& palette : {longer, std::string("/dev/zero")}) {
-        const std::string refusal =
-            "ERROR: " + palette +
-            ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, PNG, raw RGB or "
-            "MAS)\n";
+        const std::string refusal = "ERROR: " + palette +
+                                    ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec "
+                                    "HEX, Paint.NET, ACT, PNG, raw RGB or "
+                                    "MAS)\n";
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"import", palette, dir.path("out.mas")},
               std::vector<std::string>{"remap", game, palette, out},

@@ -144,11 +144,10 @@ TEST_F(Zukpal, ImportTakesHexListsPaintNetPalettesAndSwatchPictures) {
         const std::string source = dir.write(c.name, c.data);
         const auto run = run_zukpal({"import", source, out});
         EXPECT_EQ(run.status, 0) << c.name << run.console;
-        EXPECT_EQ(
-            run.console,
-            "imported 3 colours from " + source + " (" + c.kind +
-                ")\npadded entries 3-255 with black (--fill-for ARCHIVE gives them colours for an archive's art)\nwrote " +
-                out + "\n");
+        EXPECT_EQ(run.console, "imported 3 colours from " + source + " (" + c.kind +
+                                   ")\npadded entries 3-255 with black (--fill-for ARCHIVE gives "
+                                   "them colours for an archive's art)\nwrote " +
+                                   out + "\n");
         EXPECT_EQ(testing::read_file(out), mas_file(expected)) << c.name;
     }
     // Every command reads them as its new palette.

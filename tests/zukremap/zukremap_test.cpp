@@ -81,8 +81,8 @@ TEST_F(Zukremap, AOneLumpArchiveByteByByte) {
     dir.write("new.mas", new_file);
     EXPECT_EQ(run_zukremap({in, mas, out}).status, 0);
 
-    bytes expected = {'P', '.', 'M', 'A', 'S', 0, 0x00, 0x00, 0x08, 0x06, 0x33, 0x33, 0x33,
-                      0x33, 0x33, 0x33, 0x33};
+    bytes expected = {'P',  '.',  'M',  'A',  'S',  0,    0x00, 0x00, 0x08,
+                      0x06, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x33};
     for (const colour& c : testing::reversed(testing::distinct_palette())) {
         expected.insert(expected.end(), {c.red, 0, c.green, 0, c.blue, 0});
     }
@@ -107,12 +107,8 @@ TEST_F(Zukremap, UsageErrorsPrintTheUsageAndOpenNothing) {
         std::vector<std::string> arguments;
         int status;
     } cases[] = {
-        {{}, -1},
-        {{in, mas}, -1},
-        {{in, mas, in}, -1},
-        {{"--help"}, 0},
-        {{"-h"}, 0},
-        {{"-h", mas}, -1},
+        {{}, -1},        {{in, mas}, -1}, {{in, mas, in}, -1},
+        {{"--help"}, 0}, {{"-h"}, 0},     {{"-h", mas}, -1},
     };
     for (const auto& c : cases) {
         const auto run = run_zukremap(c.arguments);
@@ -140,24 +136,35 @@ TEST_F(Zukremap, FilesThatCannotBeOpenedOrReadAreNamed) {
         std::vector<std::string> arguments;
         std::string console;
     } cases[] = {
-        {"palette file and input both missing", {missing, missing + ".mas", out},
+        {"palette file and input both missing",
+         {missing, missing + ".mas", out},
          "ERROR: couldn't open MAS file " + missing + ".mas\n"},
-        {"input missing", {missing, mas, out}, "reading mas 1543\nERROR: couldn't open input file " + missing + "\n"},
-        {"output in a missing directory", {in, mas, missing + "/out.zuk"},
+        {"input missing",
+         {missing, mas, out},
+         "reading mas 1543\nERROR: couldn't open input file " + missing + "\n"},
+        {"output in a missing directory",
+         {in, mas, missing + "/out.zuk"},
          "reading mas 1543\nskipping README.TXT (2 bytes)\nreading old palette\nreading mas 1543\n"
-         "ERROR: couldn't open output file " + missing + "/out.zuk\n"},
+         "ERROR: couldn't open output file " +
+             missing + "/out.zuk\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
-        {"palette file is a directory", {in, directory, out}, "ERROR: couldn't open MAS file " + directory + "\n"},
+        {"palette file is a directory",
+         {in, directory, out},
+         "ERROR: couldn't open MAS file " + directory + "\n"},
 #else
-        {"palette file is a directory", {in, directory, out},
+        {"palette file is a directory",
+         {in, directory, out},
          "reading mas 1543\nERROR: couldn't read MAS file " + directory + "\n"},
 #endif
-        {"input is a directory", {directory, mas, out},
+        {"input is a directory",
+         {directory, mas, out},
          "reading mas 1543\nERROR: input file " + directory + " is not a regular file\n"},
-        {"output is a directory", {in, mas, directory},
+        {"output is a directory",
+         {in, mas, directory},
          "reading mas 1543\nskipping README.TXT (2 bytes)\nreading old palette\nreading mas 1543\n"
-         "ERROR: couldn't open output file " + directory + "\n"},
+         "ERROR: couldn't open output file " +
+             directory + "\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukremap(c.arguments);
@@ -190,8 +197,8 @@ TEST_F(Zukremap, RefusesTheSameFileUnderAnotherName) {
 
     const auto palette_as_output = run_zukremap({in, mas, mas});
     EXPECT_EQ(palette_as_output.status, -1);
-    EXPECT_EQ(palette_as_output.console,
-              lines + "ERROR: MAS file " + mas + " and output file " + mas + " are the same file\n");
+    EXPECT_EQ(palette_as_output.console, lines + "ERROR: MAS file " + mas + " and output file " +
+                                             mas + " are the same file\n");
     EXPECT_EQ(testing::read_file(mas), new_file);
 }
 
@@ -223,17 +230,20 @@ TEST_F(Zukremap, APaletteFileThatIsNoMasPaletteIsRefusedSayingWhatToDo) {
         {"a long GIMP palette", long_gimp, "is a GIMP palette" + convert},
         {"a GIMP palette after a byte-order mark", testing::text("\xEF\xBB\xBFGIMP Palette\n"),
          "is a GIMP palette" + convert},
-        {"a JASC-PAL palette", testing::text("JASC-PAL\r\n0100\r\n1\r\n0 0 0\r\n"), "is a JASC-PAL palette" + convert},
+        {"a JASC-PAL palette", testing::text("JASC-PAL\r\n0100\r\n1\r\n0 0 0\r\n"),
+         "is a JASC-PAL palette" + convert},
         {"a PNG image", testing::text("\x89PNG\r\n\x1a\n"), "is a PNG image" + convert},
         {"too short", bytes(1542, 0), "is too short\n"},
         {"a value above 63", above, "is not a MAS palette (colour 200 has a value above 63)\n"},
-        {"an archive given as the palette", every_kind(), "is not a MAS palette (colour 0 has a value above 63)\n"},
+        {"an archive given as the palette", every_kind(),
+         "is not a MAS palette (colour 0 has a value above 63)\n"},
     };
     for (const auto& c : cases) {
         dir.write("new.mas", c.file);
         const auto run = run_zukremap({dir.path("missing.zuk"), mas, out});
         EXPECT_EQ(run.status, -1) << c.what;
-        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + mas + " " + c.message) << c.what;
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + mas + " " + c.message)
+            << c.what;
     }
     dir.write("in.zuk", every_kind());
     dir.write("new.mas", high_bytes_only);
@@ -251,8 +261,8 @@ TEST_F(Zukremap, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     for (const std::string& palette_name : {in, dir.path("hard.zuk"), dir.path("./in.zuk")}) {
         const auto run = run_zukremap({in, palette_name, out});
         EXPECT_EQ(run.status, -1) << palette_name;
-        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + palette_name + " and input file " + in +
-                                   " are the same file\n")
+        EXPECT_EQ(run.console, "reading mas 1543\nERROR: MAS file " + palette_name +
+                                   " and input file " + in + " are the same file\n")
             << palette_name;
         EXPECT_FALSE(testing::file_exists(out)) << palette_name;
     }
@@ -264,7 +274,8 @@ TEST_F(Zukremap, NamesOutsideAsciiAreOpenedAsGiven) {
     const std::string name = dir.path("\xe6\x97\xa5\xe6\x9c\xac");  // two CJK characters
     const auto put = [](const std::string& path, const bytes& data) {
         std::ofstream(file_path(path.c_str()), std::ios::binary)
-            .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+            .write(reinterpret_cast<const char*>(data.data()),
+                   static_cast<std::streamsize>(data.size()));
     };
     put(name + ".zuk", every_kind());
     put(name + ".mas", new_file);
@@ -272,13 +283,16 @@ TEST_F(Zukremap, NamesOutsideAsciiAreOpenedAsGiven) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console, every_kind_console);
     std::ifstream written(file_path((name + "-new.zuk").c_str()), std::ios::binary);
-    EXPECT_EQ(bytes(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()).size(),
-              every_kind().size());
+    EXPECT_EQ(
+        bytes(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>()).size(),
+        every_kind().size());
     const auto missing = run_zukremap({name + "-missing.zuk", name + ".mas", out});
-    EXPECT_EQ(missing.console, "reading mas 1543\nERROR: couldn't open input file " + name + "-missing.zuk\n");
+    EXPECT_EQ(missing.console,
+              "reading mas 1543\nERROR: couldn't open input file " + name + "-missing.zuk\n");
     const auto imported = testing::run_zukpal({"import", name + ".mas", name + "-copy.mas"});
     EXPECT_EQ(imported.status, 0);
-    EXPECT_EQ(imported.console, "imported 256 colours from " + name + ".mas (MAS palette)\nwrote " + name + "-copy.mas\n");
+    EXPECT_EQ(imported.console, "imported 256 colours from " + name + ".mas (MAS palette)\nwrote " +
+                                    name + "-copy.mas\n");
     EXPECT_TRUE(std::filesystem::exists(file_path((name + "-copy.mas").c_str())));
 }
 
@@ -288,7 +302,9 @@ TEST_F(Zukremap, AnArchiveWithoutMasLumpIsAFailureAndLeavesTheOutputAlone) {
     dir.write("out.zuk", {'k', 'e', 'e', 'p'});
     const auto run = run_zukremap({in, mas, out});
     EXPECT_EQ(run.status, -1);
-    EXPECT_EQ(run.console, "reading mas 1543\nskipping A.MXS (1 bytes)\nERROR: no MAS lump in input file " + in + "\n");
+    EXPECT_EQ(run.console,
+              "reading mas 1543\nskipping A.MXS (1 bytes)\nERROR: no MAS lump in input file " + in +
+                  "\n");
     EXPECT_EQ(testing::read_file(out), (bytes{'k', 'e', 'e', 'p'}));
 }
 
@@ -305,14 +321,22 @@ TEST_F(Zukremap, DamagedArchivesFailWithTheirMessage) {
         {"reading mas 1543\nERROR: bad ZUK file (lump name too long)\n", false},
         {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump name too long)\n", true},
         {"reading mas 1543\nERROR: bad ZUK file (lump P.MAS is too small)\n", false},
-        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.MAS is too small)\n", true},
-        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.PAL is too small)\n", true},
+        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.MAS is too small)\n",
+         true},
+        {before_rewrite + "translating mas 1543\nERROR: bad ZUK file (lump Q.PAL is too small)\n",
+         true},
         {"reading mas 1543\nreading old palette\nreading mas 1600\n"
-         "ERROR: bad ZUK file (lump P.MAS is cut short)\n", false},
-        {"reading mas 1543\nskipping A.TXT (5 bytes)\nERROR: bad ZUK file (lump A.TXT is cut short)\n", false},
+         "ERROR: bad ZUK file (lump P.MAS is cut short)\n",
+         false},
+        {"reading mas 1543\nskipping A.TXT (5 bytes)\nERROR: bad ZUK file (lump A.TXT is cut "
+         "short)\n",
+         false},
         {before_rewrite + "translating mas 1543\ntranslating mxs/til 5\n"
-                          "ERROR: bad ZUK file (lump Q.TIL is cut short)\n", true},
-        {"reading mas 1543\nskipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + in + "\n", false},
+                          "ERROR: bad ZUK file (lump Q.TIL is cut short)\n",
+         true},
+        {"reading mas 1543\nskipping A.TXT (1 bytes)\nERROR: no MAS lump in input file " + in +
+             "\n",
+         false},
     };
     const std::vector<testing::archive_case> archives = testing::damaged_archives();
     ASSERT_EQ(archives.size(), std::size(expected));
@@ -334,7 +358,8 @@ TEST_F(Zukremap, EveryTruncationOfAValidArchive) {
     const bytes whole = every_kind();
     dir.write("new.mas", old_block);  // the same colours: the output is a copy
     const std::size_t readme_end = archive_builder().lump("readme.txt", {'h', 'i'}).build().size();
-    const std::size_t mas_end = readme_end + archive_builder().lump("palette.mas", old_block).build().size();
+    const std::size_t mas_end =
+        readme_end + archive_builder().lump("palette.mas", old_block).build().size();
     // hero.mxs: 9 name bytes, 4 size bytes, 4 data bytes; floor.til 10 + 4 + 1; sky.pal 8 + 4 + 9.
     const std::size_t lump_ends[] = {mas_end, mas_end + 17, mas_end + 32, mas_end + 53};
     ASSERT_EQ(lump_ends[3], whole.size());
@@ -349,7 +374,8 @@ TEST_F(Zukremap, EveryTruncationOfAValidArchive) {
             continue;
         }
         EXPECT_EQ(run.status, -1) << length;
-        const std::string last = run.console.substr(run.console.rfind('\n', run.console.size() - 2) + 1);
+        const std::string last =
+            run.console.substr(run.console.rfind('\n', run.console.size() - 2) + 1);
         if (length == 0 || length == readme_end) {
             EXPECT_EQ(last, "ERROR: no MAS lump in input file " + in + "\n") << length;
         } else {

@@ -1,6 +1,6 @@
-#include <sys/types.h>
-
 #include "io/input_position.h"
+
+#include <sys/types.h>
 
 namespace zuk {
 

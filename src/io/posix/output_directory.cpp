@@ -1,3 +1,5 @@
+#include "io/output_directory.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <system_error>
 
 #include "io/checked_calls.h"
-#include "io/output_directory.h"
 
 namespace zuk {
 namespace {

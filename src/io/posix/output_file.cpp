@@ -1,8 +1,8 @@
+#include "io/output_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "io/output_file.h"
 
 namespace zuk {
 

@@ -1,3 +1,5 @@
+#include "io/output_space.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +7,6 @@
 #include <cerrno>
 
 #include "io/checked_calls.h"
-#include "io/output_space.h"
 
 namespace zuk {
 

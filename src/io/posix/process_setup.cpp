@@ -1,10 +1,10 @@
+#include "io/process_setup.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-
-#include "io/process_setup.h"
 
 namespace zuk {
 
@@ -19,6 +19,8 @@ void prepare_process() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
-std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
 
 }  // namespace zuk

@@ -1,9 +1,9 @@
+#include "io/processors.h"
+
 #include <sched.h>
 
 #include <cstring>
 #include <thread>
-
-#include "io/processors.h"
 
 namespace zuk {
 

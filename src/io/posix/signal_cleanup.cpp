@@ -1,10 +1,10 @@
+#include "io/signal_cleanup.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
-
-#include "io/signal_cleanup.h"
 
 namespace zuk {
 namespace {

@@ -1,3 +1,5 @@
+#include "io/staged_output.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +12,6 @@
 
 #include "io/checked_calls.h"
 #include "io/output_directory.h"
-#include "io/staged_output.h"
 
 namespace zuk {
 namespace {

@@ -3,10 +3,10 @@
 // (emscripten itself starts with a umask of 0777, under which every new file
 // would get no permission at all.) Node opens closed standard descriptors on
 // the null device before the tool starts, and no signal reaches the module.
+#include "io/process_setup.h"
+
 #include <emscripten.h>
 #include <sys/stat.h>
-
-#include "io/process_setup.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ namespace zuk {
 
 void prepare_process() { umask(static_cast<mode_t>(host_umask())); }
 
-std::vector<std::string> command_line_arguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> command_line_arguments(int argc, char** argv) {
+    return {argv, argv + argc};
+}
 
 }  // namespace zuk

@@ -4,11 +4,11 @@
 // told of here and ends the process by the signal. Each file is told of
 // once it is made, by its whole path. In the browser there is no signal, and
 // nothing to tell.
+#include "io/signal_cleanup.h"
+
 #include <emscripten.h>
 
 #include <cstdint>
-
-#include "io/signal_cleanup.h"
 
 namespace {
 

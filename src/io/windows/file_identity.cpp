@@ -1,7 +1,7 @@
+#include "io/file_identity.h"
+
 #include <io.h>
 #include <windows.h>
-
-#include "io/file_identity.h"
 
 namespace zuk {
 namespace {
@@ -9,7 +9,8 @@ namespace {
 file_identity identity_of_handle(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info;
     if (file == INVALID_HANDLE_VALUE || file == nullptr || GetFileType(file) != FILE_TYPE_DISK ||
-        !GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        !GetFileInformationByHandle(file, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return {};
     }
     return {true, true, info.dwVolumeSerialNumber,
@@ -21,9 +22,12 @@ file_identity identity_of_handle(HANDLE file) {
 file_identity identity_of(std::FILE* stream) {
     if (stream == nullptr) return {};
     const int fd = _fileno(stream);
-    return fd < 0 ? file_identity{} : identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
+    return fd < 0 ? file_identity{}
+                  : identity_of_handle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)));
 }
 
-file_identity identity_of_standard_output() { return identity_of_handle(GetStdHandle(STD_OUTPUT_HANDLE)); }
+file_identity identity_of_standard_output() {
+    return identity_of_handle(GetStdHandle(STD_OUTPUT_HANDLE));
+}
 
 }  // namespace zuk

@@ -1,8 +1,9 @@
+#include "io/input_file.h"
+
 #include <io.h>
 #include <windows.h>
 
 #include "io/file_name.h"
-#include "io/input_file.h"
 
 namespace zuk {
 

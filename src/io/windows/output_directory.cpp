@@ -3,6 +3,8 @@
 // FILE_OPEN_REPARSE_POINT, so that a symbolic link or a junction in the
 // folder is looked at as what it is and never followed. A rename stays
 // relative to the folder's handle too.
+#include "io/output_directory.h"
+
 #include <windows.h>
 #include <winternl.h>
 
@@ -13,7 +15,6 @@
 
 #include "io/checked_calls.h"
 #include "io/file_name.h"
-#include "io/output_directory.h"
 
 namespace zuk {
 namespace {

@@ -1,16 +1,17 @@
+#include "io/output_file.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include "io/file_name.h"
-#include "io/output_file.h"
 
 namespace zuk {
 
 file_handle open_output_untruncated(const char* path) {
     const HANDLE handle = CreateFileW(file_path(path).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return nullptr;
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd == -1) {

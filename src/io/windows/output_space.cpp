@@ -1,10 +1,11 @@
+#include "io/output_space.h"
+
 #include <io.h>
 #include <windows.h>
 
 #include <cerrno>
 
 #include "io/checked_calls.h"
-#include "io/output_space.h"
 
 namespace zuk {
 namespace {

@@ -1,8 +1,10 @@
+#include "io/process_setup.h"
+
 #include <windows.h>
+// shellapi.h after windows.h, whose declarations it takes.
 #include <shellapi.h>
 
 #include "io/file_name.h"
-#include "io/process_setup.h"
 
 namespace zuk {
 

@@ -1,9 +1,9 @@
+#include "io/processors.h"
+
 #include <windows.h>
 
 #include <bit>
 #include <thread>
-
-#include "io/processors.h"
 
 namespace zuk {
 
@@ -25,7 +25,8 @@ bool processors_from_here(std::span<unsigned> into) {
     const unsigned long long mask = process;
     const DWORD now = GetCurrentProcessorNumber();
     constexpr unsigned bits = sizeof mask * 8;
-    if (now >= bits || (mask >> now & 1) == 0 || static_cast<std::size_t>(std::popcount(mask)) < into.size()) {
+    if (now >= bits || (mask >> now & 1) == 0 ||
+        static_cast<std::size_t>(std::popcount(mask)) < into.size()) {
         return false;
     }
     std::size_t found = 0;

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "io/signal_cleanup.h"
+
+#include <windows.h>
 
 namespace zuk {
 namespace {

@@ -1,3 +1,5 @@
+#include "io/staged_output.h"
+
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -7,7 +9,6 @@
 #include "io/checked_calls.h"
 #include "io/file_name.h"
 #include "io/output_directory.h"
-#include "io/staged_output.h"
 
 namespace zuk {
 namespace {

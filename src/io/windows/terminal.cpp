@@ -1,6 +1,6 @@
-#include <io.h>
-
 #include "io/terminal.h"
+
+#include <io.h>
 
 namespace zuk {
 
