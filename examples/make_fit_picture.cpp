@@ -10,31 +10,15 @@
 #include <vector>
 
 #include "fixtures/generated_file.h"
-#include "io/whole_file.h"
+#include "picture_panels.h"
 #include "pictures/picture_text.h"
-#include "pictures/png_decoding.h"
 #include "pictures/png_encoding.h"
-#include "zukpal/zukpal.h"
 
 namespace {
 
 // The photo-like picture of the art example, as drawn.
 constexpr std::uint32_t art_width = 320;
 constexpr std::uint32_t art_height = 180;
-
-int zukpal(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "zukpal");
-    arguments.push_back("-q");
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    return zuk::run_zukpal(static_cast<int>(argv.size()), argv.data());
-}
-
-bool read(const std::string& path, zuk::rgba_picture& picture) {
-    std::vector<std::uint8_t> file;
-    return zuk::read_whole_file(path.c_str(), std::size_t{1} << 26, file) == zuk::whole_read::ok &&
-           zuk::decode_png(file, picture).fault == zuk::png_fault::none;
-}
 
 }  // namespace
 
@@ -66,31 +50,26 @@ int main(int argc, char** argv) {
         std::string from = archive;
         if (i > 0) {
             from = scratch + "/remapped" + std::to_string(i) + ".zuk";
-            std::vector<std::string> remap = {"remap", archive, tango, from, "--force"};
+            std::vector<std::string> remap = {"remap", archive, tango, from, "--force", "-q"};
             remap.insert(remap.end(), p.options.begin(), p.options.end());
-            if (zukpal(remap) != 0) return -1;
+            if (zuk::examples::run_zukpal(remap) != 0) return -1;
         }
-        if (zukpal({"extract", from, "splash.mxs", p.png, "--width", width, "--force"}) != 0)
+        if (zuk::examples::run_zukpal(
+                {"extract", from, "splash.mxs", p.png, "--width", width, "--force", "-q"}) != 0)
             return -1;
     }
 
-    constexpr std::uint32_t margin = 14, gap = 16, label = 24;
+    constexpr std::uint32_t margin = 14, gap = 16;
+    constexpr std::uint32_t label = zuk::examples::panel_label_height;
     const std::uint32_t width_out = 2 * margin + 2 * art_width + gap;
     const std::uint32_t height_out = 2 * margin + 2 * (label + art_height) + gap;
     zuk::rgb_picture out = zuk::blank_picture(width_out, height_out, 40);
     for (std::uint32_t i = 0; i < panels.size(); ++i) {
-        zuk::rgba_picture art;
-        if (!read(panels[i].png, art) || art.width != art_width || art.height != art_height)
-            return -1;
         const std::uint32_t left = margin + i % 2 * (art_width + gap);
         const std::uint32_t top = margin + i / 2 * (label + art_height + gap);
-        zuk::draw_text(out, static_cast<int>(left), static_cast<int>(top + 14), panels[i].label, 14,
-                       {235, 235, 235});
-        for (std::uint32_t y = 0; y < art_height; ++y) {
-            for (std::uint32_t x = 0; x < art_width; ++x) {
-                const std::uint8_t* p = &art.pixels[4 * (std::size_t{y} * art_width + x)];
-                zuk::fill_rect(out, left + x, top + label + y, 1, 1, p[0], p[1], p[2]);
-            }
+        if (!zuk::examples::draw_panel(out, left, top, panels[i].label, panels[i].png, art_width,
+                                       art_height)) {
+            return -1;
         }
     }
     return zuk::write_whole_file(argv[4], zuk::encode_png(out)) ? 0 : -1;
