@@ -45,18 +45,20 @@ std::uint8_t six_bit_level(double linear) {
                                      between.begin());
 }
 
-std::array<double, 3> linear_rgb(const colour& six_bit) {
-    const auto widened = [](std::uint8_t v) {
-        return linear_light(eight_bit(std::min<std::uint8_t>(v, 63)));
-    };
+colour display_colour(const colour& six_bit) {
+    const auto widened = [](std::uint8_t v) { return eight_bit(std::min<std::uint8_t>(v, 63)); };
     return {widened(six_bit.red), widened(six_bit.green), widened(six_bit.blue)};
 }
 
+std::array<double, 3> linear_rgb(const colour& six_bit) {
+    const colour shown = display_colour(six_bit);
+    return {linear_light(shown.red), linear_light(shown.green), linear_light(shown.blue)};
+}
+
 std::array<char, 8> hex_text(const colour& six_bit) {
-    const auto widened = [](std::uint8_t v) { return eight_bit(std::min<std::uint8_t>(v, 63)); };
+    const colour shown = display_colour(six_bit);
     std::array<char, 8> text{};
-    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", widened(six_bit.red),
-                  widened(six_bit.green), widened(six_bit.blue));
+    std::snprintf(text.data(), text.size(), "#%02x%02x%02x", shown.red, shown.green, shown.blue);
     return text;
 }
 

@@ -9,6 +9,10 @@
 
 namespace zuk {
 
+// A 6-bit colour as a display shows it: each component widened to 8 bits,
+// values above 63 counting as 63.
+colour display_colour(const colour& six_bit);
+
 // An 8-bit sRGB component decoded to linear light, 0 to 1.
 double linear_light(std::uint8_t component);
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "palette/srgb.h"
+
 namespace zuk {
 namespace {
 
@@ -73,10 +75,8 @@ std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t 
     spng_plte plte{};
     plte.n_entries = palette_colours;
     for (std::size_t i = 0; i < palette_colours; ++i) {
-        const colour& c = colours[i];
-        plte.entries[i] = {eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                           eight_bit(std::min<std::uint8_t>(c.green, 63)),
-                           eight_bit(std::min<std::uint8_t>(c.blue, 63)), 255};
+        const colour c = display_colour(colours[i]);
+        plte.entries[i] = {c.red, c.green, c.blue, 255};
     }
     if (spng_set_plte(context.get(), &plte) != 0) return {};
     if (transparent && *transparent >= 0 && *transparent < palette_colours) {

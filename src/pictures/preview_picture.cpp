@@ -1,10 +1,13 @@
 #include "pictures/preview_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "palette/ciede2000.h"
+#include "palette/srgb.h"
 #include "pictures/picture_text.h"
 
 namespace zuk {
@@ -58,44 +61,48 @@ std::uint32_t column_width(const preview_image& image, std::uint32_t scale) {
     return std::max(image.width * scale, caption + 4);
 }
 
-// The dE00 between an old colour and a new one, each pair worked out once.
-class pair_differences {
+// The heat colour of each pair of an old colour and a new one, worked out
+// once, when a heat image first draws it.
+class pair_heat {
   public:
-    pair_differences(const palette& old_colours, const palette& new_colours)
-        : old_colours_(old_colours),
-          new_colours_(new_colours),
-          known_(palette_colours * palette_colours, -1) {}
+    pair_heat(const palette& old_colours, const palette& new_colours)
+        : old_colours_(old_colours), new_colours_(new_colours) {}
 
-    double operator()(unsigned char old_index, unsigned char new_index) {
-        double& known = known_[std::size_t{old_index} * palette_colours + new_index];
-        if (known < 0) known = colour_difference(old_colours_[old_index], new_colours_[new_index]);
-        return known;
+    colour operator()(unsigned char old_index, unsigned char new_index) {
+        if (known_.empty()) known_.resize(palette_colours * palette_colours);
+        std::optional<colour>& known = known_[std::size_t{old_index} * palette_colours + new_index];
+        if (!known) {
+            std::uint8_t heat[3];
+            heat_colour(colour_difference(old_colours_[old_index], new_colours_[new_index]), heat);
+            known = colour{heat[0], heat[1], heat[2]};
+        }
+        return *known;
     }
 
   private:
     const palette& old_colours_;
     const palette& new_colours_;
-    std::vector<double> known_;
+    std::vector<std::optional<colour>> known_;
 };
 
-// Which of a lump's images: the old colours, the remapped ones (the dither's
-// where the lump is dithered), or each pixel's dE00 between the two.
-enum class image_of { old_colours, remapped, heat };
-
 struct image_colours {
-    image_of what;
+    lump_image what;
     const palette& old_colours;
     const palette& new_colours;
     const remap_table& table;
-    pair_differences& differences;
+    pair_heat& heat;
 };
 
 void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t x, std::uint32_t y,
                 std::uint32_t scale, const image_colours& shown, int transparent) {
+    std::array<colour, palette_colours> displayed{};
+    const palette& drawn = shown.what == lump_image::before ? shown.old_colours : shown.new_colours;
+    for (std::size_t i = 0; i < palette_colours; ++i) displayed[i] = display_colour(drawn[i]);
     for (std::size_t i = 0; i < image.indices.size(); ++i) {
         const auto column = static_cast<std::uint32_t>(i % image.width) * scale;
         const auto row = static_cast<std::uint32_t>(i / image.width) * scale;
-        if (image.indices[i] == transparent) {
+        const unsigned char index = image.indices[i];
+        if (index == transparent) {
             for (std::uint32_t dy = 0; dy < scale; ++dy) {
                 for (std::uint32_t dx = 0; dx < scale; ++dx) {
                     const std::uint8_t grey = checker_grey(column + dx, row + dy);
@@ -104,23 +111,14 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
             }
             continue;
         }
-        std::size_t index = image.indices[i];
-        const std::size_t remapped = image.dithered.empty()
-                                         ? static_cast<std::size_t>(shown.table[index] & 0xFF)
-                                         : image.dithered[i];
-        if (shown.what == image_of::heat) {
-            std::uint8_t heat[3];
-            heat_colour(shown.differences(image.indices[i], static_cast<unsigned char>(remapped)),
-                        heat);
-            fill_rect(picture, x + column, y + row, scale, scale, heat[0], heat[1], heat[2]);
-            continue;
+        colour c = displayed[index];
+        if (shown.what != lump_image::before) {
+            const auto remapped = image.dithered.empty()
+                                      ? static_cast<unsigned char>(shown.table[index] & 0xFF)
+                                      : image.dithered[i];
+            c = shown.what == lump_image::after ? displayed[remapped] : shown.heat(index, remapped);
         }
-        const colour& c = shown.what == image_of::old_colours ? shown.old_colours[index]
-                                                              : shown.new_colours[remapped];
-        fill_rect(picture, x + column, y + row, scale, scale,
-                  eight_bit(std::min<std::uint8_t>(c.red, 63)),
-                  eight_bit(std::min<std::uint8_t>(c.green, 63)),
-                  eight_bit(std::min<std::uint8_t>(c.blue, 63)));
+        fill_rect(picture, x + column, y + row, scale, scale, c.red, c.green, c.blue);
     }
 }
 
@@ -171,11 +169,8 @@ rgb_picture draw_lump(const preview_image& image, std::uint32_t scale, lump_imag
                       const palette& old_colours, const palette& new_colours,
                       const remap_table& table, int transparent) {
     rgb_picture picture = blank_picture(image.width * scale, rows_of(image) * scale, 0);
-    pair_differences differences(old_colours, new_colours);
-    const image_of what = which == lump_image::before  ? image_of::old_colours
-                          : which == lump_image::after ? image_of::remapped
-                                                       : image_of::heat;
-    draw_image(picture, image, 0, 0, scale, {what, old_colours, new_colours, table, differences},
+    pair_heat heat(old_colours, new_colours);
+    draw_image(picture, image, 0, 0, scale, {which, old_colours, new_colours, table, heat},
                transparent);
     return picture;
 }
@@ -283,10 +278,10 @@ preview draw_preview(const std::vector<preview_image>& images, const palette& ol
 
     preview result{blank_picture(width, height, background), {}};
     rgb_picture& picture = result.picture;
-    pair_differences differences(old_colours, new_colours);
-    const image_colours before{image_of::old_colours, old_colours, new_colours, table, differences};
-    const image_colours after{image_of::remapped, old_colours, new_colours, table, differences};
-    const image_colours heat{image_of::heat, old_colours, new_colours, table, differences};
+    pair_heat pair_heats(old_colours, new_colours);
+    const image_colours before{lump_image::before, old_colours, new_colours, table, pair_heats};
+    const image_colours after{lump_image::after, old_colours, new_colours, table, pair_heats};
+    const image_colours heat{lump_image::heat, old_colours, new_colours, table, pair_heats};
     draw_text(picture, static_cast<int>(margin), static_cast<int>(margin + 20), title, title_size,
               ink);
     for (const placed& p : layout) {

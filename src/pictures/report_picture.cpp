@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "palette/ciede2000.h"
+#include "palette/srgb.h"
 #include "pictures/picture_text.h"
 
 namespace zuk {
@@ -64,14 +65,6 @@ std::uint32_t grid_left(int column) {
 std::uint32_t grid_top(report_grid grid) { return on_top(grid) ? top_grids : bottom_grids; }
 
 std::uint32_t panel_left() { return grid_left(2) - gutter; }
-
-std::uint8_t component(std::uint8_t six_bit) {
-    return eight_bit(std::min<std::uint8_t>(six_bit, 63));
-}
-
-colour eight_bit_colour(const colour& c) {
-    return {component(c.red), component(c.green), component(c.blue)};
-}
 
 colour grey(std::uint8_t shade) { return {shade, shade, shade}; }
 
@@ -273,7 +266,7 @@ void draw_worst_list(rgb_picture& picture, const remap_report& report, const ind
         right_aligned(picture, x + 16, baseline, std::to_string(rank + 1), key_size, worst);
         const auto swatch = [&](std::uint32_t left, const colour& c, bool padded) {
             fill(picture, left, top, list_swatch, list_swatch, outline);
-            fill(picture, left + 1, top + 1, list_swatch - 2, list_swatch - 2, eight_bit_colour(c));
+            fill(picture, left + 1, top + 1, list_swatch - 2, list_swatch - 2, display_colour(c));
             if (padded) hatch(picture, left + 1, top + 1, list_swatch - 2);
         };
         swatch(x + 22, entry.old_colour, false);
@@ -406,8 +399,8 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
         const std::uint32_t thickness = place >= 0   ? worst_thickness
                                         : entry.kept ? kept_thickness
                                                      : 1;
-        const colour old_fill = eight_bit_colour(entry.old_colour);
-        const colour new_fill = eight_bit_colour(entry.new_colour);
+        const colour old_fill = display_colour(entry.old_colour);
+        const colour new_fill = display_colour(entry.new_colour);
         const inside colours = unused ? inside::small_swatch : inside::swatch;
         draw_cell(picture, cell_x(report_grid::old_colours, i), cell_y(report_grid::old_colours, i),
                   edge, thickness, colours, old_fill);

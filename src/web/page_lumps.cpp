@@ -61,6 +61,8 @@ void append_thumbnail(std::vector<std::uint8_t>& rgba, const rgb_picture& pictur
     }
 }
 
+// The lump's fields: its shape from the image, its kind and size from the
+// sample, whose indices the image holds now.
 void lump_fields(json_text& json, const preview_image& image, const index_lump_sample& sample) {
     const auto rows =
         static_cast<std::int64_t>((image.index_bytes + image.width - 1) / image.width);
@@ -104,7 +106,6 @@ int page_lumps(const command_line& line) {
                               samples, progress)) {
         return exit_failure;
     }
-    const std::vector<index_lump_sample> sampled = samples.lumps;
     // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
     const remap_table unchanged = build_maptable(colours, colours, {});
     std::vector<preview_image> images =
@@ -143,7 +144,7 @@ int page_lumps(const command_line& line) {
         std::uint32_t height = 0;
         append_thumbnail(thumbnails, before, image.indices.size(), width, height);
         json.begin_object();
-        lump_fields(json, image, sampled[i]);
+        lump_fields(json, image, samples.lumps[i]);
         json.key("thumbnail").begin_array().number(width).number(height).end_array().end_object();
     }
     json.end_array().end_object();
@@ -178,7 +179,6 @@ int page_lump(const command_line& line, bool new_palette) {
                               {.lumps = 1, .whole_archive = false}, samples, progress)) {
         return exit_failure;
     }
-    const index_lump_sample sample = samples.lumps.front();
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = new_palette ? inputs.new_colours : inputs.old_colours;
     const remap_table table = build_maptable(old_colours, new_colours, setup.choices);
@@ -197,7 +197,7 @@ int page_lump(const command_line& line, bool new_palette) {
 
     json_text json;
     json.begin_object();
-    lump_fields(json, image, sample);
+    lump_fields(json, image, samples.lumps.front());
     if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
     json.end_object();
     // Before, and with a new palette after and the heat of each pixel's dE00.

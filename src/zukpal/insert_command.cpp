@@ -56,16 +56,8 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
         if (!read_dither_request(line, dither)) return false;
         options.strength = dither.strength;
     }
-    std::optional<int> transparent;
-    if (!read_transparent(line, transparent)) return false;
-    if (transparent) {
-        const int index = *transparent;
-        options.transparent = index;
-        if ((options.targets & ~index_set().set(static_cast<std::size_t>(index))).none()) {
-            say::index_list_fault("--targets", list_fault::empty, "");
-            return false;
-        }
-    }
+    // Read and checked with the choices, which keep it and leave it out of the targets.
+    if (!read_transparent(line, options.transparent)) return false;
     const std::size_t length = line.operands[1].size();
     if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
         say::bad_lump_name(line.operands[1].c_str());
@@ -184,15 +176,7 @@ bool fill_archive_palette(const command_line& line, archive_source& source,
     }
     use_counts counts{};
     if (!read_free_entries(line, palette_colours, free)) return false;
-    // The archive's art, counted through the descriptor it was opened with.
-    std::FILE* file = source.file.get();
-    if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = archive});
-    if (!walk_open_archive(
-            file, archive, threads_for_archive(file),
-            [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
-            progress)) {
-        return false;
-    }
+    if (!count_archive_indices(source, counts, progress)) return false;
     index_set used;
     for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
     if (used.any()) {
@@ -205,9 +189,7 @@ bool fill_archive_palette(const command_line& line, archive_source& source,
     for (const std::string& path : line.fill_from) {
         if (!add_picture_file(path, art)) return false;
     }
-    index_set targets = options.targets;
-    if (options.transparent) targets.reset(static_cast<std::size_t>(*options.transparent));
-    const fill_result filled = fill_palette(colours, targets, free, options.distance, art);
+    const fill_result filled = fill_palette(colours, options.targets, free, options.distance, art);
     colours = filled.colours;
     say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
                 filled.mean_after);

@@ -15,7 +15,9 @@
 #include "palette/blurred_difference.h"
 #include "palette/index_dither.h"
 #include "palette/remap_report.h"
+#include "palette/srgb.h"
 #include "pictures/png_encoding.h"
+#include "pictures/preview_picture.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -30,17 +32,13 @@
 namespace zuk {
 namespace {
 
-// The rows of each lump that the dither's figures look at, as a preview draws.
-constexpr std::size_t preview_rows = 512;
-
 // The lump's indices, whole rows of them, as 8-bit sRGB through `colours`.
 std::vector<std::uint8_t> shown(std::span<const unsigned char> indices, const palette& colours) {
     std::vector<std::uint8_t> rgb;
     rgb.reserve(indices.size() * 3);
     for (const unsigned char i : indices) {
-        const colour& c = colours[i];
-        for (const std::uint8_t v : {c.red, c.green, c.blue})
-            rgb.push_back(eight_bit(std::min<std::uint8_t>(v, 63)));
+        const colour c = display_colour(colours[i]);
+        rgb.insert(rgb.end(), {c.red, c.green, c.blue});
     }
     return rgb;
 }
@@ -62,7 +60,7 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithers_it) {
             if (!dithers_it) return;
             ++lumps;
-            const std::size_t rows = std::min(sample.first.size() / shape.width, preview_rows);
+            const std::size_t rows = std::min(sample.first.size() / shape.width, preview_row_limit);
             say::lump_shape(sample.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
                             shape.guessed);
             std::vector<unsigned char> indices(
