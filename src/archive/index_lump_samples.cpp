@@ -11,9 +11,8 @@ namespace {
 
 class sample_visitor final : public lump_visitor {
   public:
-    sample_visitor(const sample_request& request, index_samples& samples,
-                   const std::function<void(index_lump_sample&)>* each)
-        : request_(request), samples_(samples), each_(each) {}
+    sample_visitor(const sample_request& request, index_samples& samples)
+        : request_(request), samples_(samples) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -26,7 +25,7 @@ class sample_visitor final : public lump_visitor {
         const bool matches = request_.only.empty() || request_.only == lump.name;
         if (matches) ++samples_.found;
         if (!matches || samples_.found <= request_.skip ||
-            (each_ == nullptr && samples_.lumps.size() == request_.lumps)) {
+            samples_.lumps.size() == request_.lumps) {
             if (!request_.count_all) return counted(kind, pass_over(pass, data));
             return counted(kind, take_indices(pass, indices, [&](std::span<unsigned char> run) {
                                for (const unsigned char index : run) ++samples_.all_uses[index];
@@ -46,12 +45,8 @@ class sample_visitor final : public lump_visitor {
                 for (const unsigned char index : run) ++samples_.all_uses[index];
             }
         });
-        if (each_ != nullptr) {
-            if (s == status::ok) (*each_)(sample);
-        } else {
-            samples_.lumps.push_back(std::move(sample));
-        }
-        if (s == status::ok && request_.stop_once_taken && each_ == nullptr &&
+        samples_.lumps.push_back(std::move(sample));
+        if (s == status::ok && request_.stop_once_taken &&
             samples_.lumps.size() == request_.lumps) {
             counted(kind, s);
             return status::done;
@@ -68,25 +63,29 @@ class sample_visitor final : public lump_visitor {
 
     const sample_request& request_;
     index_samples& samples_;
-    const std::function<void(index_lump_sample&)>* each_;
     std::size_t lumps_seen_ = 0;
 };
 
 class each_visitor final : public lump_visitor {
   public:
-    explicit each_visitor(const std::function<status(index_lump_sample&)>& use) : use_(use) {}
+    each_visitor(const std::function<status(index_lump_sample&)>& use, std::size_t keep)
+        : use_(use), keep_(keep) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
     status visit(block_pass& pass, const lump_header& lump) override {
         const std::size_t position = lumps_seen_++;
-        const colour_index_bytes indices = colour_indices_of(kind_of(lump.name), lump.size);
+        const lump_kind kind = kind_of(lump.name);
+        const colour_index_bytes indices = colour_indices_of(kind, lump.size);
         if (!indices.any) return pass_over(pass, byte_count(lump.size));
         index_lump_sample sample{
-            lump.name, indices.count, {}, reinterpret_cast<const char*>(lump.stored), position};
-        sample.first.reserve(indices.count);
+            lump.name, indices.count, {},       reinterpret_cast<const char*>(lump.stored),
+            position,  kind,          lump.size};
+        sample.first.reserve(std::min(indices.count, keep_));
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
-            sample.first.insert(sample.first.end(), run.begin(), run.end());
+            const std::size_t room = keep_ - sample.first.size();
+            const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
+            sample.first.insert(sample.first.end(), kept.begin(), kept.end());
         });
         if (s != status::ok) return s;
         return use_(sample);
@@ -94,30 +93,22 @@ class each_visitor final : public lump_visitor {
 
   private:
     const std::function<status(index_lump_sample&)>& use_;
+    std::size_t keep_;
     std::size_t lumps_seen_ = 0;
 };
 
 }  // namespace
 
 status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
-                       lump_header& lump) {
-    each_visitor visitor(use);
+                       lump_header& lump, std::size_t keep) {
+    each_visitor visitor(use, keep);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }
 
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump) {
-    sample_visitor visitor(request, samples, nullptr);
-    const status s = walk_lumps(pass, visitor, lump);
-    return s == status::archive_end ? status::ok : s;
-}
-
-status visit_index_lump_samples(block_pass& pass, const sample_request& request,
-                                const std::function<void(index_lump_sample&)>& each,
-                                lump_header& lump) {
-    index_samples samples;
-    sample_visitor visitor(request, samples, &each);
+    sample_visitor visitor(request, samples);
     const status s = walk_lumps(pass, visitor, lump);
     return s == status::archive_end ? status::ok : s;
 }

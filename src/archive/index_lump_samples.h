@@ -54,21 +54,15 @@ struct index_samples {
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump);
 
-// The same walk, handing each sample to `each` as it is taken, in place of
-// keeping it: the samples of every lump of a large archive need not all be
-// held at once. `lumps` of the request is then not a limit.
-status visit_index_lump_samples(block_pass& pass, const sample_request& request,
-                                const std::function<void(index_lump_sample&)>& each,
-                                lump_header& lump);
-
 }  // namespace zuk
 
 namespace zuk {
 
-// Walks the whole archive and hands each colour-index lump to `use`, all of
-// its indices, as the walk comes to it: one lump is held at a time. A
-// status other than ok from `use` ends the walk.
+// Walks the whole archive and hands each colour-index lump to `use`, with
+// at most `keep` of its indices (all of them by default), as the walk comes
+// to it: one lump is held at a time. A status other than ok from `use` ends
+// the walk.
 status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
-                       lump_header& lump);
+                       lump_header& lump, std::size_t keep = SIZE_MAX);
 
 }  // namespace zuk

@@ -58,19 +58,19 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
                          archive_progress& progress,
                          const std::function<void(index_lump_sample& sample,
                                                   const lump_shape& shape, bool dithered)>& visit) {
-    sample_request sampled;
     return walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
-            return visit_index_lump_samples(
-                pass, sampled,
+            return each_index_lump(
+                pass,
                 [&](index_lump_sample& sample) {
-                    if (sample.kind != lump_kind::colour_index) return;
+                    if (sample.kind != lump_kind::colour_index) return status::ok;
                     const lump_shape shape = shape_of(shapes, sample.name, sample.first,
                                                       sample.index_bytes, old_colours);
                     visit(sample, shape, dithers(request, sample.name, shape));
+                    return status::ok;
                 },
-                lump);
+                lump, sample_request{}.bytes);
         },
         progress);
 }
