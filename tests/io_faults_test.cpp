@@ -45,17 +45,13 @@ bool is_temporary(const std::string& relative) {
     return std::filesystem::path(relative).filename().string().front() == '.';
 }
 
-struct tool_run {
-    int status;
-    std::string console;
-};
-
-tool_run run(bool zukremap, const std::vector<std::string>& arguments, io_fault_plan* plan) {
+testing::run_result run(bool zukremap, const std::vector<std::string>& arguments,
+                        io_fault_plan* plan) {
     set_io_fault_plan(plan);
-    const testing::run_result result =
+    testing::run_result result =
         zukremap ? testing::run_zukremap(arguments) : testing::run_zukpal(arguments);
     set_io_fault_plan(nullptr);
-    return {result.status, result.console};
+    return result;
 }
 
 const char* call_name(io_call call) {
@@ -158,7 +154,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         }
         lay_out();
         io_fault_plan counting;
-        const tool_run clean = run(c.zukremap, arguments, &counting);
+        const testing::run_result clean = run(c.zukremap, arguments, &counting);
         ASSERT_EQ(clean.status, 0) << c.what << ": " << clean.console;
         const std::map<std::string, bytes> done = files_in(dir.path("work"));
         const std::uint64_t calls = counting.counted.load();
@@ -172,7 +168,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                 io_fault_plan plan;
                 plan.fail_at = n;
                 plan.error = error;
-                const tool_run faulty = run(c.zukremap, arguments, &plan);
+                const testing::run_result faulty = run(c.zukremap, arguments, &plan);
                 ++runs;
                 const std::string where = std::string(c.what) + ", call " + std::to_string(n) +
                                           " failing with " + (error == EIO ? "EIO" : "ENOSPC");
@@ -245,7 +241,7 @@ TEST_F(IoFaults, AnArchiveReplacedUnderItsNameMeanwhileChangesNothing) {
             arguments.push_back(word.find('.') != std::string::npos || word == "out" ? at(word)
                                                                                      : word);
         lay_out();
-        const tool_run clean = run(c.zukremap, arguments, nullptr);
+        const testing::run_result clean = run(c.zukremap, arguments, nullptr);
         const std::map<std::string, bytes> done = files_in(dir.path("work"));
         for (const bytes* replacement : {&shorter, static_cast<const bytes*>(&same_length)}) {
             lay_out();
@@ -257,7 +253,7 @@ TEST_F(IoFaults, AnArchiveReplacedUnderItsNameMeanwhileChangesNothing) {
                 dir.write("work/replacement.zuk", *replacement);
                 std::filesystem::rename(at("replacement.zuk"), at("game.zuk"));
             };
-            const tool_run swapped = run(c.zukremap, arguments, &plan);
+            const testing::run_result swapped = run(c.zukremap, arguments, &plan);
             const std::string what =
                 std::string(c.what) + (replacement == &shorter ? ", shorter" : ", same length");
             EXPECT_TRUE(replaced) << what;

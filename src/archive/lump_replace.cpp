@@ -86,7 +86,11 @@ status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
         const std::span<unsigned char> run = pass.take(
             static_cast<std::size_t>(std::min<std::uint64_t>(left, block_pass::block_bytes)));
         if (run.empty()) {
-            if (count || pass.read_failed()) s = count ? short_read(pass) : status::read_error;
+            if (count) {
+                s = short_read(pass);
+            } else if (pass.read_failed()) {
+                s = status::read_error;
+            }
             break;
         }
         patches.apply(run, at);

@@ -278,8 +278,6 @@ constexpr palette_kind_row kinds[] = {
 
 }  // namespace
 
-std::span<const palette_kind_row> palette_kinds() { return kinds; }
-
 const palette_kind_row& row_of(palette_kind kind) {
     for (const palette_kind_row& row : kinds) {
         if (row.kind == kind) return row;

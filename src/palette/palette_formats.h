@@ -66,7 +66,6 @@ struct palette_kind_row {
     std::string (*write)(const palette& colours, const std::string& name);
 };
 
-std::span<const palette_kind_row> palette_kinds();
 const palette_kind_row& row_of(palette_kind kind);
 // The kind import takes the whole file for, or null.
 const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data);

@@ -57,14 +57,6 @@ run_result run_zukremap(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukremap, "zukremap", arguments);
 }
 
-int run_zukremap_on_console(const std::vector<std::string>& arguments) {
-    return call_tool(zuk::run_zukremap, "zukremap", arguments);
-}
-
-int run_zukpal_on_console(const std::vector<std::string>& arguments) {
-    return call_tool(zuk::run_zukpal, "zukpal", arguments);
-}
-
 int run_named_on_console(bool zukremap, const std::string& name,
                          const std::vector<std::string>& arguments) {
     return call_tool(zukremap ? zuk::run_zukremap : zuk::run_zukpal, name.c_str(), arguments);

@@ -33,10 +33,8 @@ run_result run_tool(int (*tool)(int, char**), const char* name,
 // Runs zukremap or zukpal in this process, with its name as argument 0.
 run_result run_zukremap(const std::vector<std::string>& arguments);
 run_result run_zukpal(const std::vector<std::string>& arguments);
-// The same, printing to the console as it is set; returns the status.
-int run_zukremap_on_console(const std::vector<std::string>& arguments);
-int run_zukpal_on_console(const std::vector<std::string>& arguments);
-// The same under another name as argument 0.
+// Runs zukremap or zukpal under `name` as argument 0, printing to the
+// console as it is set; returns the status.
 int run_named_on_console(bool zukremap, const std::string& name,
                          const std::vector<std::string>& arguments);
 

@@ -1,10 +1,8 @@
 // zukremap as a process among others: pipes, FIFOs, devices, closed standard
 // descriptors, a console that goes away, a file-size limit, a terminal.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,13 +11,11 @@
 
 #include "archive_builder.h"
 #include "archive_cases.h"
-#include "console/console.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "shell.h"
 #include "terminal.h"
 #include "tool_runs.h"
-#include "zukremap/zukremap.h"
 
 namespace zuk {
 namespace {
