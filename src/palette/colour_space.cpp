@@ -42,10 +42,29 @@ space_point point_of(colour_distance distance, const colour& six_bit) {
     return {};
 }
 
-space_point within_gamut(colour_distance distance, const space_point& point) {
+namespace {
+
+// Each component the 6-bit level whose display value is nearest.
+colour six_bit_of_linear(const std::array<double, 3>& rgb) {
+    return {six_bit_level(rgb[0]), six_bit_level(rgb[1]), six_bit_level(rgb[2])};
+}
+
+colour six_bit_of_weighted(const space_point& point) {
+    // Halves up, as std::lround rounds a value that is never negative.
+    const auto level = [](double v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0, 63.0) + 0.5);
+    };
+    return {level(point[0]), level(point[1]), level(point[2])};
+}
+
+}  // namespace
+
+gamut_colour in_gamut(colour_distance distance, const space_point& point) {
     if (distance == colour_distance::weighted) {
-        return {std::clamp(point[0], 0.0, 63.0), std::clamp(point[1], 0.0, 63.0),
-                std::clamp(point[2], 0.0, 63.0)};
+        const space_point clamped = {std::clamp(point[0], 0.0, 63.0),
+                                     std::clamp(point[1], 0.0, 63.0),
+                                     std::clamp(point[2], 0.0, 63.0)};
+        return {clamped, six_bit_of_weighted(clamped)};
     }
     std::array<double, 3> rgb = linear_of(distance, point);
     bool outside = false;
@@ -55,19 +74,18 @@ space_point within_gamut(colour_distance distance, const space_point& point) {
             outside = true;
         }
     }
-    return outside ? point_of_linear(distance, rgb) : point;
+    if (!outside) return {point, six_bit_of_linear(rgb)};
+    const space_point shown = point_of_linear(distance, rgb);
+    return {shown, six_bit_of_linear(linear_of(distance, shown))};
+}
+
+space_point within_gamut(colour_distance distance, const space_point& point) {
+    return in_gamut(distance, point).point;
 }
 
 colour six_bit_colour(colour_distance distance, const space_point& point) {
-    if (distance == colour_distance::weighted) {
-        // Halves up, as std::lround rounds a value that is never negative.
-        const auto level = [](double v) {
-            return static_cast<std::uint8_t>(std::clamp(v, 0.0, 63.0) + 0.5);
-        };
-        return {level(point[0]), level(point[1]), level(point[2])};
-    }
-    const std::array<double, 3> rgb = linear_of(distance, point);
-    return {six_bit_level(rgb[0]), six_bit_level(rgb[1]), six_bit_level(rgb[2])};
+    if (distance == colour_distance::weighted) return six_bit_of_weighted(point);
+    return six_bit_of_linear(linear_of(distance, point));
 }
 
 colour_points::colour_points(colour_distance distance)

@@ -28,6 +28,14 @@ space_point within_gamut(colour_distance distance, const space_point& point);
 // component the 6-bit value whose display value is nearest.
 colour six_bit_colour(colour_distance distance, const space_point& point);
 
+// A point within the gamut, with its 6-bit colour: within_gamut and then
+// six_bit_colour, the point's display values worked out once.
+struct gamut_colour {
+    space_point point;
+    colour six_bit;
+};
+gamut_colour in_gamut(colour_distance distance, const space_point& point);
+
 // The points of the 6-bit colours asked for, each computed once.
 class colour_points {
   public:

@@ -29,9 +29,10 @@ void error_diffusion::row(std::span<const dither_pixel> pixels, std::span<unsign
         }
         const space_point& own = points_.of(pixel.wanted);
         const space_point& owed = this_row_[x + 1];
-        const space_point wanted = within_gamut(
-            settings_.distance, {own[0] + owed[0], own[1] + owed[1], own[2] + owed[2]});
-        const int chosen = matches_.nearest(six_bit_colour(settings_.distance, wanted));
+        const gamut_colour shown =
+            in_gamut(settings_.distance, {own[0] + owed[0], own[1] + owed[1], own[2] + owed[2]});
+        const space_point& wanted = shown.point;
+        const int chosen = matches_.nearest(shown.six_bit);
         indices[x] = static_cast<unsigned char>(chosen);
         const space_point& got = points_.of(colours_[static_cast<std::size_t>(chosen)]);
         const auto ahead = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(x + 1) + step);

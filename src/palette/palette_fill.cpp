@@ -199,7 +199,7 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
             const space_point mean = {sums[entry][0] / weights[entry],
                                       sums[entry][1] / weights[entry],
                                       sums[entry][2] / weights[entry]};
-            const colour next = six_bit_colour(distance, within_gamut(distance, mean));
+            const colour next = in_gamut(distance, mean).six_bit;
             if (next == result.colours[entry]) continue;
             result.colours[entry] = next;
             moved = true;
