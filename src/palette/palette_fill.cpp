@@ -6,6 +6,7 @@
 #include "palette/bestfit.h"
 #include "palette/ciede2000.h"
 #include "palette/colour_space.h"
+#include "palette/oklab.h"
 
 namespace zuk {
 namespace {
@@ -25,32 +26,36 @@ colour colour_of(std::uint32_t key) {
             static_cast<std::uint8_t>(key & 63)};
 }
 
-// How far apart two colours are by the distance: the root of the weighted
-// and of the OKLab squared distances, CIEDE2000 itself.
-double length_of(colour_distance distance, const colour& art, const colour& entry) {
-    switch (distance) {
-        case colour_distance::weighted:
-            return std::sqrt(static_cast<double>(weighted_distance(entry, art)));
-        case colour_distance::oklab:
-            return std::sqrt(oklab_distance(oklab_of(art), oklab_of(entry)));
-        case colour_distance::ciede2000:
-            return colour_difference(art, entry);
-    }
-    return 0;
-}
+// The error of matching an art colour with an entry, by the distance, each
+// colour's point in the distance's space worked out once.
+class match_errors {
+  public:
+    explicit match_errors(colour_distance distance) : distance_(distance), space_(distance) {}
 
-// The error of matching `art` with `entry`, as the distance weighs it.
-double error_of(colour_distance distance, const colour& art, const colour& entry) {
-    switch (distance) {
-        case colour_distance::weighted:
-            return weighted_distance(entry, art);
-        case colour_distance::oklab:
-            return oklab_distance(oklab_of(art), oklab_of(entry));
-        case colour_distance::ciede2000:
-            return colour_difference(art, entry);
+    // As the distance weighs it.
+    double error(const colour& art, const colour& entry) {
+        if (distance_ == colour_distance::weighted) return weighted_distance(entry, art);
+        const space_point& a = space_.of(art);
+        const space_point& e = space_.of(entry);
+        if (distance_ == colour_distance::oklab) {
+            return oklab_distance({a[0], a[1], a[2]}, {e[0], e[1], e[2]});
+        }
+        return ciede2000({a[0], a[1], a[2]}, {e[0], e[1], e[2]});
     }
-    return 0;
-}
+
+    // How far apart: the root of the weighted and of the OKLab squared
+    // distances, CIEDE2000 itself.
+    double length(const colour& art, const colour& entry) {
+        const double e = error(art, entry);
+        return distance_ == colour_distance::ciede2000 ? e : std::sqrt(e);
+    }
+
+    colour_points& points() { return space_; }
+
+  private:
+    colour_distance distance_;
+    colour_points space_;
+};
 
 // The mean of a share is the best centre for the squares of its distances,
 // but the error that the art shows is the distance itself, whose best centre
@@ -58,7 +63,8 @@ double error_of(colour_distance distance, const colour& art, const colour& entry
 // colour and the heaviest colours of its share, the one of the least
 // weighed distance to the share, the others left as they are meanwhile.
 void polish(fill_result& result, const index_set& targets, colour_distance distance,
-            const std::vector<art_colours::entry>& points, const std::vector<std::size_t>& open) {
+            match_errors& errors, const std::vector<art_colours::entry>& points,
+            const std::vector<std::size_t>& open) {
     const colour_matcher matcher(result.colours, targets, distance);
     std::vector<std::vector<std::size_t>> shares(palette_colours);
     for (std::size_t p = 0; p < points.size(); ++p) {
@@ -79,8 +85,8 @@ void polish(fill_result& result, const index_set& targets, colour_distance dista
         for (const colour& candidate : candidates) {
             double total = 0;
             for (const std::size_t p : share) {
-                total += length_of(distance, points[p].c, candidate) *
-                         static_cast<double>(points[p].uses);
+                total +=
+                    errors.length(points[p].c, candidate) * static_cast<double>(points[p].uses);
             }
             if (lowest < 0 || total < lowest) {
                 lowest = total;
@@ -134,13 +140,14 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         return result;
     }
 
+    match_errors errors(distance);
     // Each art colour's error onto the nearest fixed entry, weighed by use.
     std::vector<double> cost(points.size(), 0);
     if (fixed.any()) {
         const colour_matcher matcher(colours, fixed, distance);
         for (std::size_t p = 0; p < points.size(); ++p) {
             const colour& got = colours[static_cast<std::size_t>(matcher.nearest(points[p].c))];
-            cost[p] = error_of(distance, points[p].c, got) * static_cast<double>(points[p].uses);
+            cost[p] = errors.error(points[p].c, got) * static_cast<double>(points[p].uses);
         }
     } else {
         std::fill(cost.begin(), cost.end(), 1e300);
@@ -173,14 +180,14 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         result.colours[entry] = seed;
         result.filled.set(entry);
         for (std::size_t p = 0; p < points.size(); ++p) {
-            cost[p] = std::min(cost[p], error_of(distance, points[p].c, seed) *
-                                            static_cast<double>(points[p].uses));
+            cost[p] = std::min(
+                cost[p], errors.error(points[p].c, seed) * static_cast<double>(points[p].uses));
         }
     }
 
     // Lloyd's rounds: each free entry to the weighed mean, in the distance's
     // space, of the art's colours that it wins.
-    colour_points space(distance);
+    colour_points& space = errors.points();
     for (int round = 0; round < most_rounds; ++round) {
         const colour_matcher matcher(result.colours, targets, distance);
         std::vector<space_point> sums(palette_colours, space_point{});
@@ -206,7 +213,7 @@ fill_result fill_palette(const palette& colours, const index_set& targets, const
         }
         if (!moved) break;
     }
-    polish(result, targets, distance, points, open);
+    polish(result, targets, distance, errors, points, open);
     result.mean_after = mean_difference(result.colours, targets, distance, art);
     return result;
 }
