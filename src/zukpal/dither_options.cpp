@@ -58,6 +58,7 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
                          archive_progress& progress,
                          const std::function<void(index_lump_sample& sample,
                                                   const lump_shape& shape, bool dithered)>& visit) {
+    const old_colour_distances distances(old_colours);
     return walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
@@ -65,8 +66,9 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
                 pass,
                 [&](index_lump_sample& sample) {
                     if (sample.kind != lump_kind::colour_index) return status::ok;
-                    const lump_shape shape = shape_of(shapes, sample.name, sample.first,
-                                                      sample.index_bytes, old_colours);
+                    const std::span<const unsigned char> whole[] = {sample.first};
+                    const lump_shape shape =
+                        shape_of(shapes, sample.name, whole, sample.index_bytes, distances);
                     visit(sample, shape, dithers(request, sample.name, shape));
                     return status::ok;
                 },

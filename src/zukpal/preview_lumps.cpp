@@ -124,9 +124,11 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
                                          int transparent, const dither_request& dither,
                                          index_dither* dithering) {
     std::vector<preview_image> images;
+    const old_colour_distances distances(old_colours);
     for (index_lump_sample& sample : samples.lumps) {
+        const std::span<const unsigned char> whole[] = {sample.first};
         const lump_shape shape =
-            shape_of(shapes, sample.name, sample.first, sample.index_bytes, old_colours);
+            shape_of(shapes, sample.name, whole, sample.index_bytes, distances);
         const std::size_t rows_drawn = rows_asked > 0 ? rows_asked : preview_row_limit;
         const std::size_t drawn =
             std::min<std::size_t>(sample.first.size(), rows_drawn * std::size_t{shape.width});
