@@ -9,5 +9,7 @@ done
 echo "installing: ${missing[*]}"
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-"${as_root[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another install on the machine (a second build at once) holds dpkg's lock: wait for it.
+lock_wait=(-o DPkg::Lock::Timeout=900)
+"${as_root[@]}" apt-get "${lock_wait[@]}" update -q
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${lock_wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
