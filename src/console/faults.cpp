@@ -160,8 +160,7 @@ void palette_fault(const char* path, const import_result& result) {
         case import_fault::unknown_format:
             std::fputs(
                 "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-                "PNG, "
-                "raw RGB or MAS)\n",
+                "Aseprite, Adobe ASE, RIFF PAL, Animator COL, PNG, raw RGB or MAS)\n",
                 out);
             break;
         case import_fault::bad_colour_line:
@@ -171,7 +170,9 @@ void palette_fault(const char* path, const import_result& result) {
             std::fprintf(out, "%ld is out of the range 0-255\n", value);
             break;
         case import_fault::too_many_colours:
-            std::fputs("more than 256 colours\n", out);
+            std::fputs(
+                "more than 256 colours (zukpal palette --base picks 256 of them for the art)\n",
+                out);
             break;
         case import_fault::bad_version:
             std::fputs("expected the JASC-PAL version 0100\n", out);
@@ -199,6 +200,18 @@ void palette_fault(const char* path, const import_result& result) {
             break;
         case import_fault::no_colours:
             std::fputs("no colours\n", out);
+            break;
+        case import_fault::damaged:
+            std::fprintf(out, "a damaged %s (%s)\n", row_of(result.kind).name, text);
+            break;
+        case import_fault::no_palette:
+            std::fputs("an Aseprite file whose first frame holds no palette\n", out);
+            break;
+        case import_fault::unsupported_swatch:
+            std::fprintf(out,
+                         "swatch %ld is %s; only RGB and grey swatches are taken (convert the "
+                         "swatches to RGB first)\n",
+                         value, shown_text(text).c_str());
             break;
     }
 }

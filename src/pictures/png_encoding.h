@@ -32,14 +32,16 @@ inline constexpr int default_png_level = 4;
 std::vector<std::uint8_t> encode_png(const rgb_picture& picture, int level = default_png_level);
 
 // An indexed image (colour type 3, 8 bits a pixel): `indices`, width x
-// height of them, row after row, unchanged and unfiltered; its PLTE the 256
-// colours of `colours` widened by bit replication; with a tRNS chunk that
-// makes the entry `transparent` wholly transparent, when it is given.
-// Empty when it cannot be encoded (a side of 0, or the library out of memory).
+// height of them, row after row, unchanged and unfiltered; its PLTE the
+// first `entries` colours of `colours` widened by bit replication (every
+// index below `entries`); with a tRNS chunk that makes the entry
+// `transparent` wholly transparent, when it is given. Empty when it cannot
+// be encoded (a side of 0, or the library out of memory).
 std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t height,
                                              std::span<const unsigned char> indices,
                                              const palette& colours,
                                              std::optional<int> transparent = std::nullopt,
-                                             int level = default_png_level);
+                                             int level = default_png_level,
+                                             int entries = palette_colours);
 
 }  // namespace zuk

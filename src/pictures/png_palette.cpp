@@ -1,8 +1,10 @@
 #include "pictures/png_palette.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 
 namespace zuk {
 namespace {
@@ -34,7 +36,6 @@ class palette_rows final : public rgba_rows {
             if (seen_[key]) continue;
             seen_[key] = true;
             add_colour(result_, p[0], p[1], p[2]);
-            if (result_.fault != import_fault::none) return false;
         }
         return true;
     }
@@ -47,13 +48,28 @@ class palette_rows final : public rgba_rows {
 
 }  // namespace
 
-import_result import_any_palette(std::span<const std::uint8_t> data) {
-    const palette_kind_row* kind = recognised_kind(data);
-    return kind != nullptr && kind->read == nullptr ? import_png_palette(data)
-                                                    : import_palette(data);
+import_result import_any_palette(std::span<const std::uint8_t> data, std::string_view name,
+                                 colour_limit limit) {
+    const palette_kind_row* kind = recognised_kind(data, name);
+    return kind != nullptr && kind->read == nullptr ? import_png_palette(data, limit)
+                                                    : import_palette(data, name, limit);
 }
 
-import_result import_png_palette(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> palette_png(std::span<const colour> colours, int level) {
+    constexpr std::uint32_t swatch = 8;
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(colours.size(), 256));
+    palette entries{};
+    std::copy_n(colours.begin(), count, entries.begin());
+    std::vector<unsigned char> indices(std::size_t{count} * swatch * swatch);
+    for (std::uint32_t y = 0; y < swatch; ++y) {
+        for (std::uint32_t x = 0; x < count * swatch; ++x)
+            indices[std::size_t{y} * count * swatch + x] = static_cast<unsigned char>(x / swatch);
+    }
+    return encode_indexed_png(count * swatch, swatch, indices, entries, std::nullopt, level,
+                              static_cast<int>(count));
+}
+
+import_result import_png_palette(std::span<const std::uint8_t> data, colour_limit limit) {
     import_result result;
     result.kind = palette_kind::png;
     palette_rows rows(result);
@@ -62,6 +78,7 @@ import_result import_png_palette(std::span<const std::uint8_t> data) {
         case png_fault::none:
             if (result.fault == import_fault::none && result.count == 0)
                 result.fault = import_fault::no_colours;
+            limit_colours(result, limit);
             break;
         case png_fault::unreadable:
             result.fault = import_fault::bad_png;

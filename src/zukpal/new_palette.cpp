@@ -15,14 +15,14 @@ namespace {
 constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
 
 // Another program's palette: what import reads other than a MAS palette file.
-bool is_foreign(std::span<const std::uint8_t> data) {
-    const palette_kind_row* kind = recognised_kind(data);
+bool is_foreign(std::span<const std::uint8_t> data, const char* path) {
+    const palette_kind_row* kind = recognised_kind(data, path);
     return kind != nullptr && kind->kind != palette_kind::mas;
 }
 
 // Imports a palette file's bytes, read already; prints the fault when it can't.
 bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
-    result = import_any_palette(data);
+    result = import_any_palette(data, path);
     if (result.fault == import_fault::none) return true;
     say::palette_fault(path, result);
     return false;
@@ -101,9 +101,10 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
     }
     // A MAS palette file is read as zukremap reads it, with its lines, and so
     // is the archive given as its own palette when it is no other program's.
-    const palette_kind_row* kind = read == whole_read::ok ? recognised_kind(data) : nullptr;
+    const palette_kind_row* kind =
+        read == whole_read::ok ? recognised_kind(data, source.path) : nullptr;
     if ((kind != nullptr && kind->kind == palette_kind::mas) ||
-        (!is_foreign(data) && same_file(source.identity, archive.identity))) {
+        (!is_foreign(data, source.path) && same_file(source.identity, archive.identity))) {
         return load_mas_palette_bytes(source, data, read, &archive, into, progress);
     }
     if (palette_is_the_archive(source, &archive, progress)) return false;

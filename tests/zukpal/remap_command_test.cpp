@@ -89,8 +89,7 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     EXPECT_EQ(run(true, whole).run.console,
               "ERROR: " + mas +
                   ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, "
-                  "ACT, PNG, raw RGB or "
-                  "MAS)\n");
+                  "ACT, Aseprite, Adobe ASE, RIFF PAL, Animator COL, PNG, raw RGB or MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {

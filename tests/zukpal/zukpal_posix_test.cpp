@@ -449,8 +449,8 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     for (const std::string& palette : {longer, std::string("/dev/zero")}) {
         const std::string refusal = "ERROR: " + palette +
                                     ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec "
-                                    "HEX, Paint.NET, ACT, PNG, raw RGB or "
-                                    "MAS)\n";
+                                    "HEX, Paint.NET, ACT, Aseprite, Adobe ASE, RIFF PAL, Animator "
+                                    "COL, PNG, raw RGB or MAS)\n";
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"import", palette, dir.path("out.mas")},
               std::vector<std::string>{"remap", game, palette, out},

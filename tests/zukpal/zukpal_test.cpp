@@ -282,7 +282,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", unknown, out},
          "ERROR: " + unknown +
              ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-             "PNG, raw RGB or MAS)\n"},
+             "Aseprite, Adobe ASE, RIFF PAL, Animator COL, PNG, raw RGB or MAS)\n"},
         {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
@@ -333,7 +333,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
                   for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
                   return lines;
               }()),
-         "line 258: more than 256 colours"},
+         "line 258: more than 256 colours (zukpal palette --base picks 256 of them for the art)"},
         {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"),
          "line 2: expected the JASC-PAL version 0100"},
         {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
@@ -353,7 +353,8 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
         {"alpha.txt", text("; paint.net Palette File\nFFFF0000\nFF00FF00 ; green\n"),
          "line 3: expected a colour as eight hex digits, AARRGGBB"},
         {"comments.txt", text(";only\n; comments\n"), ": no colours"},
-        {"many.png", testing::png_file(many_swatches), ": more than 256 colours"},
+        {"many.png", testing::png_file(many_swatches),
+         ": more than 256 colours (zukpal palette --base picks 256 of them for the art)"},
         // The PNG file's faults are said as for art.
         {"broken.png", png, " is not a readable PNG image (end of stream)"},
         {"wide.png",
