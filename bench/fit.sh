@@ -3,17 +3,18 @@
 # --dither win back: five photo-like pictures (MATE's backgrounds) and four
 # of pixel art (Pingus, LBreakout2), each as a 320 x 200 lump (cut to
 # that), onto five of GIMP's palettes. Prints bench/fit_bench.cpp's table;
-# never part of the tests.
+# then a palette designed for the same pictures against libimagequant
+# (bench/palette_bench.cpp, which alone links it). Never part of the tests.
 #
 #   bench/fit.sh [SCRATCH_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core gimp-data imagemagick mate-backgrounds \
-  pingus-data lbreakout2-data >/dev/null
+  pingus-data lbreakout2-data libimagequant-dev >/dev/null
 work=${1:-build-bench/fit}
 mkdir -p "$work"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target fit_bench zukpal >/dev/null
+cmake --build build-bench -j "$(nproc)" --target fit_bench palette_bench zukpal >/dev/null
 convert=/usr/bin/convert
 photos=(Aqua Dune Garden GreenMeadow Storm)
 pixel_art=(/usr/share/games/pingus/data/images/story/story1.png
@@ -35,3 +36,6 @@ done
 palettes=()
 for p in Tango Bears Ega Web Plasma; do palettes+=("/usr/share/gimp/2.0/palettes/$p.gpl"); done
 PATH=/usr/bin:$PATH ./build-bench/fit_bench "$work" "${palettes[@]}" -- "${pictures[@]}"
+photo_pictures=()
+for photo in "${photos[@]}"; do photo_pictures+=("$work/photo-$photo.png"); done
+./build-bench/palette_bench /usr/share/gimp/2.0/palettes/Visibone.gpl "${photo_pictures[@]}" -- "${pictures[@]:${#photos[@]}}"

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "palette/colour_distance.h"
@@ -27,10 +26,14 @@ class art_colours {
     // In the order of their 6-bit values, so that the fill never depends on
     // the order they were added in.
     std::vector<entry> entries() const;
-    bool empty() const { return uses_.empty(); }
+    bool empty() const { return distinct_ == 0; }
+    std::size_t distinct() const { return distinct_; }
 
   private:
-    std::map<std::uint32_t, std::uint64_t> uses_;
+    // By the 6-bit colour's value, red << 12 | green << 6 | blue: a counter
+    // for every colour there is, so that adding a pixel is one step.
+    std::vector<std::uint64_t> uses_ = std::vector<std::uint64_t>(std::size_t{1} << 18, 0);
+    std::size_t distinct_ = 0;
 };
 
 struct fill_result {
