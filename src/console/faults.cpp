@@ -235,6 +235,47 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
     }
 }
 
+void map_fault(const map_result& result) {
+    switch (result.fault) {
+        case map_fault::none:
+            break;
+        case map_fault::malformed:
+            file_fault(
+                "ERROR: --map: '%s' is not old entries = new entries, such as 112-127=176-191 or "
+                "37=12\n",
+                result.bad_part.c_str());
+            break;
+        case map_fault::out_of_range:
+            file_fault("ERROR: --map: %s is out of the range 0-255\n", result.bad_part.c_str());
+            break;
+        case map_fault::lengths_differ:
+            std::fprintf(console(),
+                         "ERROR: --map: %s sends %zu old entries to %zu new ones; give as many on "
+                         "each side, or one new entry for them all\n",
+                         shown_text(result.bad_part.c_str()).c_str(), result.old_count,
+                         result.new_count);
+            break;
+    }
+}
+
+void mapped_twice(int old_index) {
+    std::fprintf(console(), "ERROR: --map: old entry %d is sent twice\n", old_index);
+}
+
+void mapped_and_kept(int old_index, bool transparent) {
+    std::fprintf(console(),
+                 "ERROR: --map: old entry %d is %s, so it stays as it is: map it or %s\n",
+                 old_index, transparent ? "the transparent index" : "kept (--keep)",
+                 transparent ? "make it transparent" : "keep it");
+}
+
+void mapped_onto_transparent(const char* map, int index) {
+    std::fprintf(console(),
+                 "ERROR: --map: %s sends a colour to the transparent index %d, which no other "
+                 "colour becomes\n",
+                 shown_text(map).c_str(), index);
+}
+
 void read_fault(whole_read fault, read_subject subject, const char* path) {
     switch (fault) {
         case whole_read::ok:

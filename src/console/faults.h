@@ -42,6 +42,13 @@ void png_too_large(const char* path, std::uint32_t width, std::uint32_t height);
 // Nothing for list_fault::none.
 void index_list_fault(const char* option, list_fault fault, const char* part);
 
+// --map: a pair of lists that is not one; an old index sent twice, or one
+// that --keep or --transparent keeps; a colour sent onto the transparent index.
+void map_fault(const map_result& result);
+void mapped_twice(int old_index);
+void mapped_and_kept(int old_index, bool transparent);
+void mapped_onto_transparent(const char* map, int index);
+
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 

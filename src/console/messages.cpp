@@ -200,8 +200,10 @@ constexpr report_column report_columns[report_column_count] = {
                      std::uint64_t) { hex_colour(text, e.new_colour); }},
     {"    dE00", [](report_text& text, int, const remap_entry& e,
                     std::uint64_t) { put(text, "  %6.2f", e.de00); }},
-    {"", [](report_text& text, int, const remap_entry& e,
-            std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
+    {"",
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
+         put(text, "%s", e.kept ? "  kept" : e.mapped ? "  mapped" : "");
+     }},
 };
 
 }  // namespace
@@ -234,6 +236,10 @@ std::string report_summary_text(const remap_report& report) {
     if (report.kept.any()) {
         append(out, "kept old colours: %s (not counted below)\n",
                index_list_text(report.kept).c_str());
+    }
+    if (report.mapped.any()) {
+        append(out, "old colours sent by --map: %s (counted below)\n",
+               index_list_text(report.mapped).c_str());
     }
     append(out, "mean distance: %.2f\n", report.mean_distance);
     append(out, "largest distance: %d\n", report.largest_distance);

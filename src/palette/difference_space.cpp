@@ -53,8 +53,8 @@ double plain_lightness(double stretched) {
     const auto& t = lightness().stretched;
     if (stretched <= 0) return stretched * sl_of(0);
     if (stretched >= t.back()) return 100 + (stretched - t.back()) * sl_of(100);
-    const auto above = static_cast<std::size_t>(
-        std::upper_bound(t.begin(), t.end(), stretched) - t.begin());
+    const auto above =
+        static_cast<std::size_t>(std::upper_bound(t.begin(), t.end(), stretched) - t.begin());
     const std::size_t i = above - 1;
     const double f = (stretched - t[i]) / (t[i + 1] - t[i]);
     return (static_cast<double>(i) + f) / 100;

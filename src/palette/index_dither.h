@@ -22,7 +22,8 @@ inline constexpr int default_dither_percent = 75;
 
 class index_dither {
   public:
-    // Kept indices (`choices.keep`) are written as they were and take no
+    // Kept indices (`choices.keep`) are written as they were, and those a
+    // --map sends (`choices.mapped`) as the entry it names, and take no
     // error; every other pixel becomes one of `choices.targets`, by
     // `choices.distance`, its error carried in that distance's space.
     index_dither(const palette& old_colours, const palette& new_colours,

@@ -115,9 +115,8 @@ class nearest_search {
     explicit nearest_search(const std::vector<space_point>& points) : points_(points) {
         order_.resize(points.size());
         for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-            return points[a][0] < points[b][0];
-        });
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return points[a][0] < points[b][0]; });
         lightness_.resize(order_.size());
         for (std::size_t i = 0; i < order_.size(); ++i) lightness_[i] = points[order_[i]][0];
     }
@@ -231,8 +230,8 @@ class design_run {
             const std::vector<std::size_t> won = remap(colours, targets, distance);
             std::vector<std::vector<std::size_t>> shares(palette_colours);
             for (std::size_t p = 0; p < points_.size(); ++p) shares[won[p]].push_back(p);
-            const std::vector<colour> moved = chunks_.run<colour>(
-                open.size(), 1, [&](std::size_t first, std::size_t) {
+            const std::vector<colour> moved =
+                chunks_.run<colour>(open.size(), 1, [&](std::size_t first, std::size_t) {
                     return best_colour(colours[open[first]], shares[open[first]]);
                 });
             bool any = false;
@@ -302,8 +301,8 @@ class design_run {
                 const space_point& seed = points_[drawn].at;
                 const bool first = centres.empty();
                 const double after = sum_over_points([&](std::size_t p) {
-                    const double d = std::sqrt(difference_distance(points_[p].at, seed)) *
-                                     points_[p].weight;
+                    const double d =
+                        std::sqrt(difference_distance(points_[p].at, seed)) * points_[p].weight;
                     return first ? d : std::min(cost[p], d);
                 });
                 if (after < lowest) {
@@ -315,8 +314,8 @@ class design_run {
             const bool first = centres.empty();
             centres.push_back(seed);
             sum_over_points([&](std::size_t p) {
-                const double d = std::sqrt(difference_distance(points_[p].at, seed)) *
-                                 points_[p].weight;
+                const double d =
+                    std::sqrt(difference_distance(points_[p].at, seed)) * points_[p].weight;
                 cost[p] = first ? d : std::min(cost[p], d);
                 return 0.0;
             });
@@ -392,9 +391,9 @@ class design_run {
         space_point sum{};
         double weights = 0;
         for (const std::size_t p : share) {
-            const double w = points_[p].weight /
-                             std::max(std::sqrt(difference_distance(points_[p].at, at)),
-                                      nearest_weighed);
+            const double w =
+                points_[p].weight /
+                std::max(std::sqrt(difference_distance(points_[p].at, at)), nearest_weighed);
             for (std::size_t c = 0; c < 3; ++c) sum[c] += points_[p].at[c] * w;
             weights += w;
         }
@@ -431,9 +430,8 @@ class design_run {
     std::vector<art_point> coarse_points() const {
         std::vector<art_point> cells(32768, art_point{{0, 0, 0}, 0, {}});
         for (const art_point& p : points_) {
-            art_point& cell =
-                cells[static_cast<std::size_t>((p.c.red >> 1) << 10 | (p.c.green >> 1) << 5 |
-                                               (p.c.blue >> 1))];
+            art_point& cell = cells[static_cast<std::size_t>(
+                (p.c.red >> 1) << 10 | (p.c.green >> 1) << 5 | (p.c.blue >> 1))];
             cell.c = p.c;
             for (std::size_t c = 0; c < 3; ++c) cell.at[c] += p.at[c] * p.weight;
             cell.weight += p.weight;

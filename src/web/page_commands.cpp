@@ -15,14 +15,14 @@ namespace {
 // The options of report, of preview and of both, as zukpal takes them.
 constexpr command_form page_forms[] = {
     {"page-report", 3,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
+     " --keep --targets --map --transparent --distance --fill --free --fill-from "
      "--dither --dither-lumps --width --shapes "},
     {"page-report-again", 4,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
+     " --keep --targets --map --transparent --distance --fill --free --fill-from "
      "--dither --dither-lumps --width --shapes "},
     {"page-lumps", 3, " --from --width --shapes --transparent "},
     {"page-lump", 4,
-     " --lump --rows --width --shapes --transparent --keep --targets --distance "
+     " --lump --rows --width --shapes --transparent --keep --targets --map --distance "
      "--fill --free --fill-from --dither --dither-lumps "},
     {"page-art", 3, " --lump --rows --width --shapes --transparent "},
 };

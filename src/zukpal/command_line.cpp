@@ -101,6 +101,11 @@ parse_result parse_command_line(int argc, char** argv, const command_form* form,
             line.widths.emplace_back(argv[++i]);
             continue;
         }
+        if (word == "--map") {
+            if (i + 1 == argc) return parse_result::usage;
+            line.maps.emplace_back(argv[++i]);
+            continue;
+        }
         std::optional<std::string>* value = value_of(line, word);
         if (value == nullptr || value->has_value() || i + 1 == argc) return parse_result::usage;
         *value = argv[++i];

@@ -24,10 +24,11 @@ constexpr zukpal_command commands[] = {
      "from the first MAS lump of an archive\n",
      export_command},
     {{"report", 2,
-      " --summary --png --png-level --keep --targets --transparent --distance --fill --free "
+      " --summary --png --png-level --keep --targets --map --transparent --distance --fill --free "
       "--fill-from --dither --dither-lumps --width --shapes --force "},
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
-     "[--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
+     "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D] [--fill [--free "
+     "LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
@@ -36,19 +37,20 @@ constexpr zukpal_command commands[] = {
      true},
     {{"preview", 2,
       " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat "
-      "--keep --targets --distance --fill --free --fill-from --dither --dither-lumps --force "},
+      "--keep --targets --map --distance --fill --free --fill-from --dither --dither-lumps "
+      "--force "},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
-     "[--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
+     "[--from N] [--heat] [--keep LIST] [--targets LIST] [--map LIST=LIST]... [--distance D]\n"
+     "[--fill [--free LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
     {{"remap", 3,
-      " --keep --targets --transparent --distance --fill --free --fill-from --dither "
+      " --keep --targets --map --transparent --distance --fill --free --fill-from --dither "
       "--dither-lumps --width --shapes --force "},
-     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
-     "INDEX]\n"
-     "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
+     "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
      "[--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
      "[--force]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
@@ -86,6 +88,9 @@ constexpr option_help options[] = {
      "insert: say when pixels inside the art land on them\n"},
     {"--targets", "--targets LIST",
      "choose the new colours among these entries of the palette only\n"},
+    {"--map", "--map LIST=LIST",
+     "send these old indices to these new entries, in order (112-127=176-191,\n"
+     "37=12; repeatable); they need not be targets, and --dither keeps them\n"},
     {"--distance", "--distance D",
      "choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"},
     {"--lump", "--lump NAME", "draw only this lump, named as list shows it\n"},

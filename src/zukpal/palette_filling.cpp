@@ -94,14 +94,17 @@ bool fill_for_archive(const command_line& line, const archive_source& archive,
                       const remap_choices& choices, palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
-    // A kept index shows the colour of its own entry, which stays.
-    free &= ~choices.keep;
+    // A kept index shows the colour of its own entry, which stays, and an
+    // index that --map sends shows the entry it names.
+    free &= ~choices.keep & ~mapped_new_entries(choices);
     if ((free & choices.targets).none()) {
         say::nothing_to_fill(palette_path);
         return false;
     }
     art_colours art;
-    if (!gather_art(archive, old_colours, choices.keep, line.fill_from, art, progress))
+    // The colours of kept and mapped indices are decided already.
+    if (!gather_art(archive, old_colours, choices.keep | mapped_old_indices(choices),
+                    line.fill_from, art, progress))
         return false;
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;

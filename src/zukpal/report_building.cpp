@@ -30,7 +30,7 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     built.report =
         build_remap_report(inputs.old_colours, inputs.new_colours,
                            build_maptable(inputs.old_colours, inputs.new_colours, choices), counts,
-                           choices.distance, choices.keep);
+                           choices.distance, choices.keep, mapped_old_indices(choices));
     return true;
 }
 
@@ -53,7 +53,8 @@ std::string padding_cost_line(const command_line& line, const built_report& buil
         for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
         mean_without = build_remap_report(old_colours, new_colours,
                                           build_maptable(old_colours, new_colours, without), uses,
-                                          built.choices.distance, built.choices.keep)
+                                          built.choices.distance, built.choices.keep,
+                                          mapped_old_indices(built.choices))
                            .weighted_mean_de00;
     }
     return say::padding_cost_text(count, landed, report.counted_uses, report.weighted_mean_de00,

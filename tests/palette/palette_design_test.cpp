@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-
 namespace zuk {
 namespace {
 
@@ -66,8 +65,8 @@ TEST(PaletteDesign, TwoOpenEntriesNearlyAsGoodAsEveryPairOfGreys) {
         for (int b = a; b < 64; ++b) {
             trial[2] = grey(a);
             trial[3] = grey(b);
-            best = std::min(best, mean_difference(trial, entries(0, 3),
-                                                  colour_distance::weighted, art));
+            best = std::min(best,
+                            mean_difference(trial, entries(0, 3), colour_distance::weighted, art));
         }
     }
     EXPECT_LE(designed.mean_after, best * 1.05);
@@ -83,7 +82,8 @@ TEST(PaletteDesign, EveryColourItsOwnEntryWhenThereAreEnough) {
     request.fixed = entries(0, 0);
     request.open = entries(5, 10);
     art_colours art;
-    for (const colour c : {colour{40, 0, 0}, colour{63, 63, 63}, colour{0, 0, 9}, colour{20, 20, 1}})
+    for (const colour c :
+         {colour{40, 0, 0}, colour{63, 63, 63}, colour{0, 0, 9}, colour{20, 20, 1}})
         art.add(c, 3);
     const design_result designed = design_palette(request, art);
     EXPECT_EQ(designed.chosen, entries(5, 7));

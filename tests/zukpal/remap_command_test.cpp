@@ -118,6 +118,47 @@ TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
     }
 }
 
+// --map sends old indices to the entries named, in order, targets or not,
+// and the report marks them and counts them as any other.
+TEST_F(Remap, MappedIndicesGoWhereTheMapSaysAndTheReportMarksThem) {
+    bytes pixels(256);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::old_colours_block())
+                              .lump("all.mxs", pixels)
+                              .lump("all.pal", testing::with_pal_header(pixels))
+                              .build();
+    const outcome plain = run(true, archive, {"--targets", "0-199"});
+    const outcome mapped =
+        run(true, archive, {"--targets", "0-199", "--map", "112-115=200-203", "--map", "37=12"});
+    ASSERT_EQ(mapped.run.status, 0) << mapped.run.console;
+    EXPECT_EQ(mapped.run.console, plain.run.console);
+    const std::size_t mxs_at = archive.size() - (7 + 256) - 12 - 256;
+    const std::size_t pal_at = archive.size() - 256;
+    for (int i = 0; i < 256; ++i) {
+        const int expected = i >= 112 && i <= 115 ? 200 + i - 112 : i == 37 ? 12 : -1;
+        for (const std::size_t at : {mxs_at, pal_at}) {
+            const unsigned char got = mapped.output[at + static_cast<std::size_t>(i)];
+            if (expected >= 0) {
+                EXPECT_EQ(got, expected) << i;
+            } else {
+                EXPECT_EQ(got, plain.output[at + static_cast<std::size_t>(i)]) << i;
+            }
+        }
+    }
+    const auto report = testing::run_zukpal(
+        {"report", in, mas, "--targets", "0-199", "--map", "112-115=200-203", "--map", "37=12"});
+    ASSERT_EQ(report.status, 0) << report.console;
+    const std::size_t row_37 = report.console.find("\n 37 ");
+    ASSERT_NE(row_37, std::string::npos);
+    const std::string row =
+        report.console.substr(row_37 + 1, report.console.find('\n', row_37 + 1) - row_37 - 1);
+    EXPECT_TRUE(row.find("->  12 ") != std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("  mapped")) << row;
+    EXPECT_NE(report.console.find("\nold colours sent by --map: 37,112-115 (counted below)\n"),
+              std::string::npos);
+}
+
 TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
     const std::string missing = dir.path("missing.zuk");
     const struct {
@@ -150,6 +191,22 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--dither", "--dither-lumps", "A.MXS,,B.TIL"},
          "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as "
          "HERO.MXS,SKY.TIL\n"},
+        {{"--map", "12"},
+         "ERROR: --map: '12' is not old entries = new entries, such as 112-127=176-191 or "
+         "37=12\n"},
+        {{"--map", "1=256"}, "ERROR: --map: 256 is out of the range 0-255\n"},
+        {{"--map", "112-127=176-180"},
+         "ERROR: --map: 112-127=176-180 sends 16 old entries to 5 new ones; give as many on each "
+         "side, or one new entry for them all\n"},
+        {{"--map", "1-4=9", "--map", "3=7"}, "ERROR: --map: old entry 3 is sent twice\n"},
+        {{"--keep", "0,255", "--map", "255=1"},
+         "ERROR: --map: old entry 255 is kept (--keep), so it stays as it is: map it or keep it\n"},
+        {{"--transparent", "255", "--map", "255=1"},
+         "ERROR: --map: old entry 255 is the transparent index, so it stays as it is: map it or "
+         "make it transparent\n"},
+        {{"--transparent", "255", "--map", "10-12=255"},
+         "ERROR: --map: 10-12=255 sends a colour to the transparent index 255, which no other "
+         "colour becomes\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
