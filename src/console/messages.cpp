@@ -384,14 +384,15 @@ void lumps_shown(const char* note) {
     if (console_quiet()) return;
     std::fprintf(console(), "%s\n", note);
 }
-void repeated_entries(const char* entries, std::size_t count) {
+void repeated_entries(const char* entries, std::size_t count, padding_advice advice) {
     if (console_quiet()) return;
+    const char* filler = advice == padding_advice::fill_for
+                             ? "--fill-for ARCHIVE gives them colours for an archive's art"
+                             : "--fill gives them colours for the art";
     if (count == 1) {
-        std::fprintf(console(), "entry %s repeats an earlier colour and is never chosen\n",
-                     entries);
+        std::fprintf(console(), "entry %s repeats an earlier colour: %s\n", entries, filler);
     } else {
-        std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n",
-                     entries);
+        std::fprintf(console(), "entries %s repeat earlier colours: %s\n", entries, filler);
     }
 }
 

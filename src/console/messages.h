@@ -87,8 +87,9 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
 // note, which lumps_shown says on the console.
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(const char* note);
-// Palette entries that repeat an earlier one, as a list, and how many.
-void repeated_entries(const char* entries, std::size_t count);
+// Palette entries that repeat an earlier one, as a list, and how many;
+// what fills them, as the padding's line advises (--fill-for for import).
+void repeated_entries(const char* entries, std::size_t count, padding_advice advice);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

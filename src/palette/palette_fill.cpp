@@ -116,6 +116,21 @@ std::vector<art_colours::entry> art_colours::entries() const {
     return all;
 }
 
+index_set repeated_entries(const palette& colours, int count, const index_set& targets) {
+    index_set repeats;
+    for (int i = 1; i < count; ++i) {
+        const auto entry = static_cast<std::size_t>(i);
+        if (!targets.test(entry)) continue;
+        for (std::size_t earlier = 0; earlier < entry; ++earlier) {
+            if (targets.test(earlier) && colours[earlier] == colours[entry]) {
+                repeats.set(entry);
+                break;
+            }
+        }
+    }
+    return repeats;
+}
+
 double mean_difference(const palette& colours, const index_set& targets, colour_distance distance,
                        const art_colours& art) {
     const colour_matcher matcher(colours, targets, distance);

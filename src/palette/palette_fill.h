@@ -56,6 +56,12 @@ struct fill_result {
 fill_result fill_palette(const palette& colours, const index_set& targets, const index_set& free,
                          colour_distance distance, const art_colours& art);
 
+// The entries among the first `count` that repeat the colour of an earlier
+// one; of `targets`, those whose earlier twin is a target too, so that the
+// remap never chooses them (a tie goes to the lower index).
+index_set repeated_entries(const palette& colours, int count,
+                           const index_set& targets = index_set().set());
+
 // The art's mean dE00 onto `colours`, each colour onto the nearest of `targets`.
 double mean_difference(const palette& colours, const index_set& targets, colour_distance distance,
                        const art_colours& art);

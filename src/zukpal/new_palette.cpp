@@ -6,6 +6,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
+#include "palette/palette_fill.h"
 #include "pictures/png_palette.h"
 
 namespace zuk {
@@ -53,20 +54,6 @@ bool import_palette_file(palette_source& source, import_result& result) {
     return import_bytes(source.path, data, result);
 }
 
-index_set repeated_colours(const palette& colours, int count) {
-    index_set repeats;
-    for (int i = 1; i < count; ++i) {
-        const auto entry = static_cast<std::size_t>(i);
-        for (std::size_t earlier = 0; earlier < entry; ++earlier) {
-            if (colours[earlier] == colours[entry]) {
-                repeats.set(entry);
-                break;
-            }
-        }
-    }
-    return repeats;
-}
-
 void say_imported(const char* path, const import_result& result, padding_note note) {
     say::imported(result.count, path, row_of(result.kind).name);
     switch (note) {
@@ -85,8 +72,12 @@ void say_imported(const char* path, const import_result& result, padding_note no
                 say::padded_with_black(result.count, say::padding_advice::fill_for);
             break;
     }
-    const index_set repeats = repeated_colours(result.colours, result.count);
-    if (repeats.any()) say::repeated_entries(index_list_text(repeats).c_str(), repeats.count());
+    const index_set repeats = repeated_entries(result.colours, result.count);
+    if (repeats.any()) {
+        say::repeated_entries(index_list_text(repeats).c_str(), repeats.count(),
+                              note == padding_note::fill_for ? say::padding_advice::fill_for
+                                                             : say::padding_advice::see_report);
+    }
 }
 
 bool load_palette_of_any_kind(palette_source& source, const archive_source& archive, palette& into,

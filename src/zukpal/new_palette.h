@@ -23,11 +23,8 @@ enum class padding_note {
 
 // Prints the imported line; the padding line when there was padding, as
 // `note` asks; and the line naming the entries that repeat an earlier one,
-// which no remap ever chooses.
+// which no remap ever chooses and the fill gives colours.
 void say_imported(const char* path, const import_result& result, padding_note note);
-
-// The entries among the first `count` whose colour an earlier entry holds.
-index_set repeated_colours(const palette& colours, int count);
 
 // The new palette of a report, a preview or a remap, recognised as import
 // recognises it. A MAS palette file (exactly one palette block) is checked

@@ -94,6 +94,8 @@ bool fill_for_archive(const command_line& line, const archive_source& archive,
                       const remap_choices& choices, palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
+    // Entries that repeat an earlier target are never chosen: free too.
+    if (!line.free) free |= repeated_entries(colours, count, choices.targets);
     // A kept index shows the colour of its own entry, which stays, and an
     // index that --map sends shows the entry it names.
     free &= ~choices.keep & ~mapped_new_entries(choices);

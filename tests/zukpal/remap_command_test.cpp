@@ -481,6 +481,42 @@ namespace {
 // --fill: the padding of a two-colour palette takes the art's colours, so
 // that every pixel keeps its colour exactly; import --fill-for writes the
 // same palette that the remapped archive carries.
+// A full palette's entries that repeat an earlier one are never chosen:
+// --fill without --free gives them the art's colours, but for those a kept
+// pixel shows or that --map sends pixels to.
+TEST_F(Remap, FillGivesRepeatedEntriesTheArtsColours) {
+    palette new_colours = testing::distinct_palette();
+    for (const std::size_t repeat : {200, 201, 202, 203}) new_colours[repeat] = new_colours[0];
+    const std::string full = dir.write("full.mas", testing::palette_block_data(new_colours));
+    // Colours the palette does not hold: its values are multiples of 21 and 9.
+    palette old_colours{};
+    old_colours[3] = {40, 10, 5};
+    old_colours[4] = {5, 40, 10};
+    old_colours[7] = {10, 5, 40};
+    dir.write("in.zuk", archive_builder()
+                            .lump("palette.mas", testing::palette_block_data(old_colours))
+                            .lump("a.mxs", {3, 3, 3, 4, 4, 7})
+                            .build());
+    const struct {
+        std::vector<std::string> options;
+        std::string filled;
+    } cases[] = {
+        {{}, "200-202"},
+        {{"--keep", "200"}, "201-203"},
+        {{"--map", "9=201"}, "200,202-203"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"report", in, full, "--fill", "--summary"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = testing::run_zukpal(arguments);
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_NE(run.console.find("filled entries " + c.filled + " with colours chosen for " + in +
+                                   "'s art"),
+                  std::string::npos)
+            << run.console;
+    }
+}
+
 TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     const std::string two =
         dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));

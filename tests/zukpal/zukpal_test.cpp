@@ -186,12 +186,16 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's "
         "art)\n";
     const std::string padded_for_report = "padded entries 7-255 with black\n";
-    const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
+    const std::string repeats =
+        "entries 2-3,5-6 repeat earlier colours: --fill gives them colours for the art\n";
+    const std::string repeats_for_import =
+        "entries 2-3,5-6 repeat earlier colours: --fill-for ARCHIVE gives them colours for an "
+        "archive's art\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console_start;
     } cases[] = {
-        {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
+        {{"import", source, out}, imported + padded + repeats_for_import + "wrote " + out + "\n"},
         {{"report", archive, source}, imported + padded_for_report + repeats + "old   R  G  B"},
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + "old   R  G  B"},
         {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
@@ -208,8 +212,8 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
              "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-"
              "207,209-211,"
              "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-"
-             "255 repeat "
-             "earlier colours and are never chosen\nwrote " +
+             "255 repeat earlier colours: --fill-for ARCHIVE gives them colours for an archive's "
+             "art\nwrote " +
              out + "\n"},
     };
     for (const auto& c : cases) {
@@ -1098,7 +1102,9 @@ TEST_F(Zukpal, CountsAgreeInNumber) {
         {{"report", archive, mas, "--summary"}, "old colours the art uses: 1 of 256, in 1 byte\n"},
         {{"report", archive, mas, "--summary"}, "worst matched old colours in use: 5 (0, 1 use)\n"},
         {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
-        {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
+        {{"import", twice, out},
+         "entry 2 repeats an earlier colour: --fill-for ARCHIVE gives them colours for an "
+         "archive's art\n"},
         {{"extract", archive, "--all", dir.path("art"), "--width", "2"},
          "A.MXS: 1 byte, less than one row of 2; not written\n"},
         {{"extract", archive, "a.mxs", dir.path("a.png"), "--width", "2"},
