@@ -17,6 +17,7 @@ struct archive_rewrite {
     const palette& new_palette;
     archive_progress& progress;
     rewrite_dither* dither;
+    const rewrite_tables* tables;
 };
 
 // Writing the output must not destroy either input, the archive or the
@@ -34,7 +35,7 @@ status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewr
                 lump_header& lump) {
     block_pass pass(input, output, threads_for_archive(input));
     const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump,
-                                                rewrite.progress, rewrite.dither);
+                                                rewrite.progress, rewrite.dither, rewrite.tables);
     return !pass.finish() && result == status::ok ? status::write_error : result;
 }
 
@@ -74,9 +75,10 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 template <typename writer>
 bool rewrite_archive(const remap_files& files, const palette& old_palette,
                      const palette& new_palette, const remap_choices& choices,
-                     archive_progress& progress, rewrite_dither* dither, writer write) {
+                     archive_progress& progress, rewrite_dither* dither,
+                     const rewrite_tables* tables, writer write) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
-    const archive_rewrite rewrite{table, new_palette, progress, dither};
+    const archive_rewrite rewrite{table, new_palette, progress, dither, tables};
     const file_handle input = read_again(files.archive);
     if (!input) return progress.ended(status::read_error, {.input = files.input});
     lump_header lump;
@@ -94,6 +96,7 @@ bool rewrite_archive(const remap_files& files, const palette& old_palette,
 bool rewrite_archive_in_place(const remap_files& files, const palette& old_palette,
                               const palette& new_palette, archive_progress& progress) {
     return rewrite_archive(files, old_palette, new_palette, remap_choices{}, progress, nullptr,
+                           nullptr,
                            [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump,
                                bool&) { return rewrite_in_place(files, input, rewrite, lump); });
 }
@@ -101,9 +104,9 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            rewrite_dither* dither) {
+                            rewrite_dither* dither, const rewrite_tables* tables) {
     return rewrite_archive(
-        files, old_palette, new_palette, choices, progress, dither,
+        files, old_palette, new_palette, choices, progress, dither, tables,
         [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump, bool& refused) {
             return replace_whole(files, input, rewrite, replace, lump, refused);
         });

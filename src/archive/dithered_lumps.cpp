@@ -1,43 +1,13 @@
 #include "archive/dithered_lumps.h"
 
-#include <algorithm>
-#include <cstring>
-
-#include "archive/lump_data.h"
-#include "io/block_pass.h"
+#include "archive/lump_rows.h"
 
 namespace zuk {
 
 status dither_indices(block_pass& pass, std::size_t count, std::uint32_t width,
                       index_dither& dither) {
     dither.start(width);
-    std::vector<unsigned char> joined;
-    while (count > 0) {
-        const std::size_t wanted = std::min<std::size_t>(width, count);
-        const std::span<unsigned char> first = pass.take(wanted);
-        if (first.empty()) return short_read(pass);
-        count -= first.size();
-        if (first.size() == wanted) {
-            dither.row(first);
-            continue;
-        }
-        // The row runs on into the next block: that block is taken with
-        // this one held, the row dithered whole and put back in both.
-        pass.hold();
-        const std::span<unsigned char> second = pass.take(wanted - first.size());
-        if (second.size() < wanted - first.size()) {
-            pass.release_held();
-            return short_read(pass);
-        }
-        count -= second.size();
-        joined.assign(first.begin(), first.end());
-        joined.insert(joined.end(), second.begin(), second.end());
-        dither.row(joined);
-        std::memcpy(first.data(), joined.data(), first.size());
-        std::memcpy(second.data(), joined.data() + first.size(), second.size());
-        pass.release_held();
-    }
-    return status::ok;
+    return change_rows(pass, count, width, [&](std::span<unsigned char> row) { dither.row(row); });
 }
 
 }  // namespace zuk

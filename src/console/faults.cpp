@@ -276,6 +276,13 @@ void mapped_onto_transparent(const char* map, int index) {
                  shown_text(map).c_str(), index);
 }
 
+void bad_tables(const char* text) {
+    file_fault(
+        "ERROR: --tables: '%s' is not translate, rekey or rekey=NAMES, such as "
+        "rekey=COLORMAP.PAL\n",
+        text);
+}
+
 void read_fault(whole_read fault, read_subject subject, const char* path) {
     switch (fault) {
         case whole_read::ok:

@@ -49,6 +49,9 @@ void mapped_twice(int old_index);
 void mapped_and_kept(int old_index, bool transparent);
 void mapped_onto_transparent(const char* map, int index);
 
+// --tables given something other than translate, rekey or rekey=NAMES.
+void bad_tables(const char* text);
+
 // A file that could not be read whole; nothing for whole_read::ok.
 void read_fault(whole_read fault, read_subject subject, const char* path);
 

@@ -396,6 +396,47 @@ void repeated_entries(const char* entries, std::size_t count, padding_advice adv
     }
 }
 
+void light_tables_heading() {
+    if (console_quiet()) return;
+    std::fputs(
+        "light tables (PAL lumps of whole rows of 256), the mean dE00 of the shades they "
+        "give the art:\n",
+        console());
+}
+
+void light_table(const char* name, std::size_t rows, std::size_t measured, double translated,
+                 double rekeyed, table_fate fate) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "  %s: %zu %s", shown_name(name, shown), rows,
+                 counted(rows, "row", "rows"));
+    if (measured < rows) std::fprintf(console(), " (the first %zu measured)", measured);
+    std::fprintf(console(), ", %.2f translated, %.2f re-keyed; ", translated, rekeyed);
+    switch (fate) {
+        case table_fate::could_rekey:
+            std::fputs("--tables rekey re-keys it\n", console());
+            break;
+        case table_fate::rekeyed:
+            std::fputs("re-keyed\n", console());
+            break;
+        case table_fate::not_named:
+            std::fputs("translated, as --tables rekey= does not name it\n", console());
+            break;
+    }
+}
+
+void light_table_untouched(const char* name, std::size_t indices) {
+    if (console_quiet()) return;
+    std::string shown;
+    std::fprintf(console(), "  %s: %zu %s after its header, no whole rows of 256; translated\n",
+                 shown_name(name, shown), indices, counted(indices, "index", "indices"));
+}
+
+void more_light_tables(std::size_t count) {
+    if (console_quiet()) return;
+    std::fprintf(console(), "  and %zu more PAL %s\n", count, counted(count, "lump", "lumps"));
+}
+
 void list_header() {
     if (console_quiet()) return;
     std::fputs("    offset       size  kind            name\n", console());

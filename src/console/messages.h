@@ -91,6 +91,17 @@ void lumps_shown(const char* note);
 // what fills them, as the padding's line advises (--fill-for for import).
 void repeated_entries(const char* entries, std::size_t count, padding_advice advice);
 
+// report: the PAL lumps that are light tables. A table of `rows` rows, the
+// first `measured` of them measured: the mean dE00 of its shades translated
+// and re-keyed, and what the remap does with it.
+enum class table_fate { could_rekey, rekeyed, not_named };
+void light_tables_heading();
+void light_table(const char* name, std::size_t rows, std::size_t measured, double translated,
+                 double rekeyed, table_fate fate);
+// A PAL lump of `indices` after its header, no whole number of rows.
+void light_table_untouched(const char* name, std::size_t indices);
+void more_light_tables(std::size_t count);
+
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other);

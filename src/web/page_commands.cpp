@@ -16,14 +16,14 @@ namespace {
 constexpr command_form page_forms[] = {
     {"page-report", 3,
      " --keep --targets --map --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
+     "--dither --dither-lumps --tables --width --shapes "},
     {"page-report-again", 4,
      " --keep --targets --map --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
+     "--dither --dither-lumps --tables --width --shapes "},
     {"page-lumps", 3, " --from --width --shapes --transparent "},
     {"page-lump", 4,
      " --lump --rows --width --shapes --transparent --keep --targets --map --distance "
-     "--fill --free --fill-from --dither --dither-lumps "},
+     "--fill --free --fill-from --dither --dither-lumps --tables "},
     {"page-art", 3, " --lump --rows --width --shapes --transparent "},
 };
 

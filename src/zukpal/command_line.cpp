@@ -22,6 +22,7 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--dither-lumps") return &line.dither_lumps;
     if (option == "--free") return &line.free;
     if (option == "--fill-for") return &line.fill_for;
+    if (option == "--tables") return &line.tables;
     return nullptr;
 }
 

@@ -24,6 +24,7 @@ struct command_line {
     std::optional<std::string> keep;            // --keep LIST
     std::optional<std::string> targets;         // --targets LIST
     std::vector<std::string> maps;              // --map LIST=LIST, repeatable
+    std::optional<std::string> tables;          // --tables translate|rekey[=NAMES]
     std::optional<std::string> distance;        // --distance weighted|oklab|ciede2000
     std::optional<std::string> all;             // --all DIR
     std::optional<std::string> png_level;       // --png-level 0-9

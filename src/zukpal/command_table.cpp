@@ -25,12 +25,12 @@ constexpr zukpal_command commands[] = {
      export_command},
     {{"report", 2,
       " --summary --png --png-level --keep --targets --map --transparent --distance --fill --free "
-      "--fill-from --dither --dither-lumps --width --shapes --force "},
+      "--fill-from --dither --dither-lumps --tables --width --shapes --force "},
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
      "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D] [--fill [--free "
      "LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
+     "[--tables translate|rekey[=NAMES]] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
      "colour weighed by the art's use of it; --png also draws it as a picture\n",
      report_command,
@@ -38,21 +38,22 @@ constexpr zukpal_command commands[] = {
     {{"preview", 2,
       " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat "
       "--keep --targets --map --distance --fill --free --fill-from --dither --dither-lumps "
-      "--force "},
+      "--tables --force "},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--map LIST=LIST]... [--distance D]\n"
      "[--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n",
+     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+     "[--tables translate|rekey[=NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
     {{"remap", 3,
       " --keep --targets --map --transparent --distance --fill --free --fill-from --dither "
-      "--dither-lumps --width --shapes --force "},
+      "--dither-lumps --tables --width --shapes --force "},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
      "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "[--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
-     "[--force]\n",
+     "[--dither[=PERCENT] [--dither-lumps NAMES]] [--tables translate|rekey[=NAMES]]\n"
+     "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
      remap_command},
     {{"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
@@ -116,6 +117,10 @@ constexpr option_help options[] = {
     {"--dither-lumps", "--dither-lumps NAMES",
      "dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
      "'NAME WIDTH nodither' leaves one out\n"},
+    {"--tables", "--tables T",
+     "the PAL lumps of whole rows of 256, shade tables: translate their values\n"
+     "(the default, as zukremap), or rekey them too, so that row position j means\n"
+     "new colour j (rekey=NAMES: those lumps only)\n"},
     {"--fill", "--fill",
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {"--free", "--free LIST",

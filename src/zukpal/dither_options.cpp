@@ -32,16 +32,9 @@ bool read_dither_request(const command_line& line, dither_request& request) {
             say::option_needs_dither("--dither-lumps");
             return false;
         }
-        std::string_view names = *line.dither_lumps;
-        while (!names.empty()) {
-            const std::size_t comma = names.find(',');
-            const std::string_view name = names.substr(0, comma);
-            if (name.empty()) {
-                say::bad_dither_lumps(line.dither_lumps->c_str());
-                return false;
-            }
-            request.lumps.push_back(upper_cased(name));
-            names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
+        if (line.dither_lumps->empty() || !parse_lump_names(*line.dither_lumps, request.lumps)) {
+            say::bad_dither_lumps(line.dither_lumps->c_str());
+            return false;
         }
     }
     return true;

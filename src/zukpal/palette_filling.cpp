@@ -41,10 +41,12 @@ void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
 }
 
 bool count_archive_indices(const archive_source& archive, use_counts& counts,
-                           archive_progress& progress) {
+                           archive_progress& progress, light_table_samples* tables) {
     return walk_archive_again(
         archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
+        [&](block_pass& pass, lump_header& lump) {
+            return count_indices(pass, counts, lump, tables);
+        },
         progress);
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "archive/light_tables.h"
 #include "archive/palette_loading.h"
 #include "archive/progress.h"
 #include "palette/bestfit.h"
@@ -29,9 +30,10 @@ bool add_picture_file(const std::string& path, art_colours& art);
 // The opaque pixels of a picture, each its 6-bit colour, added to the art.
 void add_picture_pixels(const rgba_picture& picture, art_colours& art);
 
-// The counts of the archive's colour indices, as the report counts them.
+// The counts of the archive's colour indices, as the report counts them;
+// with `tables`, a sample of each PAL lump too.
 bool count_archive_indices(const archive_source& archive, use_counts& counts,
-                           archive_progress& progress);
+                           archive_progress& progress, light_table_samples* tables = nullptr);
 
 // --free LIST, or the entries past `count`; prints the fault of a bad list.
 bool read_free_entries(const command_line& line, int count, index_set& free);

@@ -13,6 +13,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/table_options.h"
 
 namespace zuk {
 
@@ -20,8 +21,9 @@ int remap_command(const command_line& line) {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
+    table_request tables;
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
-        !fill_options_given(line, "--fill") ||
+        !read_table_request(line, tables) || !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
@@ -57,8 +59,12 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
-    const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
-                                             replace, progress, lumps ? &*lumps : nullptr);
+    std::optional<rewrite_tables> rekeyed;
+    if (tables.rekey)
+        rekeyed = rewrite_tables_of(tables, inputs.old_colours, inputs.new_colours, choices);
+    const bool done =
+        rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices, replace,
+                               progress, lumps ? &*lumps : nullptr, rekeyed ? &*rekeyed : nullptr);
     return done ? exit_success : exit_failure;
 }
 

@@ -13,7 +13,8 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     remap_choices& choices = built.choices;
     remap_inputs& inputs = built.inputs;
     if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
-        !read_dither_request(line, built.dither) || !fill_options_given(line, "--fill") ||
+        !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
+        !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
         return false;
     }
@@ -23,7 +24,8 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
                            inputs, progress) ||
         (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
                                         inputs.new_count, choices, inputs.new_colours, progress)) ||
-        (counted == nullptr && !count_archive_indices(inputs.archive, counts, progress))) {
+        (counted == nullptr &&
+         !count_archive_indices(inputs.archive, counts, progress, &built.table_samples))) {
         return false;
     }
     if (counted != nullptr) counts = *counted;

@@ -12,12 +12,15 @@
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/table_options.h"
 
 namespace zuk {
 
 struct built_report {
     remap_choices choices;
     dither_request dither;
+    table_request tables;
+    light_table_samples table_samples;  // when the archive was walked here
     lump_shapes shapes;
     int png_level = default_png_level;
     remap_inputs inputs;

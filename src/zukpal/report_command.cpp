@@ -106,6 +106,9 @@ int report_command(const command_line& line) {
                                         new_colours, choices, progress)) {
         return exit_failure;
     }
+    use_counts uses{};
+    for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
+    say_light_tables(built.table_samples, built.tables, old_colours, new_colours, choices, uses);
     if (!line.png) return exit_success;
     const bool written = write_picture(line, inputs, level, [&] {
         // The padding the fill has not given colours to.

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <random>
 
+#include "archive/index_translation.h"
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/bestfit.h"
+#include "palette/light_table.h"
 #include "palette/oklab.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
@@ -67,8 +69,9 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             const std::string what = c.what + (before != nullptr ? ", over an earlier output" : "");
             const outcome zukremap = run(false, c.archive, {}, before);
             // The weighted distance is the default: naming it changes nothing.
-            for (const std::vector<std::string>& options :
-                 {std::vector<std::string>{}, {"--distance", "weighted"}}) {
+            for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                            {"--distance", "weighted"},
+                                                            {"--tables", "translate"}}) {
                 const outcome remap = run(true, c.archive, options, before);
                 EXPECT_EQ(remap.run.status, zukremap.run.status) << what;
                 EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
@@ -159,6 +162,84 @@ TEST_F(Remap, MappedIndicesGoWhereTheMapSaysAndTheReportMarksThem) {
               std::string::npos);
 }
 
+// --tables rekey re-keys each PAL lump of whole rows of 256, a table
+// running over from one block into the next included, as the rows would be
+// re-keyed in memory; a PAL lump of no whole rows, and one that rekey=NAMES
+// leaves out, stays translated. The report lists them.
+TEST_F(Remap, LightTablesAreReKeyedWhenAskedAndTheReportSaysWhat) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(testing::grey_ramp());
+    dir.write("new.mas", testing::palette_block_data(new_colours));
+    bytes rows(2000 * 256);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<unsigned char>((i * 7 + i / 256) & 0xFF);
+    const bytes small(2 * 256, 9);
+    const bytes odd(300, 9);
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::palette_block_data(old_colours))
+                              .lump("colormap.pal", testing::with_pal_header(rows))
+                              .lump("fog.pal", testing::with_pal_header(small))
+                              .lump("logo.pal", testing::with_pal_header(odd))
+                              .build();
+    const remap_table remap = build_maptable(old_colours, new_colours, {});
+    const table_key key = rekeyed_positions(old_colours, new_colours, {});
+    const index_table translation = index_table_of(remap);
+    const auto translated = [&](const bytes& indices) {
+        bytes got(indices);
+        for (unsigned char& i : got) i = translation[i];
+        return got;
+    };
+    const outcome plain = run(true, archive);
+    const struct {
+        std::vector<std::string> options;
+        bool colormap, fog;  // re-keyed
+    } cases[] = {
+        {{"--tables", "rekey"}, true, true},
+        {{"--tables", "rekey=COLORMAP.PAL"}, true, false},
+        {{"--tables", "rekey=logo.pal,fog.pal"}, false, true},
+    };
+    for (const auto& c : cases) {
+        const outcome rekeyed = run(true, archive, c.options);
+        ASSERT_EQ(rekeyed.run.status, 0) << rekeyed.run.console;
+        EXPECT_EQ(rekeyed.run.console, plain.run.console);
+        const auto lump_at = [&](std::size_t from_end, std::size_t size) {
+            const auto end = rekeyed.output.end() - static_cast<std::ptrdiff_t>(from_end);
+            return bytes(end - static_cast<std::ptrdiff_t>(size), end);
+        };
+        const std::size_t after_fog = 4 + 9 + 7 + odd.size();
+        const std::size_t after_colormap = after_fog + 4 + 8 + 7 + small.size();
+        EXPECT_EQ(lump_at(0, odd.size()), translated(odd));
+        EXPECT_EQ(lump_at(after_fog, small.size()),
+                  c.fog ? rekeyed_rows(small, key, translation) : translated(small));
+        EXPECT_EQ(lump_at(after_colormap, rows.size()),
+                  c.colormap ? rekeyed_rows(rows, key, translation) : translated(rows));
+    }
+    const auto fate = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"report", in, mas, "--summary"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const std::string console = testing::run_zukpal(arguments).console;
+        return console.substr(console.find("light tables"));
+    };
+    const std::string heading =
+        "light tables (PAL lumps of whole rows of 256), the mean dE00 of the shades they give the "
+        "art:\n";
+    const std::string asked = fate({});
+    EXPECT_TRUE(asked.starts_with(heading + "  COLORMAP.PAL: 2000 rows (the first 256 measured), "))
+        << asked;
+    EXPECT_NE(asked.find(" re-keyed; --tables rekey re-keys it\n  FOG.PAL: 2 rows, "),
+              std::string::npos)
+        << asked;
+    EXPECT_EQ(asked.find("LOGO.PAL"), std::string::npos);
+    const std::string named = fate({"--tables", "rekey=fog.pal"});
+    EXPECT_NE(named.find(" re-keyed; translated, as --tables rekey= does not name it\n"),
+              std::string::npos)
+        << named;
+    EXPECT_NE(named.find(" re-keyed; re-keyed\n  LOGO.PAL: 300 indices after its header, no "
+                         "whole rows of 256; translated\n"),
+              std::string::npos)
+        << named;
+}
+
 TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
     const std::string missing = dir.path("missing.zuk");
     const struct {
@@ -204,6 +285,12 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--transparent", "255", "--map", "255=1"},
          "ERROR: --map: old entry 255 is the transparent index, so it stays as it is: map it or "
          "make it transparent\n"},
+        {{"--tables", "rekey="},
+         "ERROR: --tables: 'rekey=' is not translate, rekey or rekey=NAMES, such as "
+         "rekey=COLORMAP.PAL\n"},
+        {{"--tables", "shade"},
+         "ERROR: --tables: 'shade' is not translate, rekey or rekey=NAMES, such as "
+         "rekey=COLORMAP.PAL\n"},
         {{"--transparent", "255", "--map", "10-12=255"},
          "ERROR: --map: 10-12=255 sends a colour to the transparent index 255, which no other "
          "colour becomes\n"},
