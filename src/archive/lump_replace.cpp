@@ -10,6 +10,7 @@
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/input_position.h"
 #include "palette/palette_block.h"
 
@@ -102,7 +103,7 @@ status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
 }
 
 bool put(std::FILE* output, std::span<const unsigned char> bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
+    return write_bytes(output, bytes.data(), bytes.size());
 }
 
 bool put_size(std::FILE* output, std::size_t size) {
@@ -147,8 +148,9 @@ status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threa
     unsigned char header[pal_header_bytes];
     const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
     if (!seek_input(archive, data_at)) return status::read_error;
-    if (std::fread(header, 1, header_bytes, archive) != header_bytes) {
-        return std::ferror(archive) != 0 ? status::read_error : status::cut_short;
+    bool failed = false;
+    if (read_bytes(archive, header, header_bytes, failed) != header_bytes) {
+        return failed ? status::read_error : status::cut_short;
     }
     if (!put_size(output, header_bytes + indices.size()) ||
         !put(output, std::span(header, header_bytes)) || !put(output, indices)) {

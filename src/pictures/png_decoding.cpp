@@ -9,6 +9,8 @@
 #include <system_error>
 #include <thread>
 
+#include "io/checked_calls.h"
+
 namespace zuk {
 namespace {
 
@@ -25,9 +27,9 @@ struct context_free {
 using png_context = std::unique_ptr<spng_ctx, context_free>;
 
 int read_from_file(spng_ctx*, void* user, void* into, std::size_t length) {
-    auto* file = static_cast<std::FILE*>(user);
-    if (std::fread(into, 1, length, file) == length) return 0;
-    return std::ferror(file) != 0 ? SPNG_IO_ERROR : SPNG_IO_EOF;
+    bool failed = false;
+    if (read_bytes(static_cast<std::FILE*>(user), into, length, failed) == length) return 0;
+    return failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
 }
 
 png_outcome unreadable(int code) { return {png_fault::unreadable, spng_strerror(code), 0, 0}; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "io/checked_calls.h"
 #include "palette/palette_formats.h"
 #include "zukpal/commands.h"
 
@@ -243,11 +244,11 @@ std::string command_help_text(const zukpal_command& command) {
     return out;
 }
 
-void say_zukpal_usage() { std::fputs(usage_text().c_str(), console()); }
+void say_zukpal_usage() { write_text(console(), usage_text().c_str()); }
 
 void say_command_usage(std::string_view name) {
     if (const zukpal_command* command = find_command(name))
-        std::fputs(synopsis_text(*command).c_str(), console());
+        write_text(console(), synopsis_text(*command).c_str());
 }
 
 }  // namespace zuk

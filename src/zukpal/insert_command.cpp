@@ -18,6 +18,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
@@ -269,7 +270,7 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    std::fflush(console());
+    flush_text(console());
     staged_output staged;
     const status written = staged.open(out)
                                ? write_with_lump(source.file.get(), staged.stream(),

@@ -7,6 +7,7 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "io/checked_calls.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 
@@ -19,8 +20,7 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 // For report and list the console is the product: lines it could not take
 // are a failure, said on standard error.
 int console_delivered(int status) {
-    std::FILE* out = console();
-    if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
+    if (flush_text(console())) return status;
     say::cannot_write_standard_output();
     return exit_failure;
 }
@@ -38,7 +38,7 @@ int run_zukpal(int argc, char** argv) {
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);
     if (command != nullptr && argc == 3 && is_help(argv[2])) {
-        std::fputs(command_help_text(*command).c_str(), console());
+        write_text(console(), command_help_text(*command).c_str());
         return exit_success;
     }
     command_line line;
