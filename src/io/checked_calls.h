@@ -42,7 +42,12 @@ bool close_stream(std::FILE* file);
 // as the console): each write or flush one console call. False when it
 // failed; flush_text then says so too.
 bool write_text(std::FILE* stream, std::string_view text);
-[[gnu::format(printf, 2, 3)]] bool print_text(std::FILE* stream, const char* format, ...);
+#ifdef __MINGW_PRINTF_FORMAT  // mingw-w64's C99 printf, as its stdio.h declares fprintf
+[[gnu::format(__MINGW_PRINTF_FORMAT, 2, 3)]]
+#else
+[[gnu::format(printf, 2, 3)]]
+#endif
+bool print_text(std::FILE* stream, const char* format, ...);
 bool flush_text(std::FILE* stream);
 
 // For tests: the Nth call counted from the moment a plan is set fails, and

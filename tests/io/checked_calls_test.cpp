@@ -146,11 +146,11 @@ std::vector<std::string> calls_in(const std::string& code, const std::vector<std
 
 TEST(CheckedCalls, NoFileOutsideTheIoLayerWritesButThroughThem) {
     const std::vector<std::string> writes = {
-        "fwrite",    "fputs",     "fprintf",    "vfprintf",    "printf",    "vprintf",
-        "puts",      "putc",      "putchar",    "fputc",       "fflush",    "write",
-        "pwrite",    "writev",    "dprintf",    "vdprintf",    "fputws",    "fwprintf",
-        "putwc",     "fputwc",    "_write",     "WriteFile",   "WriteConsoleA", "WriteConsoleW",
-        "std::cout", "std::cerr", "std::clog",  "std::wcout",  "std::wcerr"};
+        "fwrite",    "fputs",     "fprintf",   "vfprintf",   "printf",        "vprintf",
+        "puts",      "putc",      "putchar",   "fputc",      "fflush",        "write",
+        "pwrite",    "writev",    "dprintf",   "vdprintf",   "fputws",        "fwprintf",
+        "putwc",     "fputwc",    "_write",    "WriteFile",  "WriteConsoleA", "WriteConsoleW",
+        "std::cout", "std::cerr", "std::clog", "std::wcout", "std::wcerr"};
     // What the search finds, so that it can find the calls that matter.
     EXPECT_EQ(calls_in(code_of("a.write(x); b->write(x); // fputs(x)\n\"fwrite(\"; fflush (f);\n"
                                "std::fprintf(stderr, \"x\"); std::cerr << 1; write_text(f, x);"),
