@@ -158,11 +158,7 @@ void palette_fault(const char* path, const import_result& result) {
     switch (fault) {
         case import_fault::none:
         case import_fault::unknown_format:
-            write_text(
-                out,
-                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-                "PNG, "
-                "raw RGB or MAS)\n");
+            print_text(out, "not a palette file of a known kind (%s)\n", usage_names().c_str());
             break;
         case import_fault::bad_colour_line:
             write_text(out, "expected red, green and blue from 0 to 255\n");
@@ -199,6 +195,18 @@ void palette_fault(const char* path, const import_result& result) {
         case import_fault::no_colours:
             write_text(out, "no colours\n");
             break;
+    }
+}
+
+void palette_file_too_large(const char* path, std::uint64_t size) {
+    static_assert(largest_palette_file == std::size_t{64} << 20, "the message names 64 MiB");
+    if (size > 0) {
+        print_text(console(), "ERROR: %s is %.0f MB; a palette file is at most 64 MiB\n",
+                   shown_text(path).c_str(), static_cast<double>(size) / 1e6);
+    } else {
+        print_text(console(),
+                   "ERROR: %s holds more than 64 MiB; a palette file is at most 64 MiB\n",
+                   shown_text(path).c_str());
     }
 }
 
@@ -243,9 +251,7 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             switch (subject) {
                 case read_subject::palette_file:
                     if (fault == whole_read::too_large) {
-                        import_result unknown;
-                        unknown.fault = import_fault::unknown_format;
-                        palette_fault(path, unknown);
+                        palette_file_too_large(path, 0);
                     } else {
                         file_fault("ERROR: couldn't read palette file %s\n", path);
                     }

@@ -281,8 +281,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
          "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
-             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-             "PNG, raw RGB or MAS)\n"},
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+             "Paint.NET, PNG, raw 768-byte RGB or MAS)\n"},
         {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
