@@ -25,9 +25,7 @@ int console_delivered(int status) {
     return exit_failure;
 }
 
-}  // namespace
-
-int run_zukpal(int argc, char** argv) {
+int run_zukpal_command(int argc, char** argv) {
     if (argc == 2 && is_help(argv[1])) {
         say_zukpal_usage();
         return exit_success;
@@ -57,6 +55,15 @@ int run_zukpal(int argc, char** argv) {
     const int status = command->console_is_the_product ? console_delivered(command->run(line))
                                                        : command->run(line);
     set_console_quiet(false);
+    return status;
+}
+
+}  // namespace
+
+int run_zukpal(int argc, char** argv) {
+    set_backslash_x_escaped(true);
+    const int status = run_zukpal_command(argc, argv);
+    set_backslash_x_escaped(false);
     return status;
 }
 

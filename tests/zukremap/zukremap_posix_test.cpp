@@ -208,6 +208,15 @@ TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
     EXPECT_EQ(on_a_terminal({"import", jasc, out}, false),
               "ERROR: " + jasc + ": not a palette file of a known kind (" + usage_names() +
                   ")\nstatus -1");
+    // A name that spells \x1b out is told from one that holds the byte on
+    // zukpal's console; zukremap's lines keep it as it is.
+    const std::string spelt = dir.path("\\x1b.mas");
+    EXPECT_EQ(on_a_terminal({"import", steering, out}, false),
+              "ERROR: couldn't open palette file " + shown + "\nstatus -1");
+    EXPECT_EQ(on_a_terminal({"import", spelt, out}, false),
+              "ERROR: couldn't open palette file " + dir.path("\\x5cx1b.mas") + "\nstatus -1");
+    EXPECT_EQ(on_a_terminal({in, spelt, out}),
+              "ERROR: couldn't open MAS file " + spelt + "\nstatus -1");
 }
 
 // The real executable: the exit status as the shell sees it, and the same
