@@ -1,7 +1,8 @@
 // Every command of both tools with its Nth call to the system failing, for
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
-// and with ENOSPC. A run that fails ends with an ERROR: line and -1, and
+// and with ENOSPC. A run that fails ends with an ERROR: line and -1 (zukpal's
+// naming the reason injected, zukremap's as it always was), and
 // leaves every input and every old output as they were, and no temporary
 // file; zukremap keeps what it wrote, as documented, and extract --all the
 // files it wrote whole before the failure. A run that the fault does not
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -183,8 +185,15 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                 }
                 ++failed;
                 EXPECT_EQ(faulty.status, -1) << where;
-                EXPECT_TRUE(last_line(faulty.console).starts_with("ERROR: ")) << where << ":\n"
-                                                                              << faulty.console;
+                const std::string line = last_line(faulty.console);
+                EXPECT_TRUE(line.starts_with("ERROR: ")) << where << ":\n" << faulty.console;
+                // zukpal says the reason injected; zukremap's lines are as they always were.
+                const std::string reason = std::strerror(error);
+                if (c.zukremap) {
+                    EXPECT_EQ(line.find(reason), std::string::npos) << where << ": " << line;
+                } else {
+                    EXPECT_NE(line.find(reason), std::string::npos) << where << ": " << line;
+                }
                 for (const auto& [name, data] : after) {
                     EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
                     const bool old = before.count(name) == 1 && before.at(name) == data;

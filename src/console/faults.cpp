@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,15 @@ void lump_fault(const char* what, const char* name) {
 
 void file_fault(const char* format, const char* path) {
     std::fprintf(console(), format, shown_text(path).c_str());
+}
+
+// A file that could not be opened, read or written, with the system's
+// reason when there is one: "ERROR: couldn't open input file F: No such
+// file or directory". `format` has no line end.
+void failed_call(const char* format, const char* path, int error) {
+    std::fprintf(console(), format, shown_text(path).c_str());
+    if (error != 0) std::fprintf(console(), ": %s", std::strerror(error));
+    std::fputs("\n", console());
 }
 
 void two_files_fault(const char* format, const char* first, const char* second) {
@@ -56,10 +66,10 @@ bool report(status result, const fault_site& site) {
             lump_fault("too small", site.lump);
             break;
         case status::cannot_open_mas_file:
-            file_fault("ERROR: couldn't open MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;
         case status::cannot_read_mas_file:
-            file_fault("ERROR: couldn't read MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't read MAS file %s", site.palette, site.error);
             break;
         case status::mas_file_is_gimp:
             mas_file_is_other_kind(site.palette, "a GIMP palette");
@@ -80,13 +90,13 @@ bool report(status result, const fault_site& site) {
                 shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
-            file_fault("ERROR: couldn't open input file %s\n", site.input);
+            failed_call("ERROR: couldn't open input file %s", site.input, site.error);
             break;
         case status::input_not_regular:
             file_fault("ERROR: input file %s is not a regular file\n", site.input);
             break;
         case status::read_error:
-            file_fault("ERROR: couldn't read input file %s\n", site.input);
+            failed_call("ERROR: couldn't read input file %s", site.input, site.error);
             break;
         case status::no_master_palette:
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
@@ -103,10 +113,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: output file %s is also standard output\n", site.output);
             break;
         case status::cannot_open_output_file:
-            file_fault("ERROR: couldn't open output file %s\n", site.output);
+            failed_call("ERROR: couldn't open output file %s", site.output, site.error);
             break;
         case status::write_error:
-            file_fault("ERROR: couldn't write output file %s\n", site.output);
+            failed_call("ERROR: couldn't write output file %s", site.output, site.error);
             break;
         case status::input_is_console:
             console_is_input("input file", site.input);
@@ -223,20 +233,20 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
     }
 }
 
-void read_fault(whole_read fault, read_subject subject, const char* path) {
+void read_fault(whole_read fault, read_subject subject, const char* path, int error) {
     switch (fault) {
         case whole_read::ok:
             break;
         case whole_read::cannot_open:
             switch (subject) {
                 case read_subject::palette_file:
-                    file_fault("ERROR: couldn't open palette file %s\n", path);
+                    failed_call("ERROR: couldn't open palette file %s", path, error);
                     break;
                 case read_subject::png_file:
-                    file_fault("ERROR: couldn't open PNG file %s\n", path);
+                    failed_call("ERROR: couldn't open PNG file %s", path, error);
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't open shapes file %s\n", path);
+                    failed_call("ERROR: couldn't open shapes file %s", path, error);
                     break;
             }
             break;
@@ -249,18 +259,18 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                         unknown.fault = import_fault::unknown_format;
                         palette_fault(path, unknown);
                     } else {
-                        file_fault("ERROR: couldn't read palette file %s\n", path);
+                        failed_call("ERROR: couldn't read palette file %s", path, error);
                     }
                     break;
                 case read_subject::png_file:
                     if (fault == whole_read::too_large) {
                         unreadable_png(path, "larger than any art");
                     } else {
-                        file_fault("ERROR: couldn't read PNG file %s\n", path);
+                        failed_call("ERROR: couldn't read PNG file %s", path, error);
                     }
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't read shapes file %s\n", path);
+                    failed_call("ERROR: couldn't read shapes file %s", path, error);
                     break;
             }
             break;
@@ -277,19 +287,22 @@ void not_overwriting(const char* path, const char* kind) {
                  "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
                  shown_text(path).c_str(), kind);
 }
-void unreadable_output(const char* path) {
-    file_fault(
-        "ERROR: couldn't read %s, which exists; not overwriting it (--force overwrites it)\n",
-        path);
+void unreadable_output(const char* path, int error) {
+    std::string format = "ERROR: couldn't read %s, which exists";
+    if (error != 0) format.append(" (").append(std::strerror(error)).append(")");
+    format += "; not overwriting it (--force overwrites it)\n";
+    file_fault(format.c_str(), path);
 }
 void already_exists(const char* path) {
     file_fault("ERROR: %s already exists; not overwriting it (--force overwrites it)\n", path);
 }
-void cannot_make_directory(const char* path) {
-    file_fault("ERROR: couldn't make directory %s\n", path);
+void cannot_make_directory(const char* path, int error) {
+    failed_call("ERROR: couldn't make directory %s", path, error);
 }
-void cannot_write_standard_output() {
-    std::fputs("ERROR: couldn't write standard output\n", stderr);
+void cannot_write_standard_output(int error) {
+    std::fputs("ERROR: couldn't write standard output", stderr);
+    if (error != 0) std::fprintf(stderr, ": %s", std::strerror(error));
+    std::fputs("\n", stderr);
 }
 
 // The command line.

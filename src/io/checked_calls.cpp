@@ -9,6 +9,8 @@ std::atomic<io_fault_plan*> armed{nullptr};
 
 }  // namespace
 
+io_failure failed_now(io_call call) { return {call, errno != 0 ? errno : EIO}; }
+
 bool call_fails(io_call call) {
     io_fault_plan* plan = armed.load(std::memory_order_acquire);
     if (plan == nullptr) [[likely]] {

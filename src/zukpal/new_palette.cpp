@@ -30,12 +30,14 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
 
 // The palette file read whole, up to the largest, and closed; false, with
 // the message, when it could not be opened.
-bool read_palette_bytes(palette_source& source, std::vector<std::uint8_t>& data, whole_read& read) {
+bool read_palette_bytes(palette_source& source, std::vector<std::uint8_t>& data, whole_read& read,
+                        io_failure& failure) {
     if (!source.file) {
-        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path,
+                        source.failure.error);
         return false;
     }
-    read = read_all(source.file.get(), largest_palette_file, data);
+    read = read_all(source.file.get(), largest_palette_file, data, &failure);
     source.file.reset();
     return true;
 }
@@ -45,9 +47,10 @@ bool read_palette_bytes(palette_source& source, std::vector<std::uint8_t>& data,
 bool import_palette_file(palette_source& source, import_result& result) {
     std::vector<std::uint8_t> data;
     whole_read read = whole_read::ok;
-    if (!read_palette_bytes(source, data, read)) return false;
+    io_failure failure;
+    if (!read_palette_bytes(source, data, read, failure)) return false;
     if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+        say::read_fault(read, read_subject::palette_file, source.path, failure.error);
         return false;
     }
     return import_bytes(source.path, data, result);
@@ -94,9 +97,10 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
     // Not yet known to be a MAS palette file: named as any palette file is.
     std::vector<std::uint8_t> data;
     whole_read read = whole_read::ok;
-    if (!read_palette_bytes(source, data, read)) return false;
+    io_failure failure;
+    if (!read_palette_bytes(source, data, read, failure)) return false;
     if (read == whole_read::cannot_read) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+        say::read_fault(read, read_subject::palette_file, source.path, failure.error);
         return false;
     }
     // A MAS palette file is read as zukremap reads it, with its lines, and so
@@ -104,13 +108,13 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
     const palette_kind_row* kind = read == whole_read::ok ? recognised_kind(data) : nullptr;
     if ((kind != nullptr && kind->kind == palette_kind::mas) ||
         (!is_foreign(data) && same_file(source.identity, archive.identity))) {
-        return load_mas_palette_bytes(source, data, read, &archive, into, progress);
+        return load_mas_palette_bytes(source, data, read, &archive, into, progress, failure.error);
     }
     if (palette_is_the_archive(source, &archive, progress)) return false;
     // Anything else as import takes it: a file of no known kind (a MAS file
     // too long or too short, /dev/zero) is refused with import's words.
     if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+        say::read_fault(read, read_subject::palette_file, source.path, failure.error);
         return false;
     }
     import_result result;

@@ -19,9 +19,11 @@ constexpr std::uint8_t opaque_from = 128;
 }  // namespace
 
 bool add_picture_file(const std::string& path, art_colours& art) {
-    const file_handle file = open_input(path.c_str());
+    io_failure failure;
+    const file_handle file = open_input(path.c_str(), &failure);
     if (!file) {
-        say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str());
+        say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str(),
+                        failure.error);
         return false;
     }
     rgba_picture picture;

@@ -37,7 +37,8 @@ bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome)
             return true;
         case png_fault::unreadable:
             if (std::ferror(file) != 0) {
-                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
+                say::read_fault(whole_read::cannot_read, read_subject::png_file, path,
+                                failed_now(io_call::read).error);
             } else {
                 say::unreadable_png(path, outcome.reason.c_str());
             }

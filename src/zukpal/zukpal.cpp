@@ -7,6 +7,7 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "io/checked_calls.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 
@@ -21,7 +22,7 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 int console_delivered(int status) {
     std::FILE* out = console();
     if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
-    say::cannot_write_standard_output();
+    say::cannot_write_standard_output(failed_now(io_call::write).error);
     return exit_failure;
 }
 

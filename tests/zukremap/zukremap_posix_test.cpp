@@ -108,7 +108,8 @@ TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
     EXPECT_EQ(import.status, -1);
-    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n"))
+    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full" +
+                                         testing::because(ENOSPC) + "\n"))
         << import.console;
 }
 
