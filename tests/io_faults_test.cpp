@@ -2,18 +2,20 @@
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
 // and with ENOSPC, that call alone and (persistent) every call from it on.
-// A run that fails ends with an ERROR: line and -1, and leaves every input
-// and every old output as they were, and no temporary file; zukremap keeps
-// what it wrote, as documented, and extract --all the files it wrote whole
-// before the failure. A run that the fault does not stop (a failed close of
-// a file only read, a reservation that is not taken) does exactly what it
-// does without it. Then each of the console's writes fails alone: the files
-// are written all the same, and for report and list, whose console is the
+// A run that fails ends with an ERROR: line and -1 (zukpal's naming the
+// reason injected, zukremap's as it always was), and leaves every input and
+// every old output as they were, and no temporary file; zukremap keeps what
+// it wrote, as documented, and extract --all the files it wrote whole before
+// the failure. A run that the fault does not stop (a failed close of a file
+// only read, a reservation that is not taken) does exactly what it does
+// without it. Then each of the console's writes fails alone: the files are
+// written all the same, and for report and list, whose console is the
 // product, the run ends with -1.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -224,8 +226,18 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                     }
                     ++counts.failed;
                     EXPECT_EQ(faulty.status, -1) << where;
-                    EXPECT_TRUE(last_line(faulty.console).starts_with("ERROR: ")) << where << ":\n"
-                                                                                  << faulty.console;
+                    const std::string line = last_line(faulty.console);
+                    EXPECT_TRUE(line.starts_with("ERROR: ")) << where << ":\n" << faulty.console;
+                    // zukpal says the reason injected; zukremap's lines are as they always were.
+                    const std::string reason = std::strerror(error);
+                    if (c.zukremap) {
+                        EXPECT_EQ(line.find(reason), std::string::npos) << where << ": " << line;
+                    } else {
+                        EXPECT_NE(line.find(reason), std::string::npos) << where << ": " << line;
+                    }
+                    // And it names one of the command's files.
+                    EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
+                        << where << ": " << line;
                     for (const auto& [name, data] : after) {
                         EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
                         const bool old = before.count(name) == 1 && before.at(name) == data;

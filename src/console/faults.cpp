@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/messages.h"
@@ -18,6 +20,15 @@ void lump_fault(const char* what, const char* name) {
 
 void file_fault(const char* format, const char* path) {
     print_text(console(), format, shown_text(path).c_str());
+}
+
+// A file that could not be opened, read or written, with the system's
+// reason when there is one: "ERROR: couldn't open input file F: No such
+// file or directory". `format` has no line end.
+void failed_call(const char* format, const char* path, int error) {
+    print_text(console(), format, shown_text(path).c_str());
+    if (error != 0) print_text(console(), ": %s", std::strerror(error));
+    write_text(console(), "\n");
 }
 
 void two_files_fault(const char* format, const char* first, const char* second) {
@@ -56,10 +67,10 @@ bool report(status result, const fault_site& site) {
             lump_fault("too small", site.lump);
             break;
         case status::cannot_open_mas_file:
-            file_fault("ERROR: couldn't open MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;
         case status::cannot_read_mas_file:
-            file_fault("ERROR: couldn't read MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't read MAS file %s", site.palette, site.error);
             break;
         case status::mas_file_is_gimp:
             mas_file_is_other_kind(site.palette, "a GIMP palette");
@@ -79,13 +90,13 @@ bool report(status result, const fault_site& site) {
                        shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
-            file_fault("ERROR: couldn't open input file %s\n", site.input);
+            failed_call("ERROR: couldn't open input file %s", site.input, site.error);
             break;
         case status::input_not_regular:
             file_fault("ERROR: input file %s is not a regular file\n", site.input);
             break;
         case status::read_error:
-            file_fault("ERROR: couldn't read input file %s\n", site.input);
+            failed_call("ERROR: couldn't read input file %s", site.input, site.error);
             break;
         case status::no_master_palette:
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
@@ -102,10 +113,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: output file %s is also standard output\n", site.output);
             break;
         case status::cannot_open_output_file:
-            file_fault("ERROR: couldn't open output file %s\n", site.output);
+            failed_call("ERROR: couldn't open output file %s", site.output, site.error);
             break;
         case status::write_error:
-            file_fault("ERROR: couldn't write output file %s\n", site.output);
+            failed_call("ERROR: couldn't write output file %s", site.output, site.error);
             break;
         case status::input_is_console:
             console_is_input("input file", site.input);
@@ -229,20 +240,20 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
     }
 }
 
-void read_fault(whole_read fault, read_subject subject, const char* path) {
+void read_fault(whole_read fault, read_subject subject, const char* path, int error) {
     switch (fault) {
         case whole_read::ok:
             break;
         case whole_read::cannot_open:
             switch (subject) {
                 case read_subject::palette_file:
-                    file_fault("ERROR: couldn't open palette file %s\n", path);
+                    failed_call("ERROR: couldn't open palette file %s", path, error);
                     break;
                 case read_subject::png_file:
-                    file_fault("ERROR: couldn't open PNG file %s\n", path);
+                    failed_call("ERROR: couldn't open PNG file %s", path, error);
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't open shapes file %s\n", path);
+                    failed_call("ERROR: couldn't open shapes file %s", path, error);
                     break;
             }
             break;
@@ -253,18 +264,18 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
                     if (fault == whole_read::too_large) {
                         palette_file_too_large(path, 0);
                     } else {
-                        file_fault("ERROR: couldn't read palette file %s\n", path);
+                        failed_call("ERROR: couldn't read palette file %s", path, error);
                     }
                     break;
                 case read_subject::png_file:
                     if (fault == whole_read::too_large) {
                         unreadable_png(path, "larger than any art");
                     } else {
-                        file_fault("ERROR: couldn't read PNG file %s\n", path);
+                        failed_call("ERROR: couldn't read PNG file %s", path, error);
                     }
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't read shapes file %s\n", path);
+                    failed_call("ERROR: couldn't read shapes file %s", path, error);
                     break;
             }
             break;
@@ -281,24 +292,75 @@ void not_overwriting(const char* path, const char* kind) {
                "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
                shown_text(path).c_str(), kind);
 }
-void unreadable_output(const char* path) {
-    file_fault(
-        "ERROR: couldn't read %s, which exists; not overwriting it (--force overwrites it)\n",
-        path);
+void unreadable_output(const char* path, int error) {
+    std::string format = "ERROR: couldn't read %s, which exists";
+    if (error != 0) format.append(" (").append(std::strerror(error)).append(")");
+    format += "; not overwriting it (--force overwrites it)\n";
+    file_fault(format.c_str(), path);
 }
 void already_exists(const char* path) {
     file_fault("ERROR: %s already exists; not overwriting it (--force overwrites it)\n", path);
 }
-void cannot_make_directory(const char* path) {
-    file_fault("ERROR: couldn't make directory %s\n", path);
+void cannot_make_directory(const char* path, int error) {
+    failed_call("ERROR: couldn't make directory %s", path, error);
 }
-void cannot_write_standard_output() {
-    write_text(stderr, "ERROR: couldn't write standard output\n");
+void cannot_write_standard_output(int error) {
+    write_text(stderr, "ERROR: couldn't write standard output");
+    if (error != 0) print_text(stderr, ": %s", std::strerror(error));
+    write_text(stderr, "\n");
 }
 
 // The command line.
 
-void unknown_command(const char* command) { file_fault("ERROR: unknown command %s\n", command); }
+namespace {
+
+// " (did you mean X?)", or nothing.
+std::string meant(const char* nearest) {
+    std::string text;
+    if (*nearest != '\0') text.append(" (did you mean ").append(nearest).append("?)");
+    return text;
+}
+
+}  // namespace
+
+void unknown_command(const char* command, const char* nearest) {
+    print_text(console(), "ERROR: unknown command %s%s\n", shown_text(command).c_str(),
+               meant(nearest).c_str());
+}
+void unknown_option(const char* option, const char* nearest) {
+    print_text(console(), "ERROR: unknown option %s%s\n", shown_text(option).c_str(),
+               meant(nearest).c_str());
+}
+void option_not_taken(const char* command, const char* option) {
+    print_text(console(), "ERROR: %s does not take %s\n", command, option);
+}
+void missing_value(const char* option, const char* label) {
+    print_text(console(), "ERROR: %s needs a%s %s\n", option,
+               std::string_view("AEIOU").find(label[0]) == std::string_view::npos ? "" : "n",
+               label);
+}
+void value_not_taken(const char* option) {
+    print_text(console(), "ERROR: %s takes no value\n", option);
+}
+void repeated_option(const char* option) {
+    print_text(console(), "ERROR: %s is given twice\n", option);
+}
+void missing_operand(const char* command, const char* operand) {
+    print_text(console(), "ERROR: %s needs %s\n", command, operand);
+}
+void extra_operands(const std::vector<std::string>& extra, const char* command,
+                    const char* operands, const char* apart) {
+    std::string words;
+    for (const std::string& word : extra) words.append(" ").append(shown_text(word.c_str()));
+    print_text(console(), "ERROR: extra operand%s%s: %s takes %s", extra.size() == 1 ? "" : "s",
+               words.c_str(), command, operands);
+    if (*apart != '\0') {
+        print_text(console(), "; %s takes its value only as %s=%s", apart, apart,
+                   shown_text(extra.front().c_str()).c_str());
+    }
+    write_text(console(), "\n");
+}
+void quiet_and_verbose() { write_text(console(), "ERROR: -q and -v cannot go together\n"); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
 }

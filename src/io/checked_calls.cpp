@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zuk {
@@ -16,12 +17,12 @@ std::atomic<io_fault_plan*> armed{nullptr};
 // in the stream: a later flush must fail as it would after a real one.
 // Filled only while a plan is armed, and emptied as one is set.
 std::mutex failed_streams_mutex;
-std::vector<std::FILE*> failed_streams;
+std::vector<std::pair<std::FILE*, int>> failed_streams;  // and the error
 std::atomic<bool> any_failed_stream{false};
 
 void remember_failure(std::FILE* stream) {
     const std::lock_guard lock(failed_streams_mutex);
-    failed_streams.push_back(stream);
+    failed_streams.emplace_back(stream, errno);
     any_failed_stream.store(true);
 }
 
@@ -30,7 +31,11 @@ bool failed_before(std::FILE* stream) {
         return false;
     }
     const std::lock_guard lock(failed_streams_mutex);
-    return std::find(failed_streams.begin(), failed_streams.end(), stream) != failed_streams.end();
+    const auto failed = std::find_if(failed_streams.begin(), failed_streams.end(),
+                                     [&](const auto& f) { return f.first == stream; });
+    if (failed == failed_streams.end()) return false;
+    errno = failed->second;
+    return true;
 }
 
 void forget_failures(std::FILE* stream) {
@@ -38,7 +43,7 @@ void forget_failures(std::FILE* stream) {
         return;
     }
     const std::lock_guard lock(failed_streams_mutex);
-    std::erase(failed_streams, stream);
+    std::erase_if(failed_streams, [&](const auto& f) { return f.first == stream; });
     any_failed_stream.store(!failed_streams.empty());
 }
 
@@ -51,6 +56,8 @@ bool flushed(std::FILE* stream, io_call call) {
 }
 
 }  // namespace
+
+io_failure failed_now(io_call call) { return {call, errno != 0 ? errno : EIO}; }
 
 bool call_fails(io_call call) {
     io_fault_plan* plan = armed.load(std::memory_order_acquire);

@@ -21,6 +21,18 @@ namespace zuk {
 
 enum class io_call { open, read, write, rename, close, reserve, console };
 
+// A call that failed and the system's reason for it, errno's value, which a
+// message says after the file's name (as Go's os.PathError holds Op and
+// Err). No failure when `error` is 0.
+struct io_failure {
+    io_call call = io_call::open;
+    int error = 0;
+    explicit operator bool() const { return error != 0; }
+};
+
+// The call that has just failed, as errno says; EIO when errno says nothing.
+io_failure failed_now(io_call call);
+
 // Counts a call about to be made. True when it is one that must fail:
 // errno then holds the error, and the caller goes on as if the call had
 // failed so, without making it.

@@ -48,6 +48,7 @@ class png_source {
         if (!watch_.take(std::span(static_cast<const std::uint8_t*>(into), got)))
             return SPNG_IO_ERROR;
         if (got == length) return 0;
+        if (failed) read_error_ = failed_now(io_call::read).error;
         return failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
     }
 
@@ -64,13 +65,15 @@ class png_source {
     // A fault of the file's bytes: a limit of the chunks passed, or `code`
     // in the decoder's words.
     png_outcome unreadable(int code) const {
-        return {png_fault::unreadable, watch_.fault() ? watch_.fault() : spng_strerror(code), 0, 0};
+        return {png_fault::unreadable, watch_.fault() ? watch_.fault() : spng_strerror(code),
+                read_error_, 0, 0};
     }
 
   private:
     std::FILE* file_ = nullptr;
     std::span<const std::uint8_t> memory_;
     std::size_t at_ = 0;
+    int read_error_ = 0;
     png_chunk_watch watch_;
 };
 
@@ -111,7 +114,7 @@ png_outcome decode(spng_ctx* context, png_source& source, rgba_rows& rows) {
     if (const int e = spng_get_ihdr(context, &ihdr)) return unreadable(e);
     if (ihdr.width > largest_art_side || ihdr.height > largest_art_side ||
         std::uint64_t{ihdr.width} * ihdr.height > largest_art_pixels) {
-        return {png_fault::too_large, {}, ihdr.width, ihdr.height};
+        return {png_fault::too_large, {}, 0, ihdr.width, ihdr.height};
     }
     png_header header;
     header.width = ihdr.width;

@@ -27,22 +27,24 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
 }
 
 // A palette file as read: whole, or up to the largest; `size` is its length
-// when it is a regular file, else 0.
+// when it is a regular file, else 0; `failure` why a read failed.
 struct palette_bytes {
     std::vector<std::uint8_t> data;
     whole_read read = whole_read::ok;
     std::uint64_t size = 0;
+    io_failure failure;
 };
 
 // The palette file read whole, up to the largest, and closed; false, with
 // the message, when it could not be opened.
 bool read_palette_bytes(palette_source& source, palette_bytes& bytes) {
     if (!source.file) {
-        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path,
+                        source.failure.error);
         return false;
     }
     bytes.size = size_of(source.file.get());
-    bytes.read = read_all(source.file.get(), largest_palette_file, bytes.data);
+    bytes.read = read_all(source.file.get(), largest_palette_file, bytes.data, &bytes.failure);
     source.file.reset();
     return true;
 }
@@ -52,7 +54,7 @@ void say_unread(const palette_source& source, const palette_bytes& bytes) {
     if (bytes.read == whole_read::too_large) {
         say::palette_file_too_large(source.path, bytes.size);
     } else {
-        say::read_fault(bytes.read, read_subject::palette_file, source.path);
+        say::read_fault(bytes.read, read_subject::palette_file, source.path, bytes.failure.error);
     }
 }
 
@@ -119,7 +121,8 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
     const palette_kind_row* kind = bytes.read == whole_read::ok ? recognised_kind(data) : nullptr;
     if ((kind != nullptr && kind->kind == palette_kind::mas) ||
         (!is_foreign(data) && same_file(source.identity, archive.identity))) {
-        return load_mas_palette_bytes(source, data, bytes.read, &archive, into, progress);
+        return load_mas_palette_bytes(source, data, bytes.read, &archive, into, progress,
+                                      bytes.failure.error);
     }
     if (palette_is_the_archive(source, &archive, progress)) return false;
     if (bytes.read != whole_read::ok) {

@@ -542,16 +542,18 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
          "ERROR: '" + std::string(50, 'a') + ".mxs' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "", png, out}, "ERROR: '' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "hero.mxs", missing, out},
-         "ERROR: couldn't open PNG file " + missing + "\n"},
+         "ERROR: couldn't open PNG file " + missing + testing::because(ENOENT) + "\n"},
         {{"insert", archive, "hero.mxs", notes, out},
          "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't open PNG file " + dir.path("") + testing::because(testing::folder_error) +
+             "\n"},
 #else
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't read PNG file " + dir.path("") + testing::because(testing::folder_error) +
+             "\n"},
 #endif
         {{"insert", archive, "new.txt", png, out},
          "ERROR: no lump NEW.TXT in input file " + archive +

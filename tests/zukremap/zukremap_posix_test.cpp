@@ -109,7 +109,8 @@ TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
     EXPECT_EQ(import.status, -1);
-    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n"))
+    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full" +
+                                         testing::because(ENOSPC) + "\n"))
         << import.console;
 }
 
@@ -211,10 +212,12 @@ TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
     // A name that spells \x1b out is told from one that holds the byte on
     // zukpal's console; zukremap's lines keep it as it is.
     const std::string spelt = dir.path("\\x1b.mas");
-    EXPECT_EQ(on_a_terminal({"import", steering, out}, false),
-              "ERROR: couldn't open palette file " + shown + "\nstatus -1");
+    EXPECT_EQ(
+        on_a_terminal({"import", steering, out}, false),
+        "ERROR: couldn't open palette file " + shown + testing::because(ENOENT) + "\nstatus -1");
     EXPECT_EQ(on_a_terminal({"import", spelt, out}, false),
-              "ERROR: couldn't open palette file " + dir.path("\\x5cx1b.mas") + "\nstatus -1");
+              "ERROR: couldn't open palette file " + dir.path("\\x5cx1b.mas") +
+                  testing::because(ENOENT) + "\nstatus -1");
     EXPECT_EQ(on_a_terminal({in, spelt, out}),
               "ERROR: couldn't open MAS file " + spelt + "\nstatus -1");
 }
