@@ -89,8 +89,8 @@ art_case picture_case(const std::string& name, const rgba_picture& picture) {
     for (std::size_t i = 0; i < picture.pixels.size(); i += 4) {
         const colour six = six_bit_of(&picture.pixels[i]);
         c.art.add(six, 1);
-        c.rgba.insert(c.rgba.end(), {eight_bit(six.red), eight_bit(six.green), eight_bit(six.blue),
-                                     255});
+        c.rgba.insert(c.rgba.end(),
+                      {eight_bit(six.red), eight_bit(six.green), eight_bit(six.blue), 255});
     }
     list_colours(c);
     return c;
@@ -254,8 +254,8 @@ void design_row(const art_case& c, int count, double target, verdicts& v) {
         std::printf(
             "%-20s %4d %-9s %6zu  fill %6.3f (%4.2f x)  palette %6.3f (%4.2f x, %5.2f s)  "
             "libimagequant %6.3f, nearest %6.3f (%4.2f x)",
-            c.name.c_str(), count, distance_name(d), c.colours.size(), fill, fill / liq.own,
-            design, design / liq.own, seconds, liq.own, liq.nearest, design / liq.nearest);
+            c.name.c_str(), count, distance_name(d), c.colours.size(), fill, fill / liq.own, design,
+            design / liq.own, seconds, liq.own, liq.nearest, design / liq.nearest);
         if (target > 0) {
             const bool ok = design <= target * liq.own;
             v.add(ok);
@@ -298,9 +298,10 @@ void visibone_row(const art_case& c, const std::vector<colour>& visibone, verdic
         const double some = mean_onto(c, chosen, 256, d);
         const bool ok = some <= 1.05 * all;
         v.add(ok);
-        std::printf("%-20s %4zu %-9s %6zu  256 of them %6.3f, all %6.3f: %.3f x  target <= 1.05 x: %s\n",
-                    c.name.c_str(), visibone.size(), distance_name(d), c.colours.size(), some, all,
-                    some / all, ok ? "met" : "missed");
+        std::printf(
+            "%-20s %4zu %-9s %6zu  256 of them %6.3f, all %6.3f: %.3f x  target <= 1.05 x: %s\n",
+            c.name.c_str(), visibone.size(), distance_name(d), c.colours.size(), some, all,
+            some / all, ok ? "met" : "missed");
         std::fflush(stdout);
     }
 }
@@ -349,8 +350,9 @@ int main(int argc, char** argv) {
     if (read_whole_file(argv[1], 1 << 20, file) != whole_read::ok) return -1;
     const std::vector<colour> visibone =
         colours_read(import_palette(file, argv[1], colour_limit::any));
-    std::printf("--base %s --colours 256: the mean dE00 over the art, 256 of its colours against all\n",
-                name_of(argv[1]).c_str());
+    std::printf(
+        "--base %s --colours 256: the mean dE00 over the art, 256 of its colours against all\n",
+        name_of(argv[1]).c_str());
     for (const art_case& c : pictures) visibone_row(c, visibone, v);
     visibone_row(merged("nine archives", all_archives), visibone, v);
     std::printf("targets: %d met, %d missed\n", v.met, v.missed);

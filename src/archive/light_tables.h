@@ -37,9 +37,9 @@ status rekey_table(block_pass& pass, std::size_t rows, const table_key& key,
 // them, and the first of them.
 inline constexpr std::size_t table_sample_rows = 256;
 struct light_table_sample {
-    std::string name;             // upper-cased
-    std::size_t index_bytes = 0;  // after the header
-    std::size_t rows = 0;         // whole rows of 256; 0 when its size holds none
+    std::string name;                       // upper-cased
+    std::size_t index_bytes = 0;            // after the header
+    std::size_t rows = 0;                   // whole rows of 256; 0 when its size holds none
     std::vector<unsigned char> first_rows;  // at most table_sample_rows of them
 };
 

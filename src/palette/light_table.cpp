@@ -35,12 +35,13 @@ void rekey_row(std::span<unsigned char> row, const table_key& key,
                const std::array<unsigned char, palette_colours>& translation) {
     std::array<unsigned char, palette_colours> old{};
     for (std::size_t j = 0; j < row.size() && j < old.size(); ++j) old[j] = row[j];
-    for (std::size_t j = 0; j < row.size() && j < key.size(); ++j) row[j] = translation[old[key[j]]];
+    for (std::size_t j = 0; j < row.size() && j < key.size(); ++j)
+        row[j] = translation[old[key[j]]];
 }
 
-std::vector<unsigned char> rekeyed_rows(std::span<const unsigned char> indices,
-                                        const table_key& key,
-                                        const std::array<unsigned char, palette_colours>& translation) {
+std::vector<unsigned char> rekeyed_rows(
+    std::span<const unsigned char> indices, const table_key& key,
+    const std::array<unsigned char, palette_colours>& translation) {
     std::vector<unsigned char> out(indices.begin(), indices.end());
     std::size_t at = 0;
     for (; at + table_row_bytes <= out.size(); at += table_row_bytes)

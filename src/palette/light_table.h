@@ -32,9 +32,9 @@ void rekey_row(std::span<unsigned char> row, const table_key& key,
 
 // A lump's indices as the rewrite writes a re-keyed table: each whole row
 // of 256 re-keyed, what follows the last only translated.
-std::vector<unsigned char> rekeyed_rows(std::span<const unsigned char> indices,
-                                        const table_key& key,
-                                        const std::array<unsigned char, palette_colours>& translation);
+std::vector<unsigned char> rekeyed_rows(
+    std::span<const unsigned char> indices, const table_key& key,
+    const std::array<unsigned char, palette_colours>& translation);
 
 // What a table's rows do to the art: for each old pixel i (weighed by its
 // uses, or each once when the art uses none) and each row, the shade the old

@@ -1,12 +1,19 @@
-// Palette formats, recognised by content:
+// Palette formats, recognised by content. The text formats only in a file
+// that is text (no control byte but tab, CR and LF), after an optional UTF-8
+// byte-order mark, with lines ended by LF, CR LF or CR:
 //
 //   format      recognised by                 colours
 //   GIMP        first line "GIMP Palette"     lines "R G B [name]", 0-255; "Name:",
 //                                             "Columns:" and "#" lines skipped
 //   JASC-PAL    first line "JASC-PAL"         "0100", a count, then count lines "R G B"
-//   Lospec HEX  first line RRGGBB             lines RRGGBB, hex digits; blank lines skipped
-//   Paint.NET   first line ";..." or AARRGGBB  lines AARRGGBB, hex digits, the alpha
-//                                             ignored; ";" lines and blank lines skipped
+//   Lospec HEX  first colour line RRGGBB      lines RRGGBB or #RRGGBB, hex digits
+//   Paint.NET   first colour line AARRGGBB,   lines AARRGGBB, hex digits, the alpha
+//               or a first line ";..."        ignored
+//                                             (both: ";" lines and blank lines skipped)
+//
+// and the others by their bytes:
+//
+//   PNG         the PNG signature             pictures/png_palette reads it
 //   Aseprite    its header's magic A5E0       the first frame's palette chunk
 //   Adobe ASE   "ASEF"                        its RGB and grey swatches
 //   RIFF PAL    "RIFF", a size, "PAL "        the "data" chunk's entries
@@ -62,21 +69,72 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// The lines of a text, one at a time, numbered from 1: nothing is held but
-// the place reached, however many lines the text has.
+// The lines of a text, one at a time, numbered from 1, each ended by LF,
+// CR LF or CR: nothing is held but the place reached, however many lines
+// the text has.
 struct line_reader {
     std::string_view rest;
     int number = 0;
 
     bool next(std::string_view& line) {
         if (rest.empty()) return false;
-        const std::size_t end = rest.find('\n');
+        const std::size_t end = rest.find_first_of("\r\n");
         line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        std::size_t after = end == std::string_view::npos ? rest.size() : end + 1;
+        if (end != std::string_view::npos && rest[end] == '\r' && after < rest.size() &&
+            rest[after] == '\n') {
+            ++after;
+        }
+        rest.remove_prefix(after);
         ++number;
         return true;
     }
 };
+
+// A byte that only steers a terminal or a printer: C0 controls but tab, LF
+// and CR, and DEL.
+bool is_control(unsigned char byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+}
+
+// The length of the UTF-8 sequence at the front of `bytes`, or 0 when none
+// is there; `code` takes its code point.
+std::size_t utf8_sequence(std::string_view bytes, char32_t& code) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0                 ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 0;
+    if (length == 0 || bytes.size() < length) return 0;
+    code = lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    return code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0 : length;
+}
+
+// Text holds no control byte but tab, LF and CR, and no C1 control (U+0080
+// to U+009F in UTF-8, or such a byte alone). Other bytes above 0x7F that are
+// no UTF-8 are taken as Latin-1 letters, as older editors save them.
+bool is_text(std::string_view text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            char32_t code = 0;
+            length = utf8_sequence(text, code);
+            if (length == 0 ? byte <= 0x9F : code <= 0x9F) return false;
+            length = std::max<std::size_t>(length, 1);
+        } else if (is_control(byte)) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
 
 // Reads a whole decimal number from the front of `text`.
 bool take_number(std::string_view& text, long& value) {
@@ -199,7 +257,9 @@ import_result read_mas_file(std::span<const std::uint8_t> data) {
     return result;
 }
 
-std::string_view first_line(std::string_view text) { return trim(text.substr(0, text.find('\n'))); }
+std::string_view first_line(std::string_view text) {
+    return trim(text.substr(0, text.find_first_of("\r\n")));
+}
 
 bool is_hex_colour(std::string_view text, std::size_t digits) {
     return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
@@ -207,7 +267,29 @@ bool is_hex_colour(std::string_view text, std::size_t digits) {
            });
 }
 
-// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line, ';' comments).
+// A line of the hex kinds that holds no colour: blank, or a ';' comment.
+bool is_hex_comment(std::string_view line) { return line.empty() || line.front() == ';'; }
+
+// The first line of a hex kind that is meant as a colour, trimmed.
+std::string_view first_colour_line(std::string_view text) {
+    line_reader lines{text};
+    std::string_view line;
+    while (lines.next(line)) {
+        line = trim(line);
+        if (!is_hex_comment(line)) return line;
+    }
+    return {};
+}
+
+// Lospec's HEX: RRGGBB, with or without the '#' that a colour picker
+// copies with it.
+bool is_hex_line(std::string_view line) {
+    if (line.starts_with('#')) line.remove_prefix(1);
+    return is_hex_colour(line, 6);
+}
+
+// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line);
+// ';' comments and blank lines in both.
 import_result read_hex_lines(line_reader lines, palette_kind format) {
     import_result result;
     result.kind = format;
@@ -215,7 +297,8 @@ import_result read_hex_lines(line_reader lines, palette_kind format) {
     std::string_view line;
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || (format == palette_kind::paint_net && line.front() == ';')) continue;
+        if (is_hex_comment(line)) continue;
+        if (format == palette_kind::hex && line.starts_with('#')) line.remove_prefix(1);
         if (!is_hex_colour(line, digits)) {
             result.fault = import_fault::bad_hex_colour;
             result.line = lines.number;
@@ -304,52 +387,58 @@ using whole_data = std::span<const std::uint8_t>;
 
 constexpr palette_kind_row kinds[] = {
     {palette_kind::gimp, "GIMP palette", "GIMP", ".gpl",
-     [](whole_data data, std::string_view) { return header_of(data) == "GIMP Palette"; }, false,
-     [](whole_data start) { return starts_with_text(start, "GIMP Palette"); },
+     [](whole_data data, std::string_view) { return header_of(data) == "GIMP Palette"; },
+     recognised_by::text, [](whole_data start) { return starts_with_text(start, "GIMP Palette"); },
      [](whole_data data) { return read_gimp({text_of(data)}); }, gimp_palette_text},
     {palette_kind::jasc, "JASC-PAL palette", "JASC-PAL", ".pal",
-     [](whole_data data, std::string_view) { return header_of(data) == "JASC-PAL"; }, false,
-     [](whole_data start) { return starts_with_text(start, "JASC-PAL"); },
+     [](whole_data data, std::string_view) { return header_of(data) == "JASC-PAL"; },
+     recognised_by::text, [](whole_data start) { return starts_with_text(start, "JASC-PAL"); },
      [](whole_data data) { return read_jasc({text_of(data)}); }, jasc_text},
-    {palette_kind::act, "Adobe colour table", "Adobe colour table (ACT)", ".act",
-     [](whole_data data, std::string_view) { return data.size() == act_bytes; }, true, nullptr,
-     read_act, act_bytes_of},
+    {palette_kind::act, "Adobe colour table", "Adobe ACT", ".act",
+     [](whole_data data, std::string_view) { return data.size() == act_bytes; },
+     recognised_by::length, nullptr, read_act, act_bytes_of},
     {palette_kind::hex, "Lospec HEX palette", "Lospec HEX", ".hex",
-     [](whole_data data, std::string_view) { return is_hex_colour(header_of(data), 6); }, false,
-     nullptr, [](whole_data data) { return read_hex_lines({text_of(data)}, palette_kind::hex); },
-     hex_text},
+     [](whole_data data, std::string_view) {
+         return is_hex_line(first_colour_line(text_of(data)));
+     },
+     recognised_by::text, nullptr,
+     [](whole_data data) { return read_hex_lines({text_of(data)}, palette_kind::hex); }, hex_text},
+    // After HEX: a first line that is a comment names Paint.NET unless the
+    // colours that follow are HEX's.
     {palette_kind::paint_net, "Paint.NET palette", "Paint.NET", ".txt",
      [](whole_data data, std::string_view) {
-         const std::string_view header = header_of(data);
-         return header.starts_with(';') || is_hex_colour(header, 8);
+         return header_of(data).starts_with(';') ||
+                is_hex_colour(first_colour_line(text_of(data)), 8);
      },
-     false, nullptr,
+     recognised_by::text, nullptr,
      [](whole_data data) { return read_hex_lines({text_of(data)}, palette_kind::paint_net); },
      nullptr},
     {palette_kind::aseprite, "Aseprite palette", "Aseprite", ".ase .aseprite",
-     [](whole_data data, std::string_view) { return is_aseprite(data); }, false, starts_as_aseprite,
-     read_aseprite, nullptr},
-    {palette_kind::swatch_exchange, "Adobe swatch exchange file", "Adobe swatch exchange (ASE)",
-     ".ase", [](whole_data data, std::string_view) { return is_swatch_exchange(data); }, false,
-     starts_as_swatch_exchange, read_swatch_exchange, nullptr},
+     [](whole_data data, std::string_view) { return is_aseprite(data); }, recognised_by::content,
+     starts_as_aseprite, read_aseprite, nullptr},
+    {palette_kind::swatch_exchange, "Adobe swatch exchange file", "Adobe ASE", ".ase",
+     [](whole_data data, std::string_view) { return is_swatch_exchange(data); },
+     recognised_by::content, starts_as_swatch_exchange, read_swatch_exchange, nullptr},
     {palette_kind::riff, "RIFF palette", "RIFF PAL", ".pal",
-     [](whole_data data, std::string_view) { return is_riff_palette(data); }, false,
-     [](whole_data start) { return is_riff_palette(start); }, read_riff_palette, nullptr},
+     [](whole_data data, std::string_view) { return is_riff_palette(data); },
+     recognised_by::content, [](whole_data start) { return is_riff_palette(start); },
+     read_riff_palette, nullptr},
     {palette_kind::animator_pro, "Animator Pro COL palette", "Animator Pro COL", ".col",
-     [](whole_data data, std::string_view) { return is_animator_pro(data); }, false, nullptr,
-     read_animator_pro, nullptr},
+     [](whole_data data, std::string_view) { return is_animator_pro(data); },
+     recognised_by::content, nullptr, read_animator_pro, nullptr},
     {palette_kind::png, "PNG palette", "PNG", ".png",
-     [](whole_data data, std::string_view) { return looks_like_png(data); }, false, looks_like_png,
-     nullptr, nullptr},
-    {palette_kind::animator, "Animator COL palette", "Animator COL (768 bytes of 0-63)", ".col",
-     is_animator, true, nullptr, read_animator, nullptr},
+     [](whole_data data, std::string_view) { return looks_like_png(data); }, recognised_by::content,
+     looks_like_png, nullptr, nullptr},
+    {palette_kind::animator, "Animator COL palette", "Animator COL", ".col", is_animator,
+     recognised_by::length, nullptr, read_animator, nullptr},
     {palette_kind::raw_rgb, "raw RGB palette", "raw 768-byte RGB", ".raw .pal",
-     [](whole_data data, std::string_view) { return data.size() == rgb_bytes; }, true, nullptr,
+     [](whole_data data, std::string_view) { return data.size() == rgb_bytes; },
+     recognised_by::length, nullptr,
      [](whole_data data) { return read_rgb(data, palette_colours, palette_kind::raw_rgb); },
      nullptr},
     {palette_kind::mas, "MAS palette", "MAS", ".mas",
-     [](whole_data data, std::string_view) { return data.size() == palette_block_bytes; }, true,
-     nullptr, read_mas_file, mas_file_bytes},
+     [](whole_data data, std::string_view) { return data.size() == palette_block_bytes; },
+     recognised_by::length, nullptr, read_mas_file, mas_file_bytes},
 };
 
 // A name's ending, lower-cased: ".gpl".
@@ -381,15 +470,19 @@ const palette_kind_row& row_of(palette_kind kind) {
     return kinds[0];
 }
 
+std::span<const palette_kind_row> palette_kinds() { return kinds; }
+
 const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data, std::string_view name) {
-    for (const bool by_length : {false, true}) {
+    const bool text = is_text(text_of(data));
+    for (const recognised_by by :
+         {recognised_by::text, recognised_by::content, recognised_by::length}) {
+        if (by == recognised_by::text && !text) continue;
         for (const palette_kind_row& row : kinds) {
-            if (row.by_length == by_length && row.recognises(data, name)) return &row;
+            if (row.by == by && row.recognises(data, name)) return &row;
         }
     }
     return nullptr;
 }
-
 const palette_kind_row* written_kind(std::string_view name) {
     const std::string ending = ending_of(name);
     if (ending.empty()) return nullptr;

@@ -52,9 +52,9 @@ void say_light_tables(const light_table_samples& samples, const table_request& t
         head();
         const shade_figures shades =
             table_shades(lump.first_rows, old_colours, new_colours, remap, key, uses);
-        const bool named = tables.names.empty() ||
-                           std::find(tables.names.begin(), tables.names.end(), lump.name) !=
-                               tables.names.end();
+        const bool named =
+            tables.names.empty() ||
+            std::find(tables.names.begin(), tables.names.end(), lump.name) != tables.names.end();
         say::light_table(lump.name.c_str(), lump.rows, std::min(lump.rows, table_sample_rows),
                          shades.translated, shades.rekeyed,
                          !tables.rekey ? say::table_fate::could_rekey

@@ -91,8 +91,9 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
               "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
     EXPECT_EQ(run(true, whole).run.console,
               "ERROR: " + mas +
-                  ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, "
-                  "ACT, Aseprite, Adobe ASE, RIFF PAL, Animator COL, PNG, raw RGB or MAS)\n");
+                  ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+                  "Paint.NET, Aseprite, Adobe ASE, RIFF PAL, Animator Pro COL, PNG, Animator COL, "
+                  "raw 768-byte RGB or MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
