@@ -294,6 +294,54 @@ void mapped_onto_transparent(const char* map, int index) {
                shown_text(map).c_str(), index);
 }
 
+void bad_colour_count(const char* text) {
+    file_fault("ERROR: --colours: '%s' is not a number of colours from 2 to 256\n", text);
+}
+
+void free_needs_base() {
+    write_text(console(),
+               "ERROR: --free names the entries of --base to choose colours for: give it with "
+               "--base PALETTE\n");
+}
+
+void palette_output_kind(const char* path) {
+    print_text(console(),
+               "ERROR: %s: palette writes %s files; give the output one of those endings\n",
+               shown_text(path).c_str(), written_endings().c_str());
+}
+
+void no_art_given() {
+    write_text(console(),
+               "ERROR: palette needs art to design for: give an ARCHIVE, or --art ART.png\n");
+}
+
+void no_art_colours() {
+    write_text(console(),
+               "ERROR: the art holds no colour to design for: no colour-index lump, and no "
+               "opaque pixel\n");
+}
+
+void base_keeps_too_many(const char* base, std::size_t kept, int count) {
+    print_text(console(),
+               "ERROR: --colours %d: %s keeps %zu entries, all but --free's; give --colours %zu "
+               "or more, or free more of them\n",
+               count, shown_text(base).c_str(), kept, kept + 1);
+}
+
+void base_leaves_nothing(const char* base, std::size_t colours) {
+    print_text(console(),
+               "ERROR: %s leaves no entry to choose for the art: name them with --free LIST, or "
+               "give fewer --colours than its %zu to pick among them\n",
+               shown_text(base).c_str(), colours);
+}
+
+void free_on_a_large_base(const char* base, std::size_t colours) {
+    print_text(console(),
+               "ERROR: --free: %s has %zu colours, more than a palette's 256; leave --free out "
+               "to pick the best of them\n",
+               shown_text(base).c_str(), colours);
+}
+
 void bad_tables(const char* text) {
     file_fault(
         "ERROR: --tables: '%s' is not translate, rekey or rekey=NAMES, such as "

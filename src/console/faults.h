@@ -54,6 +54,18 @@ void mapped_twice(int old_index);
 void mapped_and_kept(int old_index, bool transparent);
 void mapped_onto_transparent(const char* map, int index);
 
+// palette: --colours that is no count; --free without --base; an OUT of
+// no kind it writes; no art; a base that keeps more entries than --colours
+// or leaves none to choose; --free on a base of more than 256 colours.
+void bad_colour_count(const char* text);
+void free_needs_base();
+void palette_output_kind(const char* path);
+void no_art_given();
+void no_art_colours();
+void base_keeps_too_many(const char* base, std::size_t kept, int count);
+void base_leaves_nothing(const char* base, std::size_t colours);
+void free_on_a_large_base(const char* base, std::size_t colours);
+
 // --tables given something other than translate, rekey or rekey=NAMES.
 void bad_tables(const char* text);
 

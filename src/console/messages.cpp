@@ -287,6 +287,54 @@ void filled(const char* entries, const char* archive, double before, double afte
         entries, shown_text(archive).c_str(), before, after);
 }
 
+namespace {
+
+// "the art of 2 archives and 1 picture (3571 colours, 86213 pixels)"
+std::string art_text(const art_summary& art) {
+    std::string text = "the art of ";
+    char part[64];
+    if (art.archives > 0) {
+        std::snprintf(part, sizeof part, "%zu %s", art.archives,
+                      counted(art.archives, "archive", "archives"));
+        text += part;
+        if (art.pictures > 0) text += " and ";
+    }
+    if (art.pictures > 0) {
+        std::snprintf(part, sizeof part, "%zu %s", art.pictures,
+                      counted(art.pictures, "picture", "pictures"));
+        text += part;
+    }
+    std::snprintf(part, sizeof part, " (%zu %s, %llu %s)", art.colours,
+                  counted(art.colours, "colour", "colours"),
+                  static_cast<unsigned long long>(art.pixels),
+                  counted(art.pixels, "pixel", "pixels"));
+    return text + part;
+}
+
+}  // namespace
+
+void designed_palette(std::size_t count, const art_summary& art, double mean) {
+    if (console_quiet()) return;
+    print_text(console(), "designed %zu %s for %s: mean dE00 %.2f\n", count,
+               counted(count, "colour", "colours"), art_text(art).c_str(), mean);
+}
+
+void designed_beside_base(std::size_t kept, const char* base, std::size_t count,
+                          const art_summary& art, double before, double after) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "kept %zu %s of %s and designed %zu for %s: mean dE00 %.2f before, %.2f after\n",
+               kept, counted(kept, "entry", "entries"), shown_text(base).c_str(), count,
+               art_text(art).c_str(), before, after);
+}
+
+void picked_palette(std::size_t count, std::size_t of, const char* base, const art_summary& art,
+                    double mean) {
+    if (console_quiet()) return;
+    print_text(console(), "picked %zu of the %zu colours of %s for %s: mean dE00 %.2f\n", count, of,
+               shown_text(base).c_str(), art_text(art).c_str(), mean);
+}
+
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {

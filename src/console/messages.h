@@ -58,6 +58,18 @@ void report_summary(const remap_report& report);
 std::string report_summary_text(const remap_report& report);
 // --fill: the entries given colours for the art of `archive`.
 void filled(const char* entries, const char* archive, double before, double after);
+// palette: the art designed for, and what was made of it.
+struct art_summary {
+    std::size_t archives = 0;
+    std::size_t pictures = 0;
+    std::size_t colours = 0;  // distinct 6-bit colours
+    std::uint64_t pixels = 0;
+};
+void designed_palette(std::size_t count, const art_summary& art, double mean);
+void designed_beside_base(std::size_t kept, const char* base, std::size_t count,
+                          const art_summary& art, double before, double after);
+void picked_palette(std::size_t count, std::size_t of, const char* base, const art_summary& art,
+                    double mean);
 // report --dither: the blurred mean dE00 of the dithered lumps, by the table and dithered.
 void dither_result(int percent, int lumps, double nearest, double dithered);
 

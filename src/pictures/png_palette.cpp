@@ -55,8 +55,17 @@ import_result import_any_palette(std::span<const std::uint8_t> data, std::string
                                                     : import_palette(data, name, limit);
 }
 
+std::vector<std::uint8_t> palette_file_bytes(const palette_kind_row& kind,
+                                             std::span<const colour> colours,
+                                             const std::string& name) {
+    if (kind.kind == palette_kind::png) return palette_png(colours, default_png_level);
+    if (kind.write == nullptr) return {};
+    const std::string bytes = kind.write(colours, name);
+    return {bytes.begin(), bytes.end()};
+}
+
 std::vector<std::uint8_t> palette_png(std::span<const colour> colours, int level) {
-    constexpr std::uint32_t swatch = 8;
+    constexpr std::uint32_t swatch = 16;
     const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(colours.size(), 256));
     palette entries{};
     std::copy_n(colours.begin(), count, entries.begin());

@@ -27,11 +27,21 @@ constexpr zukpal_command commands[] = {
      "[--keep LIST] [--targets LIST] [--distance D]] [--force]\n",
      "make a MAS palette file from a {palette kinds} palette, recognised by its content\n",
      import_command},
-    {{"export", "SOURCE OUT.gpl", option_set{id::force}},
-     "zukpal export SOURCE OUT.gpl [--force]\n",
-     "write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-     "from the first MAS lump of an archive\n",
+    {{"export", "SOURCE OUT", option_set{id::force}},
+     "zukpal export SOURCE OUT [--force]\n",
+     "write the palette of a MAS palette file (exactly 1543 bytes) or of the\n"
+     "first MAS lump of an archive, as OUT's ending says: .pal (JASC-PAL),\n"
+     ".act, .hex, .png, .mas, or a GIMP palette for .gpl and any other\n",
      export_command},
+    {{"palette", "[ARCHIVE]... OUT",
+      option_set{id::colours, id::base, id::free, id::art, id::transparent, id::distance,
+                 id::force}},
+     "zukpal palette [ARCHIVE]... OUT [--colours N] [--base PALETTE [--free LIST]]\n"
+     "[--art ART.png]... [--transparent INDEX] [--distance D] [--force]\n",
+     "design a palette for the art of every ARCHIVE and --art picture, each colour\n"
+     "weighed by its uses, written as OUT's ending says (.gpl, .pal, .act, .hex,\n"
+     ".png or .mas)\n",
+     palette_command},
     {{"report", "ARCHIVE NEWPALETTE",
       option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::map,
                  id::transparent, id::distance, id::fill, id::free, id::fill_from, id::dither,
@@ -263,7 +273,7 @@ int say_usage_fault(const parse_result& parsed, const command_form* form) {
             break;
         case parse_fault::extra_operands: {
             std::string operands;
-            for (const std::string_view name : operand_names(*form, false))
+            for (const std::string_view name : operand_names(*form, command_line{}))
                 operands.append(operands.empty() ? "" : " ").append(name);
             say::extra_operands(parsed.extra, form->name.data(), operands.c_str(),
                                 parsed.value_apart.c_str());

@@ -17,6 +17,7 @@ inline console_progress walk_progress(const command_line& line) {
 
 int import_command(const command_line& line);
 int export_command(const command_line& line);
+int palette_command(const command_line& line);
 int report_command(const command_line& line);
 int preview_command(const command_line& line);
 int remap_command(const command_line& line);

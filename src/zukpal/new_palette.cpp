@@ -20,8 +20,9 @@ bool is_foreign(std::span<const std::uint8_t> data, const char* path) {
 }
 
 // Imports a palette file's bytes, read already; prints the fault when it can't.
-bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
-    result = import_any_palette(data, path);
+bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result,
+                  colour_limit limit = colour_limit::at_most_256) {
+    result = import_any_palette(data, path, limit);
     if (result.fault == import_fault::none) return true;
     say::palette_fault(path, result);
     return false;
@@ -61,14 +62,14 @@ void say_unread(const palette_source& source, const palette_bytes& bytes) {
 
 }  // namespace
 
-bool import_palette_file(palette_source& source, import_result& result) {
+bool import_palette_file(palette_source& source, import_result& result, colour_limit limit) {
     palette_bytes bytes;
     if (!read_palette_bytes(source, bytes)) return false;
     if (bytes.read != whole_read::ok) {
         say_unread(source, bytes);
         return false;
     }
-    return import_bytes(source.path, bytes.data, result);
+    return import_bytes(source.path, bytes.data, result, limit);
 }
 
 void say_imported(const char* path, const import_result& result, padding_note note) {

@@ -11,7 +11,9 @@ namespace zuk {
 
 // Reads a palette file of any format import reads, recognised by content;
 // prints the message when it can't.
-bool import_palette_file(palette_source& source, import_result& result);
+// With colour_limit::any, a palette of more than 256 colours is read whole.
+bool import_palette_file(palette_source& source, import_result& result,
+                         colour_limit limit = colour_limit::at_most_256);
 
 // What the padding line of a palette with fewer than 256 colours says.
 enum class padding_note {

@@ -10,10 +10,23 @@
 #include "io/file_identity.h"
 #include "io/output_directory.h"
 #include "io/staged_output.h"
+#include "palette/palette_formats.h"
 
 namespace zuk {
 
-enum class output_kind { mas_palette, gimp_palette, png_image, lump_archive };
+enum class output_kind {
+    mas_palette,
+    gimp_palette,
+    jasc_palette,
+    hex_palette,
+    act_palette,
+    png_image,
+    lump_archive
+};
+
+// The kind of output a palette file of this kind is, as palette and export
+// write them.
+output_kind output_kind_of(palette_kind kind);
 
 // Whether the file at `place` may be replaced: there is none, it is empty,
 // it is no regular file (then it is written in place), or it already holds

@@ -16,6 +16,31 @@ namespace {
 // Below this alpha a pixel is transparent, and no part of the art.
 constexpr std::uint8_t opaque_from = 128;
 
+void add_opaque_pixels(std::span<const std::uint8_t> rgba, art_colours& art) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const std::uint8_t* p = &rgba[i];
+        if (p[3] < opaque_from) continue;
+        art.add({static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
+                 static_cast<std::uint8_t>(p[2] >> 2)},
+                1);
+    }
+}
+
+// A picture's opaque pixels added to the art as it is decoded: a row is
+// held at a time.
+class art_pixels final : public rgba_rows {
+  public:
+    explicit art_pixels(art_colours& art) : art_(art) {}
+    bool begin(const png_header&) override { return true; }
+    bool row(std::uint32_t, std::span<const std::uint8_t> rgba) override {
+        add_opaque_pixels(rgba, art_);
+        return true;
+    }
+
+  private:
+    art_colours& art_;
+};
+
 }  // namespace
 
 bool add_picture_file(const std::string& path, art_colours& art) {
@@ -26,20 +51,16 @@ bool add_picture_file(const std::string& path, art_colours& art) {
                         failure.error);
         return false;
     }
-    rgba_picture picture;
-    if (!png_was_read(path.c_str(), decode_png(file.get(), picture))) return false;
-    add_picture_pixels(picture, art);
-    return true;
+    return add_picture(path.c_str(), file.get(), art);
+}
+
+bool add_picture(const char* path, std::FILE* file, art_colours& art) {
+    art_pixels pixels(art);
+    return png_was_read(path, decode_png(file, pixels));
 }
 
 void add_picture_pixels(const rgba_picture& picture, art_colours& art) {
-    for (std::size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
-        const std::uint8_t* p = &picture.pixels[i];
-        if (p[3] < opaque_from) continue;
-        art.add({static_cast<std::uint8_t>(p[0] >> 2), static_cast<std::uint8_t>(p[1] >> 2),
-                 static_cast<std::uint8_t>(p[2] >> 2)},
-                1);
-    }
+    add_opaque_pixels(picture.pixels, art);
 }
 
 bool count_archive_indices(const archive_source& archive, use_counts& counts,

@@ -2,6 +2,7 @@
 // colours chosen for the archive's art before it is used.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "archive/light_tables.h"
@@ -23,9 +24,11 @@ bool gather_art(const archive_source& archive, const palette& old_colours, const
                 const std::vector<std::string>& pictures, art_colours& art,
                 archive_progress& progress);
 
-// The opaque pixels of a PNG file added to the art; prints the fault when
-// it cannot be read.
+// The opaque pixels of a PNG file added to the art, a row at a time;
+// prints the fault when it cannot be read.
 bool add_picture_file(const std::string& path, art_colours& art);
+// The same from the file opened as `path`.
+bool add_picture(const char* path, std::FILE* file, art_colours& art);
 
 // The opaque pixels of a picture, each its 6-bit colour, added to the art.
 void add_picture_pixels(const rgba_picture& picture, art_colours& art);
