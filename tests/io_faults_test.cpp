@@ -122,6 +122,7 @@ class IoFaults : public ::testing::Test {
             {"old.gpl", testing::text("GIMP Palette\n1 2 3\n")},
             {"old.png", testing::text("\x89PNG\r\n\x1a\nan older picture")},
             {"art/hero.mxs.png", testing::text("\x89PNG\r\n\x1a\nan edited hero")},
+            {"mods/game.zuk", testing::every_kind_archive()},
         };
     }();
 };
@@ -176,6 +177,10 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
          false,
          {"remap", "game.zuk", "new.gpl", "old.zuk", "--fill", "--dither"}},
         {"import --fill-for", false, {"import", "new.gpl", "old.mas", "--fill-for", "game.zuk"}},
+        {"remap --out-dir",
+         false,
+         {"remap", "--out-dir", "mods", "game.zuk", "old.zuk", "new.gpl"},
+         true},
         {"palette",
          false,
          {"palette", "game.zuk", "old.gpl", "--art", "art.png", "--colours", "16"}},
@@ -195,7 +200,8 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
     for (const auto& c : commands) {
         std::vector<std::string> arguments;
         for (const std::string& word : c.arguments) {
-            arguments.push_back(before.count(word) > 0 || word == "art" ? at(word) : word);
+            arguments.push_back(before.count(word) > 0 || word == "art" || word == "mods" ? at(word)
+                                                                                          : word);
         }
         lay_out();
         io_fault_plan counting;

@@ -67,8 +67,11 @@ status rewrite_in_place(const remap_files& files, std::FILE* input, const archiv
     return result;
 }
 
+// Into `finished` when it is given, the output only finished there, for the
+// caller to commit.
 status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
-                     const replace_check& replace, lump_header& lump, bool& refused) {
+                     const replace_check& replace, lump_header& lump, bool& refused,
+                     staged_output* finished) {
     output_place place = look_at_output(files.output);
     const status guard = guard_output(place.identity, identity_of(input), files.palette_identity);
     if (guard != status::ok) return guard;
@@ -76,14 +79,18 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
         refused = true;
         return status::ok;
     }
-    staged_output output;
+    staged_output own;
+    staged_output& output = finished != nullptr ? *finished : own;
     if (!output.open(place)) {
         rewrite.failure = output.failure();
         return status::cannot_open_output_file;
     }
     const status result = run_pass(input, output.stream(), rewrite, lump);
-    if (result != status::ok) return result;
-    if (output.commit()) return status::ok;
+    if (result != status::ok) {
+        output.discard();
+        return result;
+    }
+    if (finished != nullptr ? output.finish() : output.commit()) return status::ok;
     rewrite.failure = output.failure();
     return status::write_error;
 }
@@ -125,11 +132,12 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            rewrite_dither* dither, const rewrite_tables* tables) {
+                            rewrite_dither* dither, const rewrite_tables* tables,
+                            staged_output* finished) {
     return rewrite_archive(
         files, old_palette, new_palette, choices, progress, dither, tables,
         [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump, bool& refused) {
-            return replace_whole(files, input, rewrite, replace, lump, refused);
+            return replace_whole(files, input, rewrite, replace, lump, refused, finished);
         });
 }
 

@@ -47,11 +47,14 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 // zukpal's: by `choices`, the output replaced whole through a staged_output
 // once `replace` allows it, and a failed run leaves the old file as it was.
 // With `dither`, the lumps it names are dithered; with `tables`, the PAL
-// lumps it names re-keyed.
+// lumps it names re-keyed. With `finished`, the output is written into it
+// and finished, every byte in its temporary file, and left for the caller
+// to commit or discard.
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
                             rewrite_dither* dither = nullptr,
-                            const rewrite_tables* tables = nullptr);
+                            const rewrite_tables* tables = nullptr,
+                            staged_output* finished = nullptr);
 
 }  // namespace zuk

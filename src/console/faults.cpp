@@ -342,6 +342,33 @@ void free_on_a_large_base(const char* base, std::size_t colours) {
                shown_text(base).c_str(), colours);
 }
 
+void same_output_name(const char* archive, const char* output) {
+    print_text(console(),
+               "ERROR: %s would be written as %s, as an archive before it is; give each archive "
+               "its own name\n",
+               shown_text(archive).c_str(), shown_text(output).c_str());
+}
+
+void outputs_replaced_before(const char* output, int error, std::span<const std::string> replaced,
+                             std::size_t left) {
+    std::string names;
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (i > 0) names += i + 1 == replaced.size() ? " and " : ", ";
+        names += shown_text(replaced[i].c_str());
+    }
+    print_text(console(), "ERROR: couldn't write output file %s", shown_text(output).c_str());
+    if (error != 0) print_text(console(), ": %s", std::strerror(error));
+    print_text(console(), "; %s %s replaced already, and the other %zu %s as %s\n", names.c_str(),
+               replaced.size() == 1 ? "was" : "were", left, left == 1 ? "output is" : "outputs are",
+               left == 1 ? "it was" : "they were");
+}
+
+void picture_of_several_palettes() {
+    write_text(console(),
+               "ERROR: --png draws the report of one old palette, and the archives' palettes "
+               "differ; draw each archive's report with a report of its own\n");
+}
+
 void bad_tables(const char* text) {
     file_fault(
         "ERROR: --tables: '%s' is not translate, rekey or rekey=NAMES, such as "

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ void no_art_colours();
 void base_keeps_too_many(const char* base, std::size_t kept, int count);
 void base_leaves_nothing(const char* base, std::size_t colours);
 void free_on_a_large_base(const char* base, std::size_t colours);
+
+// remap --out-dir: two archives of one name; and the output that could not
+// be put in place, `error` why, after `replaced` were already, `left` of
+// them (it included) not.
+void same_output_name(const char* archive, const char* output);
+void outputs_replaced_before(const char* output, int error, std::span<const std::string> replaced,
+                             std::size_t left);
+
+// report --png of several archives whose palettes differ.
+void picture_of_several_palettes();
 
 // --tables given something other than translate, rekey or rekey=NAMES.
 void bad_tables(const char* text);

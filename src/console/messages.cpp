@@ -234,6 +234,50 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
     write_text(console(), text + '\n');
 }
 
+void report_archive_heading(const char* archive) {
+    if (console_quiet()) return;
+    print_text(console(), "%s:\n", shown_text(archive).c_str());
+}
+
+void report_archive_line(const char* archive, const remap_report& report) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "%s: %llu %s, mean dE00 weighted by use %.2f, largest in use %.2f, mean distance "
+               "weighted by use %.2f\n",
+               shown_text(archive).c_str(), static_cast<unsigned long long>(report.counted_uses),
+               counted(report.counted_uses, "byte", "bytes"), report.weighted_mean_de00,
+               report.largest_used_de00, report.weighted_mean_distance);
+}
+
+void report_total_heading(std::size_t archives) {
+    if (console_quiet()) return;
+    print_text(console(), "total over %zu archives:\n", archives);
+}
+
+void report_pooled_total(std::size_t archives, std::uint64_t bytes, double mean_distance,
+                         double mean_de00, double largest_de00) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "total over %zu archives, each from its own palette:\n"
+               "bytes remapped: %llu\n"
+               "mean distance weighted by use: %.2f (rms %.1f of 255)\n"
+               "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n"
+               "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+               archives, static_cast<unsigned long long>(bytes), mean_distance,
+               channel_difference(rounded_distance(mean_distance)), mean_de00,
+               difference_sense(mean_de00), largest_de00, difference_sense(largest_de00));
+}
+
+void report_total_line(std::size_t archives, std::uint64_t bytes, double mean_de00,
+                       double largest_de00) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "total over %zu archives: %llu %s, mean dE00 weighted by use %.2f, largest in use "
+               "%.2f\n",
+               archives, static_cast<unsigned long long>(bytes), counted(bytes, "byte", "bytes"),
+               mean_de00, largest_de00);
+}
+
 std::string report_summary_text(const remap_report& report) {
     std::string out;
     append(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
@@ -333,6 +377,14 @@ void picked_palette(std::size_t count, std::size_t of, const char* base, const a
     if (console_quiet()) return;
     print_text(console(), "picked %zu of the %zu colours of %s for %s: mean dE00 %.2f\n", count, of,
                shown_text(base).c_str(), art_text(art).c_str(), mean);
+}
+
+void filled_for_several(const char* entries, std::size_t archives, double before, double after) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "filled entries %s with colours chosen for the art of %zu archives (mean dE00 %.2f "
+               "before, %.2f after)\n",
+               entries, archives, before, after);
 }
 
 void dither_result(int percent, int lumps, double nearest, double dithered) {
@@ -486,6 +538,14 @@ void light_table_untouched(const char* name, std::size_t indices) {
 void more_light_tables(std::size_t count) {
     if (console_quiet()) return;
     print_text(console(), "  and %zu more PAL %s\n", count, counted(count, "lump", "lumps"));
+}
+
+void palette_differs(const char* archive, const char* first, const char* entries) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "the palette of %s differs from that of %s in entries %s; each archive's indices "
+               "stand for its own\n",
+               shown_text(archive).c_str(), shown_text(first).c_str(), entries);
 }
 
 void list_header() {

@@ -11,8 +11,8 @@ bool staged_output::write(std::span<const std::uint8_t> data) {
     return !failed_;
 }
 
-bool staged_output::commit() {
-    if (stream_ == nullptr) return false;
+bool staged_output::finish() {
+    if (stream_ == nullptr) return finished_;
     // A close can succeed after an earlier flush failed, so both are checked.
     bool written = !failed_ && flush_stream(stream_);
     if (!written) failed(io_call::write);
@@ -21,13 +21,22 @@ bool staged_output::commit() {
         written = false;
     }
     stream_ = nullptr;
-    return temporary_.empty() ? written : end_temporary(written);
+    if (!written && !temporary_.empty()) end_temporary(false);
+    finished_ = written;
+    return written;
+}
+
+bool staged_output::commit() {
+    if (!finish()) return false;
+    finished_ = false;
+    return temporary_.empty() || end_temporary(true);
 }
 
 void staged_output::discard() {
     if (stream_ != nullptr) (void)close_stream(stream_);
     stream_ = nullptr;
     failed_ = false;
+    finished_ = false;
     if (!temporary_.empty()) end_temporary(false);
 }
 

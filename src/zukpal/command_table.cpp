@@ -42,17 +42,18 @@ constexpr zukpal_command commands[] = {
      "weighed by its uses, written as OUT's ending says (.gpl, .pal, .act, .hex,\n"
      ".png or .mas)\n",
      palette_command},
-    {{"report", "ARCHIVE NEWPALETTE",
+    {{"report", "ARCHIVE... NEWPALETTE",
       option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::map,
                  id::transparent, id::distance, id::fill, id::free, id::fill_from, id::dither,
                  id::dither_lumps, id::tables, id::width, id::shapes, id::force}},
-     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+     "zukpal report ARCHIVE... NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
      "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D] [--fill [--free "
      "LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
      "[--tables translate|rekey[=NAMES]] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
-     "colour weighed by the art's use of it; --png also draws it as a picture\n",
+     "colour weighed by the art's use of it; --png also draws it as a picture;\n"
+     "of several archives, each one's and their total\n",
      report_command,
      true},
     {{"preview", "ARCHIVE NEWPALETTE",
@@ -68,15 +69,21 @@ constexpr zukpal_command commands[] = {
      "[--tables translate|rekey[=NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
-    {{"remap", "ARCHIVE NEWPALETTE OUT.zuk",
+    {{"remap",
+      "ARCHIVE NEWPALETTE OUT.zuk",
       option_set{id::keep, id::targets, id::map, id::transparent, id::distance, id::fill, id::free,
                  id::fill_from, id::dither, id::dither_lumps, id::tables, id::width, id::shapes,
-                 id::force}},
+                 id::out_dir, id::force},
+      {},
+      "ARCHIVE... NEWPALETTE"},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
      "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
      "[--dither[=PERCENT] [--dither-lumps NAMES]] [--tables translate|rekey[=NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
-     "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
+     "[--width [NAME=]W]... [--shapes FILE] [--force]\n"
+     "zukpal remap --out-dir DIR ARCHIVE... NEWPALETTE [the options above]\n",
+     "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below; with\n"
+     "--out-dir, each ARCHIVE into DIR under its own name, every one written\n"
+     "whole before the first is put in place\n",
      remap_command},
     {{"extract", "ARCHIVE LUMP OUT.png",
       option_set{id::width, id::shapes, id::all, id::transparent, id::png_level, id::force},

@@ -142,11 +142,48 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, paddin
            load_old_palette(inputs.archive, inputs.old_colours, progress);
 }
 
-index_set padding_of(const remap_inputs& inputs) {
+namespace {
+
+index_set padding_past(int count) {
     index_set padding;
-    for (int i = inputs.new_count; i < palette_colours; ++i)
-        padding.set(static_cast<std::size_t>(i));
+    for (int i = count; i < palette_colours; ++i) padding.set(static_cast<std::size_t>(i));
     return padding;
+}
+
+}  // namespace
+
+index_set padding_of(const remap_inputs& inputs) { return padding_past(inputs.new_count); }
+index_set padding_of(const several_inputs& inputs) { return padding_past(inputs.new_count); }
+
+bool load_several_inputs(std::span<const std::string> archives, const char* new_palette_path,
+                         padding_note note, several_inputs& inputs, archive_progress& progress) {
+    inputs.palette_file = open_palette_source(new_palette_path);
+    for (const std::string& path : archives)
+        inputs.archives.push_back({open_archive_source(path.c_str()), {}});
+    for (archive_input& input : inputs.archives) {
+        if (console_is_an_input(&input.archive, nullptr, progress)) return false;
+    }
+    if (console_is_an_input(nullptr, &inputs.palette_file, progress)) return false;
+    for (std::size_t i = 1; i < inputs.archives.size(); ++i) {
+        if (palette_is_the_archive(inputs.palette_file, &inputs.archives[i].archive, progress))
+            return false;
+    }
+    if (!load_palette_of_any_kind(inputs.palette_file, inputs.archives.front().archive,
+                                  inputs.new_colours, note, progress, &inputs.new_count)) {
+        return false;
+    }
+    for (archive_input& input : inputs.archives) {
+        if (!load_old_palette(input.archive, input.old_colours, progress)) return false;
+        const archive_input& first = inputs.archives.front();
+        index_set differ;
+        for (std::size_t i = 0; i < palette_colours; ++i)
+            differ.set(i, input.old_colours[i] != first.old_colours[i]);
+        if (differ.any()) {
+            say::palette_differs(input.archive.path, first.archive.path,
+                                 index_list_text(differ).c_str());
+        }
+    }
+    return true;
 }
 
 }  // namespace zuk

@@ -2,6 +2,10 @@
 // report, a preview or a remap. Each is read once, whole and bounded.
 #pragma once
 
+#include <span>
+#include <string>
+#include <vector>
+
 #include "archive/palette_loading.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
@@ -57,5 +61,27 @@ index_set padding_of(const remap_inputs& inputs);
 // any fault.
 bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
                        remap_inputs& inputs, archive_progress& progress);
+
+// Several archives onto one new palette, each with its own old palette.
+struct archive_input {
+    archive_source archive;
+    palette old_colours{};
+};
+struct several_inputs {
+    palette_source palette_file;
+    palette new_colours{};
+    int new_count = palette_colours;
+    std::vector<archive_input> archives;
+};
+
+// Opens every input first and refuses standard output as any of them (and
+// the palette file as one of the archives), then loads the new palette and
+// each archive's own in turn, telling `progress`; says when an archive's
+// palette differs from the first one's. Prints the message of any fault.
+bool load_several_inputs(std::span<const std::string> archives, const char* new_palette_path,
+                         padding_note note, several_inputs& inputs, archive_progress& progress);
+
+// The entries that its file does not hold.
+index_set padding_of(const several_inputs& inputs);
 
 }  // namespace zuk

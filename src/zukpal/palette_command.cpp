@@ -86,8 +86,8 @@ bool open_inputs(const command_line& line, palette_inputs& inputs, archive_progr
 
 // The art: each archive's colour indices, each old colour weighed by its
 // uses, the transparent index left out; each picture's opaque pixels.
-bool gather_all_art(palette_inputs& inputs, const std::optional<int>& transparent,
-                    art_colours& art, say::art_summary& summary, archive_progress& progress) {
+bool gather_all_art(palette_inputs& inputs, const std::optional<int>& transparent, art_colours& art,
+                    say::art_summary& summary, archive_progress& progress) {
     for (archive_source& archive : inputs.archives) {
         palette old_colours{};
         use_counts counts{};
@@ -241,8 +241,8 @@ int palette_command(const command_line& line) {
         say::picked_palette(made.count, base_colours.size(), inputs.base->path, summary,
                             mean_difference(made.colours, entries, choices.distance, art));
     } else if (inputs.base) {
-        if (!design_beside_base(line, base_colours, inputs.base->path, count, choices,
-                                transparent, art, summary, made)) {
+        if (!design_beside_base(line, base_colours, inputs.base->path, count, choices, transparent,
+                                art, summary, made)) {
             return exit_failure;
         }
     } else {
@@ -265,9 +265,8 @@ int palette_command(const command_line& line) {
         if (output_is_input(place, output, picture.path, picture.identity)) return exit_failure;
     }
     if (!may_replace(place, output, output_kind_of(kind->kind), line.force)) return exit_failure;
-    const std::vector<std::uint8_t> bytes =
-        palette_file_bytes(*kind, std::span(made.colours).first(made.count),
-                           name_of(file_path(output).stem()));
+    const std::vector<std::uint8_t> bytes = palette_file_bytes(
+        *kind, std::span(made.colours).first(made.count), name_of(file_path(output).stem()));
     if (!write_output(output, place, bytes)) return exit_failure;
     say::wrote(output);
     return exit_success;

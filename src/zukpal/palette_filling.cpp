@@ -117,6 +117,14 @@ bool fill_options_given(const command_line& line, const char* fill_option) {
 bool fill_for_archive(const command_line& line, const archive_source& archive,
                       const char* palette_path, const palette& old_colours, int count,
                       const remap_choices& choices, palette& colours, archive_progress& progress) {
+    const art_source source{&archive, &old_colours};
+    return fill_for_archives(line, std::span(&source, 1), palette_path, count, choices, colours,
+                             progress);
+}
+
+bool fill_for_archives(const command_line& line, std::span<const art_source> sources,
+                       const char* palette_path, int count, const remap_choices& choices,
+                       palette& colours, archive_progress& progress) {
     index_set free;
     if (!read_free_entries(line, count, free)) return false;
     // Entries that repeat an earlier target are never chosen: free too.
@@ -130,14 +138,34 @@ bool fill_for_archive(const command_line& line, const archive_source& archive,
     }
     art_colours art;
     // The colours of kept and mapped indices are decided already.
-    if (!gather_art(archive, old_colours, choices.keep | mapped_old_indices(choices),
-                    line.fill_from, art, progress))
-        return false;
+    const index_set decided = choices.keep | mapped_old_indices(choices);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const std::vector<std::string> none;
+        const bool last = i + 1 == sources.size();
+        if (!gather_art(*sources[i].archive, *sources[i].old_colours, decided,
+                        last ? line.fill_from : none, art, progress)) {
+            return false;
+        }
+    }
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive.path, filled.mean_before,
-                filled.mean_after);
+    if (sources.size() == 1) {
+        say::filled(index_list_text(filled.filled).c_str(), sources[0].archive->path,
+                    filled.mean_before, filled.mean_after);
+    } else {
+        say::filled_for_several(index_list_text(filled.filled).c_str(), sources.size(),
+                                filled.mean_before, filled.mean_after);
+    }
     return true;
+}
+
+bool fill_for_inputs(const command_line& line, several_inputs& inputs, const char* palette_path,
+                     const remap_choices& choices, archive_progress& progress) {
+    std::vector<art_source> sources;
+    for (const archive_input& input : inputs.archives)
+        sources.push_back({&input.archive, &input.old_colours});
+    return fill_for_archives(line, sources, palette_path, inputs.new_count, choices,
+                             inputs.new_colours, progress);
 }
 
 }  // namespace zuk

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "archive/light_tables.h"
@@ -14,6 +15,7 @@
 #include "palette/remap_report.h"
 #include "palette/rgba_picture.h"
 #include "zukpal/command_line.h"
+#include "zukpal/new_palette.h"
 
 namespace zuk {
 
@@ -48,6 +50,20 @@ bool read_free_entries(const command_line& line, int count, index_set& free);
 bool fill_for_archive(const command_line& line, const archive_source& archive,
                       const char* palette_path, const palette& old_colours, int count,
                       const remap_choices& choices, palette& colours, archive_progress& progress);
+
+// The same for the art of several archives at once, each of its own old
+// palette: one fill for all of it.
+struct art_source {
+    const archive_source* archive;
+    const palette* old_colours;
+};
+bool fill_for_archives(const command_line& line, std::span<const art_source> sources,
+                       const char* palette_path, int count, const remap_choices& choices,
+                       palette& colours, archive_progress& progress);
+
+// The same for the archives of several_inputs, their palette filled.
+bool fill_for_inputs(const command_line& line, several_inputs& inputs, const char* palette_path,
+                     const remap_choices& choices, archive_progress& progress);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.

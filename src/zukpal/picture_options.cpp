@@ -18,6 +18,15 @@ bool read_number(const std::string& text, int high, int& value) {
     return error == std::errc() && rest == end && value >= 0 && value <= high;
 }
 
+// Draws the picture and writes it at `place`, with its line.
+bool draw_into(const char* path, output_place& place, int level,
+               const std::function<rgb_picture()>& draw) {
+    const std::vector<std::uint8_t> png = encode_png(draw(), level);
+    if (png.empty() || !write_output(path, place, png)) return false;
+    say::wrote(path);
+    return true;
+}
+
 }  // namespace
 
 bool read_png_level(const command_line& line, int& level) {
@@ -54,14 +63,21 @@ bool write_picture(const command_line& line, const remap_inputs& inputs, int lev
                    const std::function<rgb_picture()>& draw) {
     const char* path = line.png->c_str();
     output_place place = look_at_output(path);
-    if (!may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
-                           inputs.palette_file.path, inputs.palette_file.identity, line.force)) {
-        return false;
+    return may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
+                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+           draw_into(path, place, level, draw);
+}
+
+bool write_picture(const command_line& line, const several_inputs& inputs, int level,
+                   const std::function<rgb_picture()>& draw) {
+    const char* path = line.png->c_str();
+    output_place place = look_at_output(path);
+    for (const archive_input& input : inputs.archives) {
+        if (output_is_input(place, path, input.archive.path, input.archive.identity)) return false;
     }
-    const std::vector<std::uint8_t> png = encode_png(draw(), level);
-    if (png.empty() || !write_output(path, place, png)) return false;
-    say::wrote(path);
-    return true;
+    return may_write_picture(place, path, inputs.palette_file.path, inputs.palette_file.identity,
+                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+           draw_into(path, place, level, draw);
 }
 
 }  // namespace zuk

@@ -1,10 +1,21 @@
+// zukpal remap: zukremap's rewrite with the options, of one archive into
+// OUT.zuk, or of several with --out-dir DIR, each into DIR under its own
+// name. Every output is written whole into its temporary file before the
+// first is renamed into place: a failure before then leaves every old
+// output as it was.
+#include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
+#include "console/messages.h"
+#include "io/file_name.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -16,6 +27,32 @@
 #include "zukpal/table_options.h"
 
 namespace zuk {
+namespace {
+
+// DIR/NAME for each archive, NAME its own; false, with the message, when
+// two archives would be written under one name or DIR cannot be made.
+bool outputs_in(const std::string& folder, std::span<const std::string> archives,
+                std::vector<std::string>& outputs) {
+    std::set<std::string> taken;
+    for (const std::string& archive : archives) {
+        const std::string name = name_of(file_path(archive.c_str()).filename());
+        const std::string output = name_of(file_path(folder.c_str()) / file_path(name.c_str()));
+        if (!taken.insert(name).second) {
+            say::same_output_name(archive.c_str(), output.c_str());
+            return false;
+        }
+        outputs.push_back(output);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(file_path(folder.c_str()), error);
+    if (!std::filesystem::is_directory(file_path(folder.c_str()), error)) {
+        say::cannot_make_directory(folder.c_str(), error.value());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int remap_command(const command_line& line) {
     remap_choices choices;
@@ -27,46 +64,84 @@ int remap_command(const command_line& line) {
         !read_lump_shapes(line.widths, line.shapes, shapes)) {
         return exit_failure;
     }
+    const bool several = line.out_dir.has_value();
+    const std::size_t archive_count = several ? line.operands.size() - 1 : 1;
+    const std::span<const std::string> archives(line.operands.data(), archive_count);
+    const char* palette_path = line.operands[archive_count].c_str();
+    std::vector<std::string> outputs;
+    if (several) {
+        if (!outputs_in(*line.out_dir, archives, outputs)) return exit_failure;
+    } else {
+        outputs.push_back(line.operands[2]);
+    }
     // The walk's lines are remap's product, as they are zukremap's; the
     // walks that fill the palette and find the lumps' widths say only faults.
     console_progress progress(console_progress::lines::walk_and_faults,
                               console_progress::reasons::shown);
     console_progress other_walks = walk_progress(line);
-    remap_inputs inputs;
-    const char* archive = line.operands[0].c_str();
-    if (!load_remap_inputs(
-            archive, line.operands[1].c_str(),
+    several_inputs inputs;
+    if (!load_several_inputs(
+            archives, palette_path,
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-            progress) ||
-        (line.fill &&
-         !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
-                           inputs.new_count, choices, inputs.new_colours, other_walks))) {
+            progress)) {
         return exit_failure;
     }
-    std::optional<index_dither> dithering;
-    std::optional<rewrite_dither> lumps;
-    if (dither.on) {
-        std::vector<std::uint32_t> widths;
-        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
+    if (line.fill && !fill_for_inputs(line, inputs, palette_path, choices, other_walks))
+        return exit_failure;
+    // Each output written whole, none in place yet.
+    std::vector<staged_output> staged(inputs.archives.size());
+    for (std::size_t i = 0; i < inputs.archives.size(); ++i) {
+        const archive_input& input = inputs.archives[i];
+        std::optional<index_dither> dithering;
+        std::optional<rewrite_dither> lumps;
+        if (dither.on) {
+            std::vector<std::uint32_t> widths;
+            if (!dither_widths(input.archive, shapes, dither, input.old_colours, widths,
+                               other_walks))
+                return exit_failure;
+            dithering.emplace(input.old_colours, inputs.new_colours, choices, dither.strength);
+            lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
+        }
+        const remap_files files{.input = input.archive.path,
+                                .archive = input.archive.file.get(),
+                                .palette = inputs.palette_file.path,
+                                .output = outputs[i].c_str(),
+                                .palette_identity = inputs.palette_file.identity};
+        // No output may be another archive given: they are all read before
+        // the first is replaced.
+        const replace_check replace = [&](const output_place& place) {
+            for (const archive_input& other : inputs.archives) {
+                if (output_is_input(place, files.output, other.archive.path,
+                                    other.archive.identity)) {
+                    return false;
+                }
+            }
+            return may_replace(place, files.output, output_kind::lump_archive, line.force);
+        };
+        std::optional<rewrite_tables> rekeyed;
+        if (tables.rekey)
+            rekeyed = rewrite_tables_of(tables, input.old_colours, inputs.new_colours, choices);
+        if (!rewrite_archive_staged(files, input.old_colours, inputs.new_colours, choices, replace,
+                                    progress, lumps ? &*lumps : nullptr,
+                                    rekeyed ? &*rekeyed : nullptr, &staged[i])) {
             return exit_failure;
-        dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
-        lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
+        }
     }
-    const remap_files files{.input = inputs.archive.path,
-                            .archive = inputs.archive.file.get(),
-                            .palette = inputs.palette_file.path,
-                            .output = line.operands[2].c_str(),
-                            .palette_identity = inputs.palette_file.identity};
-    const replace_check replace = [&](const output_place& place) {
-        return may_replace(place, files.output, output_kind::lump_archive, line.force);
-    };
-    std::optional<rewrite_tables> rekeyed;
-    if (tables.rekey)
-        rekeyed = rewrite_tables_of(tables, inputs.old_colours, inputs.new_colours, choices);
-    const bool done =
-        rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices, replace,
-                               progress, lumps ? &*lumps : nullptr, rekeyed ? &*rekeyed : nullptr);
-    return done ? exit_success : exit_failure;
+    // Then each renamed into place, in turn.
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!staged[i].commit()) {
+            if (i == 0) {
+                report(status::write_error,
+                       {.output = outputs[i].c_str(), .error = staged[i].failure().error});
+            } else {
+                say::outputs_replaced_before(outputs[i].c_str(), staged[i].failure().error,
+                                             std::span(outputs).first(i), staged.size() - i);
+            }
+            return exit_failure;
+        }
+        if (several) say::wrote(outputs[i].c_str());
+    }
+    return exit_success;
 }
 
 }  // namespace zuk

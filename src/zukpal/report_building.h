@@ -41,5 +41,9 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
 // pixels land on it, and the mean dE00 of a remap that leaves it out; empty
 // otherwise.
 std::string padding_cost_line(const command_line& line, const built_report& built);
+// The same for a palette of `count` colours of its own, and a report of it.
+std::string padding_cost_line(const command_line& line, int count, const palette& old_colours,
+                              const palette& new_colours, const remap_choices& choices,
+                              const remap_report& report);
 
 }  // namespace zuk

@@ -86,8 +86,9 @@ TEST_F(Palette, MoreColoursThanEntriesAndWhatTheArtLeavesOut) {
     const std::string out = dir.path("two.gpl");
     const auto run = run_zukpal({"palette", a, b, out, "--colours", "2", "--transparent", "9"});
     ASSERT_EQ(run.status, 0) << run.console;
-    EXPECT_TRUE(run.console.starts_with("designed 2 colours for the art of 2 archives (4 colours, "
-                                        "9 pixels): mean dE00 "))
+    EXPECT_TRUE(
+        run.console.starts_with("designed 2 colours for the art of 2 archives (4 colours, "
+                                "9 pixels): mean dE00 "))
         << run.console;
     EXPECT_EQ(read_back(out).size(), 2u);
     // Three RGBA pixels, the middle one transparent: no part of the art.
@@ -160,8 +161,9 @@ TEST_F(Palette, RefusesWhatItCannotDoAndWritesNothing) {
          "ERROR: " + dir.path("out.txt") +
              ": palette writes .gpl, .pal (JASC-PAL), .act, .hex, .png or .mas files; give the "
              "output one of those endings\n"},
-        {{"palette", out}, "ERROR: palette needs art to design for: give an ARCHIVE, or --art "
-                           "ART.png\n"},
+        {{"palette", out},
+         "ERROR: palette needs art to design for: give an ARCHIVE, or --art "
+         "ART.png\n"},
         {{"palette", a, out, "--colours", "1"},
          "ERROR: --colours: '1' is not a number of colours from 2 to 256\n"},
         {{"palette", a, out, "--free", "3"},
@@ -175,9 +177,9 @@ TEST_F(Palette, RefusesWhatItCannotDoAndWritesNothing) {
          "imported 2 colours from " + base + " (GIMP palette)\nERROR: " + base +
              " leaves no entry to choose for the art: name them with --free LIST, or give fewer "
              "--colours than its 2 to pick among them\n"},
-        {{"palette", dir.write("empty.zuk", archive_builder()
-                                                .lump("palette.mas", testing::palette_block_data({}))
-                                                .build()),
+        {{"palette",
+          dir.write("empty.zuk",
+                    archive_builder().lump("palette.mas", testing::palette_block_data({})).build()),
           out},
          "ERROR: the art holds no colour to design for: no colour-index lump, and no opaque "
          "pixel\n"},

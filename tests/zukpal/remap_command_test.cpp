@@ -678,5 +678,116 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     }
 }
 
+// remap --out-dir: each archive into DIR under its own name, the bytes and
+// the lines of its own remap, every one whole before the first is in place.
+TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
+    const bytes first = testing::every_kind_archive();
+    const bytes second = archive_builder()
+                             .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+                             .lump("sky.til", {1, 2, 3, 200})
+                             .build();
+    const std::string a = dir.write("a.zuk", first);
+    std::filesystem::create_directory(dir.path("sub"));
+    const std::string b = dir.write("sub/b.zuk", second);
+    const std::string mods = dir.path("mods");
+    const auto alone = [&](const std::string& archive) {
+        std::filesystem::remove(out);
+        const auto run = testing::run_zukpal({"remap", archive, mas, out});
+        return std::pair(run.console, testing::read_file(out));
+    };
+    const auto [a_lines, a_bytes] = alone(a);
+    const auto [b_lines, b_bytes] = alone(b);
+    const auto both = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    ASSERT_EQ(both.status, 0) << both.console;
+    // The palette is read once; then each archive's search, then each
+    // rewrite, as each alone has them.
+    const std::string palette_line = "reading mas 1543\n";
+    const auto search_end = [&](const std::string& lines) {
+        return lines.find(palette_line, palette_line.size()) + palette_line.size();
+    };
+    const auto search = [&](const std::string& lines) {
+        return lines.substr(palette_line.size(), search_end(lines) - palette_line.size());
+    };
+    const auto rewrite = [&](const std::string& lines) { return lines.substr(search_end(lines)); };
+    EXPECT_EQ(both.console, palette_line + search(a_lines) + search(b_lines) + "the palette of " +
+                                b + " differs from that of " + a +
+                                " in entries 1-254; each archive's indices stand for its own\n" +
+                                rewrite(a_lines) + rewrite(b_lines) + "wrote " + mods +
+                                "/a.zuk\nwrote " + mods + "/b.zuk\n");
+    EXPECT_EQ(testing::read_file(mods + "/a.zuk"), a_bytes);
+    EXPECT_EQ(testing::read_file(mods + "/b.zuk"), b_bytes);
+
+    // A damaged archive after the first: no output is replaced, none is left behind.
+    const bytes earlier = archive_builder().lump("earlier.txt", {1}).build();
+    dir.write("mods/a.zuk", earlier);
+    std::filesystem::remove(mods + "/b.zuk");
+    bytes damaged = second;
+    damaged.resize(damaged.size() - 2);
+    dir.write("sub/b.zuk", damaged);
+    const auto failed = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    EXPECT_EQ(failed.status, -1);
+    EXPECT_TRUE(failed.console.ends_with("ERROR: bad ZUK file (lump SKY.TIL is cut short)\n"))
+        << failed.console;
+    EXPECT_EQ(testing::read_file(mods + "/a.zuk"), earlier);
+    EXPECT_EQ(testing::names_in(mods), std::vector<std::string>{"a.zuk"});
+    EXPECT_TRUE(testing::names_in(mods, true).empty());
+
+    const auto twice = testing::run_zukpal({"remap", "--out-dir", mods, a, dir.path("a.zuk"), mas});
+    EXPECT_EQ(twice.status, -1);
+    EXPECT_EQ(twice.console, "ERROR: " + dir.path("a.zuk") + " would be written as " + mods +
+                                 "/a.zuk, as an archive before it is; give each archive its own "
+                                 "name\n");
+    const auto onto_input = testing::run_zukpal({"remap", "--out-dir", dir.path(""), a, mas});
+    EXPECT_EQ(onto_input.status, -1);
+    EXPECT_NE(onto_input.console.find("are the same file"), std::string::npos)
+        << onto_input.console;
+}
+
+// report ARCHIVE... NEWPALETTE: each archive's table, and the total, which
+// for one old palette is the report of all their counts; a line each with
+// --summary; --png draws the total, of one old palette only.
+TEST_F(Remap, AReportOfSeveralArchivesGivesEachAndTheirTotal) {
+    const bytes old_block = testing::old_colours_block();
+    const std::string a = dir.write(
+        "a.zuk", archive_builder().lump("palette.mas", old_block).lump("x.mxs", {1, 1, 2}).build());
+    const std::string b = dir.write(
+        "b.zuk", archive_builder().lump("palette.mas", old_block).lump("y.til", {2, 5}).build());
+    const std::string all = dir.write(
+        "all.zuk",
+        archive_builder().lump("palette.mas", old_block).lump("z.mxs", {1, 1, 2, 2, 5}).build());
+    const auto both = testing::run_zukpal({"report", a, b, mas});
+    ASSERT_EQ(both.status, 0) << both.console;
+    const std::string one = testing::run_zukpal({"report", all, mas, "--summary"}).console;
+    const std::string summary = one.substr(one.find("new colours chosen by"));
+    EXPECT_TRUE(both.console.starts_with(a + ":\nold   R  G  B")) << both.console;
+    EXPECT_NE(both.console.find("\n" + b + ":\nold   R  G  B"), std::string::npos);
+    EXPECT_TRUE(both.console.ends_with("\ntotal over 2 archives:\n" + summary)) << both.console;
+    const auto lines = testing::run_zukpal({"report", a, b, mas, "--summary"});
+    const std::size_t a_line = lines.console.find(a + ": 3 bytes, mean dE00 weighted by use ");
+    const std::size_t total = lines.console.find("\ntotal over 2 archives: 5 bytes, mean dE00");
+    EXPECT_NE(a_line, std::string::npos) << lines.console;
+    EXPECT_NE(total, std::string::npos) << lines.console;
+    const std::string picture = dir.path("total.png");
+    ASSERT_EQ(testing::run_zukpal({"report", a, b, mas, "--png", picture}).status, 0);
+    EXPECT_TRUE(testing::file_exists(picture));
+
+    const std::string other = dir.write(
+        "other.zuk", archive_builder()
+                         .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+                         .lump("w.mxs", {7})
+                         .build());
+    const auto differ = testing::run_zukpal({"report", a, other, mas, "--summary"});
+    ASSERT_EQ(differ.status, 0) << differ.console;
+    EXPECT_NE(differ.console.find("the palette of " + other + " differs from that of " + a +
+                                  " in entries "),
+              std::string::npos)
+        << differ.console;
+    const auto drawn = testing::run_zukpal({"report", a, other, mas, "--png", picture});
+    EXPECT_EQ(drawn.status, -1);
+    EXPECT_TRUE(drawn.console.ends_with(
+        "ERROR: --png draws the report of one old palette, and the archives' palettes differ; draw "
+        "each archive's report with a report of its own\n"));
+}
+
 }  // namespace
 }  // namespace zuk
