@@ -174,6 +174,10 @@ png_outcome decode(spng_ctx* context, png_source& source, rgba_rows& rows) {
                 p[3] = 255;
             }
         }
+        if (indexed && header.bit_depth == 8) {
+            return rows.indexed_row(y, rgba, std::span(row, header.width)) ? handed::on
+                                                                           : handed::stopped;
+        }
         const bool converted = indexed || plain_rgb;
         return rows.row(
                    y, converted ? std::span<const std::uint8_t>(rgba) : std::span(row, rgba.size()))
@@ -225,24 +229,11 @@ class handed_on final : public rgba_rows {
     }
 
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        if (!taker_.joinable()) return rows_.row(y, rgba);
-        std::unique_lock lock(mutex_);
-        if (!stopped_ && filled_ - taken_ == ring_rows) {
-            giver_waits_ = true;
-            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
-            giver_waits_ = false;
-        }
-        if (stopped_) return false;
-        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
-        lock.unlock();
-        std::copy(rgba.begin(), rgba.end(), slot.begin());
-        lock.lock();
-        ys_[filled_ % ring_rows] = y;
-        ++filled_;
-        // Only a taker that waits is woken: one wake-up for each row would
-        // cost more than taking it.
-        if (taker_waits_) changed_.notify_all();
-        return true;
+        return put(y, rgba, {});
+    }
+    bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
+                     std::span<const std::uint8_t> indices) override {
+        return put(y, rgba, indices);
     }
 
     // Waits for every row handed over to be taken.
@@ -259,6 +250,36 @@ class handed_on final : public rgba_rows {
   private:
     static constexpr std::size_t ring_rows = 64;
 
+    // A row, and its indices when it has them.
+    bool hand(std::uint32_t y, std::span<const std::uint8_t> rgba,
+              std::span<const std::uint8_t> indices) {
+        return indices.empty() ? rows_.row(y, rgba) : rows_.indexed_row(y, rgba, indices);
+    }
+
+    bool put(std::uint32_t y, std::span<const std::uint8_t> rgba,
+             std::span<const std::uint8_t> indices) {
+        if (!taker_.joinable()) return hand(y, rgba, indices);
+        std::unique_lock lock(mutex_);
+        if (!stopped_ && filled_ - taken_ == ring_rows) {
+            giver_waits_ = true;
+            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+            giver_waits_ = false;
+        }
+        if (stopped_) return false;
+        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
+        std::vector<std::uint8_t>& slot_indices = indices_[filled_ % ring_rows];
+        lock.unlock();
+        std::copy(rgba.begin(), rgba.end(), slot.begin());
+        slot_indices.assign(indices.begin(), indices.end());
+        lock.lock();
+        ys_[filled_ % ring_rows] = y;
+        ++filled_;
+        // Only a taker that waits is woken: one wake-up for each row would
+        // cost more than taking it.
+        if (taker_waits_) changed_.notify_all();
+        return true;
+    }
+
     void take() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -270,7 +291,7 @@ class handed_on final : public rgba_rows {
             if (filled_ == taken_) return;
             const std::size_t at = taken_ % ring_rows;
             lock.unlock();
-            const bool on = rows_.row(ys_[at], ring_[at]);
+            const bool on = hand(ys_[at], ring_[at], indices_[at]);
             lock.lock();
             ++taken_;
             if (!on) stopped_ = true;
@@ -281,6 +302,7 @@ class handed_on final : public rgba_rows {
 
     rgba_rows& rows_;
     std::vector<std::uint8_t> ring_[ring_rows];
+    std::vector<std::uint8_t> indices_[ring_rows];
     std::uint32_t ys_[ring_rows] = {};
     std::size_t filled_ = 0, taken_ = 0;
     bool ended_ = false, stopped_ = false;

@@ -50,6 +50,13 @@ class rgba_rows {
     // Each row, top to bottom: width pixels of red, green, blue and alpha.
     // False stops the decoding, as no fault.
     virtual bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) = 0;
+    // A row of an image of 8-bit indices: its indices too, beside the RGBA
+    // they stand for. By default the RGBA alone.
+    virtual bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
+                             std::span<const std::uint8_t> indices) {
+        static_cast<void>(indices);
+        return row(y, rgba);
+    }
 
   protected:
     ~rgba_rows() = default;

@@ -28,6 +28,7 @@
 #include "palette/art_mapping.h"
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
+#include "palette/srgb.h"
 #include "pictures/png_decoding.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -67,6 +68,21 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
     return true;
 }
 
+// An indexed picture whose every PLTE entry is the colour the palette's
+// entry of that index shows, as extract writes them: its indices stand for
+// the palette's own.
+bool is_on_palette(const png_header& header, const palette& colours) {
+    if (header.colour_type != 3 || header.bit_depth != 8) return false;
+    for (std::size_t i = 0; i < header.colour_map.size() / 3 && i < palette_colours; ++i) {
+        const colour shown = display_colour(colours[i]);
+        if (header.colour_map[3 * i] != shown.red || header.colour_map[3 * i + 1] != shown.green ||
+            header.colour_map[3 * i + 2] != shown.blue) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The art mapped onto the palette as it is decoded, a row at a time: only
 // the lump it becomes is held.
 class art_rows final : public rgba_rows {
@@ -79,11 +95,18 @@ class art_rows final : public rgba_rows {
         height = header.height;
         indices.assign(std::size_t{width} * height, 0);
         mapper_.emplace(colours_, options_, width);
+        on_this_palette_ = is_on_palette(header, colours_);
         return true;
     }
 
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width)))
+        return indexed_row(y, rgba, {});
+    }
+
+    bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
+                     std::span<const std::uint8_t> given) override {
+        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width),
+                             on_this_palette_ ? given : std::span<const std::uint8_t>()))
             return true;
         transparent_at = {mapper_->bad_x(), y};
         return false;
@@ -98,6 +121,7 @@ class art_rows final : public rgba_rows {
     const palette& colours_;
     const art_options& options_;
     std::optional<art_mapper> mapper_;
+    bool on_this_palette_ = false;  // an indexed picture whose PLTE is the palette's colours
 };
 
 // Reads the art from `file`, opened as `path`, onto the palette, the rows
