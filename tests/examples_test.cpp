@@ -55,7 +55,7 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
                   "/imp.mxs.png\n"
                   "MOSS.TIL: 64 x 64, width guessed\n"
                   "wrote " +
-                  out + "/moss.til.png\n");
+                  out + "/moss.til.png\nwrote " + out + "/shapes.txt\n");
 }
 
 // The manual's figures for the art example onto the bundled palette: with

@@ -123,6 +123,9 @@ class IoFaults : public ::testing::Test {
             {"old.png", testing::text("\x89PNG\r\n\x1a\nan older picture")},
             {"art/hero.mxs.png", testing::text("\x89PNG\r\n\x1a\nan edited hero")},
             {"mods/game.zuk", testing::every_kind_archive()},
+            {"pictures/hero.mxs.png", testing::png_file(art)},
+            {"pictures/new.til.png", testing::png_file(art)},
+            {"pictures/shapes.txt", testing::text("HERO.MXS 3\n#= tail 2 0102 hero.mxs\n")},
         };
     }();
 };
@@ -190,6 +193,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         {"insert", false, {"insert", "game.zuk", "hero.mxs", "art.png", "old.zuk"}},
         {"insert, a PAL lump", false, {"insert", "game.zuk", "sky.pal", "art.png", "old.zuk"}},
         {"insert, a new lump", false, {"insert", "game.zuk", "new.mxs", "art.png", "old.zuk"}},
+        {"insert --all", false, {"insert", "game.zuk", "--all", "pictures", "old.zuk"}},
         {"list", false, {"list", "game.zuk"}, false, true},
     };
     std::printf("%-24s %6s %6s | %-15s | %-15s | %-21s | %s\n", "", "", "", "single", "persistent",
@@ -200,8 +204,10 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
     for (const auto& c : commands) {
         std::vector<std::string> arguments;
         for (const std::string& word : c.arguments) {
-            arguments.push_back(before.count(word) > 0 || word == "art" || word == "mods" ? at(word)
-                                                                                          : word);
+            arguments.push_back(before.count(word) > 0 || word == "art" || word == "mods" ||
+                                        word == "pictures"
+                                    ? at(word)
+                                    : word);
         }
         lay_out();
         io_fault_plan counting;

@@ -561,6 +561,41 @@ void new_lump_kind(const char* name, const char* archive) {
         archive);
 }
 
+void cannot_read_folder(const char* path, int error) {
+    failed_call("ERROR: couldn't read folder %s", path, error);
+}
+void no_pictures_in_folder(const char* path) {
+    file_fault("ERROR: folder %s holds no PNG file\n", path);
+}
+void bad_folder_note(const char* path, int line) {
+    print_text(console(),
+               "ERROR: %s line %d: expected '#= file FILE LUMP NAME' or '#= tail LUMP HEX NAME'\n",
+               shown_text(path).c_str(), line);
+}
+void folder_note_mismatch(const char* path, int line, std::size_t position, const char* name,
+                          const char* archive) {
+    std::string shown;
+    print_text(console(), "ERROR: %s line %d: lump %zu of input file %s is not %s\n",
+               shown_text(path).c_str(), line, position, shown_text(archive).c_str(),
+               shown_name(name, shown));
+}
+void pictures_of_one_lump(const char* first, const char* second, const char* name) {
+    std::string shown;
+    print_text(console(), "ERROR: %s and %s are both the picture of lump %s\n",
+               shown_text(first).c_str(), shown_text(second).c_str(), shown_name(name, shown));
+}
+void not_a_lump_picture(const char* path, const char* archive) {
+    two_files_fault(
+        "ERROR: %s is no lump's picture in input file %s, and --only-existing adds none\n", path,
+        archive);
+}
+void new_picture_kind(const char* path, const char* archive) {
+    two_files_fault(
+        "ERROR: %s is no lump's picture in input file %s, and a new lump's name (the file's, "
+        "without .png) must end in MXS or TIL\n",
+        path, archive);
+}
+
 // Pictures brought in.
 
 void transparent_without_option(const char* path, unsigned x, unsigned y) {

@@ -129,6 +129,20 @@ void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 
+// insert --all: the folder of art and what it says.
+void cannot_read_folder(const char* path, int error);
+void no_pictures_in_folder(const char* path);
+// A "#=" line of the folder's shapes file that insert --all can't read, or
+// one naming a lump that `archive` does not hold there.
+void bad_folder_note(const char* path, int line);
+void folder_note_mismatch(const char* path, int line, std::size_t position, const char* name,
+                          const char* archive);
+void pictures_of_one_lump(const char* first, const char* second, const char* name);
+// A picture that is no lump's file: with --only-existing, or when its stem
+// is no name for a new lump.
+void not_a_lump_picture(const char* path, const char* archive);
+void new_picture_kind(const char* path, const char* archive);
+
 // Pictures brought in.
 void transparent_without_option(const char* path, unsigned x, unsigned y);
 // The picture would be width x height pixels. `lump` is the one that does

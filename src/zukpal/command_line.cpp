@@ -56,7 +56,8 @@ constexpr option_row option_table[] = {
     {id::heat, "--heat", "", value::none, "", kind::none, &line::heat, nullptr, nullptr,
      "preview: a third picture of each lump, each pixel shaded by its dE00\n"},
     {id::all, "--all", "", value::required, "DIR", kind::folder, nullptr, &line::all, nullptr,
-     "extract every colour-index lump into DIR, a PNG file each\n"},
+     "extract every colour-index lump into DIR, a PNG file each, and\n"
+     "DIR/shapes.txt; insert: put every PNG file of DIR back, as its lump or new\n"},
     {id::only_existing, "--only-existing", "", value::none, "", kind::none, &line::only_existing,
      nullptr, nullptr,
      "insert --all: refuse a picture that is no lump's file, rather than add it\n"},

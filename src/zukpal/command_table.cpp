@@ -96,12 +96,15 @@ constexpr zukpal_command commands[] = {
      extract_command},
     {{"insert", "ARCHIVE LUMP ART.png OUT.zuk",
       option_set{id::dither, id::transparent, id::keep, id::targets, id::distance, id::fill,
-                 id::free, id::fill_from, id::force}},
+                 id::free, id::fill_from, id::all, id::only_existing, id::force},
+      "ARCHIVE OUT.zuk"},
      "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
      "[--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
-     "[--force]\n",
-     "map a PNG image onto the archive's palette and write it into LUMP\n",
+     "[--force]\n"
+     "zukpal insert ARCHIVE --all DIR OUT.zuk [--only-existing] [the options above]\n",
+     "map a PNG image onto the archive's palette and write it into LUMP; with\n"
+     "--all, every picture of DIR into its lump, as extract --all wrote them\n",
      insert_command},
     {{"list", "ARCHIVE", option_set{}},
      "zukpal list ARCHIVE\n",

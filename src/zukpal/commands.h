@@ -25,6 +25,8 @@ int extract_command(const command_line& line);
 // extract, its lumps encoded on `processors` threads (1: on the caller's alone).
 int extract_command(const command_line& line, unsigned processors);
 int insert_command(const command_line& line);
+// insert --all DIR: a folder of pictures put back, as extract --all wrote it.
+int insert_all_command(const command_line& line);
 int list_command(const command_line& line);
 
 }  // namespace zuk

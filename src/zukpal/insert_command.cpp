@@ -30,6 +30,7 @@
 #include "palette/palette_fill.h"
 #include "palette/srgb.h"
 #include "pictures/png_decoding.h"
+#include "zukpal/art_rows.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_background.h"
@@ -44,85 +45,6 @@ namespace {
 
 // The largest lump whose background is looked for: a sprite's is far smaller.
 constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
-
-bool read_options(const command_line& line, art_options& options, index_set& kept) {
-    remap_choices choices;
-    if (!read_remap_choices(line, choices)) return false;
-    kept = choices.keep;
-    options.targets = choices.targets;
-    options.distance = choices.distance;
-    options.dither = line.dither;
-    // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
-    if (line.dither_percent) {
-        dither_request dither;
-        if (!read_dither_request(line, dither)) return false;
-        options.strength = dither.strength;
-    }
-    // Read and checked with the choices, which keep it and leave it out of the targets.
-    if (!read_transparent(line, options.transparent)) return false;
-    const std::size_t length = line.operands[1].size();
-    if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
-        say::bad_lump_name(line.operands[1].c_str());
-        return false;
-    }
-    return true;
-}
-
-// An indexed picture whose every PLTE entry is the colour the palette's
-// entry of that index shows, as extract writes them: its indices stand for
-// the palette's own.
-bool is_on_palette(const png_header& header, const palette& colours) {
-    if (header.colour_type != 3 || header.bit_depth != 8) return false;
-    for (std::size_t i = 0; i < header.colour_map.size() / 3 && i < palette_colours; ++i) {
-        const colour shown = display_colour(colours[i]);
-        if (header.colour_map[3 * i] != shown.red || header.colour_map[3 * i + 1] != shown.green ||
-            header.colour_map[3 * i + 2] != shown.blue) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The art mapped onto the palette as it is decoded, a row at a time: only
-// the lump it becomes is held.
-class art_rows final : public rgba_rows {
-  public:
-    art_rows(const palette& colours, const art_options& options)
-        : colours_(colours), options_(options) {}
-
-    bool begin(const png_header& header) override {
-        width = header.width;
-        height = header.height;
-        indices.assign(std::size_t{width} * height, 0);
-        mapper_.emplace(colours_, options_, width);
-        on_this_palette_ = is_on_palette(header, colours_);
-        return true;
-    }
-
-    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        return indexed_row(y, rgba, {});
-    }
-
-    bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
-                     std::span<const std::uint8_t> given) override {
-        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width),
-                             on_this_palette_ ? given : std::span<const std::uint8_t>()))
-            return true;
-        transparent_at = {mapper_->bad_x(), y};
-        return false;
-    }
-
-    std::uint32_t width = 0, height = 0;
-    std::vector<unsigned char> indices;
-    std::optional<std::pair<std::uint32_t, std::uint32_t>>
-        transparent_at;  // a pixel without its index
-
-  private:
-    const palette& colours_;
-    const art_options& options_;
-    std::optional<art_mapper> mapper_;
-    bool on_this_palette_ = false;  // an indexed picture whose PLTE is the palette's colours
-};
 
 // Reads the art from `file`, opened as `path`, onto the palette, the rows
 // mapped on a thread of their own where there are processors for it; prints
@@ -189,50 +111,23 @@ void say_holes(const char* name, const char* art_path, const art_rows& art, cons
     }
 }
 
-// --fill: the entries --free names, which no pixel of the archive may use,
-// given colours for the archive's art and the picture; prints why not.
-bool fill_archive_palette(const command_line& line, archive_source& source,
-                          const rgba_picture& picture, const art_options& options, palette& colours,
-                          archive_progress& progress) {
-    const char* archive = source.path;
-    index_set free;
-    if (!line.free) {
-        say::nothing_to_fill(archive);
-        return false;
-    }
-    use_counts counts{};
-    if (!read_free_entries(line, palette_colours, free)) return false;
-    if (!count_archive_indices(source, counts, progress)) return false;
-    index_set used;
-    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
-    if (used.any()) {
-        say::free_entries_in_use(index_list_text(used).c_str(), archive);
-        return false;
-    }
-    art_colours art;
-    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
-    add_picture_pixels(picture, art);
-    for (const std::string& path : line.fill_from) {
-        if (!add_picture_file(path, art)) return false;
-    }
-    const fill_result filled = fill_palette(colours, options.targets, free, options.distance, art);
-    colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
-                filled.mean_after);
-    return true;
-}
-
 }  // namespace
 
 int insert_command(const command_line& line) {
+    if (line.all) return insert_all_command(line);
     const char* archive = line.operands[0].c_str();
     const std::string& name = line.operands[1];
     const char* art_path = line.operands[2].c_str();
     const char* output = line.operands[3].c_str();
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
+    if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill"))
         return exit_failure;
+    const std::size_t length = line.operands[1].size();
+    if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
+        say::bad_lump_name(line.operands[1].c_str());
+        return exit_failure;
+    }
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     io_failure art_failure;
@@ -258,7 +153,10 @@ int insert_command(const command_line& line) {
         }
         if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
             !place_lump(source, name, place, progress) ||
-            !fill_archive_palette(line, source, picture, options, colours, progress)) {
+            !fill_for_new_art(line, source, options, colours, progress, [&](art_colours& weighed) {
+                add_picture_pixels(picture, weighed);
+                return true;
+            })) {
             return exit_failure;
         }
         mapped_art mapped = map_art(picture, colours, options);
@@ -315,12 +213,7 @@ int insert_command(const command_line& line) {
                          .error = failure.error});
         return exit_failure;
     }
-    if (!staged.commit()) {
-        report(status::write_error, {.output = output, .error = staged.failure().error});
-        return exit_failure;
-    }
-    say::wrote(output);
-    return exit_success;
+    return commit_output(staged, output) ? exit_success : exit_failure;
 }
 
 }  // namespace zuk

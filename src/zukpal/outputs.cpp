@@ -181,4 +181,11 @@ bool write_output_in(const output_directory& folder, const std::string& name, bo
     return false;
 }
 
+bool commit_output(staged_output& staged, const char* path) {
+    if (!staged.commit())
+        return report(status::write_error, {.output = path, .error = staged.failure().error});
+    say::wrote(path);
+    return true;
+}
+
 }  // namespace zuk

@@ -52,4 +52,8 @@ bool write_output(const char* path, output_place& place, std::span<const std::ui
 bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
                      std::span<const std::uint8_t> data);
 
+// Puts a written output in place and says "wrote"; prints the fault
+// otherwise, the old file then as it was.
+bool commit_output(staged_output& staged, const char* path);
+
 }  // namespace zuk

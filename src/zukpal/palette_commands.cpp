@@ -93,8 +93,7 @@ int import_command(const command_line& line) {
     if (line.fill_for) {
         archive_source archive = open_archive_source(line.fill_for->c_str());
         palette old_colours{};
-        if (console_is_an_input(&archive, nullptr, progress) ||
-            !load_old_palette(archive, old_colours, progress) ||
+        if (!load_old_palette_of_input(archive, old_colours, progress) ||
             !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
                               result.colours, progress)) {
             return exit_failure;

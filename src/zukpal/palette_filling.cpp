@@ -168,4 +168,34 @@ bool fill_for_inputs(const command_line& line, several_inputs& inputs, const cha
                              inputs.new_colours, progress);
 }
 
+bool fill_for_new_art(const command_line& line, const archive_source& archive,
+                      const art_options& options, palette& colours, archive_progress& progress,
+                      const std::function<bool(art_colours&)>& add_art) {
+    if (!line.free) {
+        say::nothing_to_fill(archive.path);
+        return false;
+    }
+    index_set free;
+    use_counts counts{};
+    if (!read_free_entries(line, palette_colours, free)) return false;
+    if (!count_archive_indices(archive, counts, progress)) return false;
+    index_set used;
+    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
+    if (used.any()) {
+        say::free_entries_in_use(index_list_text(used).c_str(), archive.path);
+        return false;
+    }
+    art_colours art;
+    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
+    if (!add_art(art)) return false;
+    for (const std::string& path : line.fill_from) {
+        if (!add_picture_file(path, art)) return false;
+    }
+    const fill_result filled = fill_palette(colours, options.targets, free, options.distance, art);
+    colours = filled.colours;
+    say::filled(index_list_text(filled.filled).c_str(), archive.path, filled.mean_before,
+                filled.mean_after);
+    return true;
+}
+
 }  // namespace zuk

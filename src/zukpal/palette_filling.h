@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "archive/light_tables.h"
 #include "archive/palette_loading.h"
 #include "archive/progress.h"
+#include "palette/art_mapping.h"
 #include "palette/bestfit.h"
 #include "palette/palette.h"
 #include "palette/palette_fill.h"
@@ -64,6 +66,13 @@ bool fill_for_archives(const command_line& line, std::span<const art_source> sou
 // The same for the archives of several_inputs, their palette filled.
 bool fill_for_inputs(const command_line& line, several_inputs& inputs, const char* palette_path,
                      const remap_choices& choices, archive_progress& progress);
+
+// insert --fill: the entries --free names, which no pixel of the archive
+// may use, given colours for the archive's art, the new art that `add_art`
+// adds, and each --fill-from picture; prints what it filled, or why not.
+bool fill_for_new_art(const command_line& line, const archive_source& archive,
+                      const art_options& options, palette& colours, archive_progress& progress,
+                      const std::function<bool(art_colours&)>& add_art);
 
 // --free and --fill-from only go with `fill_option` (--fill, or import's
 // --fill-for); prints the refusal when one is given without it.
