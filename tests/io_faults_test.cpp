@@ -1,13 +1,12 @@
 // Every command of both tools with its Nth call to the system failing, for
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
-// and with ENOSPC. A run that fails ends with an ERROR: line and -1 (zukpal's
-// naming the reason injected, zukremap's as it always was), and
-// leaves every input and every old output as they were, and no temporary
-// file; zukremap keeps what it wrote, as documented, and extract --all the
-// files it wrote whole before the failure. A run that the fault does not
-// stop (a failed close of a file only read, a reservation that is not
-// taken) does exactly what it does without it.
+// and with ENOSPC. A run that fails ends with an ERROR: line, -1 for zukremap and 1 for zukpal
+// (zukpal's naming the reason injected, zukremap's as it always was), and leaves every input and
+// every old output as they were, and no temporary file; zukremap keeps what it wrote, as
+// documented, and extract --all the files it wrote whole before the failure. A run that the fault
+// does not stop (a failed close of a file only read, a reservation that is not taken) does exactly
+// what it does without it.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -184,7 +183,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                     continue;
                 }
                 ++failed;
-                EXPECT_EQ(faulty.status, -1) << where;
+                EXPECT_EQ(faulty.status, c.zukremap ? -1 : 1) << where;
                 const std::string line = last_line(faulty.console);
                 EXPECT_TRUE(line.starts_with("ERROR: ")) << where << ":\n" << faulty.console;
                 // zukpal says the reason injected; zukremap's lines are as they always were.

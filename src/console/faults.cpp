@@ -300,9 +300,10 @@ void cannot_make_directory(const char* path, int error) {
     failed_call("ERROR: couldn't make directory %s", path, error);
 }
 void cannot_write_standard_output(int error) {
-    std::fputs("ERROR: couldn't write standard output", stderr);
-    if (error != 0) std::fprintf(stderr, ": %s", std::strerror(error));
-    std::fputs("\n", stderr);
+    std::FILE* out = console();
+    std::fputs("ERROR: couldn't write standard output", out);
+    if (error != 0) std::fprintf(out, ": %s", std::strerror(error));
+    std::fputs("\n", out);
 }
 
 // The command line.

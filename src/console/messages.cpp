@@ -43,7 +43,7 @@ void usage(const char* program) {
         console());
 }
 
-void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
+void version(const char* tool) { std::fprintf(data_console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
@@ -140,9 +140,9 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
     return out;
 }
 
-void line(const std::string& text) {
+void data_line(const std::string& text) {
     if (console_quiet()) return;
-    std::fputs(text.c_str(), console());
+    std::fputs(text.c_str(), data_console());
 }
 void wrote(const char* path) {
     if (console_quiet()) return;
@@ -217,15 +217,15 @@ report_text report_cell(std::size_t column, int old_index, const remap_entry& en
 
 void report_header() {
     if (console_quiet()) return;
-    for (const report_column& column : report_columns) std::fputs(column.heading, console());
-    std::fputs("\n", console());
+    for (const report_column& column : report_columns) std::fputs(column.heading, data_console());
+    std::fputs("\n", data_console());
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     if (console_quiet()) return;
     for (std::size_t column = 0; column < report_column_count; ++column) {
-        std::fputs(report_cell(column, old_index, entry, total_uses).data(), console());
+        std::fputs(report_cell(column, old_index, entry, total_uses).data(), data_console());
     }
-    std::fputs("\n", console());
+    std::fputs("\n", data_console());
 }
 
 std::string report_summary_text(const remap_report& report) {
@@ -266,7 +266,7 @@ std::string report_summary_text(const remap_report& report) {
 
 void report_summary(const remap_report& report) {
     if (console_quiet()) return;
-    std::fputs(report_summary_text(report).c_str(), console());
+    std::fputs(report_summary_text(report).c_str(), data_console());
 }
 
 void filled(const char* entries, const char* archive, double before, double after) {
@@ -280,10 +280,10 @@ void filled(const char* entries, const char* archive, double before, double afte
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
-        std::fputs("no lump to dither\n", console());
+        std::fputs("no lump to dither\n", data_console());
         return;
     }
-    std::fprintf(console(),
+    std::fprintf(data_console(),
                  "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
                  "nearest colours, %.2f "
                  "dithered\n",
@@ -391,17 +391,18 @@ void repeated_entries(const char* entries, std::size_t count) {
 
 void list_header() {
     if (console_quiet()) return;
-    std::fputs("    offset       size  kind            name\n", console());
+    std::fputs("    offset       size  kind            name\n", data_console());
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
-                 size, kind, shown_name(stored_name, shown));
+    std::fprintf(data_console(), "%10llu %10d  %-14s  %s\n",
+                 static_cast<unsigned long long>(offset), size, kind,
+                 shown_data_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;
-    std::fprintf(console(),
+    std::fprintf(data_console(),
                  "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
                  counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
                  colour_index, palette_index, other);

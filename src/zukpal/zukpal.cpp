@@ -20,17 +20,27 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 // For report and list the console is the product: lines it could not take
 // are a failure, said on standard error.
 int console_delivered(int status) {
-    std::FILE* out = console();
+    std::FILE* out = data_console();
     if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
     say::cannot_write_standard_output(failed_now(io_call::write).error);
-    return exit_failure;
+    return exit_failed;
 }
+
+// zukpal's data on standard output, the rest on standard error, while it runs.
+class streams_apart {
+  public:
+    streams_apart() { set_console_streams(console_streams::data_apart); }
+    ~streams_apart() { set_console_streams(console_streams::one); }
+    streams_apart(const streams_apart&) = delete;
+    streams_apart& operator=(const streams_apart&) = delete;
+};
 
 }  // namespace
 
 int run_zukpal(int argc, char** argv) {
+    const streams_apart streams;
     if (argc == 2 && is_help(argv[1])) {
-        say_zukpal_usage();
+        std::fputs(usage_text().c_str(), data_console());
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
@@ -44,7 +54,7 @@ int run_zukpal(int argc, char** argv) {
     if (parsed.fault != parse_fault::none)
         return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
     if (line.help) {
-        std::fputs(command_help_text(*command).c_str(), console());
+        std::fputs(command_help_text(*command).c_str(), data_console());
         return exit_success;
     }
     set_console_quiet(line.quiet);

@@ -107,7 +107,7 @@ TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
               "ERROR: couldn't write output file /dev/full\n");
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
-    EXPECT_EQ(import.status, -1);
+    EXPECT_EQ(import.status, 1);
     EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full" +
                                          testing::because(ENOSPC) + "\n"))
         << import.console;
@@ -205,7 +205,7 @@ TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
               "ERROR: couldn't open MAS file " + shown + "\nstatus -1");
     const std::string jasc = dir.write("count.pal", testing::text("JASC-PAL\n0100\n\x1b[31m9\n"));
     EXPECT_EQ(on_a_terminal({"import", jasc, out}, false),
-              "ERROR: " + jasc + " line 3: a colour count of \\x1b[31m9, not 1 to 256\nstatus -1");
+              "ERROR: " + jasc + " line 3: a colour count of \\x1b[31m9, not 1 to 256\nstatus 1");
     // Elsewhere the bytes are shown as they are.
     EXPECT_EQ(testing::run_zukpal({"import", jasc, out}).console,
               "ERROR: " + jasc + " line 3: a colour count of \x1b[31m9, not 1 to 256\n");
