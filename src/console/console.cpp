@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include "io/checked_calls.h"
-
 #include "io/terminal.h"
 
 namespace zuk {

@@ -398,14 +398,15 @@ void list_header() {
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    print_text(data_console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size,
-               kind, shown_data_name(stored_name, shown));
+    print_text(data_console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
+               size, kind, shown_data_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;
-    print_text(data_console(), "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n",
-               lumps, counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
-               colour_index, palette_index, other);
+    print_text(data_console(),
+               "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
+               counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette, colour_index,
+               palette_index, other);
 }
 
 }  // namespace say
