@@ -44,7 +44,7 @@ void usage(const char* program) {
         "extension to something like .old or .bak.");
 }
 
-void version(const char* tool) { print_text(console(), "%s %s\n", tool, ZUK_VERSION); }
+void version(const char* tool) { print_text(data_console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
@@ -141,9 +141,9 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
     return out;
 }
 
-void line(const std::string& text) {
+void data_line(const std::string& text) {
     if (console_quiet()) return;
-    write_text(console(), text.c_str());
+    write_text(data_console(), text.c_str());
 }
 void wrote(const char* path) {
     if (console_quiet()) return;
@@ -223,7 +223,7 @@ void report_header() {
     if (console_quiet()) return;
     std::string text;
     for (const report_column& column : report_columns) text += column.heading;
-    write_text(console(), text + '\n');
+    write_text(data_console(), text + '\n');
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     if (console_quiet()) return;
@@ -231,17 +231,17 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
     for (std::size_t column = 0; column < report_column_count; ++column) {
         text += report_cell(column, old_index, entry, total_uses).data();
     }
-    write_text(console(), text + '\n');
+    write_text(data_console(), text + '\n');
 }
 
 void report_archive_heading(const char* archive) {
     if (console_quiet()) return;
-    print_text(console(), "%s:\n", shown_text(archive).c_str());
+    print_text(data_console(), "%s:\n", shown_text(archive).c_str());
 }
 
 void report_archive_line(const char* archive, const remap_report& report) {
     if (console_quiet()) return;
-    print_text(console(),
+    print_text(data_console(),
                "%s: %llu %s, mean dE00 weighted by use %.2f, largest in use %.2f, mean distance "
                "weighted by use %.2f\n",
                shown_text(archive).c_str(), static_cast<unsigned long long>(report.counted_uses),
@@ -251,13 +251,13 @@ void report_archive_line(const char* archive, const remap_report& report) {
 
 void report_total_heading(std::size_t archives) {
     if (console_quiet()) return;
-    print_text(console(), "total over %zu archives:\n", archives);
+    print_text(data_console(), "total over %zu archives:\n", archives);
 }
 
 void report_pooled_total(std::size_t archives, std::uint64_t bytes, double mean_distance,
                          double mean_de00, double largest_de00) {
     if (console_quiet()) return;
-    print_text(console(),
+    print_text(data_console(),
                "total over %zu archives, each from its own palette:\n"
                "bytes remapped: %llu\n"
                "mean distance weighted by use: %.2f (rms %.1f of 255)\n"
@@ -271,7 +271,7 @@ void report_pooled_total(std::size_t archives, std::uint64_t bytes, double mean_
 void report_total_line(std::size_t archives, std::uint64_t bytes, double mean_de00,
                        double largest_de00) {
     if (console_quiet()) return;
-    print_text(console(),
+    print_text(data_console(),
                "total over %zu archives: %llu %s, mean dE00 weighted by use %.2f, largest in use "
                "%.2f\n",
                archives, static_cast<unsigned long long>(bytes), counted(bytes, "byte", "bytes"),
@@ -320,7 +320,7 @@ std::string report_summary_text(const remap_report& report) {
 
 void report_summary(const remap_report& report) {
     if (console_quiet()) return;
-    write_text(console(), report_summary_text(report).c_str());
+    write_text(data_console(), report_summary_text(report).c_str());
 }
 
 void filled(const char* entries, const char* archive, double before, double after) {
@@ -390,10 +390,10 @@ void filled_for_several(const char* entries, std::size_t archives, double before
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
-        write_text(console(), "no lump to dither\n");
+        write_text(data_console(), "no lump to dither\n");
         return;
     }
-    print_text(console(),
+    print_text(data_console(),
                "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
                "nearest colours, %.2f "
                "dithered\n",
@@ -502,7 +502,7 @@ void repeated_entries(const char* entries, std::size_t count, padding_advice adv
 
 void light_tables_heading() {
     if (console_quiet()) return;
-    write_text(console(),
+    write_text(data_console(),
                "light tables (PAL lumps of whole rows of 256), the mean dE00 of the shades they "
                "give the art:\n");
 }
@@ -511,19 +511,19 @@ void light_table(const char* name, std::size_t rows, std::size_t measured, doubl
                  double rekeyed, table_fate fate) {
     if (console_quiet()) return;
     std::string shown;
-    print_text(console(), "  %s: %zu %s", shown_name(name, shown), rows,
+    print_text(data_console(), "  %s: %zu %s", shown_name(name, shown), rows,
                counted(rows, "row", "rows"));
-    if (measured < rows) print_text(console(), " (the first %zu measured)", measured);
-    print_text(console(), ", %.2f translated, %.2f re-keyed; ", translated, rekeyed);
+    if (measured < rows) print_text(data_console(), " (the first %zu measured)", measured);
+    print_text(data_console(), ", %.2f translated, %.2f re-keyed; ", translated, rekeyed);
     switch (fate) {
         case table_fate::could_rekey:
-            write_text(console(), "--tables rekey re-keys it\n");
+            write_text(data_console(), "--tables rekey re-keys it\n");
             break;
         case table_fate::rekeyed:
-            write_text(console(), "re-keyed\n");
+            write_text(data_console(), "re-keyed\n");
             break;
         case table_fate::not_named:
-            write_text(console(), "translated, as --tables rekey= does not name it\n");
+            write_text(data_console(), "translated, as --tables rekey= does not name it\n");
             break;
     }
 }
@@ -531,13 +531,13 @@ void light_table(const char* name, std::size_t rows, std::size_t measured, doubl
 void light_table_untouched(const char* name, std::size_t indices) {
     if (console_quiet()) return;
     std::string shown;
-    print_text(console(), "  %s: %zu %s after its header, no whole rows of 256; translated\n",
+    print_text(data_console(), "  %s: %zu %s after its header, no whole rows of 256; translated\n",
                shown_name(name, shown), indices, counted(indices, "index", "indices"));
 }
 
 void more_light_tables(std::size_t count) {
     if (console_quiet()) return;
-    print_text(console(), "  and %zu more PAL %s\n", count, counted(count, "lump", "lumps"));
+    print_text(data_console(), "  and %zu more PAL %s\n", count, counted(count, "lump", "lumps"));
 }
 
 void palette_differs(const char* archive, const char* first, const char* entries) {
@@ -550,19 +550,20 @@ void palette_differs(const char* archive, const char* first, const char* entries
 
 void list_header() {
     if (console_quiet()) return;
-    write_text(console(), "    offset       size  kind            name\n");
+    write_text(data_console(), "    offset       size  kind            name\n");
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    print_text(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size,
-               kind, shown_name(stored_name, shown));
+    print_text(data_console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
+               size, kind, shown_data_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;
-    print_text(console(), "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n",
-               lumps, counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
-               colour_index, palette_index, other);
+    print_text(data_console(),
+               "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
+               counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette, colour_index,
+               palette_index, other);
 }
 
 }  // namespace say

@@ -49,7 +49,8 @@ bool read_hex_bytes(std::string_view text, std::vector<unsigned char>& bytes) {
     if (text.size() % 2 != 0) return false;
     for (std::size_t i = 0; i < text.size(); i += 2) {
         if (!is_hex_digit(text[i]) || !is_hex_digit(text[i + 1])) return false;
-        bytes.push_back(static_cast<unsigned char>(hex_value(text[i]) << 4 | hex_value(text[i + 1])));
+        bytes.push_back(
+            static_cast<unsigned char>(hex_value(text[i]) << 4 | hex_value(text[i + 1])));
     }
     return !bytes.empty();
 }
@@ -139,8 +140,8 @@ folder_notes parse_folder_notes(std::string_view text) {
         } else if (kind == "tail") {
             std::size_t position = 0;
             std::vector<unsigned char> bytes;
-            const bool read = read_position(next_word(line), position) &&
-                              read_hex_bytes(next_word(line), bytes);
+            const bool read =
+                read_position(next_word(line), position) && read_hex_bytes(next_word(line), bytes);
             const std::optional<std::string> stored =
                 read ? unescaped_lump_name(line) : std::nullopt;
             if (stored && !stored->empty()) {

@@ -25,10 +25,10 @@ inline constexpr std::string_view folder_shapes_file = "shapes.txt";
 // One lump as extract --all wrote it.
 struct folder_lump {
     std::size_t position = 0;
-    std::string stored;     // the name as stored
-    std::string file;       // its picture's file name; empty when none was written
-    bool numbered = false;  // the file is lump-NNNN.png
-    std::size_t width = 0;  // of its picture, when one was written
+    std::string stored;               // the name as stored
+    std::string file;                 // its picture's file name; empty when none was written
+    bool numbered = false;            // the file is lump-NNNN.png
+    std::size_t width = 0;            // of its picture, when one was written
     std::vector<unsigned char> tail;  // the bytes after its last whole row
 };
 

@@ -88,9 +88,9 @@ std::optional<std::size_t> numbered_position(const std::string& file) {
 
 // The lump at `position` among all the archive's, if it is one of the plan's.
 std::optional<std::size_t> lump_at(const lump_plan& plan, std::size_t position) {
-    const auto found =
-        std::lower_bound(plan.lumps.begin(), plan.lumps.end(), position,
-                         [](const planned_lump& lump, std::size_t at) { return lump.position < at; });
+    const auto found = std::lower_bound(
+        plan.lumps.begin(), plan.lumps.end(), position,
+        [](const planned_lump& lump, std::size_t at) { return lump.position < at; });
     if (found == plan.lumps.end() || found->position != position) return std::nullopt;
     return static_cast<std::size_t>(found - plan.lumps.begin());
 }
@@ -190,8 +190,9 @@ bool match_pictures(const command_line& line, const std::string& folder,
         say::no_pictures_in_folder(folder.c_str());
         return false;
     }
-    std::stable_sort(replaced.begin(), replaced.end(),
-                     [](const folder_picture& a, const folder_picture& b) { return *a.lump < *b.lump; });
+    std::stable_sort(
+        replaced.begin(), replaced.end(),
+        [](const folder_picture& a, const folder_picture& b) { return *a.lump < *b.lump; });
     pictures = std::move(replaced);
     for (folder_picture& picture : added) pictures.push_back(std::move(picture));
     return true;
@@ -239,36 +240,36 @@ int insert_all_command(const command_line& line) {
     art_options options;
     index_set kept;
     if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill"))
-        return exit_failure;
+        return exit_failed;
     archive_source source = open_archive_source(archive);
     console_progress progress = walk_progress(line);
     palette colours{};
-    if (!load_old_palette_of_input(source, colours, progress)) return exit_failure;
+    if (!load_old_palette_of_input(source, colours, progress)) return exit_failed;
 
     std::vector<std::string> files;
     io_failure listing;
     if (!list_folder_files(folder.c_str(), files, listing)) {
         say::cannot_read_folder(folder.c_str(), listing.error);
-        return exit_failure;
+        return exit_failed;
     }
     lump_plan plan;
     if (!walk_archive_again(
             source.file.get(), archive,
             [&](block_pass& pass, lump_header& lump) { return plan_lumps(pass, plan, lump); },
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     folder_notes notes;
     std::vector<std::vector<unsigned char>> tails;
     std::vector<folder_picture> pictures;
     if (!read_notes(folder, files, plan, archive, notes, tails) ||
         !match_pictures(line, folder, files, plan, notes, archive, pictures)) {
-        return exit_failure;
+        return exit_failed;
     }
     output_place out = look_at_output(output);
     if (output_is_input(out, output, archive, source.identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
-        return exit_failure;
+        return exit_failed;
     }
     const auto add_pictures = [&](art_colours& art) {
         return std::all_of(pictures.begin(), pictures.end(), [&](const folder_picture& picture) {
@@ -276,14 +277,15 @@ int insert_all_command(const command_line& line) {
         });
     };
     if (line.fill && !fill_for_new_art(line, source, options, colours, progress, add_pictures))
-        return exit_failure;
+        return exit_failed;
 
     // The lines so far go first, should the output be the console itself (/dev/stdout).
     flush_text(console());
     staged_output staged;
     if (!staged.open(out)) {
-        report(status::cannot_open_output_file, {.output = output, .error = staged.failure().error});
-        return exit_failure;
+        report(status::cannot_open_output_file,
+               {.output = output, .error = staged.failure().error});
+        return exit_failed;
     }
     lump_rewriter rewriter(source.file.get(), staged.stream(),
                            threads_for_archive(source.file.get()), &plan.palette_blocks,
@@ -339,7 +341,8 @@ int insert_all_command(const command_line& line) {
             if (written == status::ok) written = rewriter.add(picture.new_name, done.indices);
         }
         if (written != status::ok) {
-            report(written, {.input = archive, .output = output, .error = rewriter.failure().error});
+            report(written,
+                   {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     };
@@ -381,15 +384,16 @@ int insert_all_command(const command_line& line) {
     if (!failed && !rest_copied) {
         const status written = rewriter.copy_rest();
         if (written != status::ok) {
-            report(written, {.input = archive, .output = output, .error = rewriter.failure().error});
+            report(written,
+                   {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     }
     if (failed) {
         staged.discard();
-        return exit_failure;
+        return exit_failed;
     }
-    return commit_output(staged, output) ? exit_success : exit_failure;
+    return commit_output(staged, output) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

@@ -191,45 +191,45 @@ int palette_command(const command_line& line) {
     const char* output = line.operands.back().c_str();
     remap_choices choices;
     int count = palette_colours;
-    if (!read_remap_choices(line, choices) || !read_colour_count(line, count)) return exit_failure;
+    if (!read_remap_choices(line, choices) || !read_colour_count(line, count)) return exit_failed;
     std::optional<int> transparent;
-    if (!read_transparent(line, transparent)) return exit_failure;
+    if (!read_transparent(line, transparent)) return exit_failed;
     if (line.free && !line.base) {
         say::free_needs_base();
-        return exit_failure;
+        return exit_failed;
     }
     const palette_kind_row* kind = written_kind(output);
     if (kind == nullptr) {
         say::palette_output_kind(output);
-        return exit_failure;
+        return exit_failed;
     }
     if (line.operands.size() == 1 && line.art.empty()) {
         say::no_art_given();
-        return exit_failure;
+        return exit_failed;
     }
     console_progress progress = walk_progress(line);
     palette_inputs inputs;
-    if (!open_inputs(line, inputs, progress)) return exit_failure;
+    if (!open_inputs(line, inputs, progress)) return exit_failed;
     std::vector<colour> base_colours;
     if (inputs.base) {
         import_result base;
-        if (!import_palette_file(*inputs.base, base, colour_limit::any)) return exit_failure;
+        if (!import_palette_file(*inputs.base, base, colour_limit::any)) return exit_failed;
         base_colours = colours_read(base);
         say::imported(static_cast<int>(base_colours.size()), inputs.base->path,
                       row_of(base.kind).name);
     }
     art_colours art;
     say::art_summary summary;
-    if (!gather_all_art(inputs, transparent, art, summary, progress)) return exit_failure;
+    if (!gather_all_art(inputs, transparent, art, summary, progress)) return exit_failed;
     if (art.empty()) {
         say::no_art_colours();
-        return exit_failure;
+        return exit_failed;
     }
 
     designed_palette made;
     if (line.free && base_colours.size() > palette_colours) {
         say::free_on_a_large_base(inputs.base->path, base_colours.size());
-        return exit_failure;
+        return exit_failed;
     }
     if (!line.free && base_colours.size() > static_cast<std::size_t>(count)) {
         const std::vector<std::size_t> picked =
@@ -243,7 +243,7 @@ int palette_command(const command_line& line) {
     } else if (inputs.base) {
         if (!design_beside_base(line, base_colours, inputs.base->path, count, choices, transparent,
                                 art, summary, made)) {
-            return exit_failure;
+            return exit_failed;
         }
     } else {
         design_request request;
@@ -257,17 +257,17 @@ int palette_command(const command_line& line) {
 
     output_place place = look_at_output(output);
     for (const archive_source& archive : inputs.archives) {
-        if (output_is_input(place, output, archive.path, archive.identity)) return exit_failure;
+        if (output_is_input(place, output, archive.path, archive.identity)) return exit_failed;
     }
     if (inputs.base && output_is_input(place, output, inputs.base->path, inputs.base->identity))
-        return exit_failure;
+        return exit_failed;
     for (const art_file& picture : inputs.pictures) {
-        if (output_is_input(place, output, picture.path, picture.identity)) return exit_failure;
+        if (output_is_input(place, output, picture.path, picture.identity)) return exit_failed;
     }
-    if (!may_replace(place, output, output_kind_of(kind->kind), line.force)) return exit_failure;
+    if (!may_replace(place, output, output_kind_of(kind->kind), line.force)) return exit_failed;
     const std::vector<std::uint8_t> bytes = palette_file_bytes(
         *kind, std::span(made.colours).first(made.count), name_of(file_path(output).stem()));
-    if (!write_output(output, place, bytes)) return exit_failure;
+    if (!write_output(output, place, bytes)) return exit_failed;
     say::wrote(output);
     return exit_success;
 }

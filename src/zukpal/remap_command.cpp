@@ -62,7 +62,7 @@ int remap_command(const command_line& line) {
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
         !read_table_request(line, tables) || !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, shapes)) {
-        return exit_failure;
+        return exit_failed;
     }
     const bool several = line.out_dir.has_value();
     const std::size_t archive_count = several ? line.operands.size() - 1 : 1;
@@ -70,13 +70,16 @@ int remap_command(const command_line& line) {
     const char* palette_path = line.operands[archive_count].c_str();
     std::vector<std::string> outputs;
     if (several) {
-        if (!outputs_in(*line.out_dir, archives, outputs)) return exit_failure;
+        if (!outputs_in(*line.out_dir, archives, outputs)) return exit_failed;
     } else {
         outputs.push_back(line.operands[2]);
     }
-    // The walk's lines are remap's product, as they are zukremap's; the
-    // walks that fill the palette and find the lumps' widths say only faults.
-    console_progress progress(console_progress::lines::walk_and_faults,
+    // Without options, remap says zukremap's very lines; with any, they come
+    // only with -v, as every other command's walks do. The walks that fill
+    // the palette and find the lumps' widths say only faults.
+    const bool walk_lines = !line.options_given || line.verbose;
+    console_progress progress(walk_lines ? console_progress::lines::walk_and_faults
+                                         : console_progress::lines::faults_only,
                               console_progress::reasons::shown);
     console_progress other_walks = walk_progress(line);
     several_inputs inputs;
@@ -84,10 +87,10 @@ int remap_command(const command_line& line) {
             archives, palette_path,
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     if (line.fill && !fill_for_inputs(line, inputs, palette_path, choices, other_walks))
-        return exit_failure;
+        return exit_failed;
     // Each output written whole, none in place yet.
     std::vector<staged_output> staged(inputs.archives.size());
     for (std::size_t i = 0; i < inputs.archives.size(); ++i) {
@@ -98,7 +101,7 @@ int remap_command(const command_line& line) {
             std::vector<std::uint32_t> widths;
             if (!dither_widths(input.archive, shapes, dither, input.old_colours, widths,
                                other_walks))
-                return exit_failure;
+                return exit_failed;
             dithering.emplace(input.old_colours, inputs.new_colours, choices, dither.strength);
             lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
         }
@@ -124,7 +127,7 @@ int remap_command(const command_line& line) {
         if (!rewrite_archive_staged(files, input.old_colours, inputs.new_colours, choices, replace,
                                     progress, lumps ? &*lumps : nullptr,
                                     rekeyed ? &*rekeyed : nullptr, &staged[i])) {
-            return exit_failure;
+            return exit_failed;
         }
     }
     // Then each renamed into place, in turn.
@@ -137,9 +140,9 @@ int remap_command(const command_line& line) {
                 say::outputs_replaced_before(outputs[i].c_str(), staged[i].failure().error,
                                              std::span(outputs).first(i), staged.size() - i);
             }
-            return exit_failure;
+            return exit_failed;
         }
-        if (several) say::wrote(outputs[i].c_str());
+        if (several || !walk_lines) say::wrote(outputs[i].c_str());
     }
     return exit_success;
 }

@@ -109,7 +109,7 @@ int several_report(const command_line& line, archive_progress& progress) {
         !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
         !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
-        return exit_failure;
+        return exit_failed;
     }
     const std::span<const std::string> archives(line.operands.data(), line.operands.size() - 1);
     const char* new_path = line.operands.back().c_str();
@@ -118,24 +118,24 @@ int several_report(const command_line& line, archive_progress& progress) {
             archives, new_path,
             line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     bool one_palette = true;
     for (const archive_input& input : inputs.archives)
         one_palette = one_palette && input.old_colours == inputs.archives.front().old_colours;
     if (line.png && !one_palette) {
         say::picture_of_several_palettes();
-        return exit_failure;
+        return exit_failed;
     }
     if (line.fill && !fill_for_inputs(line, inputs, new_path, choices, progress))
-        return exit_failure;
+        return exit_failed;
     const palette& new_colours = inputs.new_colours;
     use_counts all_uses{};
     pooled_figures total;
     for (archive_input& input : inputs.archives) {
         use_counts counts{};
         light_table_samples tables;
-        if (!count_archive_indices(input.archive, counts, progress, &tables)) return exit_failure;
+        if (!count_archive_indices(input.archive, counts, progress, &tables)) return exit_failed;
         for (std::size_t i = 0; i < counts.size(); ++i) all_uses[i] += counts[i];
         const palette& old_colours = input.old_colours;
         const remap_report report = build_remap_report(
@@ -151,11 +151,11 @@ int several_report(const command_line& line, archive_progress& progress) {
         for (std::size_t i = 0; i < report.entries.size(); ++i)
             say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
         say::report_summary(report);
-        say::line(
+        say::data_line(
             padding_cost_line(line, inputs.new_count, old_colours, new_colours, choices, report));
         if (built.dither.on && !say_dither_result(input.archive, built.shapes, built.dither,
                                                   old_colours, new_colours, choices, progress)) {
-            return exit_failure;
+            return exit_failed;
         }
         say_light_tables(tables, built.tables, old_colours, new_colours, choices, counts);
     }
@@ -187,7 +187,7 @@ int several_report(const command_line& line, archive_progress& progress) {
         if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
         return remap_picture(whole, names, base_name(new_path), remap_options_text(line), padding);
     });
-    return written ? exit_success : exit_failure;
+    return written ? exit_success : exit_failed;
 }
 
 }  // namespace
@@ -198,7 +198,7 @@ int report_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     built_report built;
-    if (!build_report(line, progress, built)) return exit_failure;
+    if (!build_report(line, progress, built)) return exit_failed;
     const remap_inputs& inputs = built.inputs;
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
@@ -213,10 +213,10 @@ int report_command(const command_line& line) {
         }
     }
     say::report_summary(report);
-    say::line(padding_cost_line(line, built));
+    say::data_line(padding_cost_line(line, built));
     if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
                                         new_colours, choices, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     use_counts uses{};
     for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
@@ -230,7 +230,7 @@ int report_command(const command_line& line) {
         return remap_picture(report, base_name(archive), base_name(new_path),
                              remap_options_text(line), padding);
     });
-    return written ? exit_success : exit_failure;
+    return written ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

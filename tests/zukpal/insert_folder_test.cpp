@@ -39,7 +39,7 @@ class InsertAll : public ::testing::Test {
     bytes up = indices(4, 50);
     bytes twin = indices(4, 60);
     bytes sky = indices(9, 200);
-    bytes odd = indices(7, 90);  // 3 wide: two rows and a tail of one byte
+    bytes odd = indices(7, 90);   // 3 wide: two rows and a tail of one byte
     bytes tiny = indices(5, 30);  // 8 wide: less than a row
 
     archive_builder start() const {
@@ -60,8 +60,8 @@ class InsertAll : public ::testing::Test {
     std::string out = dir.path("out.zuk");
 
     void extract() {
-        const auto run = run_zukpal({"extract", archive, "--all", art, "--width", "odd.til=3",
-                                     "--width", "tiny.til=8"});
+        const auto run = run_zukpal(
+            {"extract", archive, "--all", art, "--width", "odd.til=3", "--width", "tiny.til=8"});
         ASSERT_EQ(run.status, 0) << run.console;
     }
     // An RGB picture whose every pixel is exactly entry `entry` of the palette.
@@ -70,7 +70,8 @@ class InsertAll : public ::testing::Test {
         png_art picture{width, height, 8, 2, false, {}, {}, {}};
         const colour& c = colours[static_cast<std::size_t>(entry)];
         for (std::uint32_t i = 0; i < width * height; ++i) {
-            for (const std::uint8_t value : {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)})
+            for (const std::uint8_t value :
+                 {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)})
                 picture.samples.push_back(value);
         }
         return dir.write("art/" + file, testing::png_file(picture));
@@ -94,12 +95,11 @@ TEST_F(InsertAll, UntouchedFilesGiveTheArchiveBack) {
     }
     const auto run = run_zukpal({"insert", archive, "--all", art, out, "--force"});
     const std::string at = art + "/";
-    EXPECT_EQ(run.console, "HERO.MXS: 6 x 4 from " + at + "hero.mxs.png\n" +
-                               "../UP.MXS: 2 x 2 from " + at + "lump-0003.png\n" +
-                               "HERO.MXS: 2 x 2 from " + at + "lump-0004.png\n" +
-                               "SKY.PAL: 3 x 3 from " + at + "sky.pal.png\n" +
-                               "ODD.TIL: 3 x 2 from " + at + "odd.til.png\n" + "wrote " + out +
-                               "\n");
+    EXPECT_EQ(run.console,
+              "HERO.MXS: 6 x 4 from " + at + "hero.mxs.png\n" + "../UP.MXS: 2 x 2 from " + at +
+                  "lump-0003.png\n" + "HERO.MXS: 2 x 2 from " + at + "lump-0004.png\n" +
+                  "SKY.PAL: 3 x 3 from " + at + "sky.pal.png\n" + "ODD.TIL: 3 x 2 from " + at +
+                  "odd.til.png\n" + "wrote " + out + "\n");
     // A transparent index in the pictures comes back as that index.
     const std::string clear = dir.path("clear");
     ASSERT_EQ(run_zukpal({"extract", archive, "--all", clear, "--transparent", "3", "--width",
@@ -127,14 +127,15 @@ TEST_F(InsertAll, EditedPicturesReplaceTheirLumpsAndOthersAreAdded) {
     ASSERT_EQ(run.status, 0) << run.console;
     const std::string at = art + "/";
     EXPECT_EQ(run.console,
-              "HERO.MXS: 3 x 2 from " + at + "hero.mxs.png\n" +
-                  "HERO.MXS: 6 bytes, was 24\n" + "../UP.MXS: 2 x 2 from " +
-                  at + "lump-0003.png\n" + "HERO.MXS: 2 x 1 from " + at + "lump-0004.png\n" +
-                  "HERO.MXS: 2 bytes, was 4\n" + "ODD.TIL: 3 x 2 from " + at +
-                  "odd.til.png\n" + "ODD.TIL: 6 bytes, was 7\n" +
-                  "A.MXS: 2 x 1 from " + at + "a.mxs.png\n" + "A.MXS: a new lump of 2 bytes, added at the end of the archive\n" +
-                  "B.TIL: 1 x 2 from " + at + "b.til.png\n" + "B.TIL: a new lump of 2 bytes, added at the end of the archive\n" +
-                  "wrote " + out + "\n");
+              "HERO.MXS: 3 x 2 from " + at + "hero.mxs.png\n" + "HERO.MXS: 6 bytes, was 24\n" +
+                  "../UP.MXS: 2 x 2 from " + at + "lump-0003.png\n" + "HERO.MXS: 2 x 1 from " + at +
+                  "lump-0004.png\n" + "HERO.MXS: 2 bytes, was 4\n" + "ODD.TIL: 3 x 2 from " + at +
+                  "odd.til.png\n" + "ODD.TIL: 6 bytes, was 7\n" + "A.MXS: 2 x 1 from " + at +
+                  "a.mxs.png\n" +
+                  "A.MXS: a new lump of 2 bytes, added at the end of the archive\n" +
+                  "B.TIL: 1 x 2 from " + at + "b.til.png\n" +
+                  "B.TIL: a new lump of 2 bytes, added at the end of the archive\n" + "wrote " +
+                  out + "\n");
     odd.pop_back();  // its tail was in shapes.txt
     const bytes expected = archive_builder()
                                .lump("notes.txt", {1, 2})
@@ -186,8 +187,7 @@ TEST_F(InsertAll, RefusalsSayWhyAndWriteNothing) {
         {"a stem that is no index lump's name",
          [](InsertAll& t) { t.picture_of("title.png", 1, 1, 9); },
          {},
-         "ERROR: " + at +
-             "title.png is no lump's picture in input file " + archive +
+         "ERROR: " + at + "title.png is no lump's picture in input file " + archive +
              ", and a new lump's name (the file's, without .png) must end in MXS or TIL\n"},
         {"a new picture with --only-existing",
          [](InsertAll& t) { t.picture_of("new.mxs.png", 1, 1, 9); },
@@ -245,7 +245,7 @@ TEST_F(InsertAll, RefusalsSayWhyAndWriteNothing) {
         std::vector<std::string> arguments = {"insert", archive, "--all", art, out};
         arguments.insert(arguments.end(), r.options.begin(), r.options.end());
         const auto run = run_zukpal(arguments);
-        EXPECT_NE(run.status, 0) << r.name;
+        EXPECT_EQ(run.status, 1) << r.name;
         EXPECT_FALSE(testing::file_exists(out)) << r.name;
         EXPECT_EQ(testing::names_in(dir.path(""), true), std::vector<std::string>{}) << r.name;
         EXPECT_NE(run.console.find(r.error), std::string::npos) << r.name << "\n" << run.console;

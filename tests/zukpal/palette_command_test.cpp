@@ -188,14 +188,14 @@ TEST_F(Palette, RefusesWhatItCannotDoAndWritesNothing) {
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.console, c.console) << ::testing::PrintToString(c.arguments);
     }
     EXPECT_FALSE(testing::file_exists(out));
     // The output may be none of the inputs.
     const std::string gpl = dir.write("art.gpl", testing::text("GIMP Palette\n1 2 3\n"));
     const auto over = run_zukpal({"palette", a, gpl, "--base", gpl});
-    EXPECT_EQ(over.status, -1);
+    EXPECT_EQ(over.status, 1);
     EXPECT_NE(over.console.find("ERROR: input file " + gpl + " and output file " + gpl +
                                 " are the same file"),
               std::string::npos)

@@ -52,9 +52,10 @@ class Remap : public testing::remap_scratch {
     }
 };
 
-// The same console lines and status as zukremap on every archive, and the
-// same bytes when the run succeeds. Where zukremap leaves what it wrote up
-// to the damage, remap leaves no file, or the earlier one as it was.
+// The same console lines as zukremap on every archive (with an option, under
+// -v), the same status but for a failure's (zukremap's -1, zukpal's 1), and
+// the same bytes when the run succeeds. Where zukremap leaves what it wrote
+// up to the damage, remap leaves no file, or the earlier one as it was.
 TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     const bytes whole = testing::every_kind_archive();
@@ -70,10 +71,11 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             const outcome zukremap = run(false, c.archive, {}, before);
             // The weighted distance is the default: naming it changes nothing.
             for (const std::vector<std::string>& options : {std::vector<std::string>{},
-                                                            {"--distance", "weighted"},
-                                                            {"--tables", "translate"}}) {
+                                                            {"--distance", "weighted", "-v"},
+                                                            {"--tables", "translate", "-v"}}) {
                 const outcome remap = run(true, c.archive, options, before);
-                EXPECT_EQ(remap.run.status, zukremap.run.status) << what;
+                EXPECT_EQ(remap.run.status, zukremap.run.status == -1 ? 1 : zukremap.run.status)
+                    << what;
                 EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
                 if (zukremap.run.status == 0) {
                     EXPECT_EQ(remap.output, zukremap.output) << what;
@@ -108,7 +110,7 @@ TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
                               .lump("all.pal", pal)
                               .build();
     const outcome zukremap = run(false, archive);
-    const outcome kept = run(true, archive, {"--keep", "0,250-255"});
+    const outcome kept = run(true, archive, {"--keep", "0,250-255", "-v"});
     ASSERT_EQ(kept.run.status, 0) << kept.run.console;
     EXPECT_EQ(kept.run.console, zukremap.run.console);
     ASSERT_EQ(kept.output.size(), zukremap.output.size());
@@ -195,9 +197,9 @@ TEST_F(Remap, LightTablesAreReKeyedWhenAskedAndTheReportSaysWhat) {
         std::vector<std::string> options;
         bool colormap, fog;  // re-keyed
     } cases[] = {
-        {{"--tables", "rekey"}, true, true},
-        {{"--tables", "rekey=COLORMAP.PAL"}, true, false},
-        {{"--tables", "rekey=logo.pal,fog.pal"}, false, true},
+        {{"--tables", "rekey", "-v"}, true, true},
+        {{"--tables", "rekey=COLORMAP.PAL", "-v"}, true, false},
+        {{"--tables", "rekey=logo.pal,fog.pal", "-v"}, false, true},
     };
     for (const auto& c : cases) {
         const outcome rekeyed = run(true, archive, c.options);
@@ -304,7 +306,7 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
                 arguments.insert(arguments.end(), {"--png", dir.path("p.png")});
             arguments.insert(arguments.end(), c.options.begin(), c.options.end());
             const auto result = testing::run_zukpal(arguments);
-            EXPECT_EQ(result.status, -1) << command;
+            EXPECT_EQ(result.status, 1) << command;
             EXPECT_EQ(result.console, c.message) << command;
         }
     }
@@ -360,7 +362,7 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
             if (force) arguments.push_back("--force");
             const auto run = testing::run_zukpal(arguments);
             const bool refused = !c.refusal.empty() && !force;
-            EXPECT_EQ(run.status, refused ? -1 : 0) << c.what << (force ? ", forced" : "");
+            EXPECT_EQ(run.status, refused ? 1 : 0) << c.what << (force ? ", forced" : "");
             EXPECT_EQ(run.console,
                       refused ? lines.substr(0, lines.find("copying")) + c.refusal : lines)
                 << c.what << (force ? ", forced" : "");
@@ -524,15 +526,7 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     dithered_options.insert(dithered_options.end(), {"--dither", "--shapes", shapes});
     const outcome dithered = run(true, archive, dithered_options);
     ASSERT_EQ(dithered.run.status, 0) << dithered.run.console;
-    EXPECT_EQ(dithered.run.console,
-              "reading mas 1543\n"
-              "reading old palette\n"
-              "reading mas 1543\n"
-              "RAMP.MXS: 16 x 4, width given\n"
-              "translating mas 1543\n"
-              "translating mxs/til 64\n"
-              "translating mxs/til 64\n"
-              "translating pal 71\n");
+    EXPECT_EQ(dithered.run.console, "RAMP.MXS: 16 x 4, width given\nwrote " + out + "\n");
     ASSERT_EQ(dithered.output.size(), plain.output.size());
     const std::size_t ramp_at = 12 + 4 + 1543 + 9 + 4;
     const std::size_t flat_at = ramp_at + 64 + 9 + 4;
@@ -621,11 +615,10 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     dir.write("in.zuk", archive);
     const auto remapped = testing::run_zukpal({"remap", in, two, out, "--fill"});
     ASSERT_EQ(remapped.status, 0) << remapped.console;
-    EXPECT_EQ(remapped.console.substr(0, remapped.console.find("reading old")),
-              "imported 2 colours from " + two + " (GIMP palette)\n");
-    EXPECT_NE(remapped.console.find("\nfilled entries 2-4 with colours chosen for " + in +
-                                    "'s art (mean dE00 27.42 before, 0.00 after)\n"),
-              std::string::npos)
+    EXPECT_EQ(remapped.console, "imported 2 colours from " + two +
+                                    " (GIMP palette)\nfilled entries 2-4 with colours chosen for " +
+                                    in + "'s art (mean dE00 27.42 before, 0.00 after)\nwrote " +
+                                    out + "\n")
         << remapped.console;
     const bytes output = testing::read_file(out);
     const palette_block block = [&] {
@@ -662,18 +655,18 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
         {{"import", two, mas_out, "--keep", "9"},
          "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
         {{"remap", in, mas, out, "--fill"},
-         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas +
+         "ERROR: --fill: " + mas +
              " has no free entry among the targets; name the entries to fill "
              "with --free LIST\n"},
         {{"remap", in, two, out, "--fill", "--free", "2-x"},
          "imported 2 colours from " + two +
-             " (GIMP palette)\nreading old palette\nreading mas 1543\n"
+             " (GIMP palette)\n"
              "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as "
              "224-255\n"},
     };
     for (const auto& c : refused) {
         const auto run = testing::run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.console, c.message) << ::testing::PrintToString(c.arguments);
     }
 }
@@ -697,10 +690,16 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
     };
     const auto [a_lines, a_bytes] = alone(a);
     const auto [b_lines, b_bytes] = alone(b);
-    const auto both = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    const std::string differs = "the palette of " + b + " differs from that of " + a +
+                                " in entries 1-254; each archive's indices stand for its own\n";
+    const std::string wrote = "wrote " + mods + "/a.zuk\nwrote " + mods + "/b.zuk\n";
+    const auto quiet = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    ASSERT_EQ(quiet.status, 0) << quiet.console;
+    EXPECT_EQ(quiet.console, differs + wrote);
+    const auto both = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas, "-v", "--force"});
     ASSERT_EQ(both.status, 0) << both.console;
-    // The palette is read once; then each archive's search, then each
-    // rewrite, as each alone has them.
+    // With -v, the palette is read once; then each archive's search, then
+    // each rewrite, as each alone has them.
     const std::string palette_line = "reading mas 1543\n";
     const auto search_end = [&](const std::string& lines) {
         return lines.find(palette_line, palette_line.size()) + palette_line.size();
@@ -709,11 +708,8 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
         return lines.substr(palette_line.size(), search_end(lines) - palette_line.size());
     };
     const auto rewrite = [&](const std::string& lines) { return lines.substr(search_end(lines)); };
-    EXPECT_EQ(both.console, palette_line + search(a_lines) + search(b_lines) + "the palette of " +
-                                b + " differs from that of " + a +
-                                " in entries 1-254; each archive's indices stand for its own\n" +
-                                rewrite(a_lines) + rewrite(b_lines) + "wrote " + mods +
-                                "/a.zuk\nwrote " + mods + "/b.zuk\n");
+    EXPECT_EQ(both.console, palette_line + search(a_lines) + search(b_lines) + differs +
+                                rewrite(a_lines) + rewrite(b_lines) + wrote);
     EXPECT_EQ(testing::read_file(mods + "/a.zuk"), a_bytes);
     EXPECT_EQ(testing::read_file(mods + "/b.zuk"), b_bytes);
 
@@ -725,7 +721,7 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
     damaged.resize(damaged.size() - 2);
     dir.write("sub/b.zuk", damaged);
     const auto failed = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
-    EXPECT_EQ(failed.status, -1);
+    EXPECT_EQ(failed.status, 1);
     EXPECT_TRUE(failed.console.ends_with("ERROR: bad ZUK file (lump SKY.TIL is cut short)\n"))
         << failed.console;
     EXPECT_EQ(testing::read_file(mods + "/a.zuk"), earlier);
@@ -733,12 +729,12 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
     EXPECT_TRUE(testing::names_in(mods, true).empty());
 
     const auto twice = testing::run_zukpal({"remap", "--out-dir", mods, a, dir.path("a.zuk"), mas});
-    EXPECT_EQ(twice.status, -1);
+    EXPECT_EQ(twice.status, 1);
     EXPECT_EQ(twice.console, "ERROR: " + dir.path("a.zuk") + " would be written as " + mods +
                                  "/a.zuk, as an archive before it is; give each archive its own "
                                  "name\n");
     const auto onto_input = testing::run_zukpal({"remap", "--out-dir", dir.path(""), a, mas});
-    EXPECT_EQ(onto_input.status, -1);
+    EXPECT_EQ(onto_input.status, 1);
     EXPECT_NE(onto_input.console.find("are the same file"), std::string::npos)
         << onto_input.console;
 }
@@ -783,7 +779,7 @@ TEST_F(Remap, AReportOfSeveralArchivesGivesEachAndTheirTotal) {
               std::string::npos)
         << differ.console;
     const auto drawn = testing::run_zukpal({"report", a, other, mas, "--png", picture});
-    EXPECT_EQ(drawn.status, -1);
+    EXPECT_EQ(drawn.status, 1);
     EXPECT_TRUE(drawn.console.ends_with(
         "ERROR: --png draws the report of one old palette, and the archives' palettes differ; draw "
         "each archive's report with a report of its own\n"));
