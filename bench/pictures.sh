@@ -43,16 +43,8 @@ middle=sprite$(( mib * 8 + 1 )).mxs
 [ -f "$work/photo.png" ] || convert -seed 5 -size 4096x4096 plasma:fractal -depth 8 "$work/photo.png"
 [ -f "$work/grey-bomb.png" ] || "$build/make_png_bombs" "$work/grey-bomb.png" "$work/index-bomb.png"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-now() { date +%s%N; }
-# One timed run of a command: prints "nanoseconds peak_kib status".
-timed() {
-  local start end status=0
-  start=$(now)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || status=$?
-  end=$(now)
-  echo "$(( end - start )) $(tail -n 1 "$work/rss") $status"
-}
+# median, now, and timed: one run's "nanoseconds peak_kib status".
+. bench/timing.sh
 clean() { rm -rf "$work/out" "$work/out.zuk" "$work/out.png" "$work/cat.zuk" "$work/im.png"; }
 
 # label, then the command; each run follows cat copying the archive.

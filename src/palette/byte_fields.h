@@ -3,9 +3,9 @@
 // caller has checked that the field lies within the span.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace zuk {
@@ -32,7 +32,11 @@ inline std::uint32_t big_u32(std::span<const std::uint8_t> data, std::size_t at)
 
 // An IEEE 754 single-precision number stored big-endian.
 inline float big_float(std::span<const std::uint8_t> data, std::size_t at) {
-    return std::bit_cast<float>(big_u32(data, at));
+    // memcpy rather than std::bit_cast, which the browser build's library lacks.
+    const std::uint32_t bits = big_u32(data, at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
 }
 
 // The bytes at `at` are these characters.

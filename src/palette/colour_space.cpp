@@ -89,6 +89,7 @@ colour six_bit_colour(colour_distance distance, const space_point& point) {
 }
 
 colour_points::colour_points(colour_distance distance)
-    : distance_(distance), points_(64 * 64 * 64), known_(64 * 64 * 64, 0) {}
+    // new[] of a trivial type leaves the points unwritten.
+    : distance_(distance), points_(new space_point[64 * 64 * 64]), known_(64 * 64 * 64 / 64, 0) {}
 
 }  // namespace zuk

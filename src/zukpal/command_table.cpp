@@ -64,8 +64,7 @@ constexpr zukpal_command commands[] = {
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--map LIST=LIST]... [--distance D]\n"
-     "[--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
+     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
      "[--tables translate|rekey[=NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
