@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core dpkg-dev
 cmake --preset release
-cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
+cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}" --target zukremap zukpal
 (cd build && cpack -B packages)
 ls build/packages/*.deb build/packages/*.tar.gz

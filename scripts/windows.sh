@@ -27,14 +27,14 @@ bash scripts/png_sources.sh build-png-sources
 
 echo "== Windows build"
 cmake --preset windows
-cmake --build --preset windows -j "$(nproc)"
+cmake --build --preset windows -j "${ZUK_JOBS:-$(nproc)}"
 
 echo "== The tests under wine"
-ctest --preset windows -j "$(nproc)"
+ctest --preset windows -j "${ZUK_JOBS:-$(nproc)}"
 
 echo "== The bundled example: the Windows build against the Linux build"
 cmake --preset release > /dev/null
-cmake --build --preset release -j "$(nproc)" --target zukremap zukpal compare_pictures
+cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}" --target zukremap zukpal compare_pictures
 scratch=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$scratch"' EXIT
 linux_status=0
