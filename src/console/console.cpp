@@ -1,5 +1,7 @@
 #include "console/console.h"
 
+#include <cerrno>
+
 #include "io/terminal.h"
 
 namespace zuk {
@@ -13,12 +15,23 @@ line_clearer clear_line = nullptr;
 int diagnostics_terminal = -1;
 int data_terminal = -1;
 bool quiet_console = false;
+// The errno of the first write to the data stream seen to fail, or 0.
+int data_failure = 0;
+
+// Notes why the data stream failed, as the write that failed left errno,
+// the first time its error is seen.
+void note_data_failure(std::FILE* data) {
+    if (data_failure == 0 && std::ferror(data) != 0) data_failure = errno != 0 ? errno : EIO;
+}
 
 std::FILE* diagnostics_now() {
     if (diagnostic_stream != nullptr) return diagnostic_stream;
     return own_streams == console_streams::one ? stdout : stderr;
 }
-std::FILE* data_now() { return data_stream != nullptr ? data_stream : stdout; }
+std::FILE* data_now() {
+    if (data_stream != nullptr) return data_stream;
+    return own_streams == console_streams::all_on_error ? stderr : stdout;
+}
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -43,8 +56,16 @@ std::string escaped_text(const char* text) {
     return buffer;
 }
 
+int data_console_failure() {
+    std::FILE* data = data_now();
+    note_data_failure(data);
+    if (std::fflush(data) != 0) note_data_failure(data);
+    return data_failure;
+}
+
 void set_console_streams(console_streams streams) {
     own_streams = streams;
+    data_failure = 0;
     diagnostics_terminal = data_terminal = -1;
 }
 
@@ -59,13 +80,18 @@ void set_console_apart(std::FILE* data, std::FILE* diagnostics) {
 std::FILE* console() {
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
-    if (data != out) std::fflush(data);
+    if (data != out) {
+        note_data_failure(data);
+        std::fflush(data);
+        note_data_failure(data);
+    }
     if (clear_line != nullptr) clear_line();
     return out;
 }
 
 std::FILE* data_console() {
     std::FILE* out = data_now();
+    note_data_failure(out);
     std::FILE* diagnostics = diagnostics_now();
     if (diagnostics != out) {
         if (clear_line != nullptr) clear_line();

@@ -356,6 +356,24 @@ void extra_operands(const std::vector<std::string>& extra, const char* command,
     }
     std::fputs("\n", console());
 }
+void standard_input_twice() {
+    std::fputs(
+        "ERROR: - stands for standard input, which can be only one of the inputs; give the "
+        "others as files\n",
+        console());
+}
+void archive_read_twice(const char* command) {
+    std::fprintf(console(),
+                 "ERROR: %s reads the archive more than once, and standard input is a pipe; give "
+                 "the archive as a file, or redirect it from one (< game.zuk)\n",
+                 command);
+}
+void folder_is_standard_output(const char* option) {
+    std::fprintf(console(),
+                 "ERROR: %s writes a file for each lump into a folder, which - (standard output) "
+                 "is not\n",
+                 option);
+}
 void quiet_and_verbose() { std::fputs("ERROR: -q and -v cannot go together\n", console()); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);

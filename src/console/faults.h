@@ -73,6 +73,11 @@ void missing_operand(const char* command, const char* operand);
 void extra_operands(const std::vector<std::string>& extra, const char* command,
                     const char* operands, const char* apart);
 void quiet_and_verbose();
+// `-`: standard input given for two inputs; an archive on a pipe, which
+// `command` would read more than once; a folder of outputs.
+void standard_input_twice();
+void archive_read_twice(const char* command);
+void folder_is_standard_output(const char* option);
 void bad_width(const char* text);
 void bad_scale(const char* text);
 void bad_transparent(const char* text);

@@ -34,6 +34,7 @@
 #include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -86,10 +87,11 @@ void say_shape(const encoded_lump& lump) {
 
 // The one lump asked for, as the file `path`: an existing file is replaced
 // only with --force; a device (/dev/stdout) is written in place.
-bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
-                     bool force) {
+bool write_lump_file(const encoded_lump& lump, const archive_source& archive,
+                     const std::string& name, bool force) {
     say_shape(lump);
-    output_place place = look_at_output(path);
+    const char* path = shown_operand(name);
+    output_place place = look_at_output_operand(name);
     if (output_is_input(place, path, archive.path, archive.identity)) return false;
     if (place.existing == existing_file::regular && !force) {
         say::already_exists(path);
@@ -282,15 +284,19 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
 int extract_command(const command_line& line) { return extract_command(line, usable_processors()); }
 
 int extract_command(const command_line& line, unsigned processors) {
-    const char* archive = line.operands[0].c_str();
     extract_choices choices;
     if (!read_lump_shapes(line.widths, line.shapes, choices.shapes) ||
         !read_png_choices(line, choices.png)) {
         return exit_failed;
     }
-    archive_source source = open_archive_source(archive);
+    if (line.all && is_standard(*line.all)) {
+        say::folder_is_standard_output("--all");
+        return exit_failed;
+    }
+    archive_source source = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&source, nullptr, progress)) return exit_failed;
+    if (read_once_only(source, "extract") || console_is_an_input(&source, nullptr, progress))
+        return exit_failed;
     palette colours{};
     if (!load_old_palette(source, colours, progress)) return exit_failed;
     if (line.all) return extract_all(line, choices, source, colours, processors, progress);
@@ -309,7 +315,7 @@ int extract_command(const command_line& line, unsigned processors) {
         return exit_failed;
     }
     if (samples.lumps.empty()) {
-        say::no_index_lump(line.operands[1].c_str(), archive);
+        say::no_index_lump(line.operands[1].c_str(), source.path);
         return exit_failed;
     }
     const encoded_lump lump =
@@ -318,8 +324,7 @@ int extract_command(const command_line& line, unsigned processors) {
         say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
         return exit_failed;
     }
-    return write_lump_file(lump, source, line.operands[2].c_str(), line.force) ? exit_success
-                                                                               : exit_failed;
+    return write_lump_file(lump, source, line.operands[2], line.force) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

@@ -11,6 +11,7 @@
 #include "io/block_pass.h"
 #include "io/checked_calls.h"
 #include "io/input_file.h"
+#include "io/process_setup.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 
@@ -120,6 +121,8 @@ bool write_output(const char* path, output_place& place, std::span<const std::ui
     std::fflush(console());
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
+    // A reader of standard output that went away took what it wanted.
+    if (place.standard_output && reader_went_away(output.failure().error)) return true;
     report(status::write_error, {.output = path, .error = output.failure().error});
     return false;
 }

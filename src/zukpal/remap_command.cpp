@@ -14,6 +14,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 
@@ -39,7 +40,7 @@ int remap_command(const command_line& line) {
     if (!load_remap_inputs(
             archive, line.operands[1].c_str(),
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-            progress) ||
+            progress, "remap") ||
         (line.fill &&
          !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
@@ -57,8 +58,9 @@ int remap_command(const command_line& line) {
     const remap_files files{.input = inputs.archive.path,
                             .archive = inputs.archive.file.get(),
                             .palette = inputs.palette_file.path,
-                            .output = line.operands[2].c_str(),
-                            .palette_identity = inputs.palette_file.identity};
+                            .output = shown_operand(line.operands[2]),
+                            .palette_identity = inputs.palette_file.identity,
+                            .to_standard_output = is_standard(line.operands[2])};
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };

@@ -8,6 +8,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/checked_calls.h"
+#include "io/process_setup.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 
@@ -18,11 +19,12 @@ bool is(const char* argument, const char* word) { return std::strcmp(argument, w
 bool is_help(const char* argument) { return is(argument, "--help") || is(argument, "-h"); }
 
 // For report and list the console is the product: lines it could not take
-// are a failure, said on standard error.
+// are a failure, said on standard error; but a reader that went away
+// (`| head`) took what it wanted, and the command ends as it would have.
 int console_delivered(int status) {
-    std::FILE* out = data_console();
-    if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
-    say::cannot_write_standard_output(failed_now(io_call::write).error);
+    const int error = data_console_failure();
+    if (error == 0 || reader_went_away(error)) return status;
+    say::cannot_write_standard_output(error);
     return exit_failed;
 }
 
