@@ -374,6 +374,18 @@ void folder_is_standard_output(const char* option) {
                  "is not\n",
                  option);
 }
+void not_an_archive(const char* path, const char* kind, std::uint64_t bytes, const char* command) {
+    std::fprintf(console(),
+                 "ERROR: %s is %s (%llu bytes), not a lump archive; zukpal %s takes an archive\n",
+                 shown_text(path).c_str(), kind, static_cast<unsigned long long>(bytes), command);
+}
+void archive_as_palette(const char* path, std::uint64_t bytes) {
+    std::fprintf(console(),
+                 "ERROR: %s is a lump archive (%llu bytes), not a palette; zukpal export %s "
+                 "OUT.gpl writes its palette\n",
+                 shown_text(path).c_str(), static_cast<unsigned long long>(bytes),
+                 shown_text(path).c_str());
+}
 void quiet_and_verbose() { std::fputs("ERROR: -q and -v cannot go together\n", console()); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);

@@ -295,7 +295,7 @@ int extract_command(const command_line& line, unsigned processors) {
     }
     archive_source source = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
-    if (read_once_only(source, "extract") || console_is_an_input(&source, nullptr, progress))
+    if (archive_refused(source, "extract") || console_is_an_input(&source, nullptr, progress))
         return exit_failed;
     palette colours{};
     if (!load_old_palette(source, colours, progress)) return exit_failed;

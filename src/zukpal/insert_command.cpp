@@ -218,7 +218,7 @@ int insert_command(const command_line& line) {
     const file_handle art_file = open_input_operand(line.operands[2], art_failure);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
     console_progress progress = walk_progress(line);
-    if (read_once_only(source, "insert") || console_is_an_input(&source, nullptr, progress) ||
+    if (archive_refused(source, "insert") || console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failed;
     }

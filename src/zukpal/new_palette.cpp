@@ -7,6 +7,7 @@
 #include "console/messages.h"
 #include "palette/index_list.h"
 #include "pictures/png_palette.h"
+#include "zukpal/file_kinds.h"
 #include "zukpal/standard_operands.h"
 
 namespace zuk {
@@ -25,6 +26,8 @@ bool is_foreign(std::span<const std::uint8_t> data) {
 bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
     result = import_any_palette(data);
     if (result.fault == import_fault::none) return true;
+    if (result.fault == import_fault::unknown_format && palette_is_an_archive(path, data))
+        return false;
     say::palette_fault(path, result);
     return false;
 }
@@ -135,7 +138,7 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, paddin
                                                     : open_palette_source(new_palette_path);
     inputs.archive = is_standard(archive_name) ? open_archive_operand(archive_name)
                                                : open_archive_source(archive);
-    return !read_once_only(inputs.archive, command) &&
+    return !archive_refused(inputs.archive, command) &&
            !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
            load_palette_of_any_kind(inputs.palette_file, inputs.archive, inputs.new_colours, note,
                                     progress, &inputs.new_count) &&

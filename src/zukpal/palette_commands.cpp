@@ -95,7 +95,7 @@ int import_command(const command_line& line) {
         archive_source archive = open_archive_operand(*line.fill_for);
         palette old_colours{};
         if (console_is_an_input(&archive, nullptr, progress) ||
-            read_once_only(archive, "import --fill-for") ||
+            archive_refused(archive, "import --fill-for") ||
             !load_old_palette(archive, old_colours, progress) ||
             !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
                               result.colours, progress)) {

@@ -1,6 +1,7 @@
 #include "zukpal/standard_operands.h"
 
 #include "console/faults.h"
+#include "zukpal/file_kinds.h"
 
 namespace zuk {
 
@@ -45,9 +46,9 @@ bool standard_input_twice(std::initializer_list<const std::string*> inputs) {
     return true;
 }
 
-bool read_once_only(const archive_source& archive, const char* command) {
+bool archive_refused(const archive_source& archive, const char* command) {
     // A named archive that is no regular file is refused as it is opened.
-    if (!archive.file || archive.identity.regular) return false;
+    if (!archive.file || archive.identity.regular) return archive_is_other_kind(archive, command);
     say::archive_read_twice(command);
     return true;
 }

@@ -34,7 +34,9 @@ file_handle open_input_operand(const std::string& name, io_failure& failure);
 // says so.
 bool standard_input_twice(std::initializer_list<const std::string*> inputs);
 
-// An archive on a pipe can be walked once: says so when `command` needs more.
-bool read_once_only(const archive_source& archive, const char* command);
+// The archive cannot serve `command`: it is on a pipe, which can be walked
+// once, and `command` walks it more; or it is a file of another kind (a
+// palette, a picture). Says so.
+bool archive_refused(const archive_source& archive, const char* command);
 
 }  // namespace zuk
