@@ -6,6 +6,7 @@
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -50,7 +51,10 @@ int remap_command(const command_line& line) {
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
         std::vector<std::uint32_t> widths;
-        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
+        progress_line finding("finding the widths", !walk_lines, size_of(inputs.archive.file.get()),
+                              0);
+        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks,
+                           line.verbose, &finding))
             return exit_failed;
         dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
         lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
@@ -64,8 +68,12 @@ int remap_command(const command_line& line) {
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
+    // Without the walk's lines, a line on the terminal shows how far the rewrite has got.
+    progress_line remapping("remapping", !walk_lines, size_of(inputs.archive.file.get()), 0);
+    progress.show_on(&remapping);
     const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
                                              replace, progress, lumps ? &*lumps : nullptr);
+    progress.show_on(nullptr);
     if (!done) return exit_failed;
     // Without the walk's lines, the end is said as every other command says it.
     if (!walk_lines) say::wrote(files.output);

@@ -484,7 +484,7 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
     ASSERT_EQ(mkfifo((art + "/cube.mxs.png").c_str(), 0600), 0);
     const bool with_device = device("art/tile.til.png", 3);
     // A run that waited on the FIFO would end here, by the timeout.
-    EXPECT_EQ(shell("timeout 60 $P extract $D/game.zuk --all $D/art --force"), 0) << errors();
+    EXPECT_EQ(shell("timeout 60 $P extract $D/game.zuk --all $D/art --force -v"), 0) << errors();
     const auto lump = [&](const std::string& stored, const std::string& what,
                           const std::string& file) {
         std::string upper = stored;
@@ -494,7 +494,8 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
                                                    art + "; writing it as " + file + "\n";
         return why + upper + ": 2 x 2, width guessed\nwrote " + art + "/" + file + "\n";
     };
-    EXPECT_EQ(errors(), lump("hero.mxs", "a symbolic link", "lump-0001.png") +
+    EXPECT_EQ(errors(), "reading old palette\nreading mas 1543\n" +
+                            lump("hero.mxs", "a symbolic link", "lump-0001.png") +
                             lump("floor.til", "a symbolic link", "lump-0002-2.png") +
                             lump("sky.pal", "a symbolic link", "lump-0003.png") +
                             lump("cube.mxs", "a FIFO", "lump-0004.png") +
@@ -521,8 +522,7 @@ TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
     const auto run =
         testing::run_zukpal({"extract", dir.path("game.zuk"), "--all", dir.path("art\\")});
     EXPECT_EQ(run.status, 0) << run.console;
-    EXPECT_EQ(run.console,
-              "HERO.MXS: 2 x 2, width guessed\nwrote " + dir.path("art\\/hero.mxs.png") + "\n");
+    EXPECT_EQ(run.console, "wrote 1 file into " + dir.path("art\\") + " (-v names each)\n");
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).string());
