@@ -386,6 +386,10 @@ void archive_as_palette(const char* path, std::uint64_t bytes) {
                  shown_text(path).c_str(), static_cast<unsigned long long>(bytes),
                  shown_text(path).c_str());
 }
+void unknown_shell(const char* shell) {
+    std::fprintf(console(), "ERROR: --completion: '%s' is not bash, zsh or fish\n",
+                 shown_text(shell).c_str());
+}
 void quiet_and_verbose() { std::fputs("ERROR: -q and -v cannot go together\n", console()); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);

@@ -73,6 +73,8 @@ void missing_operand(const char* command, const char* operand);
 void extra_operands(const std::vector<std::string>& extra, const char* command,
                     const char* operands, const char* apart);
 void quiet_and_verbose();
+// zukpal --completion SHELL for a shell it writes no script for.
+void unknown_shell(const char* shell);
 // `-`: standard input given for two inputs; an archive on a pipe, which
 // `command` would read more than once; a folder of outputs.
 void standard_input_twice();

@@ -35,7 +35,10 @@ double mib(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 
 
 progress_line::progress_line(const char* doing, bool shown, std::uint64_t archive_bytes,
                              std::uint64_t lumps)
-    : doing_(doing), bytes_(archive_bytes), lumps_(lumps), started_(std::chrono::steady_clock::now()) {
+    : doing_(doing),
+      bytes_(archive_bytes),
+      lumps_(lumps),
+      started_(std::chrono::steady_clock::now()) {
     if (!shown || console_quiet() || shown_line != nullptr) return;
     std::FILE* out = console();
     if (!is_terminal(out)) return;

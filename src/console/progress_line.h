@@ -19,8 +19,7 @@ class progress_line {
   public:
     // Drawn on the console only when `shown` and the console is a terminal.
     // `lumps` is how many the walk will pass, or 0 when that is not known.
-    progress_line(const char* doing, bool shown, std::uint64_t archive_bytes,
-                  std::uint64_t lumps);
+    progress_line(const char* doing, bool shown, std::uint64_t archive_bytes, std::uint64_t lumps);
     ~progress_line();
     progress_line(const progress_line&) = delete;
     progress_line& operator=(const progress_line&) = delete;
@@ -34,8 +33,7 @@ class progress_line {
 
     // The text drawn for these figures, `elapsed` seconds in: for the tests.
     static std::string text(const char* doing, std::uint64_t done_lumps, std::uint64_t lumps,
-                            std::uint64_t done_bytes, std::uint64_t archive_bytes,
-                            double elapsed);
+                            std::uint64_t done_bytes, std::uint64_t archive_bytes, double elapsed);
 
   private:
     void look();

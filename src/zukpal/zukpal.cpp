@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/exit_status.h"
@@ -11,6 +13,7 @@
 #include "io/process_setup.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
+#include "zukpal/completion.h"
 
 namespace zuk {
 namespace {
@@ -47,6 +50,15 @@ int run_zukpal(int argc, char** argv) {
     }
     if (argc == 2 && is(argv[1], "--version")) {
         say::version("zukpal");
+        return exit_success;
+    }
+    if (argc == 3 && is(argv[1], "--completion")) {
+        const std::optional<std::string> script = completion_script(argv[2]);
+        if (!script) {
+            say::unknown_shell(argv[2]);
+            return exit_usage;
+        }
+        std::fputs(script->c_str(), data_console());
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);

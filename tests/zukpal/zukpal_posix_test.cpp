@@ -626,3 +626,44 @@ TEST_F(ZukpalFiles, ALinkToAnInputGivenAsTheOutputIsRefused) {
 
 }  // namespace
 }  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// bash's completion function, as the shipped script defines it, on a few lines.
+TEST(CompletionProcess, BashCompletesCommandsOptionsValuesAndFiles) {
+    testing::scratch_dir dir;
+    dir.write("game.zuk", {});
+    dir.write("notes.txt", {});
+    dir.write("art.png", {});
+    const struct {
+        std::string words;  // the line so far, the last word the one completed
+        std::string offered;
+    } cases[] = {
+        {"zukpal re", "report remap"},
+        {"zukpal remap --di", "--distance --dither= --dither --dither-lumps"},
+        {"zukpal report game.zuk new.mas --distance ", "weighted oklab ciede2000"},
+        {"zukpal extract game.zuk hero.mxs out.png --png-level 7", "7"},
+        {"zukpal list --f", ""},
+        {"zukpal list ", "game.zuk"},
+        {"zukpal report --keep 255 ", "game.zuk"},
+        {"zukpal insert game.zuk HERO.MXS ", "art.png"},
+        {"zukpal report game.zuk new.mas --png ", "art.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string script =
+            "cd '" + dir.path("") +
+            "' && source '" ZUK_SOURCE_DIR "/completion/zukpal.bash' && COMP_WORDS=(" + c.words +
+            (c.words.ends_with(" ") ? "''" : "") +
+            ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && { _zukpal; true; } && "
+            "echo \"${COMPREPLY[*]}\" > '" +
+            dir.path("offered.txt") + "'";
+        const std::string file = dir.write("complete.sh", testing::text(script));
+        ASSERT_EQ(testing::shell_status("bash " + file + " 2>" + dir.path("errors.txt")), 0)
+            << c.words << ": " << testing::file_text(dir.path("errors.txt"));
+        EXPECT_EQ(testing::file_text(dir.path("offered.txt")), c.offered + "\n") << c.words;
+    }
+}
+
+}  // namespace
+}  // namespace zuk
