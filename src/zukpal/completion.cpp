@@ -7,7 +7,9 @@ namespace zuk {
 namespace {
 
 // The first line of a text, as one line of help.
-std::string first_line(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+std::string first_line(std::string_view text) {
+    return std::string(text.substr(0, text.find('\n')));
+}
 
 // A command's summary on one line.
 std::string one_line(const zukpal_command& command) {
@@ -87,10 +89,11 @@ std::string bash_script() {
         "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
         "        COMPREPLY=($(compgen -W \"";
     for (const std::string_view name : command_names()) out.append(name).append(" ");
-    out += "--help --version\" -- \"$cur\"))\n"
-           "        return\n"
-           "    fi\n"
-           "    case $prev in\n";
+    out +=
+        "--help --version\" -- \"$cur\"))\n"
+        "        return\n"
+        "    fi\n"
+        "    case $prev in\n";
     for (const option_row& row : option_rows()) {
         if (row.value != option_value::required) continue;
         out.append("        ").append(row.name).append(")\n            ");
@@ -102,9 +105,10 @@ std::string bash_script() {
         }
         out += "\n            return ;;\n";
     }
-    out += "    esac\n"
-           "    local options operands\n"
-           "    case ${COMP_WORDS[1]} in\n";
+    out +=
+        "    esac\n"
+        "    local options operands\n"
+        "    case ${COMP_WORDS[1]} in\n";
     for (const zukpal_command& command : zukpal_commands()) {
         out.append("        ").append(command.form.name).append(")\n            options=\"");
         for (const option_row& row : option_rows()) {
@@ -119,34 +123,45 @@ std::string bash_script() {
         out.pop_back();
         out += "\" ;;\n";
     }
-    out += "        *) return ;;\n"
-           "    esac\n"
-           "    if [[ $cur == -* ]]; then\n"
-           "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
-           "        return\n"
-           "    fi\n"
-           "    # The operand this word is: the words before it that are neither\n"
-           "    # options nor their values.\n"
-           "    local i at=0 word\n"
-           "    for ((i = 2; i < COMP_CWORD; i++)); do\n"
-           "        word=${COMP_WORDS[i]}\n"
-           "        case $word in\n";
+    out +=
+        "        *) return ;;\n"
+        "    esac\n"
+        "    if [[ $cur == -* ]]; then\n"
+        "        COMPREPLY=($(compgen -W \"$options\" -- \"$cur\"))\n"
+        "        return\n"
+        "    fi\n"
+        "    # The operand this word is: the words before it that are neither\n"
+        "    # options nor their values.\n"
+        "    local i at=0 word\n"
+        "    for ((i = 2; i < COMP_CWORD; i++)); do\n"
+        "        word=${COMP_WORDS[i]}\n"
+        "        case $word in\n";
     std::string valued;
     for (const option_row& row : option_rows()) {
-        if (row.value == option_value::required) valued.append(valued.empty() ? "" : "|").append(row.name);
+        if (row.value == option_value::required)
+            valued.append(valued.empty() ? "" : "|").append(row.name);
     }
-    out += "            " + valued + ") ((i++)) ;;\n"
+    out += "            " + valued +
+           ") ((i++)) ;;\n"
            "            -*) ;;\n"
            "            *) ((at++)) ;;\n"
            "        esac\n"
            "    done\n"
            "    local names=($operands)\n"
            "    case ${names[at]} in\n"
-           "        ARCHIVE|*.zuk) " + bash_files(value_kind::archive) + " ;;\n"
-           "        *.png) " + bash_files(value_kind::png_file) + " ;;\n"
-           "        DIR) " + bash_files(value_kind::folder) + " ;;\n"
+           "        ARCHIVE|*.zuk) " +
+           bash_files(value_kind::archive) +
+           " ;;\n"
+           "        *.png) " +
+           bash_files(value_kind::png_file) +
+           " ;;\n"
+           "        DIR) " +
+           bash_files(value_kind::folder) +
+           " ;;\n"
            "        LUMP) COMPREPLY=() ;;\n"
-           "        *) " + bash_files(value_kind::file) + " ;;\n"
+           "        *) " +
+           bash_files(value_kind::file) +
+           " ;;\n"
            "    esac\n"
            "}\n"
            "complete -o filenames -F _zukpal zukpal\n";
@@ -193,15 +208,19 @@ std::string zsh_script() {
         "    local -a commands\n"
         "    commands=(\n";
     for (const zukpal_command& command : zukpal_commands()) {
-        out.append("        '").append(command.form.name).append(":")
-            .append(zsh_text(one_line(command))).append("'\n");
+        out.append("        '")
+            .append(command.form.name)
+            .append(":")
+            .append(zsh_text(one_line(command)))
+            .append("'\n");
     }
-    out += "    )\n"
-           "    if (( CURRENT == 2 )); then\n"
-           "        _describe command commands\n"
-           "        return\n"
-           "    fi\n"
-           "    case $words[2] in\n";
+    out +=
+        "    )\n"
+        "    if (( CURRENT == 2 )); then\n"
+        "        _describe command commands\n"
+        "        return\n"
+        "    fi\n"
+        "    case $words[2] in\n";
     for (const zukpal_command& command : zukpal_commands()) {
         out.append("        ").append(command.form.name).append(")\n            _arguments \\\n");
         for (const option_row& row : option_rows()) {
@@ -232,9 +251,10 @@ std::string zsh_script() {
         out.resize(out.size() - 3);
         out += "\n            ;;\n";
     }
-    out += "    esac\n"
-           "}\n"
-           "_zukpal \"$@\"\n";
+    out +=
+        "    esac\n"
+        "}\n"
+        "_zukpal \"$@\"\n";
     return out;
 }
 
@@ -243,11 +263,11 @@ std::string fish_script() {
         "# fish completion for zukpal, as `zukpal --completion fish` writes it\n"
         "complete -c zukpal -f\n";
     std::string all;
-    for (const std::string_view name : command_names()) all.append(all.empty() ? "" : " ").append(name);
+    for (const std::string_view name : command_names())
+        all.append(all.empty() ? "" : " ").append(name);
     for (const zukpal_command& command : zukpal_commands()) {
         out += "complete -c zukpal -n '__fish_use_subcommand' -a " +
-               std::string(command.form.name) + " -d " + quoted(one_line(command)) +
-               "\n";
+               std::string(command.form.name) + " -d " + quoted(one_line(command)) + "\n";
     }
     for (const zukpal_command& command : zukpal_commands()) {
         const std::string when =
