@@ -100,6 +100,11 @@ std::FILE* data_console() {
     return out;
 }
 
+void flush_console() {
+    std::fflush(data_now());
+    std::fflush(diagnostics_now());
+}
+
 void set_line_clearer(line_clearer clear) { clear_line = clear; }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }

@@ -41,6 +41,10 @@ std::FILE* data_console();
 // its writes that failed, or 0 when none did.
 int data_console_failure();
 
+// Writes out what both streams hold back, leaving a progress line as it is:
+// before a file is written, which may be the console itself (/dev/stdout).
+void flush_console();
+
 // What clears the progress line before another line is said, and whether
 // one is shown now; set by the progress line while it is on the terminal.
 using line_clearer = void (*)();

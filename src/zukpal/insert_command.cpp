@@ -276,7 +276,7 @@ int insert_command(const command_line& line) {
         return exit_failed;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    std::fflush(console());
+    flush_console();
     staged_output staged;
     io_failure failure;
     const bool opened = staged.open(out);

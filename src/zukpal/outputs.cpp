@@ -118,7 +118,7 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
 
 bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    std::fflush(console());
+    flush_console();
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
     // A reader of standard output that went away took what it wanted.
@@ -129,7 +129,7 @@ bool write_output(const char* path, output_place& place, std::span<const std::ui
 
 bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
                      std::span<const std::uint8_t> data) {
-    std::fflush(console());
+    flush_console();
     staged_output output;
     if (output.open_in(folder, name, replace) && output.write(data) && output.commit()) return true;
     report(status::write_error,
