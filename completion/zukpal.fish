@@ -1,6 +1,6 @@
 # fish completion for zukpal, as `zukpal --completion fish` writes it
 complete -c zukpal -f
-complete -c zukpal -n '__fish_use_subcommand' -a import -d 'make a MAS palette file from a GIMP, JASC-PAL, Adobe colour table (ACT), Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by its content'
+complete -c zukpal -n '__fish_use_subcommand' -a import -d 'make a MAS palette file from a GIMP, JASC-PAL, Adobe ACT, Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS palette, recognised by its content'
 complete -c zukpal -n '__fish_use_subcommand' -a export -d 'write a GIMP palette from a MAS palette file (exactly 1543 bytes) or from the first MAS lump of an archive'
 complete -c zukpal -n '__fish_use_subcommand' -a report -d 'show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each colour weighed by the art'\''s use of it; --png also draws it as a picture'
 complete -c zukpal -n '__fish_use_subcommand' -a preview -d 'draw the colour-index lumps of ARCHIVE before and after the remap'

@@ -97,11 +97,11 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 }
 
 // The table built, the archive read again from its start (as it was opened
-// for the search) and written by `write`.
+// for the search) and written by `write_output`.
 template <typename writer>
 bool rewrite_archive(const remap_files& files, const palette& old_palette,
                      const palette& new_palette, const remap_choices& choices,
-                     archive_progress& progress, rewrite_dither* dither, writer write) {
+                     archive_progress& progress, rewrite_dither* dither, writer write_output) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
     io_failure failure;
     const archive_rewrite rewrite{table, new_palette, progress, dither, failure};
@@ -110,7 +110,7 @@ bool rewrite_archive(const remap_files& files, const palette& old_palette,
         return progress.ended(status::read_error, {.input = files.input, .error = failure.error});
     lump_header lump;
     bool refused = false;
-    const status result = write(input.get(), rewrite, lump, refused);
+    const status result = write_output(input.get(), rewrite, lump, refused);
     if (refused) return false;
     return progress.ended(result, {.input = files.input,
                                    .palette = files.palette,

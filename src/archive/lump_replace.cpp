@@ -10,6 +10,7 @@
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/input_position.h"
 #include "palette/palette_block.h"
 
@@ -106,7 +107,7 @@ status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
 }
 
 bool put(std::FILE* output, std::span<const unsigned char> bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
+    return write_bytes(output, bytes.data(), bytes.size());
 }
 
 bool put_size(std::FILE* output, std::size_t size) {
@@ -155,9 +156,13 @@ status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threa
     const std::uint64_t data_at = place.size_at + size_field_bytes;
     unsigned char header[pal_header_bytes];
     const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
-    if (!seek_input(archive, data_at) ||
-        std::fread(header, 1, header_bytes, archive) != header_bytes) {
-        if (std::feof(archive) != 0) return status::cut_short;
+    if (!seek_input(archive, data_at)) {
+        failure = failed_now(io_call::read);
+        return status::read_error;
+    }
+    bool read_failed = false;
+    if (read_bytes(archive, header, header_bytes, read_failed) != header_bytes) {
+        if (!read_failed) return status::cut_short;
         failure = failed_now(io_call::read);
         return status::read_error;
     }

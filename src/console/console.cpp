@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "io/checked_calls.h"
 #include "io/terminal.h"
 
 namespace zuk {
@@ -18,11 +19,17 @@ bool quiet_console = false;
 // The errno of the first write to the data stream seen to fail, or 0.
 int data_failure = 0;
 
-// Notes why the data stream failed, as the write that failed left errno,
-// the first time its error is seen.
-void note_data_failure(std::FILE* data) {
-    if (data_failure == 0 && std::ferror(data) != 0) data_failure = errno != 0 ? errno : EIO;
+// Notes why the data stream failed, the first time its error is seen: as
+// the write that failed left errno, or as `error` says when given.
+void note_data_failure(std::FILE* data, int error = 0) {
+    if (data_failure != 0) return;
+    if (error != 0) {
+        data_failure = error;
+    } else if (std::ferror(data) != 0) {
+        data_failure = errno != 0 ? errno : EIO;
+    }
 }
+bool backslash_x_escaped = false;
 
 std::FILE* diagnostics_now() {
     if (diagnostic_stream != nullptr) return diagnostic_stream;
@@ -40,7 +47,7 @@ void escape(const char* name, std::string& buffer) {
     buffer.clear();
     for (const char* c = name; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (steers_a_terminal(byte)) {
+        if (steers_a_terminal(byte) || (backslash_x_escaped && byte == '\\' && c[1] == 'x')) {
             buffer += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
         } else {
             buffer += *c;
@@ -59,7 +66,7 @@ std::string escaped_text(const char* text) {
 int data_console_failure() {
     std::FILE* data = data_now();
     note_data_failure(data);
-    if (std::fflush(data) != 0) note_data_failure(data);
+    if (!flush_text(data)) note_data_failure(data, failed_now(io_call::console).error);
     return data_failure;
 }
 
@@ -82,8 +89,8 @@ std::FILE* console() {
     std::FILE* data = data_now();
     if (data != out) {
         note_data_failure(data);
-        std::fflush(data);
-        note_data_failure(data);
+        // A failed flush shows again at the data's own last flush.
+        if (!flush_text(data)) note_data_failure(data, failed_now(io_call::console).error);
     }
     if (clear_line != nullptr) clear_line();
     return out;
@@ -95,19 +102,20 @@ std::FILE* data_console() {
     std::FILE* diagnostics = diagnostics_now();
     if (diagnostics != out) {
         if (clear_line != nullptr) clear_line();
-        std::fflush(diagnostics);
+        flush_text(diagnostics);
     }
     return out;
 }
 
 void flush_console() {
-    std::fflush(data_now());
-    std::fflush(diagnostics_now());
+    flush_text(data_now());
+    flush_text(diagnostics_now());
 }
 
 void set_line_clearer(line_clearer clear) { clear_line = clear; }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
+void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {

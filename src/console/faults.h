@@ -32,6 +32,9 @@ namespace say {
 
 // A palette file that cannot be taken as it is, as `result` says.
 void palette_fault(const char* path, const import_result& result);
+// A palette file larger than largest_palette_file: `size` bytes, or 0 when
+// it has no length to tell (a pipe).
+void palette_file_too_large(const char* path, std::uint64_t size);
 
 // A PNG file that is damaged, cut short or no PNG file: `reason` in the PNG library's words.
 void unreadable_png(const char* path, const char* reason);

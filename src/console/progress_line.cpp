@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "io/checked_calls.h"
 #include "io/terminal.h"
 
 namespace zuk {
@@ -24,8 +25,8 @@ std::size_t shown_width = 0;
 
 void clear_shown() {
     if (shown_width == 0) return;
-    std::fprintf(shown_stream, "\r%*s\r", static_cast<int>(shown_width), "");
-    std::fflush(shown_stream);
+    print_text(shown_stream, "\r%*s\r", static_cast<int>(shown_width), "");
+    flush_text(shown_stream);
     shown_width = 0;
 }
 
@@ -92,8 +93,8 @@ void progress_line::draw() {
     const std::string line = text(doing_, done_lumps_, lumps_, done_bytes_, bytes_, elapsed);
     // Blanks over what is left of a longer line before.
     const int pad = shown_width > line.size() ? static_cast<int>(shown_width - line.size()) : 0;
-    std::fprintf(stream_, "\r%s%*s", line.c_str(), pad, "");
-    std::fflush(stream_);
+    print_text(stream_, "\r%s%*s", line.c_str(), pad, "");
+    flush_text(stream_);
     shown_width = line.size();
 }
 

@@ -65,7 +65,7 @@ bool archive_is_other_kind(const archive_source& archive, const char* command) {
     // A length says too little: an archive cut short can be 768 or 1543
     // bytes long. A MAS palette file's values are checked too, and an
     // archive begins with a lump's name.
-    if (kind != nullptr && kind->by_length &&
+    if (kind != nullptr && kind->by == recognised_by::length &&
         (kind->kind != palette_kind::mas || starts_with_a_name(start)))
         return false;
     if (kind == nullptr || (size <= bytes_looked_at && walks_as_lumps(start))) return false;

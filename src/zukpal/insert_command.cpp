@@ -18,6 +18,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
@@ -111,7 +112,7 @@ bool read_art(const char* path, std::FILE* file, int open_error, art_rows& art,
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error);
         return false;
     }
-    return png_was_read(path, file, decode_png(file, art, processors));
+    return png_was_read(path, decode_png(file, art, processors));
 }
 
 // Where the lump is, and whether art may go there; prints why not. The
@@ -235,7 +236,7 @@ int insert_command(const command_line& line) {
                             art_failure.error);
             return exit_failed;
         }
-        if (!png_was_read(art_path, art_file.get(), decode_png(art_file.get(), picture)) ||
+        if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
             !place_lump(source, name, place, progress) ||
             !fill_archive_palette(line, source, picture, options, colours, progress)) {
             return exit_failed;

@@ -27,7 +27,7 @@ bool add_picture_file(const std::string& path, art_colours& art) {
         return false;
     }
     rgba_picture picture;
-    if (!png_was_read(path.c_str(), file.get(), decode_png(file.get(), picture))) return false;
+    if (!png_was_read(path.c_str(), decode_png(file.get(), picture))) return false;
     add_picture_pixels(picture, art);
     return true;
 }

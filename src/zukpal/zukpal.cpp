@@ -31,21 +31,9 @@ int console_delivered(int status) {
     return exit_failed;
 }
 
-// zukpal's data on standard output, the rest on standard error, while it runs.
-class streams_apart {
-  public:
-    streams_apart() { set_console_streams(console_streams::data_apart); }
-    ~streams_apart() { set_console_streams(console_streams::one); }
-    streams_apart(const streams_apart&) = delete;
-    streams_apart& operator=(const streams_apart&) = delete;
-};
-
-}  // namespace
-
-int run_zukpal(int argc, char** argv) {
-    const streams_apart streams;
+int run_zukpal_command(int argc, char** argv) {
     if (argc == 2 && is_help(argv[1])) {
-        std::fputs(usage_text().c_str(), data_console());
+        write_text(data_console(), usage_text().c_str());
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
@@ -58,7 +46,7 @@ int run_zukpal(int argc, char** argv) {
             say::unknown_shell(argv[2]);
             return exit_usage;
         }
-        std::fputs(script->c_str(), data_console());
+        write_text(data_console(), *script);
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);
@@ -68,7 +56,7 @@ int run_zukpal(int argc, char** argv) {
     if (parsed.fault != parse_fault::none)
         return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
     if (line.help) {
-        std::fputs(command_help_text(*command).c_str(), data_console());
+        write_text(data_console(), command_help_text(*command).c_str());
         return exit_success;
     }
     set_console_quiet(line.quiet);
@@ -76,6 +64,29 @@ int run_zukpal(int argc, char** argv) {
                                                        : command->run(line);
     set_console_quiet(false);
     return status;
+}
+
+// zukpal's data on standard output, the rest on standard error, and a
+// backslash before an x shown as \x5c on a terminal, while it runs.
+class zukpal_console {
+  public:
+    zukpal_console() {
+        set_console_streams(console_streams::data_apart);
+        set_backslash_x_escaped(true);
+    }
+    ~zukpal_console() {
+        set_backslash_x_escaped(false);
+        set_console_streams(console_streams::one);
+    }
+    zukpal_console(const zukpal_console&) = delete;
+    zukpal_console& operator=(const zukpal_console&) = delete;
+};
+
+}  // namespace
+
+int run_zukpal(int argc, char** argv) {
+    const zukpal_console console_of_zukpal;
+    return run_zukpal_command(argc, argv);
 }
 
 }  // namespace zuk

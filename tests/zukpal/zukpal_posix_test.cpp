@@ -532,8 +532,9 @@ TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
 }
 
 // Every command that reads a new palette recognises it as import does: a
-// file of no kind that import knows, such as /dev/zero or a MAS palette
-// file with bytes after its block, is refused with import's words.
+// file of no kind that import knows, such as a MAS palette file with bytes
+// after its block, or one larger than any palette file, such as /dev/zero,
+// is refused with import's words.
 TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     const std::string game = dir.write("game.zuk", testing::every_kind_archive());
     bytes long_mas = testing::reversed_palette_file();
@@ -542,10 +543,10 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     const std::string png = dir.path("out.png");
     const std::string out = dir.path("out.zuk");
     for (const std::string& palette : {longer, std::string("/dev/zero")}) {
-        const std::string refusal = "ERROR: " + palette +
-                                    ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec "
-                                    "HEX, Paint.NET, ACT, PNG, raw RGB or "
-                                    "MAS)\n";
+        const std::string refusal =
+            "ERROR: " + palette +
+            (palette == longer ? ": not a palette file of a known kind (" + usage_names() + ")\n"
+                               : " holds more than 64 MiB; a palette file is at most 64 MiB\n");
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"import", palette, dir.path("out.mas")},
               std::vector<std::string>{"remap", game, palette, out},

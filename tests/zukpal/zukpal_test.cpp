@@ -457,8 +457,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
          "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
-             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-             "PNG, raw RGB or MAS)\n"},
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+             "Paint.NET, PNG, raw 768-byte RGB or MAS)\n"},
         {{"import", missing, out},
          "ERROR: couldn't open palette file " + missing + testing::because(ENOENT) + "\n"},
 #ifdef _WIN32
