@@ -197,9 +197,10 @@ std::string usage_text() {
     }
     out += '\n';
     out += command_list_text();
-    out += "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
-           "  - stands for standard input or output. zukpal --completion bash|zsh|fish prints\n"
-           "  a completion script.\n";
+    out +=
+        "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
+        "  - stands for standard input or output. zukpal --completion bash|zsh|fish prints\n"
+        "  a completion script.\n";
     for (const option_row& option : option_rows()) add_option(out, option);
     return out;
 }
