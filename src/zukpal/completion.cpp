@@ -1,10 +1,19 @@
 #include "zukpal/completion.h"
 
+#include <initializer_list>
+
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 
 namespace zuk {
 namespace {
+
+// The texts one after the other.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view part : parts) out.append(part);
+    return out;
+}
 
 // The first line of a text, as one line of help.
 std::string first_line(std::string_view text) {
@@ -171,7 +180,7 @@ std::string bash_script() {
 // zsh: what completes a value of this kind in an _arguments spec.
 std::string zsh_action(const option_row& row) {
     const std::string_view values = values_of(row);
-    if (!values.empty()) return "(" + std::string(values) + ")";
+    if (!values.empty()) return joined({"(", values, ")"});
     switch (row.kind) {
         case value_kind::archive:
             return "_files -g \"*.(#i)zuk\"";
@@ -227,7 +236,7 @@ std::string zsh_script() {
             if (!takes(command, row)) continue;
             const std::string help = zsh_text(first_line(row.help));
             const bool repeatable = row.texts != nullptr;
-            out += "                '" + std::string(repeatable ? "*" : "") + std::string(row.name);
+            out += joined({"                '", repeatable ? "*" : "", row.name});
             switch (row.value) {
                 case option_value::none:
                     out += "[" + help + "]";
@@ -245,7 +254,8 @@ std::string zsh_script() {
         for (const std::string_view name : operand_names(command.form, false)) {
             option_row as_operand{};
             as_operand.kind = operand_kind(name);
-            out += "                '" + std::to_string(position++) + ":" + zsh_text(name) + ":" +
+            out += joined({"                '", std::to_string(position++), ":", zsh_text(name),
+                           ":"}) +
                    zsh_action(as_operand) + "' \\\n";
         }
         out.resize(out.size() - 3);
@@ -271,11 +281,11 @@ std::string fish_script() {
     }
     for (const zukpal_command& command : zukpal_commands()) {
         const std::string when =
-            " -n '__fish_seen_subcommand_from " + std::string(command.form.name) + "'";
+            joined({" -n '__fish_seen_subcommand_from ", command.form.name, "'"});
         for (const option_row& row : option_rows()) {
             if (!takes(command, row)) continue;
-            out += "complete -c zukpal" + when + " -l " + std::string(row.name.substr(2));
-            if (!row.short_name.empty()) out += " -s " + std::string(row.short_name.substr(1));
+            out += joined({"complete -c zukpal", when, " -l ", row.name.substr(2)});
+            if (!row.short_name.empty()) out += joined({" -s ", row.short_name.substr(1)});
             if (row.value == option_value::required) {
                 const std::string_view values = values_of(row);
                 if (!values.empty()) {
