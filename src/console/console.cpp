@@ -1,7 +1,5 @@
 #include "console/console.h"
 
-#include <cerrno>
-
 #include "io/checked_calls.h"
 #include "io/terminal.h"
 
@@ -19,15 +17,11 @@ bool quiet_console = false;
 // The errno of the first write to the data stream seen to fail, or 0.
 int data_failure = 0;
 
-// Notes why the data stream failed, the first time its error is seen: as
-// the write that failed left errno, or as `error` says when given.
-void note_data_failure(std::FILE* data, int error = 0) {
-    if (data_failure != 0) return;
-    if (error != 0) {
-        data_failure = error;
-    } else if (std::ferror(data) != 0) {
-        data_failure = errno != 0 ? errno : EIO;
-    }
+// Writes out what the data stream holds back; notes why it failed the
+// first time it is seen to: the errno of its first failed write, which the
+// io layer keeps.
+void flush_data(std::FILE* data) {
+    if (!flush_text(data) && data_failure == 0) data_failure = failed_now(io_call::console).error;
 }
 bool backslash_x_escaped = false;
 
@@ -64,9 +58,7 @@ std::string escaped_text(const char* text) {
 }
 
 int data_console_failure() {
-    std::FILE* data = data_now();
-    note_data_failure(data);
-    if (!flush_text(data)) note_data_failure(data, failed_now(io_call::console).error);
+    flush_data(data_now());
     return data_failure;
 }
 
@@ -87,18 +79,14 @@ void set_console_apart(std::FILE* data, std::FILE* diagnostics) {
 std::FILE* console() {
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
-    if (data != out) {
-        note_data_failure(data);
-        // A failed flush shows again at the data's own last flush.
-        if (!flush_text(data)) note_data_failure(data, failed_now(io_call::console).error);
-    }
+    // A failed flush shows again at the data's own last flush.
+    if (data != out) flush_data(data);
     if (clear_line != nullptr) clear_line();
     return out;
 }
 
 std::FILE* data_console() {
     std::FILE* out = data_now();
-    note_data_failure(out);
     std::FILE* diagnostics = diagnostics_now();
     if (diagnostics != out) {
         if (clear_line != nullptr) clear_line();
