@@ -121,8 +121,7 @@ bool write_text(std::FILE* stream, std::string_view text) {
     }
     // A write the buffer let through can still have failed inside: the
     // stream's error flag tells, while errno is still the write's.
-    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-        std::ferror(stream) == 0)
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::ferror(stream) == 0)
         return true;
     remember_failure(stream);
     return false;
