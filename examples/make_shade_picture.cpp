@@ -69,8 +69,8 @@ bool extract(const std::string& archive, const std::string& scratch, version& v)
     const std::string table = scratch + "/table.png", shield = scratch + "/shield.png";
     return zuk::examples::run_zukpal({"extract", archive, "colormap.pal", table, "--width", "256",
                                       "--force", "-q"}) == 0 &&
-           zuk::examples::run_zukpal({"extract", archive, "shield.mxs", shield, "--width", "32",
-                                      "--force", "-q"}) == 0 &&
+           zuk::examples::run_zukpal(
+               {"extract", archive, "shield.mxs", shield, "--width", "32", "--force", "-q"}) == 0 &&
            read_indexed(table, v.table) && read_indexed(shield, v.shield) &&
            v.table.indices.size() == 256 * table_rows &&
            v.shield.indices.size() == sprite_side * sprite_side;

@@ -27,6 +27,7 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "io/block_pass.h"
 #include "io/checked_calls.h"
 #include "io/folder_listing.h"
@@ -47,6 +48,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -234,15 +236,21 @@ struct decoded_picture {
 }  // namespace
 
 int insert_all_command(const command_line& line) {
-    const char* archive = line.operands[0].c_str();
-    const char* output = line.operands[1].c_str();
+    const char* output = shown_operand(line.operands[1]);
     const std::string folder = *line.all;
     art_options options;
     index_set kept;
     if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill"))
         return exit_failed;
-    archive_source source = open_archive_source(archive);
+    if (is_standard(folder)) {
+        say::folder_is_standard_output("--all");
+        return exit_failed;
+    }
+    // The archive is opened once: every read of it, to its end, goes through this descriptor.
+    archive_source source = open_archive_operand(line.operands[0]);
+    const char* archive = source.path;
     console_progress progress = walk_progress(line);
+    if (archive_refused(source, "insert --all")) return exit_failed;
     palette colours{};
     if (!load_old_palette_of_input(source, colours, progress)) return exit_failed;
 
@@ -266,7 +274,7 @@ int insert_all_command(const command_line& line) {
         !match_pictures(line, folder, files, plan, notes, archive, pictures)) {
         return exit_failed;
     }
-    output_place out = look_at_output(output);
+    output_place out = look_at_output_operand(line.operands[1]);
     if (output_is_input(out, output, archive, source.identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failed;
@@ -280,7 +288,7 @@ int insert_all_command(const command_line& line) {
         return exit_failed;
 
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    flush_text(console());
+    flush_console();
     staged_output staged;
     if (!staged.open(out)) {
         report(status::cannot_open_output_file,
@@ -290,6 +298,10 @@ int insert_all_command(const command_line& line) {
     lump_rewriter rewriter(source.file.get(), staged.stream(),
                            threads_for_archive(source.file.get()), &plan.palette_blocks,
                            line.fill ? &colours : nullptr);
+    // Each picture's line with -v; without, a line on the terminal shows how
+    // far the pictures have got. What changes in a lump is said always.
+    progress_line inserting("inserting", !line.verbose, size_of(source.file.get()),
+                            pictures.size());
     const unsigned processors = usable_processors();
     ordered_jobs<decoded_picture> jobs(processors);
     const std::size_t most_jobs = 2 * std::max(processors, 1u);
@@ -301,6 +313,7 @@ int insert_all_command(const command_line& line) {
         decoded_picture done;
         if (!jobs.take(done)) return;
         held -= done.pixels;
+        inserting.advance(done.indices.size());
         const folder_picture& picture = pictures[next++];
         if (failed) return;
         const char* path = picture.path.c_str();
@@ -324,7 +337,8 @@ int insert_all_command(const command_line& line) {
             const planned_lump& lump = plan.lumps[*picture.lump];
             const std::vector<unsigned char>& tail = tails[*picture.lump];
             done.indices.insert(done.indices.end(), tail.begin(), tail.end());
-            say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path);
+            if (line.verbose)
+                say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path);
             const std::size_t bytes =
                 (lump.kind == lump_kind::palette_index ? pal_header_bytes : 0) +
                 done.indices.size();
@@ -332,7 +346,8 @@ int insert_all_command(const command_line& line) {
                 say::lump_resized(upper_cased(lump.stored).c_str(), bytes, lump.data_bytes);
             written = rewriter.replace(lump.size_at, lump.data_bytes, lump.kind, done.indices);
         } else {
-            say::inserted(upper_cased(picture.new_name).c_str(), done.width, done.height, path);
+            if (line.verbose)
+                say::inserted(upper_cased(picture.new_name).c_str(), done.width, done.height, path);
             say::new_lump(upper_cased(picture.new_name).c_str(), done.indices.size());
             if (!rest_copied) {
                 rest_copied = true;
@@ -393,7 +408,7 @@ int insert_all_command(const command_line& line) {
         staged.discard();
         return exit_failed;
     }
-    return commit_output(staged, output) ? exit_success : exit_failed;
+    return commit_output(staged, output, out.standard_output) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

@@ -9,6 +9,8 @@
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
 #include "pictures/png_palette.h"
+#include "zukpal/file_kinds.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -24,6 +26,8 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
                   colour_limit limit = colour_limit::at_most_256) {
     result = import_any_palette(data, path, limit);
     if (result.fault == import_fault::none) return true;
+    if (result.fault == import_fault::unknown_format && palette_is_an_archive(path, data))
+        return false;
     say::palette_fault(path, result);
     return false;
 }
@@ -133,10 +137,16 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
 }
 
 bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
-                       remap_inputs& inputs, archive_progress& progress) {
-    inputs.palette_file = open_palette_source(new_palette_path);
-    inputs.archive = open_archive_source(archive);
-    return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
+                       remap_inputs& inputs, archive_progress& progress, const char* command) {
+    const std::string archive_name = archive;
+    const std::string palette_name = new_palette_path;
+    if (standard_input_twice({&archive_name, &palette_name})) return false;
+    inputs.palette_file = is_standard(palette_name) ? open_palette_operand(palette_name)
+                                                    : open_palette_source(new_palette_path);
+    inputs.archive = is_standard(archive_name) ? open_archive_operand(archive_name)
+                                               : open_archive_source(archive);
+    return !archive_refused(inputs.archive, command) &&
+           !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
            load_palette_of_any_kind(inputs.palette_file, inputs.archive, inputs.new_colours, note,
                                     progress, &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
@@ -156,12 +166,23 @@ index_set padding_of(const remap_inputs& inputs) { return padding_past(inputs.ne
 index_set padding_of(const several_inputs& inputs) { return padding_past(inputs.new_count); }
 
 bool load_several_inputs(std::span<const std::string> archives, const char* new_palette_path,
-                         padding_note note, several_inputs& inputs, archive_progress& progress) {
-    inputs.palette_file = open_palette_source(new_palette_path);
-    for (const std::string& path : archives)
-        inputs.archives.push_back({open_archive_source(path.c_str()), {}});
+                         padding_note note, several_inputs& inputs, archive_progress& progress,
+                         const char* command) {
+    const std::string palette_name = new_palette_path;
+    std::vector<const std::string*> names = {&palette_name};
+    for (const std::string& path : archives) names.push_back(&path);
+    if (standard_input_twice(names)) return false;
+    inputs.palette_file = is_standard(palette_name) ? open_palette_operand(palette_name)
+                                                    : open_palette_source(new_palette_path);
+    for (const std::string& path : archives) {
+        inputs.archives.push_back(
+            {is_standard(path) ? open_archive_operand(path) : open_archive_source(path.c_str()),
+             {}});
+    }
     for (archive_input& input : inputs.archives) {
-        if (console_is_an_input(&input.archive, nullptr, progress)) return false;
+        if (archive_refused(input.archive, command) ||
+            console_is_an_input(&input.archive, nullptr, progress))
+            return false;
     }
     if (console_is_an_input(nullptr, &inputs.palette_file, progress)) return false;
     for (std::size_t i = 1; i < inputs.archives.size(); ++i) {

@@ -59,8 +59,10 @@ index_set padding_of(const remap_inputs& inputs);
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of
 // any fault.
+// `-` names standard input, which a pipe can be only where `command` reads
+// the archive once.
 bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
-                       remap_inputs& inputs, archive_progress& progress);
+                       remap_inputs& inputs, archive_progress& progress, const char* command);
 
 // Several archives onto one new palette, each with its own old palette.
 struct archive_input {
@@ -78,8 +80,10 @@ struct several_inputs {
 // the palette file as one of the archives), then loads the new palette and
 // each archive's own in turn, telling `progress`; says when an archive's
 // palette differs from the first one's. Prints the message of any fault.
+// `-` names standard input, as for load_remap_inputs.
 bool load_several_inputs(std::span<const std::string> archives, const char* new_palette_path,
-                         padding_note note, several_inputs& inputs, archive_progress& progress);
+                         padding_note note, several_inputs& inputs, archive_progress& progress,
+                         const char* command);
 
 // The entries that its file does not hold.
 index_set padding_of(const several_inputs& inputs);

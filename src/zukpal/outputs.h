@@ -53,7 +53,8 @@ bool write_output_in(const output_directory& folder, const std::string& name, bo
                      std::span<const std::uint8_t> data);
 
 // Puts a written output in place and says "wrote"; prints the fault
-// otherwise, the old file then as it was.
-bool commit_output(staged_output& staged, const char* path);
+// otherwise, the old file then as it was. Standard output whose reader went
+// away took what it wanted: that is no fault.
+bool commit_output(staged_output& staged, const char* path, bool to_standard_output = false);
 
 }  // namespace zuk

@@ -15,7 +15,9 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "io/file_name.h"
+#include "io/process_setup.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -24,6 +26,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 #include "zukpal/table_options.h"
 
 namespace zuk {
@@ -86,7 +89,7 @@ int remap_command(const command_line& line) {
     if (!load_several_inputs(
             archives, palette_path,
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-            progress)) {
+            progress, "remap")) {
         return exit_failed;
     }
     if (line.fill && !fill_for_inputs(line, inputs, palette_path, choices, other_walks))
@@ -99,17 +102,21 @@ int remap_command(const command_line& line) {
         std::optional<rewrite_dither> lumps;
         if (dither.on) {
             std::vector<std::uint32_t> widths;
+            progress_line finding("finding the widths", !walk_lines,
+                                  size_of(input.archive.file.get()), 0);
             if (!dither_widths(input.archive, shapes, dither, input.old_colours, widths,
-                               other_walks))
+                               other_walks, line.verbose, &finding))
                 return exit_failed;
             dithering.emplace(input.old_colours, inputs.new_colours, choices, dither.strength);
             lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
         }
+        const bool to_standard_output = !several && is_standard(line.operands[2]);
         const remap_files files{.input = input.archive.path,
                                 .archive = input.archive.file.get(),
                                 .palette = inputs.palette_file.path,
-                                .output = outputs[i].c_str(),
-                                .palette_identity = inputs.palette_file.identity};
+                                .output = several ? outputs[i].c_str() : shown_operand(outputs[i]),
+                                .palette_identity = inputs.palette_file.identity,
+                                .to_standard_output = to_standard_output};
         // No output may be another archive given: they are all read before
         // the first is replaced.
         const replace_check replace = [&](const output_place& place) {
@@ -124,25 +131,32 @@ int remap_command(const command_line& line) {
         std::optional<rewrite_tables> rekeyed;
         if (tables.rekey)
             rekeyed = rewrite_tables_of(tables, input.old_colours, inputs.new_colours, choices);
-        if (!rewrite_archive_staged(files, input.old_colours, inputs.new_colours, choices, replace,
-                                    progress, lumps ? &*lumps : nullptr,
-                                    rekeyed ? &*rekeyed : nullptr, &staged[i])) {
-            return exit_failed;
-        }
+        // Without the walk's lines, a line on the terminal shows how far the rewrite has got.
+        progress_line remapping("remapping", !walk_lines, size_of(input.archive.file.get()), 0);
+        progress.show_on(&remapping);
+        const bool done = rewrite_archive_staged(
+            files, input.old_colours, inputs.new_colours, choices, replace, progress,
+            lumps ? &*lumps : nullptr, rekeyed ? &*rekeyed : nullptr, &staged[i]);
+        progress.show_on(nullptr);
+        if (!done) return exit_failed;
     }
-    // Then each renamed into place, in turn.
+    // Then each renamed into place, in turn. A reader of standard output that
+    // went away took what it wanted.
     for (std::size_t i = 0; i < staged.size(); ++i) {
-        if (!staged[i].commit()) {
+        const bool to_standard_output = !several && is_standard(line.operands[2]);
+        const char* output = several ? outputs[i].c_str() : shown_operand(outputs[i]);
+        if (!staged[i].commit() &&
+            !(to_standard_output && reader_went_away(staged[i].failure().error))) {
             if (i == 0) {
-                report(status::write_error,
-                       {.output = outputs[i].c_str(), .error = staged[i].failure().error});
+                report(status::write_error, {.output = output, .error = staged[i].failure().error});
             } else {
-                say::outputs_replaced_before(outputs[i].c_str(), staged[i].failure().error,
+                say::outputs_replaced_before(output, staged[i].failure().error,
                                              std::span(outputs).first(i), staged.size() - i);
             }
             return exit_failed;
         }
-        if (several || !walk_lines) say::wrote(outputs[i].c_str());
+        // Without the walk's lines, the end is said as every other command says it.
+        if (several || !walk_lines) say::wrote(output);
     }
     return exit_success;
 }

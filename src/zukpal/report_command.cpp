@@ -6,6 +6,7 @@
 #include "archive/index_counts.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -28,6 +29,7 @@
 #include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 #include "zukpal/report_building.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -117,7 +119,7 @@ int several_report(const command_line& line, archive_progress& progress) {
     if (!load_several_inputs(
             archives, new_path,
             line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
-            progress)) {
+            progress, "report")) {
         return exit_failed;
     }
     bool one_palette = true;
@@ -193,6 +195,8 @@ int several_report(const command_line& line, archive_progress& progress) {
 }  // namespace
 
 int report_command(const command_line& line) {
+    // The picture on standard output: the table and the summary go to standard error.
+    if (line.png && is_standard(*line.png)) set_console_streams(console_streams::all_on_error);
     console_progress progress = walk_progress(line);
     if (line.operands.size() > 2) return several_report(line, progress);
     const char* archive = line.operands[0].c_str();

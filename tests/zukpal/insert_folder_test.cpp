@@ -93,13 +93,15 @@ TEST_F(InsertAll, UntouchedFilesGiveTheArchiveBack) {
         ASSERT_EQ(run.status, 0) << run.console;
         EXPECT_EQ(testing::read_file(out), before) << run.console;
     }
-    const auto run = run_zukpal({"insert", archive, "--all", art, out, "--force"});
+    // With -v, a line for each picture, in archive order, after the walk's lines.
+    const auto run = run_zukpal({"insert", archive, "--all", art, out, "--force", "-v"});
     const std::string at = art + "/";
-    EXPECT_EQ(run.console,
-              "HERO.MXS: 6 x 4 from " + at + "hero.mxs.png\n" + "../UP.MXS: 2 x 2 from " + at +
-                  "lump-0003.png\n" + "HERO.MXS: 2 x 2 from " + at + "lump-0004.png\n" +
-                  "SKY.PAL: 3 x 3 from " + at + "sky.pal.png\n" + "ODD.TIL: 3 x 2 from " + at +
-                  "odd.til.png\n" + "wrote " + out + "\n");
+    const std::string pictures =
+        "HERO.MXS: 6 x 4 from " + at + "hero.mxs.png\n" + "../UP.MXS: 2 x 2 from " + at +
+        "lump-0003.png\n" + "HERO.MXS: 2 x 2 from " + at + "lump-0004.png\n" +
+        "SKY.PAL: 3 x 3 from " + at + "sky.pal.png\n" + "ODD.TIL: 3 x 2 from " + at +
+        "odd.til.png\n" + "wrote " + out + "\n";
+    EXPECT_TRUE(run.console.ends_with("reading mas 1543\n" + pictures)) << run.console;
     // A transparent index in the pictures comes back as that index.
     const std::string clear = dir.path("clear");
     ASSERT_EQ(run_zukpal({"extract", archive, "--all", clear, "--transparent", "3", "--width",
@@ -125,17 +127,12 @@ TEST_F(InsertAll, EditedPicturesReplaceTheirLumpsAndOthersAreAdded) {
     picture_of("a.mxs.png", 2, 1, 43);
     const auto run = run_zukpal({"insert", archive, "--all", art, out});
     ASSERT_EQ(run.status, 0) << run.console;
-    const std::string at = art + "/";
-    EXPECT_EQ(run.console,
-              "HERO.MXS: 3 x 2 from " + at + "hero.mxs.png\n" + "HERO.MXS: 6 bytes, was 24\n" +
-                  "../UP.MXS: 2 x 2 from " + at + "lump-0003.png\n" + "HERO.MXS: 2 x 1 from " + at +
-                  "lump-0004.png\n" + "HERO.MXS: 2 bytes, was 4\n" + "ODD.TIL: 3 x 2 from " + at +
-                  "odd.til.png\n" + "ODD.TIL: 6 bytes, was 7\n" + "A.MXS: 2 x 1 from " + at +
-                  "a.mxs.png\n" +
-                  "A.MXS: a new lump of 2 bytes, added at the end of the archive\n" +
-                  "B.TIL: 1 x 2 from " + at + "b.til.png\n" +
-                  "B.TIL: a new lump of 2 bytes, added at the end of the archive\n" + "wrote " +
-                  out + "\n");
+    // What changes in a lump, without -v.
+    EXPECT_EQ(run.console, std::string("HERO.MXS: 6 bytes, was 24\n") +
+                               "HERO.MXS: 2 bytes, was 4\n" + "ODD.TIL: 6 bytes, was 7\n" +
+                               "A.MXS: a new lump of 2 bytes, added at the end of the archive\n" +
+                               "B.TIL: a new lump of 2 bytes, added at the end of the archive\n" +
+                               "wrote " + out + "\n");
     odd.pop_back();  // its tail was in shapes.txt
     const bytes expected = archive_builder()
                                .lump("notes.txt", {1, 2})

@@ -184,7 +184,8 @@ TEST_F(Palette, RefusesWhatItCannotDoAndWritesNothing) {
          "ERROR: the art holds no colour to design for: no colour-index lump, and no opaque "
          "pixel\n"},
         {{"palette", a, a + ".gpl", "--base", a},
-         "ERROR: " + a + ": not a palette file of a known kind (" + usage_names() + ")\n"},
+         "ERROR: " + a + " is a lump archive (" + std::to_string(testing::read_file(a).size()) +
+             " bytes), not a palette; zukpal export " + a + " OUT.gpl writes its palette\n"},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
