@@ -492,6 +492,10 @@ const palette_kind_row* written_kind(std::string_view name) {
     return nullptr;
 }
 
+std::string_view written_ending_of(const palette_kind_row& row) {
+    return is_written(row) ? written_ending(row) : std::string_view();
+}
+
 std::string written_endings() {
     std::vector<const palette_kind_row*> rows;
     for (const palette_kind_row& row : kinds) {

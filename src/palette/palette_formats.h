@@ -116,6 +116,9 @@ const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data,
 const palette_kind_row* written_kind(std::string_view name);
 // The endings written_kind knows, as a message lists them: ".mas, .gpl, ...".
 std::string written_endings();
+// The ending a file of this kind is written under (".gpl"), or empty when
+// zukpal writes none.
+std::string_view written_ending_of(const palette_kind_row& row);
 // The kind the file's first bytes name, or null.
 const palette_kind_row* kind_by_start(std::span<const std::uint8_t> start);
 // The kinds as the usage and the unknown kind's message list them: "GIMP,

@@ -5,6 +5,8 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "palette/palette_formats.h"
+#include "web/json_text.h"
 #include "web/page_answers.h"
 #include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
@@ -30,7 +32,35 @@ constexpr command_form page_forms[] = {
                 id::dither_lumps, id::tables}},
     {"page-art", "ARCHIVE OUT.json OUT.rgba",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
+    {"page-kinds", "OUT.json", option_set{}},
 };
+
+// The palette kinds, in the usage text's order: each one's name as import
+// says it, as the usage lists it, the endings its files have, and the
+// ending that palette and export write it under, or null.
+int page_kinds(const command_line& line) {
+    json_text json;
+    json.begin_object().key("kinds").begin_array();
+    for (const palette_kind_row& row : palette_kinds()) {
+        json.begin_object()
+            .key("name")
+            .string(row.name)
+            .key("usage")
+            .string(row.usage_name)
+            .key("extensions")
+            .string(row.extensions)
+            .key("written");
+        const std::string_view ending = written_ending_of(row);
+        if (ending.empty()) {
+            json.null();
+        } else {
+            json.string(ending);
+        }
+        json.end_object();
+    }
+    json.end_array().end_object();
+    return write_answer(line.operands[0], json.text()) ? exit_success : exit_failed;
+}
 
 }  // namespace
 
@@ -44,6 +74,7 @@ int run_page(int argc, char** argv) {
     if (parsed.fault != parse_fault::none) return say_usage_fault(parsed, nullptr);
     if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-lumps") return page_lumps(line);
+    if (line.command == "page-kinds") return page_kinds(line);
     return page_lump(line, line.command == "page-lump");
 }
 
