@@ -689,6 +689,9 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
     std::filesystem::create_directory(dir.path("sub"));
     const std::string b = dir.write("sub/b.zuk", second);
     const std::string mods = dir.path("mods");
+    // DIR/NAME as the system joins them: a backslash on Windows.
+    const std::string mods_a = (std::filesystem::path(mods) / "a.zuk").string();
+    const std::string mods_b = (std::filesystem::path(mods) / "b.zuk").string();
     const auto alone = [&](const std::string& archive) {
         std::filesystem::remove(out);
         const auto run = testing::run_zukpal({"remap", archive, mas, out});
@@ -698,7 +701,7 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
     const auto [b_lines, b_bytes] = alone(b);
     const std::string differs = "the palette of " + b + " differs from that of " + a +
                                 " in entries 1-254; each archive's indices stand for its own\n";
-    const std::string wrote = "wrote " + mods + "/a.zuk\nwrote " + mods + "/b.zuk\n";
+    const std::string wrote = "wrote " + mods_a + "\nwrote " + mods_b + "\n";
     const auto quiet = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
     ASSERT_EQ(quiet.status, 0) << quiet.console;
     EXPECT_EQ(quiet.console, differs + wrote);
@@ -736,9 +739,8 @@ TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
 
     const auto twice = testing::run_zukpal({"remap", "--out-dir", mods, a, dir.path("a.zuk"), mas});
     EXPECT_EQ(twice.status, 1);
-    EXPECT_EQ(twice.console, "ERROR: " + dir.path("a.zuk") + " would be written as " + mods +
-                                 "/a.zuk, as an archive before it is; give each archive its own "
-                                 "name\n");
+    EXPECT_EQ(twice.console, "ERROR: " + dir.path("a.zuk") + " would be written as " + mods_a +
+                                 ", as an archive before it is; give each archive its own name\n");
     const auto onto_input = testing::run_zukpal({"remap", "--out-dir", dir.path(""), a, mas});
     EXPECT_EQ(onto_input.status, 1);
     EXPECT_NE(onto_input.console.find("are the same file"), std::string::npos)
