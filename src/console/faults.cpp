@@ -66,6 +66,15 @@ bool report(status result, const fault_site& site) {
         case status::too_small:
             lump_fault("too small", site.lump);
             break;
+        case status::negative_size: {
+            std::string shown;
+            print_text(console(),
+                       "ERROR: bad ZUK file (lump %s's size field reads %d, %u as unsigned); "
+                       "without --strict it is taken as empty, as zukremap does\n",
+                       shown_name(site.lump, shown), site.number,
+                       static_cast<std::uint32_t>(site.number));
+            break;
+        }
         case status::cannot_open_mas_file:
             failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;

@@ -36,6 +36,7 @@ class list_visitor final : public lump_visitor {
 int list_command(const command_line& line) {
     archive_source archive = open_archive_source(line.operands[0].c_str());
     console_progress progress = walk_progress(line);
+    progress.set_negative_sizes(console_progress::negative_sizes::warned);
     if (console_is_an_input(&archive, nullptr, progress)) return exit_failure;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
         return exit_failure;
@@ -43,7 +44,9 @@ int list_command(const command_line& line) {
     list_visitor visitor;
     const bool listed = walk_open_archive(
         archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
-        [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
+        [&](block_pass& pass, lump_header& lump) {
+            return walk_lumps(pass, visitor, lump, &progress);
+        },
         progress);
     if (!listed) return exit_failure;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };

@@ -85,6 +85,7 @@ int report_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     console_progress progress = walk_progress(line);
+    progress.set_negative_sizes(console_progress::negative_sizes::warned);
     built_report built;
     if (!build_report(line, progress, built)) return exit_failure;
     const remap_inputs& inputs = built.inputs;
