@@ -436,12 +436,11 @@ void new_lump_kind(const char* name, const char* archive) {
 
 // Pictures brought in.
 
-void transparent_without_option(const char* path, unsigned x, unsigned y) {
+void transparent_without_option(const char* path, unsigned x, unsigned y, bool first) {
     print_text(console(),
-               "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-               "to write them "
-               "as that index\n",
-               shown_text(path).c_str(), x, y);
+               "ERROR: %s has transparent pixels (%s at %u, %u); give --transparent INDEX to "
+               "write them as that index\n",
+               shown_text(path).c_str(), first ? "the first" : "one", x, y);
 }
 
 void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
