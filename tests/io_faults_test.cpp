@@ -2,8 +2,9 @@
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
 // and with ENOSPC, that call alone and (persistent) every call from it on.
-// A run that fails ends with an ERROR: line and -1 (zukpal's naming the
-// reason injected, zukremap's as it always was), and leaves every input and
+// A run that fails ends with an ERROR: line and -1 that names the file of
+// the call that failed (zukpal's with the reason injected, zukremap's as it
+// always was), and leaves every input and
 // every old output as they were, and no temporary file; zukremap keeps what
 // it wrote, as documented, and extract --all the files it wrote whole before
 // the failure. A run that the fault does not stop (a failed close of a file
@@ -126,6 +127,14 @@ class IoFaults : public ::testing::Test {
     }();
 };
 
+// The name a message gives the file of a call: a temporary file's, "."
+// and the first bytes of its final name and ".XXXXXX", is that name's.
+std::string named_file(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.starts_with('.') && name.size() > 8) name = name.substr(1, name.size() - 8);
+    return name;
+}
+
 // The console as it would be had one write of it been left out: what the
 // clean run printed, with one piece cut out (or none, for a failed flush).
 bool is_with_a_piece_cut_out(const std::string& console, const std::string& clean) {
@@ -235,9 +244,17 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                     } else {
                         EXPECT_NE(line.find(reason), std::string::npos) << where << ": " << line;
                     }
-                    // And it names one of the command's files.
-                    EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
-                        << where << ": " << line;
+                    // And it names the file of the call that failed, where the
+                    // system tells it; else, or when more calls failed after it,
+                    // one of the command's files.
+                    const std::string file = named_file(plan.failed_file);
+                    if (!persistent && !file.empty()) {
+                        EXPECT_NE(line.find(file), std::string::npos)
+                            << where << ", on " << plan.failed_file << ": " << line;
+                    } else {
+                        EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
+                            << where << ": " << line;
+                    }
                     for (const auto& [name, data] : after) {
                         EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
                         const bool old = before.count(name) == 1 && before.at(name) == data;
