@@ -192,8 +192,9 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         {"insert, a new lump", false, {"insert", "game.zuk", "new.mxs", "art.png", "old.zuk"}},
         {"list", false, {"list", "game.zuk"}, false, true},
     };
-    std::printf("%-24s %6s %6s | %-15s | %-15s | %-21s | %s\n", "", "", "", "single", "persistent",
-                "console", "");
+    // Both lines begin with "command", as CI takes the table from there.
+    std::printf("%-38s | %-15s | %-15s | %-21s |\n", "command", "each call alone", "and each after",
+                "each console write");
     std::printf("%-24s %6s %6s | %6s %8s | %6s %8s | %6s %6s %7s | %s\n", "command", "calls",
                 "runs", "failed", "went on", "failed", "went on", "writes", "failed", "went on",
                 "the calls that it went on after, alone and persistent");

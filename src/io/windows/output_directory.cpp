@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -55,15 +56,31 @@ bool output_directory::open(const char* path) {
     const std::filesystem::path folder = file_path(path);
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) std::filesystem::create_directories(folder, error);
-    if (call_fails(io_call::open)) return false;
+    if (call_fails(io_call::open, path)) return false;
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    // The reason a message gives, in errno's terms, as POSIX's open says it.
+    if (handle == INVALID_HANDLE_VALUE) {
+        switch (GetLastError()) {
+            case ERROR_FILE_NOT_FOUND:
+            case ERROR_PATH_NOT_FOUND:
+                errno = ENOENT;
+                break;
+            case ERROR_ACCESS_DENIED:
+                errno = EACCES;
+                break;
+            default:
+                errno = EIO;
+                break;
+        }
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
+        errno = ENOTDIR;
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
