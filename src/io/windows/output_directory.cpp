@@ -60,27 +60,12 @@ bool output_directory::open(const char* path) {
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    // The reason a message gives, in errno's terms, as POSIX's open says it.
-    if (handle == INVALID_HANDLE_VALUE) {
-        switch (GetLastError()) {
-            case ERROR_FILE_NOT_FOUND:
-            case ERROR_PATH_NOT_FOUND:
-                errno = ENOENT;
-                break;
-            case ERROR_ACCESS_DENIED:
-                errno = EACCES;
-                break;
-            default:
-                errno = EIO;
-                break;
-        }
-        return false;
-    }
+    if (handle == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
-        errno = ENOTDIR;
+        errno = ENOTDIR;  // the reason a message gives, as POSIX's open says it
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
