@@ -276,7 +276,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         run(c.zukremap, arguments, &counting_console);
         const std::uint64_t writes = counting_console.counted.load();
         EXPECT_GT(writes, 0u) << c.what;
-        int console_failed = 0;
+        std::uint64_t console_failed = 0;
         for (std::uint64_t n = 1; n <= writes; ++n) {
             lay_out();
             io_fault_plan plan;
@@ -297,13 +297,14 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
             EXPECT_TRUE(is_with_a_piece_cut_out(shown, clean.console)) << where << ":\n" << shown;
             EXPECT_TRUE(files_in(dir.path("work")) == done) << where;
             EXPECT_EQ(faulty.status, c.console_is_the_product ? 1 : 0) << where;
-            console_failed += faulty.status != 0;
+            if (faulty.status != 0) ++console_failed;
         }
-        std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6d %7llu | %s; %s\n", c.what,
+        std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6llu %7llu | %s; %s\n", c.what,
                     static_cast<unsigned long long>(calls), modes[0].runs, modes[0].failed,
                     modes[0].runs - modes[0].failed, modes[1].failed,
                     modes[1].runs - modes[1].failed, static_cast<unsigned long long>(writes),
-                    console_failed, static_cast<unsigned long long>(writes) - console_failed,
+                    static_cast<unsigned long long>(console_failed),
+                    static_cast<unsigned long long>(writes - console_failed),
                     modes[0].calls_gone_on().c_str(), modes[1].calls_gone_on().c_str());
     }
 }
