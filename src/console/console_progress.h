@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/progress.h"
+#include "console/progress_line.h"
 
 namespace zuk {
 
@@ -34,11 +35,20 @@ class console_progress final : public archive_progress {
     enum class negative_sizes { unsaid, warned, refused };
     void set_negative_sizes(negative_sizes sizes) { negative_sizes_ = sizes; }
 
+    // Each lump the walk passes advances `line` (null: none), which shows
+    // how far the walk has got where the walk's lines are not said.
+    void show_on(progress_line* line) { line_ = line; }
+
   private:
+    void passed(std::int32_t size) {
+        if (line_ != nullptr && size > 0) line_->advance(static_cast<std::uint64_t>(size));
+    }
+
     bool walk_lines_;
     bool reasons_;
     negative_sizes negative_sizes_ = negative_sizes::unsaid;
     bool warned_ = false;
+    progress_line* line_ = nullptr;
 };
 
 }  // namespace zuk
