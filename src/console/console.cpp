@@ -1,5 +1,8 @@
 #include "console/console.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "io/terminal.h"
 
 namespace zuk {
@@ -9,6 +12,18 @@ std::FILE* console_stream = nullptr;
 // Whether the console is a terminal: -1 until first asked.
 int console_terminal = -1;
 bool quiet_console = false;
+
+// The walk's lines held back: a large piece goes out in one write.
+constexpr std::size_t held_bytes = 64 * 1024;
+char held[held_bytes];
+std::size_t held_count = 0;
+
+std::FILE* stream() { return console_stream != nullptr ? console_stream : stdout; }
+
+bool on_terminal() {
+    if (console_terminal == -1) console_terminal = is_terminal(stream()) ? 1 : 0;
+    return console_terminal == 1;
+}
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -33,19 +48,53 @@ std::string escaped_text(const char* text) {
     return buffer;
 }
 
-void set_console(std::FILE* stream) {
-    console_stream = stream;
+void console_release() {
+    if (held_count == 0) return;
+    std::fwrite(held, 1, held_count, stream());
+    held_count = 0;
+}
+
+void set_console(std::FILE* new_stream) {
+    console_release();
+    console_stream = new_stream;
     console_terminal = -1;
 }
 
-std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
+std::FILE* console() {
+    console_release();
+    return stream();
+}
+
+void console_put(std::string_view text) {
+    if (text.size() > held_bytes - held_count) {
+        console_release();
+        if (text.size() > held_bytes) {
+            std::fwrite(text.data(), 1, text.size(), stream());
+            return;
+        }
+    }
+    std::memcpy(held + held_count, text.data(), text.size());
+    held_count += text.size();
+}
+
+void console_put(std::int32_t number) {
+    // "-2147483648" at the most.
+    constexpr std::size_t longest = 11;
+    if (held_bytes - held_count < longest) console_release();
+    held_count = static_cast<std::size_t>(
+        std::to_chars(held + held_count, held + held_bytes, number).ptr - held);
+}
+
+void console_end_line() {
+    console_put("\n");
+    if (held_count == held_bytes || on_terminal()) console_release();
+}
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {
-    if (console_terminal == -1) console_terminal = is_terminal(console()) ? 1 : 0;
-    if (console_terminal == 0) return name;
+    if (!on_terminal()) return name;
     escape(name, buffer);
     return buffer.c_str();
 }

@@ -2,13 +2,28 @@
 // caller (a test, the fuzzer) hands it another one.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zuk {
 
+// Every write to the console takes its stream from console(), which first
+// writes out the walk's lines held back (below), so that they stay in order.
 void set_console(std::FILE* stream);
 std::FILE* console();
+
+// The walk's lines, one for each lump, are put together by hand in a buffer
+// of the console's own and written out in large pieces: an archive of
+// millions of lumps then costs no formatting call for each. A line is its
+// texts and numbers put in turn, then ended; on a terminal it is shown as it
+// ends.
+void console_put(std::string_view text);
+void console_put(std::int32_t number);
+void console_end_line();
+// Writes out the lines held back, as console() does.
+void console_release();
 
 // A quiet console says only the faults: zukpal's --quiet. Every other line
 // (progress, tables, hints, "wrote") is left out while it is set.

@@ -14,6 +14,8 @@ class console_progress final : public archive_progress {
     enum class lines { faults_only, walk_and_faults };
     explicit console_progress(lines said = lines::walk_and_faults)
         : walk_lines_(said == lines::walk_and_faults) {}
+    // The walk's lines held back go out with the run's end.
+    ~console_progress();
 
     void reading_mas(std::int32_t size) override;
     void reading_old_palette() override;
