@@ -1,9 +1,9 @@
 // Writes a well-formed archive of about the given size for the throughput
 // benchmark: a MAS lump first, then 64 KiB MXS and TIL lumps, with a PAL and
 // an other lump every sixteen; and a palette file to move it onto. With
-// LUMP_BYTES, the lumps hold that many bytes; below 16, they are the
-// smallest an archive of millions of lumps holds: a name of five
-// characters ("A.MXS") and LUMP_BYTES bytes of art, with an other lump
+// LUMP_BYTES, the lumps hold that many bytes; below 64, they are the
+// lumps of an archive of millions: a name of five characters ("A.MXS") and
+// LUMP_BYTES bytes of art (46 bytes a lump with 36), with an other lump
 // every sixteen and no PAL lump (whose header alone is seven bytes).
 //
 //   make_bench_archive ARCHIVE PALETTE [KIB [LUMP_BYTES]]   (KIB defaults to 262144, 256 MiB)
@@ -20,7 +20,7 @@ using zuk::bytes;
 
 constexpr std::size_t default_lump_bytes = 64 * 1024;
 // Below this many bytes a lump, the names are of five characters.
-constexpr std::size_t tiny_lump = 16;
+constexpr std::size_t tiny_lump = 64;
 
 // Pixels that use every index, from a small xorshift generator.
 bytes pixels(std::uint32_t& state, std::size_t count) {
