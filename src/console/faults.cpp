@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/messages.h"
@@ -293,7 +294,55 @@ void cannot_write_standard_output() {
 
 // The command line.
 
-void unknown_command(const char* command) { file_fault("ERROR: unknown command %s\n", command); }
+namespace {
+
+// " (did you mean X?)", or nothing.
+std::string meant(const char* nearest) {
+    std::string text;
+    if (*nearest != '\0') text.append(" (did you mean ").append(nearest).append("?)");
+    return text;
+}
+
+}  // namespace
+
+void unknown_command(const char* command, const char* nearest) {
+    std::fprintf(console(), "ERROR: unknown command %s%s\n", shown_text(command).c_str(),
+                 meant(nearest).c_str());
+}
+void unknown_option(const char* option, const char* nearest) {
+    std::fprintf(console(), "ERROR: unknown option %s%s\n", shown_text(option).c_str(),
+                 meant(nearest).c_str());
+}
+void option_not_taken(const char* command, const char* option) {
+    std::fprintf(console(), "ERROR: %s does not take %s\n", command, option);
+}
+void missing_value(const char* option, const char* label) {
+    std::fprintf(console(), "ERROR: %s needs a%s %s\n", option,
+                 std::string_view("AEIOU").find(label[0]) == std::string_view::npos ? "" : "n",
+                 label);
+}
+void value_not_taken(const char* option) {
+    std::fprintf(console(), "ERROR: %s takes no value\n", option);
+}
+void repeated_option(const char* option) {
+    std::fprintf(console(), "ERROR: %s is given twice\n", option);
+}
+void missing_operand(const char* command, const char* operand) {
+    std::fprintf(console(), "ERROR: %s needs %s\n", command, operand);
+}
+void extra_operands(const std::vector<std::string>& extra, const char* command,
+                    const char* operands, const char* apart) {
+    std::string words;
+    for (const std::string& word : extra) words.append(" ").append(shown_text(word.c_str()));
+    std::fprintf(console(), "ERROR: extra operand%s%s: %s takes %s", extra.size() == 1 ? "" : "s",
+                 words.c_str(), command, operands);
+    if (*apart != '\0') {
+        std::fprintf(console(), "; %s takes its value only as %s=%s", apart, apart,
+                     shown_text(extra.front().c_str()).c_str());
+    }
+    std::fputs("\n", console());
+}
+void quiet_and_verbose() { std::fputs("ERROR: -q and -v cannot go together\n", console()); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
 }

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "archive/status.h"
 #include "io/whole_file.h"
@@ -56,8 +58,20 @@ void cannot_make_directory(const char* path);
 // On standard error: standard output could not take the lines written to it.
 void cannot_write_standard_output();
 
-// The command line: each option's text as given.
-void unknown_command(const char* command);
+// The command line: each option's text as given. `nearest` is the word
+// meant, or empty.
+void unknown_command(const char* command, const char* nearest);
+void unknown_option(const char* option, const char* nearest);
+void option_not_taken(const char* command, const char* option);
+void missing_value(const char* option, const char* label);
+void value_not_taken(const char* option);
+void repeated_option(const char* option);
+void missing_operand(const char* command, const char* operand);
+// Operands past those the command takes (`operands`, their names); `apart`
+// is the option with an optional value given right before them, or empty.
+void extra_operands(const std::vector<std::string>& extra, const char* command,
+                    const char* operands, const char* apart);
+void quiet_and_verbose();
 void bad_width(const char* text);
 void bad_scale(const char* text);
 void bad_transparent(const char* text);

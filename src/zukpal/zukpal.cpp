@@ -37,21 +37,14 @@ int run_zukpal(int argc, char** argv) {
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);
-    if (command != nullptr && argc == 3 && is_help(argv[2])) {
+    command_line line;
+    const parse_result parsed = parse_command_line(
+        argc, argv, command == nullptr ? nullptr : &command->form, command_names(), line);
+    if (parsed.fault != parse_fault::none)
+        return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
+    if (line.help) {
         std::fputs(command_help_text(*command).c_str(), console());
         return exit_success;
-    }
-    command_line line;
-    switch (parse_command_line(argc, argv, command == nullptr ? nullptr : &command->form, line)) {
-        case parse_result::ok:
-            break;
-        case parse_result::unknown_command:
-            say::unknown_command(argv[1]);
-            say_zukpal_usage();
-            return exit_failure;
-        case parse_result::usage:
-            say_zukpal_usage();
-            return exit_failure;
     }
     set_console_quiet(line.quiet);
     const int status = command->console_is_the_product ? console_delivered(command->run(line))
