@@ -22,18 +22,6 @@ constexpr std::size_t default_lump_bytes = 64 * 1024;
 // Below this many bytes a lump, the names are of five characters.
 constexpr std::size_t tiny_lump = 64;
 
-// Pixels that use every index, from a small xorshift generator.
-bytes pixels(std::uint32_t& state, std::size_t count) {
-    bytes data(count);
-    for (unsigned char& byte : data) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<unsigned char>(state >> 24);
-    }
-    return data;
-}
-
 // The nth lump's name: a PAL lump and an other lump every sixteen, MXS and
 // TIL lumps between them; five characters for tiny lumps.
 std::string lump_name(int n, std::size_t lump_bytes) {
@@ -98,7 +86,7 @@ int main(int argc, char** argv) {
                           .lump("palette.mas", zuk::palette_block_data(old_colours))
                           .build()) &&
          ok;
-    std::uint32_t state = 2463534242u;
+    std::uint32_t state = zuk::noise_seed;
     std::uint64_t written = 1543 + 16;
     for (int n = 0; ok && written < target; ++n) {
         const std::string name = lump_name(n, lump_bytes);
@@ -106,7 +94,8 @@ int main(int argc, char** argv) {
         if (written + header >= target) break;
         const std::uint64_t room = target - written - header;
         const auto data_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(lump_bytes, room));
-        const bytes lump = zuk::archive_builder().lump(name, pixels(state, data_bytes)).build();
+        const bytes lump =
+            zuk::archive_builder().lump(name, zuk::noise_pixels(state, data_bytes)).build();
         ok = put(archive, lump);
         written += lump.size();
     }

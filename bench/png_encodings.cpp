@@ -121,10 +121,9 @@ int main(int argc, char** argv) {
                         bytes = png.size();
                     }
                     std::sort(times.begin(), times.end());
-                    std::printf("%-16s %-9s %-8s %5d %10zu %9.2f\n", label.c_str(),
-                                filter_name(filter),
-                                strategy == png_strategy::runs ? "rle" : "default", level, bytes,
-                                times[2]);
+                    std::printf(
+                        "%-16s %-9s %-8s %5d %10zu %9.2f\n", label.c_str(), filter_name(filter),
+                        strategy == png_strategy::runs ? "rle" : "default", level, bytes, times[2]);
                 }
             }
         }
