@@ -41,9 +41,8 @@ std::uint64_t sum_of(std::span<const std::uint16_t> parts) {
 }  // namespace
 
 bool lag_distances::colours_fit(const palette& colours) {
-    return std::all_of(colours.begin(), colours.end(), [](const colour& c) {
-        return c.red < 64 && c.green < 64 && c.blue < 64;
-    });
+    return std::all_of(colours.begin(), colours.end(),
+                       [](const colour& c) { return c.red < 64 && c.green < 64 && c.blue < 64; });
 }
 
 lag_distances::lag_distances(std::span<const std::span<const unsigned char>> sample,
