@@ -31,6 +31,12 @@ if (zukThreads.isMainThread && !zukWritesNothing) {
       if (message.forget !== undefined) files.delete(message.forget);
     }
     channel.port1.on('message', take);
+    // Node made standard output and error non-blocking, where they are
+    // pipes: the worker's writes would then fail once a pipe is full, and
+    // its lines be lost, where the native tools wait for the reader.
+    [process.stdout, process.stderr].forEach(function (stream) {
+      if (stream._handle && stream._handle.setBlocking) stream._handle.setBlocking(true);
+    });
     var worker = new zukThreads.Worker(__filename, {
       argv: process.argv.slice(2),
       workerData: { port: channel.port2 },

@@ -66,6 +66,7 @@ std::FILE* console() {
 }
 
 void console_put(std::string_view text) {
+    if (text.empty()) return;
     if (text.size() > held_bytes - held_count) {
         console_release();
         if (text.size() > held_bytes) {

@@ -170,8 +170,8 @@ archive_art art_of(const std::string& path) {
     archive_art art;
     bool palette_found = false;
     for (std::size_t at = 0; at < file.size();) {
-        const std::size_t name_end =
-            std::find(file.begin() + static_cast<long>(at), file.end(), 0) - file.begin();
+        const auto name_end = static_cast<std::size_t>(
+            std::find(file.begin() + static_cast<long>(at), file.end(), 0) - file.begin());
         if (name_end + 1 + size_field_bytes > file.size()) break;
         std::string name(file.begin() + static_cast<long>(at),
                          file.begin() + static_cast<long>(name_end));
@@ -242,7 +242,8 @@ TEST(LumpShapes, ThePlanesGiveThePlainGuessOnEveryLump) {
             << l.what;
         // The sums themselves, at the first lags and at the widest.
         const lag_distances planes(sample, l.colours);
-        for (const std::size_t lag : {1, 2, 3, 4, 5, 31, 32, 33, 63, 64, 65, 255, 4096}) {
+        for (const std::size_t lag :
+             {1u, 2u, 3u, 4u, 5u, 31u, 32u, 33u, 63u, 64u, 65u, 255u, 4096u}) {
             const std::array<lag_sum, 3> around = planes.around(lag);
             for (std::size_t k = 0; k < 3; ++k) {
                 const std::size_t step = lag - 1 + k;

@@ -364,7 +364,7 @@ TEST_F(Zukremap, ThousandsOfLinesComeInOrderWithTheFaultLast) {
     const std::int32_t sizes[] = {0, 7, 19, 300, 4096, -1, -2147483647 - 1};
     for (int n = 0; n < 6000; ++n) {
         const std::string number = std::to_string(n);
-        std::int32_t size = sizes[n % std::size(sizes)];
+        std::int32_t size = sizes[static_cast<std::size_t>(n) % std::size(sizes)];
         if (n % 3 == 1) {
             size = 7 + n % 50;  // a PAL lump: its header and some indices
             archive.lump("l" + number + ".pal", bytes(static_cast<std::size_t>(size)));
