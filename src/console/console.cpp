@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "io/checked_calls.h"
 #include "io/terminal.h"
 
 namespace zuk {
@@ -12,6 +13,7 @@ std::FILE* console_stream = nullptr;
 // Whether the console is a terminal: -1 until first asked.
 int console_terminal = -1;
 bool quiet_console = false;
+bool backslash_x_escaped = false;
 
 // The walk's lines held back: a large piece goes out in one write.
 constexpr std::size_t held_bytes = 64 * 1024;
@@ -32,7 +34,7 @@ void escape(const char* name, std::string& buffer) {
     buffer.clear();
     for (const char* c = name; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (steers_a_terminal(byte)) {
+        if (steers_a_terminal(byte) || (backslash_x_escaped && byte == '\\' && c[1] == 'x')) {
             buffer += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
         } else {
             buffer += *c;
@@ -50,7 +52,7 @@ std::string escaped_text(const char* text) {
 
 void console_release() {
     if (held_count == 0) return;
-    std::fwrite(held, 1, held_count, stream());
+    write_text(stream(), std::string_view(held, held_count));
     held_count = 0;
 }
 
@@ -70,7 +72,7 @@ void console_put(std::string_view text) {
     if (text.size() > held_bytes - held_count) {
         console_release();
         if (text.size() > held_bytes) {
-            std::fwrite(text.data(), 1, text.size(), stream());
+            write_text(stream(), text);
             return;
         }
     }
@@ -92,6 +94,7 @@ void console_end_line() {
 }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
+void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {

@@ -96,7 +96,8 @@ int page_lumps(const command_line& line) {
     preview_request asked;
     archive_source source;
     palette colours{};
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
         !load_archive_palette(archive, source, colours, progress)) {
         return exit_failure;
@@ -164,7 +165,8 @@ int page_lump(const command_line& line, bool new_palette) {
         say_zukpal_usage();
         return exit_failure;
     }
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     preview_setup setup;
     const bool set_up = new_palette
                             ? set_up_preview(line, progress, setup)

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
+#include "io/checked_calls.h"
 #include "palette/palette_formats.h"
 #include "zukpal/commands.h"
 
@@ -216,13 +217,13 @@ std::string command_help_text(const zukpal_command& command) {
     return out;
 }
 
-void say_zukpal_usage() { std::fputs(usage_text().c_str(), console()); }
+void say_zukpal_usage() { write_text(console(), usage_text().c_str()); }
 
 void say_command_list() {
-    std::fputs(("commands:\n" + command_list_text() +
+    write_text(console(),
+               ("commands:\n" + command_list_text() +
                 "zukpal --help shows every command's options; zukpal COMMAND --help one's\n")
-                   .c_str(),
-               console());
+                   .c_str());
 }
 
 int say_usage_fault(const parse_result& parsed, const command_form* form) {
@@ -274,7 +275,7 @@ int say_usage_fault(const parse_result& parsed, const command_form* form) {
 
 void say_command_usage(std::string_view name) {
     if (const zukpal_command* command = find_command(name))
-        std::fputs(synopsis_text(*command).c_str(), console());
+        write_text(console(), synopsis_text(*command).c_str());
 }
 
 }  // namespace zuk

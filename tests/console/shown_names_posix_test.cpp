@@ -303,7 +303,8 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
          },
          false,
          0},
-        {{"a colour count of "},
+        // Such bytes in a palette's lines make it no text, of no text kind.
+        {{"not a palette file of a known kind"},
          [&](const std::string& e) {
              return std::vector<std::string>{
                  "import", file(e, testing::text("JASC-PAL\n0100\n" + e + "\n")), out};

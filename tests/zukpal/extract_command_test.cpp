@@ -161,7 +161,7 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
          "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " +
              archive + " are the same file\n"},
         {{"extract", archive, "--all", archive},
-         "ERROR: couldn't make directory " + archive + "\n"},
+         "ERROR: couldn't make directory " + archive + testing::because(ENOTDIR) + "\n"},
         {{"extract", archive, "hero.mxs", png, "--png-level", "10"},
          "ERROR: --png-level: '10' is not a zlib level from 0 to 9\n"},
         {{"extract", archive, "hero.mxs", png, "--transparent", "-1"},

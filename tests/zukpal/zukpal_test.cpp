@@ -346,14 +346,19 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
          "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
-             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-             "PNG, raw RGB or MAS)\n"},
-        {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+             "Paint.NET, PNG, raw 768-byte RGB or MAS)\n"},
+        {{"import", missing, out},
+         "ERROR: couldn't open palette file " + missing + testing::because(ENOENT) + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
-        {{"import", directory, out}, "ERROR: couldn't open palette file " + directory + "\n"},
+        {{"import", directory, out},
+         "ERROR: couldn't open palette file " + directory +
+             testing::because(testing::folder_error) + "\n"},
 #else
-        {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
+        {{"import", directory, out},
+         "ERROR: couldn't read palette file " + directory +
+             testing::because(testing::folder_error) + "\n"},
 #endif
         {{"import", good, good},
          "imported 1 colour from " + good +
@@ -641,8 +646,9 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
     EXPECT_EQ(unwritable.status, -1);
-    EXPECT_TRUE(
-        unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
+    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere +
+                                             testing::because(ENOENT) + "\n"))
+        << unwritable.console;
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
@@ -818,7 +824,8 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
              " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
         {{"--shapes", dir.path("none.txt")},
          -1,
-         "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+         "ERROR: couldn't open shapes file " + dir.path("none.txt") + testing::because(ENOENT) +
+             "\n"},
         {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
         {{"--transparent", "256"},
@@ -902,7 +909,9 @@ TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
             const char* fault = palette == missing ? "open" : "read";
 #endif
             EXPECT_EQ(run.console,
-                      std::string("ERROR: couldn't ") + fault + " palette file " + palette + "\n")
+                      std::string("ERROR: couldn't ") + fault + " palette file " + palette +
+                          testing::because(palette == missing ? ENOENT : testing::folder_error) +
+                          "\n")
                 << command;
         }
     }
@@ -1106,7 +1115,8 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
         std::vector<std::string> arguments;
         std::string console;
     } faults[] = {
-        {{"report", missing, mas, "-q"}, "ERROR: couldn't open input file " + missing + "\n"},
+        {{"report", missing, mas, "-q"},
+         "ERROR: couldn't open input file " + missing + testing::because(ENOENT) + "\n"},
         {{"remap", "--quiet", archive, mas, archive},
          "ERROR: input file " + archive + " and output file " + archive + " are the same file\n"},
         {{"preview", archive, mas, "-q"},
@@ -1204,7 +1214,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
 
     const std::string missing = dir.path("missing.zuk");
     EXPECT_EQ(run_zukpal({"list", missing}).console,
-              "ERROR: couldn't open input file " + missing + "\n");
+              "ERROR: couldn't open input file " + missing + testing::because(ENOENT) + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
