@@ -9,22 +9,30 @@
 namespace zuk {
 namespace {
 
-std::FILE* console_stream = nullptr;
-// Whether the console is a terminal: -1 until first asked.
-int console_terminal = -1;
+console_streams own_streams = console_streams::one;
+std::FILE* data_stream = nullptr;        // set by a caller, or null
+std::FILE* diagnostic_stream = nullptr;  // set by a caller, or null
+line_clearer clear_line = nullptr;
+// Whether each stream is a terminal: -1 until first asked.
+int diagnostics_terminal = -1;
+int data_terminal = -1;
 bool quiet_console = false;
 bool backslash_x_escaped = false;
+
+std::FILE* diagnostics_now() {
+    if (diagnostic_stream != nullptr) return diagnostic_stream;
+    return own_streams == console_streams::one ? stdout : stderr;
+}
+std::FILE* data_now() { return data_stream != nullptr ? data_stream : stdout; }
 
 // The walk's lines held back: a large piece goes out in one write.
 constexpr std::size_t held_bytes = 64 * 1024;
 char held[held_bytes];
 std::size_t held_count = 0;
 
-std::FILE* stream() { return console_stream != nullptr ? console_stream : stdout; }
-
 bool on_terminal() {
-    if (console_terminal == -1) console_terminal = is_terminal(stream()) ? 1 : 0;
-    return console_terminal == 1;
+    if (diagnostics_terminal == -1) diagnostics_terminal = is_terminal(diagnostics_now()) ? 1 : 0;
+    return diagnostics_terminal == 1;
 }
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
@@ -52,19 +60,13 @@ std::string escaped_text(const char* text) {
 
 void console_release() {
     if (held_count == 0) return;
-    write_text(stream(), std::string_view(held, held_count));
+    const std::string_view lines(held, held_count);
     held_count = 0;
-}
-
-void set_console(std::FILE* new_stream) {
-    console_release();
-    console_stream = new_stream;
-    console_terminal = -1;
-}
-
-std::FILE* console() {
-    console_release();
-    return stream();
+    std::FILE* out = diagnostics_now();
+    std::FILE* data = data_now();
+    if (data != out) flush_text(data);
+    if (clear_line != nullptr) clear_line();
+    write_text(out, lines);
 }
 
 void console_put(std::string_view text) {
@@ -72,7 +74,7 @@ void console_put(std::string_view text) {
     if (text.size() > held_bytes - held_count) {
         console_release();
         if (text.size() > held_bytes) {
-            write_text(stream(), text);
+            write_text(diagnostics_now(), text);
             return;
         }
     }
@@ -93,12 +95,57 @@ void console_end_line() {
     if (held_count == held_bytes || on_terminal()) console_release();
 }
 
+void set_console_streams(console_streams streams) {
+    console_release();
+    own_streams = streams;
+    diagnostics_terminal = data_terminal = -1;
+}
+
+void set_console(std::FILE* stream) { set_console_apart(stream, stream); }
+
+void set_console_apart(std::FILE* data, std::FILE* diagnostics) {
+    console_release();
+    data_stream = data;
+    diagnostic_stream = diagnostics;
+    diagnostics_terminal = data_terminal = -1;
+}
+
+std::FILE* console() {
+    console_release();
+    std::FILE* out = diagnostics_now();
+    std::FILE* data = data_now();
+    // A failed flush shows again at the data's own last flush.
+    if (data != out) flush_text(data);
+    if (clear_line != nullptr) clear_line();
+    return out;
+}
+
+std::FILE* data_console() {
+    console_release();
+    std::FILE* out = data_now();
+    std::FILE* diagnostics = diagnostics_now();
+    if (diagnostics != out) {
+        if (clear_line != nullptr) clear_line();
+        flush_text(diagnostics);
+    }
+    return out;
+}
+
+void set_line_clearer(line_clearer clear) { clear_line = clear; }
+
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
 void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {
     if (!on_terminal()) return name;
+    escape(name, buffer);
+    return buffer.c_str();
+}
+
+const char* shown_data_name(const char* name, std::string& buffer) {
+    if (data_terminal == -1) data_terminal = is_terminal(data_now()) ? 1 : 0;
+    if (data_terminal == 0) return name;
     escape(name, buffer);
     return buffer.c_str();
 }

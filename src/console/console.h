@@ -1,5 +1,10 @@
-// The stream that every line of the tools goes to: standard output, unless a
-// caller (a test, the fuzzer) hands it another one.
+// The streams that the tools' lines go to. zukremap says everything on one
+// stream, standard output, as it always has. zukpal keeps its data apart:
+// what a command produces (report's table and summary, list's rows, the
+// help asked for) goes to standard output, and everything else (errors,
+// hints, "wrote F", the walk's lines, progress) to standard error, so that
+// `zukpal report A P | other-tool` reads only the report. A caller (a
+// test, the fuzzer) may hand both another stream, or one each.
 #pragma once
 
 #include <cstdint>
@@ -9,16 +14,39 @@
 
 namespace zuk {
 
-// Every write to the console takes its stream from console(), which first
-// writes out the walk's lines held back (below), so that they stay in order.
+// Which streams the tool says its lines on, unless a caller set others.
+enum class console_streams {
+    one,         // zukremap: every line on standard output
+    data_apart,  // zukpal: data on standard output, the rest on standard error
+};
+void set_console_streams(console_streams streams);
+
+// Both kinds of line to `stream`, in the order they are said (null: the tool's own).
 void set_console(std::FILE* stream);
+// Data lines to `data`, the others to `diagnostics` (null: the tool's own).
+void set_console_apart(std::FILE* data, std::FILE* diagnostics);
+
+// The stream of every line that is no data: faults, hints, the walk's
+// lines. Asked for just before each such line: when data goes elsewhere,
+// what it holds back is written first, so that a reader of both in one
+// place (a terminal, 2>&1, the page) sees the lines in the order they were
+// said, and a progress line that was shown is cleared.
 std::FILE* console();
+// The stream of the data lines: report's table and summary, list's rows.
+// Asked for just before each: what the other stream holds back goes first.
+std::FILE* data_console();
+
+// What clears the progress line before another line is said, and whether
+// one is shown now; set by the progress line while it is on the terminal.
+using line_clearer = void (*)();
+void set_line_clearer(line_clearer clear);
 
 // The walk's lines, one for each lump, are put together by hand in a buffer
-// of the console's own and written out in large pieces: an archive of
-// millions of lumps then costs no formatting call for each. A line is its
-// texts and numbers put in turn, then ended; on a terminal it is shown as it
-// ends.
+// of the console's own and written out in large pieces, on the stream of
+// console(): an archive of millions of lumps then costs no formatting call
+// for each. A line is its texts and numbers put in turn, then ended; on a
+// terminal it is shown as it ends. console() and data_console() write out
+// what is held first, so that every line keeps its place.
 void console_put(std::string_view text);
 void console_put(std::int32_t number);
 void console_end_line();
@@ -41,6 +69,8 @@ void set_backslash_x_escaped(bool escaped);
 // byte for byte as stored, for the scripts that read it. `buffer` holds an
 // escaped name.
 const char* shown_name(const char* name, std::string& buffer);
+// The same on the data stream.
+const char* shown_data_name(const char* name, std::string& buffer);
 
 // Any text from outside the program (a file name, a line of a palette file)
 // as the console shows it: escaped on a terminal as lump names are.
