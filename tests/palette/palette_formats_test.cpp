@@ -230,9 +230,9 @@ TEST(PaletteFormats, ATextKindIsRecognisedOnlyInText) {
         {"\xE2\x80", false},  // a sequence cut short, its last byte a C1 control
     };
     for (const auto& c : cases) {
-        const bytes data =
-            text(std::string("GIMP Palette\n1 2 3 ") +
-                 std::string(c.name, std::strlen(c.name) + (c.name[3] == '\0')) + "\n");
+        const bytes data = text(
+            std::string("GIMP Palette\n1 2 3 ") +
+            std::string(c.name, std::strlen(c.name) + (std::strcmp(c.name, "nul") == 0)) + "\n");
         const import_result result = import_palette(data);
         EXPECT_EQ(result.fault, c.text ? import_fault::none : import_fault::unknown_format)
             << c.name;

@@ -362,8 +362,9 @@ TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
     };
     // A tEXt chunk of `size` bytes of data: its keyword, a NUL and the text.
     const auto text_chunk = [](std::size_t size) {
-        bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
-        data.resize(size, 'x');
+        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        bytes data(size, 'x');
+        std::copy_n(keyword.begin(), std::min(size, keyword.size()), data.begin());
         return testing::png_chunk{"tEXt", data};
     };
     // A zTXt chunk whose data is `size` bytes once its text is inflated.
