@@ -18,8 +18,6 @@ struct lump_header {
     // The name upper-cased as far as it was read; the last byte is a NUL guard.
     char name[max_name_bytes + 1] = {};
     std::int32_t size = 0;
-    // kind_of(name), once the header is read whole.
-    lump_kind kind = lump_kind::other;
 };
 
 // Reads the next lump's header. archive_end when the input ends before its

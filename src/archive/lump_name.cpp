@@ -17,19 +17,12 @@ int extension_matches(const char* name, const char* ending) {
     return name[n - 1] == ending[2] && name[n - 2] == ending[1] && name[n - 3] == ending[0];
 }
 
-lump_kind kind_of(const char* upper_name) { return kind_of(std::string_view(upper_name)); }
-
-lump_kind kind_of(std::string_view upper_name) {
-    // The name's last three characters, as extension_matches compares them.
-    const std::size_t n = upper_name.size();
-    if (n < 3) return lump_kind::other;
-    const char* last = upper_name.data() + n - 3;
-    const auto ends = [last](const char* ending) {
-        return last[2] == ending[2] && last[1] == ending[1] && last[0] == ending[0];
-    };
-    if (ends("MAS")) return lump_kind::master_palette;
-    if (ends("MXS") || ends("TIL")) return lump_kind::colour_index;
-    if (ends("PAL")) return lump_kind::palette_index;
+lump_kind kind_of(const char* upper_name) {
+    if (extension_matches(upper_name, "MAS")) return lump_kind::master_palette;
+    if (extension_matches(upper_name, "MXS") || extension_matches(upper_name, "TIL")) {
+        return lump_kind::colour_index;
+    }
+    if (extension_matches(upper_name, "PAL")) return lump_kind::palette_index;
     return lump_kind::other;
 }
 

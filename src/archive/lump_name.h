@@ -29,7 +29,6 @@ enum class lump_kind {
 };
 
 lump_kind kind_of(const char* upper_name);
-lump_kind kind_of(std::string_view upper_name);
 
 // The kind in words, as a listing shows it: "master palette", "colour-index",
 // "palette-index" or "other".

@@ -22,7 +22,7 @@ std::size_t minimum_data_bytes(lump_kind kind) {
 status walk_lumps(block_pass& pass, lump_visitor& visitor, lump_header& lump) {
     for (;;) {
         if (const status s = read_lump_header(pass, lump); s != status::ok) return s;
-        const lump_kind kind = lump.kind;
+        const lump_kind kind = kind_of(lump.name);
         if (visitor.reads_into(kind) && byte_count(lump.size) < minimum_data_bytes(kind)) {
             return status::too_small;
         }

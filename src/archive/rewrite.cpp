@@ -18,7 +18,7 @@ class rewrite_visitor final : public lump_visitor {
 
     status visit(block_pass& pass, const lump_header& lump) override {
         status s = status::ok;
-        switch (lump.kind) {
+        switch (kind_of(lump.name)) {
             case lump_kind::master_palette:
                 s = mas(pass, lump.size, colours_, progress_);
                 break;

@@ -90,12 +90,6 @@ class block_pass {
         return run;
     }
 
-    // The bytes of the current block not yet passed, to look at before
-    // taking them; empty before the first block and at its end.
-    std::span<const unsigned char> ahead() const {
-        return {next_, static_cast<std::size_t>(end_ - next_)};
-    }
-
     // Passes over the next `count` bytes without reading them, by a seek,
     // where that saves reading: in a pass that only reads, on the caller's
     // thread alone, over a file that holds them all, when they go well past
