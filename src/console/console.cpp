@@ -17,13 +17,25 @@ line_clearer clear_line = nullptr;
 int diagnostics_terminal = -1;
 int data_terminal = -1;
 bool quiet_console = false;
+// The errno of the first write to the data stream seen to fail, or 0.
+int data_failure = 0;
+
+// Writes out what the data stream holds back; notes why it failed the
+// first time it is seen to: the errno of its first failed write, which the
+// io layer keeps.
+void flush_data(std::FILE* data) {
+    if (!flush_text(data) && data_failure == 0) data_failure = failed_now(io_call::console).error;
+}
 bool backslash_x_escaped = false;
 
 std::FILE* diagnostics_now() {
     if (diagnostic_stream != nullptr) return diagnostic_stream;
     return own_streams == console_streams::one ? stdout : stderr;
 }
-std::FILE* data_now() { return data_stream != nullptr ? data_stream : stdout; }
+std::FILE* data_now() {
+    if (data_stream != nullptr) return data_stream;
+    return own_streams == console_streams::all_on_error ? stderr : stdout;
+}
 
 // The walk's lines held back: a large piece goes out in one write.
 constexpr std::size_t held_bytes = 64 * 1024;
@@ -64,7 +76,7 @@ void console_release() {
     held_count = 0;
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
-    if (data != out) flush_text(data);
+    if (data != out) flush_data(data);
     if (clear_line != nullptr) clear_line();
     write_text(out, lines);
 }
@@ -95,9 +107,16 @@ void console_end_line() {
     if (held_count == held_bytes || on_terminal()) console_release();
 }
 
+int data_console_failure() {
+    console_release();
+    flush_data(data_now());
+    return data_failure;
+}
+
 void set_console_streams(console_streams streams) {
     console_release();
     own_streams = streams;
+    data_failure = 0;
     diagnostics_terminal = data_terminal = -1;
 }
 
@@ -115,7 +134,7 @@ std::FILE* console() {
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
     // A failed flush shows again at the data's own last flush.
-    if (data != out) flush_text(data);
+    if (data != out) flush_data(data);
     if (clear_line != nullptr) clear_line();
     return out;
 }
@@ -129,6 +148,11 @@ std::FILE* data_console() {
         flush_text(diagnostics);
     }
     return out;
+}
+
+void flush_console() {
+    flush_text(data_now());
+    flush_text(diagnostics_now());
 }
 
 void set_line_clearer(line_clearer clear) { clear_line = clear; }

@@ -362,9 +362,11 @@ TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
     };
     // A tEXt chunk of `size` bytes of data: its keyword, a NUL and the text.
     const auto text_chunk = [](std::size_t size) {
-        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        // Made whole at its size: mingw-w64's compiler sees a grown vector
+        // write out of its bounds where it does not.
         bytes data(size, 'x');
-        std::copy_n(keyword.begin(), std::min(size, keyword.size()), data.begin());
+        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        std::copy(keyword.begin(), keyword.end(), data.begin());
         return testing::png_chunk{"tEXt", data};
     };
     // A zTXt chunk whose data is `size` bytes once its text is inflated.
