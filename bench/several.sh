@@ -52,7 +52,7 @@ art=()
 for photo in "${photos[@]}"; do art+=(--art "$photo"); done
 
 # median, now, and timed: one run's "nanoseconds peak_kib status".
-. bench/timing.sh
+source bench/against_cat.sh
 clean() { rm -rf "$work/out" "$work/out.gpl" "$work/out.zuk" "$work/cat.out" "$work"/single-*.zuk; }
 
 # label, the reference's label, then the reference command and the command,

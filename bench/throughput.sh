@@ -44,8 +44,8 @@ if [ -n "${ZUK_BENCH_CPUS:-}" ]; then
 fi
 peak_kib=0
 note_peak() { [ "$1" -gt "$peak_kib" ] && peak_kib=$1; return 0; }
-# median and now; timed is this script's own, below.
-. bench/timing.sh
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+now() { date +%s%N; }
 
 # One timed run of a command: prints "nanoseconds peak_kib". The output file
 # is removed first, so that truncating the last run's output is not timed.

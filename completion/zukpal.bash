@@ -98,7 +98,7 @@ _zukpal() {
             options="--quiet --verbose --help --keep --targets --map --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         remap)
-            options="--quiet --verbose --help --keep --targets --map --distance --width --shapes --transparent --out-dir --dither= --dither --dither-lumps --tables --fill --free --fill-from --force"
+            options="--quiet --verbose --help --keep --targets --map --distance --width --shapes --transparent --out-dir --dither= --dither --dither-lumps --tables --fill --free --fill-from --force --strict"
             operands="ARCHIVE NEWPALETTE OUT.zuk" ;;
         extract)
             options="--quiet --verbose --help --width --shapes --transparent --all --png-level --force"

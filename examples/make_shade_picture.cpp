@@ -42,6 +42,10 @@ struct indexed_image final : zuk::rgba_rows {
         return header.colour_type == 3 && header.bit_depth == 8;
     }
     bool row(std::uint32_t, std::span<const std::uint8_t>) override { return false; }
+    bool pass_row(std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::span<const std::uint8_t>) override {
+        return false;
+    }
     bool indexed_row(std::uint32_t, std::span<const std::uint8_t>,
                      std::span<const std::uint8_t> given) override {
         indices.insert(indices.end(), given.begin(), given.end());
@@ -163,5 +167,9 @@ int main(int argc, char** argv) {
             }
         }
     }
-    return zuk::write_whole_file(argv[3], zuk::encode_png(page)) ? 0 : -1;
+    return zuk::write_whole_file(
+               argv[3],
+               zuk::encode_png(page, zuk::choose_encoding(zuk::picture_kind::report, page, {})))
+               ? 0
+               : -1;
 }

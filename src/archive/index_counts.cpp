@@ -52,9 +52,9 @@ class count_visitor final : public lump_visitor {
 }  // namespace
 
 status count_indices(block_pass& pass, use_counts& counts, lump_header& lump,
-                     light_table_samples* tables) {
+                     light_table_samples* tables, archive_progress* sizes) {
     count_visitor visitor(counts, tables);
-    const status s = walk_lumps(pass, visitor, lump);
+    const status s = walk_lumps(pass, visitor, lump, sizes);
     return s == status::archive_end ? status::ok : s;
 }
 

@@ -9,12 +9,14 @@
 
 namespace zuk {
 
+class archive_progress;
 class block_pass;
 
 // Adds the counts of the whole archive to `counts`, and with `tables` a
 // sample of each PAL lump. ok at the normal end of the archive; on a fault
-// `lump` holds the header of the lump it happened in.
+// `lump` holds the header of the lump it happened in. A size that reads
+// below 0 is told to `sizes`, where one is given.
 status count_indices(block_pass& pass, use_counts& counts, lump_header& lump,
-                     light_table_samples* tables = nullptr);
+                     light_table_samples* tables = nullptr, archive_progress* sizes = nullptr);
 
 }  // namespace zuk

@@ -1,5 +1,7 @@
 #include "zukpal/art_rows.h"
 
+#include <algorithm>
+
 #include "palette/srgb.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/remap_options.h"
@@ -39,7 +41,12 @@ bool art_rows::begin(const png_header& header) {
     width = header.width;
     height = header.height;
     indices.assign(std::size_t{width} * height, 0);
-    mapper_.emplace(colours_, options_, width);
+    if (header.interlaced && options_.dither) {
+        held_.emplace(rgba_picture{width, height,
+                                   std::vector<std::uint8_t>(4 * std::size_t{width} * height)});
+    } else {
+        mapper_.emplace(colours_, options_, width);
+    }
     on_this_palette_ = is_on_palette(header, colours_);
     return true;
 }
@@ -55,6 +62,37 @@ bool art_rows::indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
         return true;
     transparent_at = {mapper_->bad_x(), y};
     return false;
+}
+
+bool art_rows::pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                        std::span<const std::uint8_t> rgba) {
+    const std::size_t count = rgba.size() / 4;
+    if (held_) {
+        std::uint8_t* line = held_->pixels.data() + 4 * std::size_t{width} * y;
+        for (std::size_t k = 0; k < count; ++k)
+            std::copy_n(&rgba[4 * k], 4, line + 4 * (first_x + k * step));
+        return true;
+    }
+    pass_indices_.resize(count);
+    if (!mapper_->map_row(rgba, pass_indices_)) {
+        transparent_at = {first_x + mapper_->bad_x() * step, y};
+        transparent_is_first = false;
+        return false;
+    }
+    unsigned char* line = indices.data() + std::size_t{width} * y;
+    for (std::size_t k = 0; k < count; ++k) line[first_x + k * step] = pass_indices_[k];
+    return true;
+}
+
+void art_rows::finish() {
+    if (!held_) return;
+    mapped_art mapped = map_art(*held_, colours_, options_);
+    held_.reset();
+    if (!mapped.ok) {
+        transparent_at = {mapped.bad_x, mapped.bad_y};
+        return;
+    }
+    indices = std::move(mapped.indices);
 }
 
 }  // namespace zuk

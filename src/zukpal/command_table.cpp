@@ -72,13 +72,13 @@ constexpr zukpal_command commands[] = {
       "ARCHIVE NEWPALETTE OUT.zuk",
       option_set{id::keep, id::targets, id::map, id::transparent, id::distance, id::fill, id::free,
                  id::fill_from, id::dither, id::dither_lumps, id::tables, id::width, id::shapes,
-                 id::out_dir, id::force},
+                 id::out_dir, id::force, id::strict},
       {},
       "ARCHIVE... NEWPALETTE"},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
      "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
      "[--dither[=PERCENT] [--dither-lumps NAMES]] [--tables translate|rekey[=NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force]\n"
+     "[--width [NAME=]W]... [--shapes FILE] [--force] [--strict]\n"
      "zukpal remap --out-dir DIR ARCHIVE... NEWPALETTE [the options above]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below; with\n"
      "--out-dir, each ARCHIVE into DIR under its own name, every one written\n"

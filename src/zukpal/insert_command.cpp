@@ -58,7 +58,9 @@ bool read_art(const char* path, std::FILE* file, int open_error, art_rows& art,
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error);
         return false;
     }
-    return png_was_read(path, decode_png(file, art, processors));
+    const png_outcome outcome = decode_png(file, art, processors);
+    if (outcome.fault == png_fault::none) art.finish();
+    return png_was_read(path, outcome);
 }
 
 // Where the lump is, and whether art may go there; prints why not. The
@@ -165,7 +167,7 @@ int insert_command(const command_line& line) {
         }
         mapped_art mapped = map_art(picture, colours, options);
         if (!mapped.ok) {
-            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y, true);
             return exit_failed;
         }
         art.width = picture.width;
@@ -178,7 +180,7 @@ int insert_command(const command_line& line) {
         }
         if (art.transparent_at) {
             say::transparent_without_option(art_path, art.transparent_at->first,
-                                            art.transparent_at->second);
+                                            art.transparent_at->second, art.transparent_is_first);
             return exit_failed;
         }
     }

@@ -230,6 +230,7 @@ struct decoded_picture {
     std::uint32_t width = 0, height = 0;
     std::vector<unsigned char> indices;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> transparent_at;
+    bool transparent_is_first = true;
     std::uint64_t pixels = 0;  // held while it was in flight
 };
 
@@ -328,7 +329,7 @@ int insert_all_command(const command_line& line) {
         }
         if (done.transparent_at) {
             say::transparent_without_option(path, done.transparent_at->first,
-                                            done.transparent_at->second);
+                                            done.transparent_at->second, done.transparent_is_first);
             failed = true;
             return;
         }
@@ -388,10 +389,12 @@ int insert_all_command(const command_line& line) {
             if (fault != whole_read::ok) return done;
             art_rows art(colours, options);
             done.outcome = decode_png(file->get(), art, threads);
+            if (done.outcome.fault == png_fault::none) art.finish();
             done.width = art.width;
             done.height = art.height;
             done.indices = std::move(art.indices);
             done.transparent_at = art.transparent_at;
+            done.transparent_is_first = art.transparent_is_first;
             return done;
         });
     }

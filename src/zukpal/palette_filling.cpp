@@ -36,6 +36,12 @@ class art_pixels final : public rgba_rows {
         add_opaque_pixels(rgba, art_);
         return true;
     }
+    // A pass's pixels count as a row's: only how many of each colour matters.
+    bool pass_row(std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::span<const std::uint8_t> rgba) override {
+        add_opaque_pixels(rgba, art_);
+        return true;
+    }
 
   private:
     art_colours& art_;
@@ -68,7 +74,7 @@ bool count_archive_indices(const archive_source& archive, use_counts& counts,
     return walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
-            return count_indices(pass, counts, lump, tables);
+            return count_indices(pass, counts, lump, tables, &progress);
         },
         progress);
 }

@@ -19,10 +19,12 @@ bool read_number(const std::string& text, int high, int& value) {
     return error == std::errc() && rest == end && value >= 0 && value <= high;
 }
 
-// Draws the picture and writes it at `place`, with its line.
-bool draw_into(const char* path, output_place& place, int level,
+// Draws the picture and writes it at `place`, encoded as its kind is, with its line.
+bool draw_into(const char* path, output_place& place, picture_kind kind, std::optional<int> level,
                const std::function<rgb_picture()>& draw) {
-    const std::vector<std::uint8_t> png = encode_png(draw(), level);
+    const rgb_picture picture = draw();
+    const std::vector<std::uint8_t> png =
+        encode_png(picture, choose_encoding(kind, picture, level));
     if (png.empty() || !write_output(path, place, png)) return false;
     say::wrote(path);
     return true;
@@ -30,8 +32,13 @@ bool draw_into(const char* path, output_place& place, int level,
 
 }  // namespace
 
-bool read_png_level(const command_line& line, int& level) {
-    if (!line.png_level || read_number(*line.png_level, 9, level)) return true;
+bool read_png_level(const command_line& line, std::optional<int>& level) {
+    if (!line.png_level) return true;
+    int value = 0;
+    if (read_number(*line.png_level, 9, value)) {
+        level = value;
+        return true;
+    }
     say::bad_png_level(line.png_level->c_str());
     return false;
 }
@@ -60,17 +67,17 @@ bool png_was_read(const char* path, const png_outcome& outcome) {
     return false;
 }
 
-bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
-                   const std::function<rgb_picture()>& draw) {
+bool write_picture(const command_line& line, const remap_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw) {
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
     return may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
                              inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
-           draw_into(path, place, level, draw);
+           draw_into(path, place, kind, level, draw);
 }
 
-bool write_picture(const command_line& line, const several_inputs& inputs, int level,
-                   const std::function<rgb_picture()>& draw) {
+bool write_picture(const command_line& line, const several_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw) {
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
     for (const archive_input& input : inputs.archives) {
@@ -78,7 +85,7 @@ bool write_picture(const command_line& line, const several_inputs& inputs, int l
     }
     return may_write_picture(place, path, inputs.palette_file.path, inputs.palette_file.identity,
                              inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
-           draw_into(path, place, level, draw);
+           draw_into(path, place, kind, level, draw);
 }
 
 }  // namespace zuk

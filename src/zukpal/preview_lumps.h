@@ -47,7 +47,7 @@ struct preview_setup {
     preview_request asked;
     dither_request dither;
     table_request tables;
-    int png_level = default_png_level;
+    std::optional<int> png_level;
     remap_inputs inputs;
 };
 bool set_up_preview(const command_line& line, archive_progress& progress, preview_setup& setup);

@@ -22,7 +22,7 @@ struct built_report {
     table_request tables;
     light_table_samples table_samples;  // when the archive was walked here
     lump_shapes shapes;
-    int png_level = default_png_level;
+    std::optional<int> png_level;
     remap_inputs inputs;
     remap_report report;
 };

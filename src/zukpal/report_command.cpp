@@ -183,7 +183,7 @@ int several_report(const command_line& line, archive_progress& progress) {
                   : i + 1 == archives.size() ? " and "
                                              : ", ") +
                  base_name(archives[i].c_str());
-    const bool written = write_picture(line, inputs, built.png_level, [&] {
+    const bool written = write_picture(line, inputs, picture_kind::report, built.png_level, [&] {
         index_set padding = padding_of(inputs);
         index_set filled;
         if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
@@ -198,6 +198,7 @@ int report_command(const command_line& line) {
     // The picture on standard output: the table and the summary go to standard error.
     if (line.png && is_standard(*line.png)) set_console_streams(console_streams::all_on_error);
     console_progress progress = walk_progress(line);
+    progress.set_negative_sizes(console_progress::negative_sizes::warned);
     if (line.operands.size() > 2) return several_report(line, progress);
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
@@ -209,7 +210,7 @@ int report_command(const command_line& line) {
     const remap_choices& choices = built.choices;
     const dither_request& dither = built.dither;
     const remap_report& report = built.report;
-    const int level = built.png_level;
+    const std::optional<int> level = built.png_level;
     if (!line.summary) {
         say::report_header();
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -226,7 +227,7 @@ int report_command(const command_line& line) {
     for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
     say_light_tables(built.table_samples, built.tables, old_colours, new_colours, choices, uses);
     if (!line.png) return exit_success;
-    const bool written = write_picture(line, inputs, level, [&] {
+    const bool written = write_picture(line, inputs, picture_kind::report, level, [&] {
         // The padding the fill has not given colours to.
         index_set padding = padding_of(inputs);
         index_set filled;
