@@ -581,7 +581,7 @@ namespace {
 // pixel shows or that --map sends pixels to.
 TEST_F(Remap, FillGivesRepeatedEntriesTheArtsColours) {
     palette new_colours = testing::distinct_palette();
-    for (const std::size_t repeat : {200, 201, 202, 203}) new_colours[repeat] = new_colours[0];
+    for (const std::size_t repeat : {200u, 201u, 202u, 203u}) new_colours[repeat] = new_colours[0];
     const std::string full = dir.write("full.mas", testing::palette_block_data(new_colours));
     // Colours the palette does not hold: its values are multiples of 21 and 9.
     palette old_colours{};
