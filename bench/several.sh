@@ -119,7 +119,7 @@ in_turn "insert --all of $pictures pictures" "extract --all" \
   "$(quote "$zukpal" extract "$archive" --all "$work/out")" \
   "$(quote "$zukpal" insert "$archive" --all "$work/thousand-$mib" "$work/out.zuk")"
 # The largest picture's pixels, a byte each once mapped.
-largest_file=$(find "$work/thousand-$mib" -name '*.png' -size "${largest}c" | head -n 1)
+largest_file=$(find "$work/thousand-$mib" -name '*.png' -size "${largest}c" -print -quit)
 largest_pixels=$(od -An -tu1 -j16 -N8 "$largest_file" |
   awk '{ print ($1 * 16777216 + $2 * 65536 + $3 * 256 + $4) * ($5 * 16777216 + $6 * 65536 + $7 * 256 + $8) }')
 clean
