@@ -56,7 +56,7 @@ cp examples/example.zuk "$name.zuk"
 "$wine" build-windows/zukremap.exe "$name.zuk" examples/sunset.mas "$name-new.zuk" | tr -d '\r' > "$scratch/named.txt"
 cmp "$scratch/linux.zuk" "$name-new.zuk"
 diff "$scratch/linux.txt" "$scratch/named.txt"
-"$wine" build-windows/zukpal.exe import examples/sunset.mas NUL | tr -d '\r' | grep -qx 'wrote NUL'
+"$wine" build-windows/zukpal.exe import examples/sunset.mas NUL 2>&1 | tr -d '\r' | grep -qx 'wrote NUL'
 echo "the UTF-8 name and NUL work"
 
 echo "== A report picture: the Windows build against the Linux build"
@@ -70,7 +70,7 @@ echo "== The Windows release"
 package=$(ls build-windows/packages/zukremap-*-windows-x86_64.zip)
 unzip -l "$package"
 # The programs' sizes in the .zip, as the documents give them: worked out here, never typed.
-unzip -l "$package" | awk '/zuk(remap|pal)\.exe$/ { printf "%s: %.2f MB stripped\n", $4, $1 / 1e6 }' 
+unzip -l "$package" | awk '/zuk(remap|pal)\.exe$/ { printf "%s: %.2f MB stripped\n", $4, $1 / 1e6 }'
 unzip -q "$package" -d "$scratch/unzipped"
 "$wine" "$scratch"/unzipped/zukremap-*/zukremap.exe --version | tr -d '\r'
 "$wine" "$scratch"/unzipped/zukremap-*/zukpal.exe --version | tr -d '\r'
