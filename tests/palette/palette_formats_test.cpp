@@ -230,9 +230,10 @@ TEST(PaletteFormats, ATextKindIsRecognisedOnlyInText) {
         {"\xE2\x80", false},  // a sequence cut short, its last byte a C1 control
     };
     for (const auto& c : cases) {
-        const bytes data =
-            text(std::string("GIMP Palette\n1 2 3 ") +
-                 std::string(c.name, std::strlen(c.name) + (c.name[3] == '\0')) + "\n");
+        // "nul\0" holds its NUL: the one name of three letters.
+        const std::size_t length = std::strlen(c.name);
+        const bytes data = text(std::string("GIMP Palette\n1 2 3 ") +
+                                std::string(c.name, length + (length == 3 ? 1 : 0)) + "\n");
         const import_result result = import_palette(data);
         EXPECT_EQ(result.fault, c.text ? import_fault::none : import_fault::unknown_format)
             << c.name;
