@@ -1,6 +1,7 @@
 // Files opened for reading in binary mode, closed when the handle goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -31,6 +32,13 @@ file_handle open_regular_input(const char* path, regular_open& result);
 // that a file swapped in under its name meanwhile changes nothing. Null
 // when it can't (a pipe, no descriptor left).
 file_handle read_again(std::FILE* file);
+
+// Up to `count` bytes of the open file `file` from `offset`, leaving the
+// place where its streams read untouched, so that a pass reading the same
+// open file meanwhile reads on as before: fewer only at the file's end or on
+// a failure, which sets `failed`.
+std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
+                    bool& failed);
 
 // The length of an open regular file; 0 for anything else.
 std::uint64_t size_of(std::FILE* file);

@@ -1,8 +1,12 @@
 // Error diffusion (Floyd-Steinberg) onto a palette, one row at a time: each
 // pixel becomes the nearest target to its colour plus the error owed to it,
 // and what it misses by is passed on to the pixels not yet mapped, 7/16 to
-// the next in its row and 3/16, 5/16 and 1/16 to the three below. The error
-// is carried in the space of the distance that chooses (colour_space). Its
+// the next in its row and 3/16, 5/16 and 1/16 to the three below. For the
+// weighted distance the error is carried in 6-bit RGB; for OKLab and
+// CIEDE2000 in linear light, the colour plus its error cut to what a display
+// shows, while the distance chooses: carried in their own spaces, the error
+// of a palette that lacks a colour's neighbours ran off to one hue (a dark
+// green photo onto a palette with no dark neutral became a blue field). Its
 // state is two rows of error, so that rows can be handed to it as they are
 // read.
 #pragma once
@@ -31,6 +35,9 @@ struct dither_settings {
     // Every other row from right to left, so that the error does not drift
     // one way across the picture.
     bool serpentine = false;
+    // The picture is a torus, as a tile repeats: the error that runs off
+    // one edge comes in at the other.
+    bool wrap = false;
 };
 
 class error_diffusion {

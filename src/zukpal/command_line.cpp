@@ -20,6 +20,7 @@ std::optional<std::string>* value_of(command_line& line, std::string_view option
     if (option == "--all") return &line.all;
     if (option == "--png-level") return &line.png_level;
     if (option == "--dither-lumps") return &line.dither_lumps;
+    if (option == "--dither-method") return &line.dither_method;
     if (option == "--free") return &line.free;
     if (option == "--fill-for") return &line.fill_for;
     return nullptr;

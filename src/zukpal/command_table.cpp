@@ -25,32 +25,35 @@ constexpr zukpal_command commands[] = {
      export_command},
     {{"report", 2,
       " --summary --png --png-level --keep --targets --transparent --distance --fill --free "
-      "--fill-from --dither --dither-lumps --width --shapes --force "},
+      "--fill-from --dither --dither-method --dither-lumps --width --shapes --force "},
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
      "[--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
+     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
      "colour weighed by the art's use of it; --png also draws it as a picture\n",
      report_command,
      true},
     {{"preview", 2,
       " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat "
-      "--keep --targets --distance --fill --free --fill-from --dither --dither-lumps --force "},
+      "--keep --targets --distance --fill --free --fill-from --dither --dither-method "
+      "--dither-lumps "
+      "--force "},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n",
+     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES]\n"
+     "[--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
     {{"remap", 3,
       " --keep --targets --transparent --distance --fill --free --fill-from --dither "
-      "--dither-lumps --width --shapes --force "},
+      "--dither-method --dither-lumps --width --shapes --force "},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
      "INDEX]\n"
      "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "[--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
-     "[--force]\n",
+     "[--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES] [--width [NAME=]W]...\n"
+     "[--shapes FILE] [--force]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
      remap_command},
     {{"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
@@ -61,9 +64,10 @@ constexpr zukpal_command commands[] = {
      "write a colour-index lump as an indexed PNG image on the archive's palette\n",
      extract_command},
     {{"insert", 4,
-      " --dither --transparent --keep --targets --distance --fill --free --fill-from --force "},
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
-     "[--keep LIST]\n"
+      " --dither --dither-method --transparent --keep --targets --distance --fill --free "
+      "--fill-from --force "},
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--transparent INDEX] [--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
      "[--force]\n",
      "map a PNG image onto the archive's palette and write it into LUMP\n",
@@ -108,9 +112,13 @@ constexpr option_help options[] = {
      "spread each pixel's colour error over the pixels after it, that\n"
      "share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
      "lump at its width; insert: 100)\n"},
+    {"--dither-method", "--dither-method M",
+     "dither by M (implies --dither): diffusion (the default), search (the\n"
+     "arrangement the eye sees nearest the art) or ordered (a pattern by place,\n"
+     "for frames and tiles that must not shimmer)\n"},
     {"--dither-lumps", "--dither-lumps NAMES",
-     "dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
-     "'NAME WIDTH nodither' leaves one out\n"},
+     "dither only these lumps (HERO.MXS,SKY.TIL), NAME=M by its own method;\n"
+     "a shapes file's 'NAME WIDTH nodither' leaves one out, 'ordered' orders it\n"},
     {"--fill", "--fill",
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {"--free", "--free LIST",

@@ -13,8 +13,16 @@
 namespace zuk {
 
 bool read_dither_request(const command_line& line, dither_request& request) {
-    request.on = line.dither;
+    request.on = line.dither || line.dither_method.has_value();
     request.percent = default_dither_percent;
+    if (line.dither_method) {
+        const std::optional<dither_method> method = parse_dither_method(*line.dither_method);
+        if (!method) {
+            say::bad_dither_method("--dither-method", line.dither_method->c_str());
+            return false;
+        }
+        request.method = *method;
+    }
     if (line.dither_percent) {
         const std::string& text = *line.dither_percent;
         const char* end = text.data() + text.size();
@@ -24,33 +32,70 @@ bool read_dither_request(const command_line& line, dither_request& request) {
             say::bad_dither_strength(text.c_str());
             return false;
         }
+        if (request.method != dither_method::diffusion) {
+            say::strength_without_diffusion(text.c_str(), dither_method_name(request.method));
+            return false;
+        }
         request.percent = percent;
     }
     request.strength = request.percent / 100.0;
     if (line.dither_lumps) {
-        if (!line.dither) {
+        if (!request.on) {
             say::option_needs_dither("--dither-lumps");
             return false;
         }
         std::string_view names = *line.dither_lumps;
         while (!names.empty()) {
             const std::size_t comma = names.find(',');
-            const std::string_view name = names.substr(0, comma);
+            std::string_view name = names.substr(0, comma);
+            dithered_name named;
+            if (const std::size_t equals = name.rfind('='); equals != std::string_view::npos) {
+                const std::string method_text(name.substr(equals + 1));
+                named.method = parse_dither_method(method_text);
+                if (!named.method) {
+                    say::bad_dither_method("--dither-lumps", method_text.c_str());
+                    return false;
+                }
+                name = name.substr(0, equals);
+            }
             if (name.empty()) {
                 say::bad_dither_lumps(line.dither_lumps->c_str());
                 return false;
             }
-            request.lumps.push_back(upper_cased(name));
+            named.name = upper_cased(name);
+            request.lumps.push_back(std::move(named));
             names.remove_prefix(comma == std::string_view::npos ? names.size() : comma + 1);
         }
     }
     return true;
 }
 
+namespace {
+
+const dithered_name* named_in(const dither_request& request, const std::string& name) {
+    for (const dithered_name& named : request.lumps) {
+        if (named.name == name) return &named;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool dithers(const dither_request& request, const std::string& name, const lump_shape& shape) {
     if (!request.on || !shape.dither) return false;
-    return request.lumps.empty() ||
-           std::find(request.lumps.begin(), request.lumps.end(), name) != request.lumps.end();
+    return request.lumps.empty() || named_in(request, name) != nullptr;
+}
+
+lump_dither dither_of(const dither_request& request, const std::string& name,
+                      const lump_shape& shape) {
+    lump_dither how;
+    const dithered_name* named = named_in(request, name);
+    how.method = named != nullptr && named->method ? *named->method
+                 : shape.method                    ? *shape.method
+                                                   : request.method;
+    // A TIL lump is a tile, which repeats.
+    how.wrap = shape.wrap && extension_matches(name.c_str(), "TIL") != 0;
+    return how;
 }
 
 bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shapes,
@@ -77,13 +122,19 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
         progress);
 }
 
-bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
-                   const dither_request& request, const palette& old_colours,
-                   std::vector<std::uint32_t>& widths, archive_progress& progress) {
+bool dither_plan(const archive_source& archive, const lump_shapes& shapes,
+                 const dither_request& request, const palette& old_colours,
+                 std::vector<dithered_lump>& lumps, archive_progress& progress) {
     return walk_dithered_lumps(
         archive, shapes, request, old_colours, progress,
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithered) {
-            widths.push_back(dithered ? shape.width : 0);
+            dithered_lump lump{
+                .offset = sample.offset, .bytes = sample.index_bytes, .width = 0, .how = {}};
+            if (dithered) {
+                lump.width = shape.width;
+                lump.how = dither_of(request, sample.name, shape);
+            }
+            lumps.push_back(lump);
             if (!dithered) return;
             const auto rows =
                 static_cast<std::uint32_t>((sample.index_bytes + shape.width - 1) / shape.width);

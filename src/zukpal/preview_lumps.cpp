@@ -141,7 +141,11 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
             dithers(dither, sample.name, shape)) {
             preview_image& image = images.back();
             image.dithered = image.indices;
-            dithering->lump(image.dithered, shape.width);
+            // A lump drawn in part is dithered as far as it is drawn: as a
+            // torus only when it is drawn whole.
+            lump_dither how = dither_of(dither, sample.name, shape);
+            how.wrap = how.wrap && drawn == sample.index_bytes;
+            dithering->lump(image.dithered, shape.width, how);
             // The dither's own pairs, over the rows it dithered.
             image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
                                               new_colours, transparent);

@@ -5,6 +5,7 @@
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "io/processors.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -16,7 +17,9 @@
 
 namespace zuk {
 
-int remap_command(const command_line& line) {
+int remap_command(const command_line& line) { return remap_command(line, usable_processors()); }
+
+int remap_command(const command_line& line, unsigned processors) {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
@@ -40,14 +43,17 @@ int remap_command(const command_line& line) {
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
         return exit_failure;
     }
-    std::optional<index_dither> dithering;
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
-        std::vector<std::uint32_t> widths;
-        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
+        lumps.emplace(rewrite_dither{.old_colours = inputs.old_colours,
+                                     .new_colours = inputs.new_colours,
+                                     .choices = choices,
+                                     .strength = dither.strength,
+                                     .lumps = {},
+                                     .threads = processors});
+        if (!dither_plan(inputs.archive, shapes, dither, inputs.old_colours, lumps->lumps,
+                         other_walks))
             return exit_failure;
-        dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
-        lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
     const remap_files files{.input = inputs.archive.path,
                             .archive = inputs.archive.file.get(),

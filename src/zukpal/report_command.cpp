@@ -69,7 +69,9 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
             const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
             std::vector<unsigned char> by_table(indices);
             for (unsigned char& i : by_table) i = static_cast<unsigned char>(table[i] & 0xFF);
-            dithering.lump(indices, shape.width);
+            lump_dither how = dither_of(dither, sample.name, shape);
+            how.wrap = how.wrap && indices.size() == sample.index_bytes;
+            dithering.lump(indices, shape.width, how);
             nearest.add(
                 blurred_difference(old_art, shown(by_table, new_colours), shape.width, rows));
             dithered.add(
