@@ -34,10 +34,16 @@ double ranking(colour_distance distance, const colour& target, const colour& wan
     return 0;
 }
 
+double luminance(const std::array<double, 3>& light) {
+    return 0.2126 * light[0] + 0.7152 * light[1] + 0.0722 * light[2];
+}
+
+}  // namespace
+
 // How the CIEDE2000 difference from a colour grows, squared, with a small
 // step in linear light: the second differences of the squared difference
 // over steps of `step` along each axis and each pair of axes.
-light_metric metric_at(const std::array<double, 3>& light) {
+light_metric ciede2000_metric(const std::array<double, 3>& light) {
     constexpr double step = 1.0 / 256;
     const cielab here = cielab_of_linear(light[0], light[1], light[2]);
     const auto squared = [&](double dr, double dg, double db) {
@@ -67,12 +73,6 @@ light_metric metric_at(const std::array<double, 3>& light) {
     return m;
 }
 
-double luminance(const std::array<double, 3>& light) {
-    return 0.2126 * light[0] + 0.7152 * light[1] + 0.0722 * light[2];
-}
-
-}  // namespace
-
 dither_colours::dither_colours(const palette& colours, const index_set& targets,
                                colour_distance distance)
     : colours_(colours),
@@ -94,27 +94,51 @@ std::size_t dither_colours::slot(const colour& six_bit) {
     if (known >= 0) return static_cast<std::size_t>(known);
     colour_facts facts;
     facts.nearest = matches_.nearest(six);
-    facts.exact =
-        colour_difference(six, colours_[static_cast<std::size_t>(facts.nearest)]) <= exact_enough;
+    facts.off = colour_difference(six, colours_[static_cast<std::size_t>(facts.nearest)]);
+    facts.exact = facts.off <= exact_enough;
     facts.light = linear_rgb(six);
-    facts.metric = metric_at(facts.light);
-    std::vector<std::pair<double, int>> ranked;
-    ranked.reserve(targets_.size());
-    for (const int t : targets_) {
-        ranked.emplace_back(ranking(distance_, colours_[static_cast<std::size_t>(t)], six), t);
+    // The metric a quarter of the way to the nearest target: where the
+    // nearest is far, as a colour that no target is near, a step from the
+    // colour itself misjudges how CIEDE2000 grows out to the targets (most
+    // of all in the dark, where lightness climbs steeply from black).
+    const std::array<double, 3>& to = light_of(facts.nearest);
+    std::array<double, 3> at{};
+    for (std::size_t c = 0; c < 3; ++c) at[c] = facts.light[c] + (to[c] - facts.light[c]) / 4;
+    facts.metric = ciede2000_metric(at);
+    // The nearest targets to a colour, nearest first, a tie to the lower index.
+    const auto ranked_from = [&](const colour& wanted) {
+        std::vector<std::pair<double, int>> ranked;
+        ranked.reserve(targets_.size());
+        for (const int t : targets_)
+            ranked.emplace_back(ranking(distance_, colours_[static_cast<std::size_t>(t)], wanted),
+                                t);
+        std::sort(ranked.begin(), ranked.end());
+        return ranked;
+    };
+    const auto add = [&](int target) {
+        for (std::size_t i = 0; i < facts.count; ++i) {
+            if (facts.candidates[i] == target) return false;
+        }
+        facts.candidates[facts.count++] = static_cast<std::uint8_t>(target);
+        return true;
+    };
+    add(facts.nearest);
+    std::size_t taken = 1;
+    for (const auto& [d, t] : ranked_from(six)) {
+        if (taken == nearest_candidates) break;
+        if (add(t)) ++taken;
     }
-    facts.count = std::min(search_candidates, ranked.size());
-    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(facts.count),
-                      ranked.end());
-    // The search always may take the nearest, which the ranking finds first
-    // unless two targets tie by a different rule.
-    facts.candidates[0] = static_cast<std::uint8_t>(facts.nearest);
-    std::size_t n = 1;
-    for (std::size_t i = 0; i < ranked.size() && n < facts.count; ++i) {
-        if (ranked[i].second != facts.nearest)
-            facts.candidates[n++] = static_cast<std::uint8_t>(ranked[i].second);
+    const std::array<double, 3>& by = light_of(facts.nearest);
+    colour reflected{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const std::uint8_t level = six_bit_level(std::clamp(2 * facts.light[c] - by[c], 0.0, 1.0));
+        (c == 0 ? reflected.red : c == 1 ? reflected.green : reflected.blue) = level;
     }
-    facts.count = n;
+    taken = 0;
+    for (const auto& [d, t] : ranked_from(reflected)) {
+        if (taken == reflected_candidates) break;
+        if (add(t)) ++taken;
+    }
     known = static_cast<std::int32_t>(facts_.size());
     facts_.push_back(facts);
     return static_cast<std::size_t>(known);

@@ -16,10 +16,14 @@
 
 namespace zuk {
 
-// The targets the search tries at each pixel: the pixel's 8 nearest. Fewer
-// miss mixtures that a photo needs (4 gave a blurred dE00 about 3% higher on
-// the benchmark); more cost time and find almost nothing further (12: 0.3%).
-inline constexpr std::size_t search_candidates = 8;
+// The targets the search tries at each pixel, besides its neighbours'
+// colours: its nearest by the distance in force, and the nearest to the
+// colour reflected through its nearest target (the colour plus what the
+// nearest misses it by, in linear light), which lie on the far side of the
+// colour and mix with the nearest to it.
+inline constexpr std::size_t nearest_candidates = 6;
+inline constexpr std::size_t reflected_candidates = 8;
+inline constexpr std::size_t search_candidates = nearest_candidates + reflected_candidates;
 
 // The entries of the ordered dither's pattern: one for each cell of its 8 x 8
 // threshold matrix.
@@ -33,9 +37,13 @@ inline constexpr double exact_enough = 1.0;
 // it makes squared: d^T M d, M's entries in the order 00 01 02 11 12 22.
 using light_metric = std::array<double, 6>;
 
+// The metric at a colour in linear light.
+light_metric ciede2000_metric(const std::array<double, 3>& light);
+
 struct colour_facts {
-    int nearest = 0;          // by the distance in force
-    bool exact = false;       // the nearest is within exact_enough
+    int nearest = 0;     // by the distance in force
+    bool exact = false;  // the nearest is within exact_enough
+    double off = 0;      // its CIEDE2000 difference from the nearest
     std::array<double, 3> light{};
     light_metric metric{};
     // The nearest targets, nearest first; `count` of them.
@@ -55,6 +63,7 @@ class dither_colours {
     // for as long as this lives.
     std::size_t slot(const colour& six_bit);
     const colour_facts& at(std::size_t slot) const { return facts_[slot]; }
+    std::size_t slots() const { return facts_.size(); }
     const colour_facts& of(const colour& six_bit) { return at(slot(six_bit)); }
     // The ordered dither's pattern for a colour: the targets whose mixture
     // in linear light is the colour, darkest first.

@@ -8,10 +8,11 @@ namespace zuk {
 
 error_diffusion::error_diffusion(const palette& colours, remembered_matches& matches,
                                  colour_points& points, const dither_settings& settings,
-                                 std::size_t width)
+                                 std::size_t width, palette_reach* reach)
     : colours_(colours),
       matches_(matches),
       points_(points),
+      reach_(reach),
       settings_(settings),
       width_(width),
       this_row_(width + 2, space_point{}),
@@ -41,12 +42,14 @@ void error_diffusion::row(std::span<const dither_pixel> pixels, std::span<unsign
         space_point wanted;
         colour six_bit;
         if (in_light) {
-            const std::array<double, 3> own = linear_rgb(pixel.wanted);
+            const std::array<double, 3> own =
+                reach_ != nullptr ? reach_->of(pixel.wanted) : linear_rgb(pixel.wanted);
             for (std::size_t c = 0; c < 3; ++c) wanted[c] = std::clamp(own[c] + owed[c], 0.0, 1.0);
             six_bit = {six_bit_level(wanted[0]), six_bit_level(wanted[1]),
                        six_bit_level(wanted[2])};
         } else {
-            const space_point& own = points_.of(pixel.wanted);
+            const space_point& own =
+                reach_ != nullptr ? reach_->of(pixel.wanted) : points_.of(pixel.wanted);
             const gamut_colour shown = in_gamut(
                 settings_.distance, {own[0] + owed[0], own[1] + owed[1], own[2] + owed[2]});
             wanted = shown.point;

@@ -18,6 +18,7 @@
 #include "palette/colour_distance.h"
 #include "palette/colour_space.h"
 #include "palette/palette.h"
+#include "palette/palette_reach.h"
 
 namespace zuk {
 
@@ -43,8 +44,12 @@ struct dither_settings {
 class error_diffusion {
   public:
     // `matches` finds the nearest target of a 6-bit colour in `colours`.
+    // With `reach`, for a dither in linear light (OKLab, CIEDE2000), each
+    // pixel aims at its colour's reach, so that no error is carried for what
+    // no mixture of the targets shows.
     error_diffusion(const palette& colours, remembered_matches& matches, colour_points& points,
-                    const dither_settings& settings, std::size_t width);
+                    const dither_settings& settings, std::size_t width,
+                    palette_reach* reach = nullptr);
 
     // The next row, `width` pixels or fewer (the last row of a lump whose
     // size its width does not divide), into as many indices.
@@ -54,6 +59,7 @@ class error_diffusion {
     const palette& colours_;
     remembered_matches& matches_;
     colour_points& points_;
+    palette_reach* reach_;
     dither_settings settings_;
     std::size_t width_;
     bool backwards_ = false;

@@ -19,7 +19,8 @@ picture_dither::picture_dither(const palette& colours, const index_set& targets,
     : colours_(colours),
       distance_(distance),
       facts_(colours, targets, distance),
-      points_(distance) {}
+      points_(distance),
+      reach_(colours, targets) {}
 
 void picture_dither::diffuse(std::span<const dither_pixel> pixels, std::size_t width,
                              double strength, bool wrap, std::span<unsigned char> indices) {
@@ -28,7 +29,7 @@ void picture_dither::diffuse(std::span<const dither_pixel> pixels, std::size_t w
         colours_, facts_.matches(), points_,
         dither_settings{
             .distance = distance_, .strength = strength, .serpentine = true, .wrap = wrap},
-        width);
+        width, distance_ == colour_distance::weighted ? nullptr : &reach_);
     const std::size_t rows = (pixels.size() + width - 1) / width;
     if (wrap) {
         // An even count of rows, so that the first row runs from the left.

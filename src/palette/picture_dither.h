@@ -12,6 +12,7 @@
 #include "palette/error_diffusion.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
+#include "palette/palette_reach.h"
 
 namespace zuk {
 
@@ -46,6 +47,7 @@ class picture_dither {
     colour_distance distance_;
     dither_colours facts_;
     colour_points points_;
+    palette_reach reach_;
 };
 
 }  // namespace zuk

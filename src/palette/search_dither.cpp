@@ -16,13 +16,13 @@ constexpr double eye_sigma = 1.2;
 constexpr int reach = 3;
 constexpr int side = 2 * reach + 1;
 // The passes over the picture at most; most pictures stop changing sooner.
-constexpr int most_passes = 8;
+constexpr int most_passes = 16;
 // What a pixel that is exact enough on its nearest target must gain to
 // leave it, in the search's measure (the sum over the pixels of the blurred
 // CIEDE2000 squared): the flat areas of the benchmark's art then stay exact
 // in more than 99% of their pixels, while a pixel at their edge still
 // joins the dither around it.
-constexpr double exact_margin = 4.0;
+constexpr double exact_margin = 16.0;
 // A change must gain at least this much, so that rounding never flips a
 // pixel back and forth.
 constexpr double least_gain = 1e-6;
@@ -105,8 +105,16 @@ class search_window {
                 free_[w] = wy >= free_first_ && wy < free_end_;
             }
         }
-        // Whether a change of each pixel is worth searching: not where a
-        // pixel's only candidate is its own.
+        // Each colour's weighing: its metric, over the difference that its
+        // nearest target leaves (at least 1), so that the search lowers the
+        // sum of the differences, as the figures count them, rather than of
+        // their squares, which a few pixels far from any target would rule.
+        metrics_.resize(colours_.slots());
+        for (std::size_t slot = 0; slot < metrics_.size(); ++slot) {
+            const colour_facts& facts = colours_.at(slot);
+            const double weight = 1 / std::max(1.0, facts.off);
+            for (std::size_t c = 0; c < 6; ++c) metrics_[slot][c] = facts.metric[c] * weight;
+        }
         for (std::size_t w = 0; w < n; ++w) {
             if (slot_[w] < 0) continue;
             const colour_facts& facts = colours_.at(static_cast<std::size_t>(slot_[w]));
@@ -165,7 +173,7 @@ class search_window {
 
     const light_metric& metric(std::size_t w) const {
         static const light_metric none{};
-        return slot_[w] < 0 ? none : colours_.at(static_cast<std::size_t>(slot_[w])).metric;
+        return slot_[w] < 0 ? none : metrics_[static_cast<std::size_t>(slot_[w])];
     }
 
     // Calls visit(w, k) for each pixel w of the window that the eye at the
@@ -223,12 +231,33 @@ class search_window {
         const auto cost = [&](int target) {
             return facts.exact && target != facts.nearest ? exact_margin : 0.0;
         };
+        // The pixel's own candidates, then its neighbours' colours.
+        std::array<int, search_candidates + 8> tried{};
+        std::size_t count = 0;
+        const auto add = [&](int target) {
+            if (target == now) return;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (tried[i] == target) return;
+            }
+            tried[count++] = target;
+        };
+        for (std::size_t i = 0; i < facts.count; ++i) add(facts.candidates[i]);
+        for (int dy = -1; dy <= 1; ++dy) {
+            const std::ptrdiff_t row = row_near(wy, dy);
+            if (row < 0) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                const std::ptrdiff_t column = column_near(x, dx);
+                if (column < 0 || (dx == 0 && dy == 0)) continue;
+                const std::size_t p =
+                    static_cast<std::size_t>(row) * width_ + static_cast<std::size_t>(column);
+                if (slot_[p] >= 0) add(out_[p]);
+            }
+        }
         double best = -least_gain;
         int chosen = now;
         light step{};
-        for (std::size_t i = 0; i < facts.count; ++i) {
-            const int target = facts.candidates[i];
-            if (target == now) continue;
+        for (std::size_t i = 0; i < count; ++i) {
+            const int target = tried[i];
             const light& to = colours_.light_of(target);
             const light d = {to[0] - shown[0], to[1] - shown[1], to[2] - shown[2]};
             const double gain = 2 * (d[0] * v[0] + d[1] * v[1] + d[2] * v[2]) + weighed(a, d) +
@@ -264,12 +293,13 @@ class search_window {
     const eye_kernel& kernel_;
     std::size_t rows_ = 0, free_first_ = 0, free_end_ = 0;
     std::ptrdiff_t first_row_ = 0;
-    std::vector<std::int32_t> slot_;   // the facts of each pixel's colour; -1 kept or none
-    std::vector<std::uint8_t> free_;   // the search may change it
-    std::vector<std::ptrdiff_t> at_;   // its place in the picture; -1 none
-    std::vector<unsigned char> out_;   // the target it shows now
-    std::vector<float> e_, f_, h_;     // its error, blurred, weighed: 3 each
-    std::vector<float> a_;             // the weights its change meets: 6
+    std::vector<std::int32_t> slot_;     // the facts of each pixel's colour; -1 kept or none
+    std::vector<std::uint8_t> free_;     // the search may change it
+    std::vector<std::ptrdiff_t> at_;     // its place in the picture; -1 none
+    std::vector<unsigned char> out_;     // the target it shows now
+    std::vector<float> e_, f_, h_;       // its error, blurred, weighed: 3 each
+    std::vector<float> a_;               // the weights its change meets: 6
+    std::vector<light_metric> metrics_;  // each colour's weighing, by its slot
 };
 
 }  // namespace
@@ -286,8 +316,9 @@ void search_dither(std::span<const dither_pixel> pixels, std::size_t width, bool
         if (facts.exact) indices[i] = static_cast<unsigned char>(facts.nearest);
     }
     const eye_kernel kernel = eye();
-    const std::size_t band =
-        pixels.size() <= most_window_pixels ? height : std::max<std::size_t>(16, most_window_pixels / width);
+    const std::size_t band = pixels.size() <= most_window_pixels
+                                 ? height
+                                 : std::max<std::size_t>(16, most_window_pixels / width);
     for (std::size_t first = 0; first < height; first += band) {
         search_window window(pixels, width, height, wrap, first, std::min(height, first + band),
                              colours, indices, kernel);

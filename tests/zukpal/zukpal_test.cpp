@@ -563,7 +563,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 use), 255 (0, 1 use)\n"
+        "worst matched old colours in use: 5 (dE00 0.00, 3 uses), 9 (dE00 0.00, 1 use), 255 (dE00 "
+        "0.00, 1 use)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
         "wrote " +
@@ -614,7 +615,7 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
             "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
             "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
             "noticeable)\n"
-            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+            "worst matched old colours in use: 1 (dE00 39.68, 2 uses), 0 (dE00 0.00, 2 uses)\n"),
         std::string::npos)
         << run.console;
 }
@@ -670,7 +671,7 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
         "noticeable)\n"
-        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 use)\n"
+        "worst matched old colours in use: 30 (dE00 13.59, 2 uses), 1 (dE00 0.00, 1 use)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
     EXPECT_TRUE(kept.console.ends_with(summary)) << kept.console;
@@ -978,7 +979,7 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 3 (0, 16 uses)\n"
+        "worst matched old colours in use: 3 (dE00 0.00, 16 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n";
     const struct {
@@ -1095,7 +1096,8 @@ TEST_F(Zukpal, CountsAgreeInNumber) {
     } cases[] = {
         {{"list", one}, "1 lump: 1 master palette, 0 colour-index, 0 palette-index, 0 other\n"},
         {{"report", archive, mas, "--summary"}, "old colours the art uses: 1 of 256, in 1 byte\n"},
-        {{"report", archive, mas, "--summary"}, "worst matched old colours in use: 5 (0, 1 use)\n"},
+        {{"report", archive, mas, "--summary"},
+         "worst matched old colours in use: 5 (dE00 0.00, 1 use)\n"},
         {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
         {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
         {{"extract", archive, "--all", dir.path("art"), "--width", "2"},
