@@ -290,6 +290,44 @@ std::pair<double, double> seam_and_inside(const lump_art& art, const rgb_bytes& 
     return {seam / static_cast<double>(seams), inside / static_cast<double>(insides)};
 }
 
+// The same with the seam taken apart from what the tile holds there: the
+// blurred difference at the pixels next to the wrap, against the same
+// pixels of the tile rolled by half, dithered so, where they lie inside.
+// Near 1 when the wrap costs nothing.
+double seam_against_rolled(const lump_art& art, const rgb_bytes& result,
+                           const rgb_bytes& rolled_result) {
+    const std::size_t w = art.width, h = art.height;
+    const auto tiled = [&](const rgb_bytes& tile) {
+        rgb_bytes out(4 * tile.size());
+        for (std::size_t y = 0; y < 2 * h; ++y)
+            for (std::size_t x = 0; x < 2 * w; ++x)
+                for (std::size_t c = 0; c < 3; ++c)
+                    out[(y * 2 * w + x) * 3 + c] = tile[((y % h) * w + x % w) * 3 + c];
+        return out;
+    };
+    rgb_bytes rolled_art(art.shown.size());
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x)
+            for (std::size_t c = 0; c < 3; ++c)
+                rolled_art[(y * w + x) * 3 + c] =
+                    art.shown[(((y + h / 2) % h) * w + (x + w / 2) % w) * 3 + c];
+    const std::vector<double> d =
+        blurred_differences(tiled(art.shown), tiled(result), 2 * w, 2 * h);
+    const std::vector<double> r =
+        blurred_differences(tiled(rolled_art), tiled(rolled_result), 2 * w, 2 * h);
+    const auto near_wrap = [](std::size_t v, std::size_t n) { return v % n < 2 || v % n + 2 >= n; };
+    double seam = 0, same = 0;
+    for (std::size_t y = 4; y + 4 < 2 * h; ++y)
+        for (std::size_t x = 4; x + 4 < 2 * w; ++x) {
+            if (!near_wrap(x, w) && !near_wrap(y, h)) continue;
+            seam += d[y * 2 * w + x];
+            // The same pixel of the tile, in the rolled tiling.
+            const std::size_t rx = (x + w - w / 2) % (2 * w), ry = (y + h - h / 2) % (2 * h);
+            same += r[ry * 2 * w + rx];
+        }
+    return seam / same;
+}
+
 // The peers.
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -491,8 +529,9 @@ int main(int argc, char** argv) {
     }
     std::vector<case_result> cases;
     std::map<std::string, flat_count> flats;
-    std::map<std::string, double> seconds;     // each method's dithering time, summed
-    std::map<std::string, double> seam_ratio;  // the worst over the tile's palettes
+    std::map<std::string, double> seconds;      // each method's dithering time, summed
+    std::map<std::string, double> seam_ratio;   // the worst over the tile's palettes
+    std::map<std::string, double> rolled_seam;  // the same against the tile rolled by half
     double pixels_searched = 0;
     std::printf("picture\tkind\tpalette\tmethod\tplain\tsigma1\tsigma2\topponent\n");
     for (const lump_art& art : arts) {
@@ -525,6 +564,19 @@ int main(int argc, char** argv) {
                 seconds[m.name] +=
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 if (m.name == "search/weighted") pixels_searched += static_cast<double>(out.size());
+                if (art.kind == "tile" && m.dither) {
+                    const std::size_t w = art.width, h = art.height;
+                    std::vector<unsigned char> rolled(art.indices.size());
+                    for (std::size_t y = 0; y < h; ++y)
+                        for (std::size_t x = 0; x < w; ++x)
+                            rolled[y * w + x] =
+                                art.indices[((y + h / 2) % h) * w + (x + w / 2) % w];
+                    index_dither dither(art.colours, p.colours, choices, 0.75);
+                    dither.lump(rolled, w, {m.how, true});
+                    rolled_seam[m.name] = std::max(
+                        rolled_seam[m.name],
+                        seam_against_rolled(art, shown(out, p.colours), shown(rolled, p.colours)));
+                }
                 const flat_count kept = flat_kept(art, flat, p.colours, p.own, m.distance, out);
                 flats[m.name].pixels += kept.pixels;
                 flats[m.name].exact += kept.exact;
@@ -563,7 +615,18 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (only != nullptr) return 0;
+    if (only != nullptr) {
+        for (const auto& [who, f] : flats) {
+            std::printf("%s flat areas exact: %.2f%% of %zu pixels\n", who.c_str(),
+                        100.0 * static_cast<double>(f.exact) / static_cast<double>(f.pixels),
+                        f.pixels);
+        }
+        for (const auto& [who, ratio] : seam_ratio)
+            std::printf("%s tile seam against inside: %.3f\n", who.c_str(), ratio);
+        for (const auto& [who, ratio] : rolled_seam)
+            std::printf("%s tile seam against the tile rolled by half: %.3f\n", who.c_str(), ratio);
+        return 0;
+    }
     // The tables.
     const char* const shown_methods[] = {"nearest/weighted",
                                          "nearest/ciede2000",
@@ -685,6 +748,12 @@ int main(int argc, char** argv) {
     for (const auto& [who, ratio] : seam_ratio)
         std::printf(
             "  %-19s tile seam against inside, sigma 1: %.3f at worst%s\n", who.c_str(), ratio,
+            who.starts_with("search") || who.starts_with("diffusion") ? " (target <= 1.1)" : "");
+    for (const auto& [who, ratio] : rolled_seam)
+        std::printf(
+            "  %-19s tile seam against the same pixels of the tile rolled by half: %.3f at "
+            "worst%s\n",
+            who.c_str(), ratio,
             who.starts_with("search") || who.starts_with("diffusion") ? " (target <= 1.1)" : "");
     for (const auto& [who, s] : seconds)
         std::printf("  %-19s %.3f s in all, one processor\n", who.c_str(), s);

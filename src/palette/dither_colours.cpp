@@ -79,6 +79,7 @@ dither_colours::dither_colours(const palette& colours, const index_set& targets,
       distance_(distance),
       matcher_(colours, targets, distance),
       matches_(matcher_),
+      reach_(colours, targets),
       slots_(six_bit_colours, -1),
       pattern_slots_(six_bit_colours, -1) {
     for (int i = 0; i < palette_colours; ++i) {
@@ -148,10 +149,11 @@ const std::array<std::uint8_t, pattern_cells>& dither_colours::pattern_of(const 
     const colour six = within_six_bits(six_bit);
     std::int32_t& slot = pattern_slots_[key_of(six)];
     if (slot >= 0) return patterns_[static_cast<std::size_t>(slot)];
-    // Each cell takes the target nearest to the colour plus the light that
-    // the cells so far have missed it by, so that the pattern's mixture in
-    // linear light comes to the colour wherever the targets surround it.
-    const std::array<double, 3> wanted = linear_rgb(six);
+    // Each cell takes the target nearest to the colour's reach plus the
+    // light that the cells so far have missed it by, so that the pattern's
+    // mixture in linear light comes to the reach; aimed past the reach, the
+    // light missed would only grow, and the cells run off to far targets.
+    const std::array<double, 3> wanted = reach_.of(six);
     std::array<double, 3> owed{};
     std::array<std::uint8_t, pattern_cells> pattern{};
     for (std::uint8_t& cell : pattern) {

@@ -13,6 +13,7 @@
 #include "palette/colour_distance.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
+#include "palette/palette_reach.h"
 
 namespace zuk {
 
@@ -66,7 +67,7 @@ class dither_colours {
     std::size_t slots() const { return facts_.size(); }
     const colour_facts& of(const colour& six_bit) { return at(slot(six_bit)); }
     // The ordered dither's pattern for a colour: the targets whose mixture
-    // in linear light is the colour, darkest first.
+    // in linear light is the colour's reach (palette_reach), darkest first.
     const std::array<std::uint8_t, pattern_cells>& pattern_of(const colour& six_bit);
 
     // A palette entry's light.
@@ -83,6 +84,7 @@ class dither_colours {
     std::vector<int> targets_;
     colour_matcher matcher_;
     remembered_matches matches_;
+    palette_reach reach_;
     std::array<std::array<double, 3>, palette_colours> light_{};
     std::vector<std::int32_t> slots_;  // for each 6-bit colour, its place in facts_, or -1
     std::vector<colour_facts> facts_;

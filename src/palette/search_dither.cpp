@@ -19,10 +19,13 @@ constexpr int side = 2 * reach + 1;
 constexpr int most_passes = 16;
 // What a pixel that is exact enough on its nearest target must gain to
 // leave it, in the search's measure (the sum over the pixels of the blurred
-// CIEDE2000 squared): the flat areas of the benchmark's art then stay exact
-// in more than 99% of their pixels, while a pixel at their edge still
-// joins the dither around it.
-constexpr double exact_margin = 16.0;
+// CIEDE2000 squared, each colour weighed as below). Measured on the
+// benchmark's flat areas (8 x 8 pixels or more of one colour exact enough on
+// a target): 16 kept 97.7% of their pixels exact, 64 98.1%, 256 98.6%, 1000
+// 99.1%, with no change in the blurred figures: so that the flat areas of art
+// drawn for the palette stay flat, and only a pixel whose change gains a lot
+// at the edge of a dithered area joins it.
+constexpr double exact_margin = 1000.0;
 // A change must gain at least this much, so that rounding never flips a
 // pixel back and forth.
 constexpr double least_gain = 1e-6;

@@ -16,14 +16,14 @@ namespace {
 constexpr command_form page_forms[] = {
     {"page-report", 3,
      " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
+     "--dither --dither-method --dither-lumps --width --shapes "},
     {"page-report-again", 4,
      " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
+     "--dither --dither-method --dither-lumps --width --shapes "},
     {"page-lumps", 3, " --from --width --shapes --transparent "},
     {"page-lump", 4,
      " --lump --rows --width --shapes --transparent --keep --targets --distance "
-     "--fill --free --fill-from --dither --dither-lumps "},
+     "--fill --free --fill-from --dither --dither-method --dither-lumps "},
     {"page-art", 3, " --lump --rows --width --shapes --transparent "},
 };
 
