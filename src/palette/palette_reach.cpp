@@ -14,8 +14,7 @@ constexpr int most_steps = 64;
 
 }  // namespace
 
-palette_reach::palette_reach(const palette& colours, const index_set& targets)
-    : known_(64 * 64 * 64), found_(64 * 64 * 64, 0) {
+palette_reach::palette_reach(const palette& colours, const index_set& targets) {
     for (std::size_t i = 0; i < colours.size(); ++i) {
         if (targets.test(i)) targets_.push_back(linear_rgb(colours[i]));
     }
@@ -25,6 +24,12 @@ const space_point& palette_reach::of(const colour& six_bit) {
     const colour six{std::min<std::uint8_t>(six_bit.red, 63),
                      std::min<std::uint8_t>(six_bit.green, 63),
                      std::min<std::uint8_t>(six_bit.blue, 63)};
+    // The table is made when first asked for: a dither that aims at no
+    // reach costs no memory for it.
+    if (known_.empty()) {
+        known_.resize(64 * 64 * 64);
+        found_.resize(64 * 64 * 64, 0);
+    }
     const auto at = static_cast<std::size_t>(six.red << 12 | six.green << 6 | six.blue);
     if (!found_[at]) {
         known_[at] = reach_of(linear_rgb(six));

@@ -8,6 +8,7 @@
 #include "archive/lump_name.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "io/ordered_jobs.h"
 #include "palette/index_dither.h"
 
 namespace zuk {
@@ -100,33 +101,53 @@ lump_dither dither_of(const dither_request& request, const std::string& name,
 
 bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shapes,
                          const dither_request& request, const palette& old_colours,
-                         archive_progress& progress,
+                         archive_progress& progress, unsigned processors,
                          const std::function<void(index_lump_sample& sample,
                                                   const lump_shape& shape, bool dithered)>& visit) {
     const old_colour_distances distances(old_colours);
-    return walk_archive_again(
+    // Each lump's width is guessed as a job of its own, on every processor;
+    // the lumps are handed to `visit` in archive order, at most two for each
+    // processor held meanwhile.
+    struct shaped {
+        index_lump_sample sample;
+        lump_shape shape{1, false, true, true, {}};
+    };
+    ordered_jobs<shaped> jobs(processors);
+    const std::size_t most_jobs = 2 * std::max(processors, 1u);
+    const auto hand_oldest = [&] {
+        shaped done;
+        if (!jobs.take(done)) return;
+        visit(done.sample, done.shape, dithers(request, done.sample.name, done.shape));
+    };
+    const bool walked = walk_archive_again(
         archive.file.get(), archive.path,
         [&](block_pass& pass, lump_header& lump) {
             return each_index_lump(
                 pass,
                 [&](index_lump_sample& sample) {
                     if (sample.kind != lump_kind::colour_index) return status::ok;
-                    const std::span<const unsigned char> whole[] = {sample.first};
-                    const lump_shape shape =
-                        shape_of(shapes, sample.name, whole, sample.index_bytes, distances);
-                    visit(sample, shape, dithers(request, sample.name, shape));
+                    while (jobs.waiting() >= most_jobs) hand_oldest();
+                    jobs.give([&shapes, &distances, taken = std::move(sample)]() mutable {
+                        const std::span<const unsigned char> whole[] = {taken.first};
+                        const lump_shape shape =
+                            shape_of(shapes, taken.name, whole, taken.index_bytes, distances);
+                        return shaped{std::move(taken), shape};
+                    });
                     return status::ok;
                 },
                 lump, sample_request{}.bytes);
         },
         progress);
+    while (jobs.waiting() > 0) hand_oldest();
+    return walked;
 }
 
 bool dither_plan(const archive_source& archive, const lump_shapes& shapes,
                  const dither_request& request, const palette& old_colours,
-                 std::vector<dithered_lump>& lumps, archive_progress& progress) {
+                 std::vector<dithered_lump>& lumps, archive_progress& progress,
+                 unsigned processors) {
     return walk_dithered_lumps(
-        archive, shapes, request, old_colours, progress,
+        archive, shapes, request, old_colours, progress, processors,
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithered) {
             dithered_lump lump{
                 .offset = sample.offset, .bytes = sample.index_bytes, .width = 0, .how = {}};

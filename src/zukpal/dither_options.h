@@ -48,11 +48,12 @@ lump_dither dither_of(const dither_request& request, const std::string& name,
                       const lump_shape& shape);
 
 // Walks the archive again and hands `visit` each MXS and TIL lump, in
-// archive order, with its shape and whether the request dithers it. False,
-// with the fault told, when the walk fails.
+// archive order, with its shape (its width guessed on `processors` threads)
+// and whether the request dithers it. False, with the fault told, when the
+// walk fails.
 bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shapes,
                          const dither_request& request, const palette& old_colours,
-                         archive_progress& progress,
+                         archive_progress& progress, unsigned processors,
                          const std::function<void(index_lump_sample& sample,
                                                   const lump_shape& shape, bool dithered)>& visit);
 
@@ -62,6 +63,7 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
 // the fault told, when the walk fails.
 bool dither_plan(const archive_source& archive, const lump_shapes& shapes,
                  const dither_request& request, const palette& old_colours,
-                 std::vector<dithered_lump>& lumps, archive_progress& progress);
+                 std::vector<dithered_lump>& lumps, archive_progress& progress,
+                 unsigned processors);
 
 }  // namespace zuk

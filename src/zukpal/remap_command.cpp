@@ -52,7 +52,7 @@ int remap_command(const command_line& line, unsigned processors) {
                                      .lumps = {},
                                      .threads = processors});
         if (!dither_plan(inputs.archive, shapes, dither, inputs.old_colours, lumps->lumps,
-                         other_walks))
+                         other_walks, processors))
             return exit_failure;
     }
     const remap_files files{.input = inputs.archive.path,

@@ -22,6 +22,7 @@
 #include "pictures/preview_picture.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
+#include "io/processors.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
@@ -72,7 +73,7 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
     };
     int lumps = 0;
     const bool walked = walk_dithered_lumps(
-        archive, shapes, dither, old_colours, progress,
+        archive, shapes, dither, old_colours, progress, usable_processors(),
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithers_it) {
             if (!dithers_it) return;
             ++lumps;
