@@ -50,7 +50,8 @@ std::vector<std::uint8_t> colours_of(const std::string& gpl) {
     std::size_t at = 0;
     while (at < gpl.size()) {
         const std::size_t end = gpl.find('\n', at);
-        const std::string line = gpl.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const std::string line =
+            gpl.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? gpl.size() : end + 1;
         int r = 0, g = 0, b = 0;
         if (std::sscanf(line.c_str(), " %d %d %d", &r, &g, &b) == 3) {
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     if (!write_text(palette, tango) || !write_whole_file(map_png.c_str(), encode_png(map)))
         return -1;
 
-    const lump lumps[] = {{"SPLASH.MXS", 320, 180, 1}, {"IMP.MXS", 120, 96, 1}, {"MOSS.TIL", 64, 64, 2}};
+    const lump lumps[] = {
+        {"SPLASH.MXS", 320, 180, 1}, {"IMP.MXS", 120, 96, 1}, {"MOSS.TIL", 64, 64, 2}};
     struct column {
         const char* label;
         std::vector<std::string> options;  // of the remap; none for the art as it is
@@ -125,8 +127,8 @@ int main(int argc, char** argv) {
         {"ordered", {"--dither-method", "ordered", "--targets", targets}},
         {"ImageMagick FS", {}, true},
     };
-    const std::vector<std::string> widths = {"--width", "SPLASH.MXS=320", "--width", "IMP.MXS=120",
-                                             "--width", "MOSS.TIL=64"};
+    const std::vector<std::string> widths = {"--width",     "SPLASH.MXS=320", "--width",
+                                             "IMP.MXS=120", "--width",        "MOSS.TIL=64"};
     constexpr std::uint32_t margin = 14, gap = 12;
     constexpr std::uint32_t label = examples::panel_label_height;
     std::uint32_t width_out = 0, height_out = margin;
@@ -164,7 +166,8 @@ int main(int argc, char** argv) {
                 if (!repeated(shown, floor, l.repeat)) return -1;
                 shown = floor;
             }
-            const std::uint32_t left = margin + static_cast<std::uint32_t>(c) * (l.width * l.repeat + gap);
+            const std::uint32_t left =
+                margin + static_cast<std::uint32_t>(c) * (l.width * l.repeat + gap);
             const std::string caption = c == 0 ? std::string(l.name) : col.label;
             if (!examples::draw_panel(out, left, top, caption.c_str(), shown, l.width * l.repeat,
                                       l.height * l.repeat))

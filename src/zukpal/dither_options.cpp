@@ -82,6 +82,18 @@ const dithered_name* named_in(const dither_request& request, const std::string& 
 
 }  // namespace
 
+std::string dither_how(const dither_request& request) {
+    switch (request.method) {
+        case dither_method::diffusion:
+            return "at " + std::to_string(request.percent) + "%";
+        case dither_method::search:
+            return "by the search";
+        case dither_method::ordered:
+            return "in the ordered pattern";
+    }
+    return {};
+}
+
 bool dithers(const dither_request& request, const std::string& name, const lump_shape& shape) {
     if (!request.on || !shape.dither) return false;
     return request.lumps.empty() || named_in(request, name) != nullptr;

@@ -38,6 +38,10 @@ struct dither_request {
 // message of the one at fault.
 bool read_dither_request(const command_line& line, dither_request& request);
 
+// How the request dithers, as the report and the preview's title say it:
+// "at 75%", "by the search" or "in the ordered pattern".
+std::string dither_how(const dither_request& request);
+
 // Whether a lump, by name (upper-cased) and shape, is to be dithered.
 bool dithers(const dither_request& request, const std::string& name, const lump_shape& shape);
 

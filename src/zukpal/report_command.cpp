@@ -12,6 +12,7 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
+#include "io/processors.h"
 #include "palette/blurred_difference.h"
 #include "palette/ciede2000.h"
 #include "palette/dither_method.h"
@@ -22,7 +23,6 @@
 #include "pictures/preview_picture.h"
 #include "pictures/report_picture.h"
 #include "zukpal/commands.h"
-#include "io/processors.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
@@ -98,10 +98,7 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
             dithered_plain.add(plain(old_indices, indices));
         });
     if (!walked) return false;
-    const std::string how =
-        dither.method == dither_method::diffusion ? "at " + std::to_string(dither.percent) + "%"
-        : dither.method == dither_method::search  ? std::string("by the search")
-                                                  : std::string("in the ordered pattern");
+    const std::string how = dither_how(dither);
     say::dither_result(how.c_str(), lumps, {nearest.mean(), nearest_plain.mean()},
                        {dithered.mean(), dithered_plain.mean()});
     return true;

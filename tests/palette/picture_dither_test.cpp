@@ -18,8 +18,10 @@ namespace {
 // sky's blues.
 palette few_colours() {
     palette colours{};
-    for (std::uint8_t i = 0; i < 8; ++i) colours[i] = {static_cast<std::uint8_t>(i * 9), static_cast<std::uint8_t>(i * 9), static_cast<std::uint8_t>(i * 9)};
-    const colour others[] = {{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0},
+    for (std::uint8_t i = 0; i < 8; ++i)
+        colours[i] = {static_cast<std::uint8_t>(i * 9), static_cast<std::uint8_t>(i * 9),
+                      static_cast<std::uint8_t>(i * 9)};
+    const colour others[] = {{63, 0, 0},   {0, 63, 0},   {0, 0, 63},   {63, 63, 0},
                              {40, 20, 10}, {10, 40, 20}, {50, 30, 60}, {20, 10, 40}};
     for (std::size_t i = 0; i < 8; ++i) colours[8 + i] = others[i];
     return colours;
@@ -112,9 +114,9 @@ TEST(PictureDither, KeptPixelsStayAndFlatAreasOnATargetStayFlat) {
     }
     for (const dither_method method : every_method) {
         for (const bool wrap : {false, true}) {
-            const auto indices = dithered(pixels, width, colours, first(16),
-                                          colour_distance::ciede2000,
-                                          {.method = method, .strength = 1.0, .wrap = wrap});
+            const auto indices =
+                dithered(pixels, width, colours, first(16), colour_distance::ciede2000,
+                         {.method = method, .strength = 1.0, .wrap = wrap});
             std::size_t flat = 0, exact = 0, varied = 0;
             for (std::size_t i = 0; i < pixels.size(); ++i) {
                 const std::size_t x = i % width;
@@ -255,11 +257,13 @@ TEST(PictureDither, TheDiffusionDoesNotRunOffWhereThePaletteLacksTheColours) {
             by_nearest[i] = static_cast<unsigned char>(
                 colour_matcher(colours, first(8), distance).nearest(forest[i].wanted));
         }
-        const double table = blurred_difference(art, shown(by_nearest, colours), width, height).mean();
+        const double table =
+            blurred_difference(art, shown(by_nearest, colours), width, height).mean();
         for (const dither_method method : every_method) {
             const auto indices = dithered(forest, width, colours, first(8), distance,
                                           {.method = method, .strength = 0.75});
-            const double got = blurred_difference(art, shown(indices, colours), width, height).mean();
+            const double got =
+                blurred_difference(art, shown(indices, colours), width, height).mean();
             // The diffusion by the weighted distance carries its error in
             // 6-bit values, as it always has, and is left out.
             if (method == dither_method::diffusion && distance == colour_distance::weighted)

@@ -428,16 +428,27 @@ TEST_F(Remap, DitheredLumpsAreTheSameOnAnyNumberOfThreads) {
     for (int i = 0; i < 30; ++i) {
         bytes art(32 * static_cast<std::size_t>(8 + i % 7));
         for (std::size_t k = 0; k < art.size(); ++k)
-            art[k] = static_cast<unsigned char>((k % 32) * 6 + (k / 32) * 3 + static_cast<std::size_t>(i));
+            art[k] = static_cast<unsigned char>((k % 32) * 6 + (k / 32) * 3 +
+                                                static_cast<std::size_t>(i));
         many.lump("lump" + std::to_string(i) + (i % 3 == 0 ? ".til" : ".mxs"), art);
     }
     const std::string shapes = dir.write("shapes.txt", testing::text("LUMP4.MXS 32 ordered\n"));
     dir.write("in.zuk", many.build());
     const auto remap = [&](unsigned processors, const std::string& output) {
-        std::vector<std::string> words = {"zukpal", "remap",         in,       mas,   output,
-                                          "--dither-method", "search", "--width", "32",
-                                          "--shapes", shapes, "--dither-lumps",
-                                          "lump1.mxs=diffusion,lump2.mxs,lump3.til,lump4.mxs,lump5.mxs=ordered"};
+        std::vector<std::string> words = {
+            "zukpal",
+            "remap",
+            in,
+            mas,
+            output,
+            "--dither-method",
+            "search",
+            "--width",
+            "32",
+            "--shapes",
+            shapes,
+            "--dither-lumps",
+            "lump1.mxs=diffusion,lump2.mxs,lump3.til,lump4.mxs,lump5.mxs=ordered"};
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         command_line line;
@@ -490,10 +501,11 @@ TEST_F(Remap, TheDitherMethodAndItsStrengthAreCheckedBeforeAnyFileIsOpened) {
         EXPECT_FALSE(testing::file_exists(out));
     }
     // --dither-method alone dithers, as --dither does.
-    const bytes archive = archive_builder()
-                              .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
-                              .lump("art.mxs", bytes(64, 100))
-                              .build();
+    const bytes archive =
+        archive_builder()
+            .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+            .lump("art.mxs", bytes(64, 100))
+            .build();
     const outcome searched = run(true, archive, {"--dither-method", "search", "--width", "8"});
     EXPECT_NE(searched.run.console.find("ART.MXS: 8 x 8, width given\n"), std::string::npos)
         << searched.run.console;

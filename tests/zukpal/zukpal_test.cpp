@@ -531,6 +531,56 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     }
 }
 
+// report --dither: the lumps dithered, each with its shape, then the line
+// that says how, with the figures blurred and not, by each method.
+TEST_F(Zukpal, ReportSaysWhatEachDitherMethodGainsSeenFromAStepBack) {
+    bytes art(16 * 8);
+    for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<unsigned char>(i % 16 * 16);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("ramp.mxs", art)
+                                  .build());
+    palette black_and_white{};
+    black_and_white[1] = {63, 63, 63};
+    const std::string mas = dir.write("bw.mas", mas_file(black_and_white));
+    // Black and white: each dither is nearer than the table seen from a step
+    // back (the diffusion at 75% a little, the others far), and farther
+    // pixel by pixel.
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+        double share;  // of the table's blurred figure, at most
+    } cases[] = {
+        {{"--dither"}, "dithered at 75%, 1 lump seen blurred (sigma 1): mean dE00 ", 1.0},
+        {{"--dither-method", "search"},
+         "dithered by the search, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+        {{"--dither-method", "ordered"},
+         "dithered in the ordered pattern, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"report",    archive, mas,       "--summary",
+                                              "--targets", "0-1",   "--width", "16"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 0) << run.console;
+        const std::string lines = "RAMP.MXS: 16 x 8, width given\n" + c.line;
+        const std::size_t at = run.console.find(lines);
+        ASSERT_NE(at, std::string::npos) << run.console;
+        double nearest = 0, dithered = 0, plain_nearest = 0, plain_dithered = 0;
+        const std::string rest = run.console.substr(at + lines.size());
+        ASSERT_EQ(std::sscanf(rest.c_str(),
+                              "%lf by the nearest colours, %lf dithered (unblurred: %lf and %lf)",
+                              &nearest, &dithered, &plain_nearest, &plain_dithered),
+                  4)
+            << rest;
+        EXPECT_LT(dithered, c.share * nearest) << rest;
+        EXPECT_GT(plain_dithered, plain_nearest) << rest;
+    }
+}
+
 TEST_F(Zukpal, ReportLinesAndPicture) {
     // Old and new palettes the same grey ramp: index i lands on the first of
     // its four copies. The art: 5 three times, 9 and 255 once; the bytes of
