@@ -61,10 +61,11 @@ struct lump_dithering::state {
     void give_next() {
         const dithered_lump& lump = *dithered[given++];
         std::vector<unsigned char> indices(lump.bytes);
-        bool failed = false;
+        io_failure failed;
         const bool read = read_at(archive, lump.offset, indices.data(), indices.size(), failed) ==
                               indices.size() &&
                           !failed;
+        if (failed && !failure) failure = failed;
         jobs.give([this, &lump, read, indices = std::move(indices)]() mutable {
             dithered_indices done{std::move(indices), read};
             if (!read) return done;
@@ -79,6 +80,7 @@ struct lump_dithering::state {
     const rewrite_dither& plan;
     std::vector<const dithered_lump*> dithered;
     std::size_t given = 0;
+    io_failure failure;  // the first read that failed
     dither_pool pool;
     ordered_jobs<dithered_indices> jobs;  // last, so that its threads end first
 };
@@ -92,6 +94,8 @@ const dithered_lump* lump_dithering::plan_of(std::size_t number) const {
     const std::vector<dithered_lump>& lumps = state_->plan.lumps;
     return number < lumps.size() && lumps[number].width > 0 ? &lumps[number] : nullptr;
 }
+
+io_failure lump_dithering::failure() const { return state_->failure; }
 
 status lump_dithering::dither_next(block_pass& pass, std::size_t count) {
     state& s = *state_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/status.h"
+#include "io/checked_calls.h"
 #include "palette/bestfit.h"
 #include "palette/index_dither.h"
 #include "palette/palette.h"
@@ -58,6 +59,8 @@ class lump_dithering {
     // Replaces the next `count` indices of the pass, those of the next
     // dithered lump, with that lump dithered.
     status dither_next(block_pass& pass, std::size_t count);
+    // Why a lump could not be read at its place, when one could not.
+    io_failure failure() const;
 
   private:
     struct state;

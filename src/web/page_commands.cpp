@@ -12,19 +12,23 @@
 namespace zuk {
 namespace {
 
+using id = option_id;
+
 // The options of report, of preview and of both, as zukpal takes them.
+constexpr option_set report_options{
+    id::keep,      id::targets, id::transparent,   id::distance,     id::fill,  id::free,
+    id::fill_from, id::dither,  id::dither_method, id::dither_lumps, id::width, id::shapes};
 constexpr command_form page_forms[] = {
-    {"page-report", 3,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-method --dither-lumps --width --shapes "},
-    {"page-report-again", 4,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-method --dither-lumps --width --shapes "},
-    {"page-lumps", 3, " --from --width --shapes --transparent "},
-    {"page-lump", 4,
-     " --lump --rows --width --shapes --transparent --keep --targets --distance "
-     "--fill --free --fill-from --dither --dither-method --dither-lumps "},
-    {"page-art", 3, " --lump --rows --width --shapes --transparent "},
+    {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
+    {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
+    {"page-lumps", "ARCHIVE OUT.json OUT.rgba",
+     option_set{id::from, id::width, id::shapes, id::transparent}},
+    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba",
+     option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
+                id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_method,
+                id::dither_lumps}},
+    {"page-art", "ARCHIVE OUT.json OUT.rgba",
+     option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
 };
 
 }  // namespace
@@ -32,16 +36,11 @@ constexpr command_form page_forms[] = {
 int run_page(int argc, char** argv) {
     if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
     command_line line;
-    switch (parse_command_line(argc, argv, find_form(page_forms, argv[1]), line)) {
-        case parse_result::ok:
-            break;
-        case parse_result::unknown_command:
-            say::unknown_command(argv[1]);
-            return exit_failure;
-        case parse_result::usage:
-            say_zukpal_usage();
-            return exit_failure;
-    }
+    // The page builds its own command lines: a fault is the page's, and
+    // zukpal's message for it is enough.
+    const parse_result parsed =
+        parse_command_line(argc, argv, find_form(page_forms, argv[1]), {}, line);
+    if (parsed.fault != parse_fault::none) return say_usage_fault(parsed, nullptr);
     if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-lumps") return page_lumps(line);
     return page_lump(line, line.command == "page-lump");

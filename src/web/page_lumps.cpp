@@ -96,15 +96,16 @@ int page_lumps(const command_line& line) {
     preview_request asked;
     archive_source source;
     palette colours{};
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
         !load_archive_palette(archive, source, colours, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     index_samples samples;
     if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false, .count_all = true},
                               samples, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
     const remap_table unchanged = build_maptable(colours, colours, {});
@@ -150,7 +151,7 @@ int page_lumps(const command_line& line) {
     json.end_array().end_object();
     return write_answer(line.operands[1], json.text()) && write_answer(line.operands[2], thumbnails)
                ? exit_success
-               : exit_failure;
+               : exit_failed;
 }
 
 // {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
@@ -163,9 +164,10 @@ int page_lump(const command_line& line, bool new_palette) {
     const std::size_t answers = new_palette ? 2 : 1;
     if (!line.lump) {
         say_zukpal_usage();
-        return exit_failure;
+        return exit_failed;
     }
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     preview_setup setup;
     const bool set_up = new_palette
                             ? set_up_preview(line, progress, setup)
@@ -173,12 +175,12 @@ int page_lump(const command_line& line, bool new_palette) {
                                   read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
                                   load_archive_palette(archive, setup.inputs.archive,
                                                        setup.inputs.old_colours, progress);
-    if (!set_up) return exit_failure;
+    if (!set_up) return exit_failed;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
     if (!sample_preview_lumps(inputs.archive, line, setup.asked,
                               {.lumps = 1, .whole_archive = false}, samples, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = new_palette ? inputs.new_colours : inputs.old_colours;
@@ -213,7 +215,7 @@ int page_lump(const command_line& line, bool new_palette) {
     return write_answer(line.operands[answers], json.text()) &&
                    write_answer(line.operands[answers + 1], pixels)
                ? exit_success
-               : exit_failure;
+               : exit_failed;
 }
 
 }  // namespace zuk

@@ -144,9 +144,10 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_whole_file(path, largest_shapes_file, data);
+    io_failure failure;
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data, &failure);
         read != whole_read::ok) {
-        say::read_fault(read, read_subject::shapes_file, path);
+        say::read_fault(read, read_subject::shapes_file, path, failure.error);
         return false;
     }
     const shapes_text_result parsed = parse_shapes_text(

@@ -59,7 +59,7 @@ struct name_case {
     // name, `e` is the last part of the path) and gives the command line.
     std::function<std::vector<std::string>(const std::string& e)> command;
     bool zukremap = false;
-    int status = -1;
+    int status = -1;  // a failure's, or 2 for zukpal's command line
     std::function<std::string(const std::string& e)> standard_output = nullptr;  // a file, or none
     bool in_a_line =
         false;  // the name is read from a line of a file: it holds no line end or blank
@@ -225,7 +225,22 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
          true},
 
         // zukpal's command line and options.
-        {{"ERROR: unknown command "}, [&](const std::string& e) { return std::vector{e}; }},
+        {{"ERROR: unknown command "},
+         [&](const std::string& e) { return std::vector{e}; },
+         false,
+         2},
+        {{"ERROR: unknown option --"},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"list", game, "--" + e};
+         },
+         false,
+         2},
+        {{"ERROR: extra operand "},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"list", game, e};
+         },
+         false,
+         2},
         {{"ERROR: --keep: '"},
          [&](const std::string& e) {
              return std::vector<std::string>{"report", game, mas, "--keep", e};
@@ -288,7 +303,8 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
          },
          false,
          0},
-        {{"a colour count of "},
+        // Such bytes in a palette's lines make it no text, of no text kind.
+        {{"not a palette file of a known kind"},
          [&](const std::string& e) {
              return std::vector<std::string>{
                  "import", file(e, testing::text("JASC-PAL\n0100\n" + e + "\n")), out};
@@ -521,7 +537,9 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
                 c.as_program ? e : "");
             const std::string what =
                 c.shows.front() + (steering[0] == 1 ? " (0x01-0x1F)" : " (0x7F-0x9F)");
-            EXPECT_EQ(run.status, c.status) << what << "\n" << run.received;
+            // A failure is zukremap's -1 and zukpal's 1.
+            const int status = c.status == -1 && !c.zukremap ? 1 : c.status;
+            EXPECT_EQ(run.status, status) << what << "\n" << run.received;
             EXPECT_EQ(steering_bytes(run.received), "") << what << "\n" << run.received;
             for (const std::string& part : c.shows)
                 EXPECT_NE(run.received.find(part), std::string::npos) << what << "\n"

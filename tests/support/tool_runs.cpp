@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "memory_files.h"
@@ -9,6 +10,8 @@
 #include "zukremap/zukremap.h"
 
 namespace zuk::testing {
+
+std::string because(int error) { return std::string(": ") + std::strerror(error); }
 
 console_capture::console_capture() : stream_(anonymous_file()) {
     if (stream_ == nullptr) std::abort();
@@ -51,6 +54,22 @@ run_result run_tool(int (*tool)(int, char**), const char* name,
     const int status = call_tool(tool, name, arguments);
     check_every_png();
     return {status, console.text()};
+}
+
+streams_run run_zukpal_apart(const std::vector<std::string>& arguments) {
+    std::FILE* output = anonymous_file();
+    std::FILE* errors = anonymous_file();
+    if (output == nullptr || errors == nullptr) std::abort();
+    set_console_apart(output, errors);
+    const int status = call_tool(zuk::run_zukpal, "zukpal", arguments);
+    set_console(nullptr);
+    check_every_png();
+    const auto text = [](std::FILE* file) {
+        const bytes held = contents(file);
+        std::fclose(file);
+        return std::string(held.begin(), held.end());
+    };
+    return {status, text(output), text(errors)};
 }
 
 run_result run_zukremap(const std::vector<std::string>& arguments) {

@@ -186,7 +186,7 @@ TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
     // earlier walk's: the page takes them from a page of lumps, which fails on it.
     bytes cut = testing::read_file(archive);
     cut.resize(1700);
-    EXPECT_EQ(page({"page-lumps", dir.write("damaged.zuk", cut), answer, pixels}).status, -1);
+    EXPECT_EQ(page({"page-lumps", dir.write("damaged.zuk", cut), answer, pixels}).status, 1);
 }
 
 TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
@@ -381,8 +381,8 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
     for (const auto& c : cases) {
         const testing::run_result shown = page(c.page);
         const testing::run_result cli = testing::run_zukpal(c.zukpal);
-        EXPECT_EQ(shown.status, -1) << c.page[0];
-        EXPECT_EQ(cli.status, -1) << c.zukpal[0];
+        EXPECT_EQ(shown.status, 1) << c.page[0];
+        EXPECT_EQ(cli.status, 1) << c.zukpal[0];
         const std::string error = cli.console.substr(cli.console.find("ERROR: "));
         EXPECT_TRUE(shown.console.ends_with(error)) << shown.console << "\n" << cli.console;
         EXPECT_FALSE(testing::file_exists(answer));

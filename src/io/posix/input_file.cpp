@@ -10,15 +10,28 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) {
-    if (call_fails(io_call::open)) return nullptr;
-    return file_handle(std::fopen(path, "rb"));
+namespace {
+
+// Says why a call failed, where the caller asks.
+void say_why(io_failure* failure, io_call call) {
+    if (failure != nullptr) *failure = failed_now(call);
 }
 
-file_handle open_regular_input(const char* path, regular_open& result) {
+}  // namespace
+
+file_handle open_input(const char* path, io_failure* failure) {
+    file_handle file(call_fails(io_call::open) ? nullptr : std::fopen(path, "rb"));
+    if (!file) say_why(failure, io_call::open);
+    return file;
+}
+
+file_handle open_regular_input(const char* path, regular_open& result, io_failure* failure) {
     result = regular_open::cannot_open;
     const int fd = call_fails(io_call::open) ? -1 : open_without_waiting(path, result);
-    if (fd == -1) return nullptr;
+    if (fd == -1) {
+        if (result == regular_open::cannot_open) say_why(failure, io_call::open);
+        return nullptr;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -27,6 +40,7 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     }
     file_handle file(fdopen(fd, "rb"));
     if (!file) {
+        say_why(failure, io_call::open);
         close(fd);
         result = regular_open::cannot_open;
         return nullptr;
@@ -35,19 +49,26 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     return file;
 }
 
-file_handle read_again(std::FILE* file) {
-    if (call_fails(io_call::open)) return nullptr;
-    const int fd = duplicate_descriptor(fileno(file));
-    if (fd == -1) return nullptr;
+file_handle read_again(std::FILE* file, io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : duplicate_descriptor(fileno(file));
+    if (fd == -1) {
+        say_why(failure, io_call::open);
+        return nullptr;
+    }
     file_handle again(lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr);
-    if (!again) close(fd);
+    if (!again) {
+        say_why(failure, io_call::read);
+        close(fd);
+    }
     return again;
 }
 
 std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
-                    bool& failed) {
-    failed = call_fails(io_call::read);
-    if (failed) return 0;
+                    io_failure& failure) {
+    if (call_fails(io_call::read)) {
+        failure = failed_now(io_call::read);
+        return 0;
+    }
     auto* bytes = static_cast<unsigned char*>(into);
     std::size_t got = 0;
     while (got < count) {
@@ -55,7 +76,7 @@ std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size
             pread(fileno(file), bytes + got, count - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            failed = true;
+            failure = failed_now(io_call::read);
             break;
         }
         if (n == 0) break;

@@ -4,27 +4,43 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "io/file_name.h"
 
 namespace zuk {
 
-file_handle open_input(const char* path) {
-    if (call_fails(io_call::open)) return nullptr;
-    return file_handle(_wfopen(file_path(path).c_str(), L"rb"));
+namespace {
+
+// Says why a call failed, where the caller asks.
+void say_why(io_failure* failure, io_call call) {
+    if (failure != nullptr) *failure = failed_now(call);
 }
 
-file_handle read_again(std::FILE* file) {
-    if (call_fails(io_call::open)) return nullptr;
-    const int fd = _dup(_fileno(file));
-    if (fd == -1) return nullptr;
+}  // namespace
+
+file_handle open_input(const char* path, io_failure* failure) {
+    file_handle file(call_fails(io_call::open) ? nullptr : _wfopen(file_path(path).c_str(), L"rb"));
+    if (!file) say_why(failure, io_call::open);
+    return file;
+}
+
+file_handle read_again(std::FILE* file, io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : _dup(_fileno(file));
+    if (fd == -1) {
+        say_why(failure, io_call::open);
+        return nullptr;
+    }
     file_handle again(_lseeki64(fd, 0, SEEK_SET) == 0 ? _fdopen(fd, "rb") : nullptr);
-    if (!again) _close(fd);
+    if (!again) {
+        say_why(failure, io_call::read);
+        _close(fd);
+    }
     return again;
 }
 
-file_handle open_regular_input(const char* path, regular_open& result) {
-    file_handle file = open_input(path);
+file_handle open_regular_input(const char* path, regular_open& result, io_failure* failure) {
+    file_handle file = open_input(path, failure);
     if (!file) {
         // A folder cannot be opened as a file on Windows: it is there, and no regular file.
         const DWORD attributes = GetFileAttributesW(file_path(path).c_str());
@@ -46,16 +62,19 @@ file_handle open_regular_input(const char* path, regular_open& result) {
 }
 
 std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
-                    bool& failed) {
-    failed = call_fails(io_call::read);
-    if (failed) return 0;
+                    io_failure& failure) {
+    if (call_fails(io_call::read)) {
+        failure = failed_now(io_call::read);
+        return 0;
+    }
     // A read at an offset moves the file pointer of the handle it is made
     // on; a handle of its own on the same open file keeps the stream's.
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
     const HANDLE own =
         ReOpenFile(handle, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
     if (own == INVALID_HANDLE_VALUE) {
-        failed = true;
+        errno = EIO;
+        failure = failed_now(io_call::read);
         return 0;
     }
     auto* bytes = static_cast<unsigned char*>(into);
@@ -68,7 +87,10 @@ std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size
         DWORD n = 0;
         const auto wanted = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 30));
         if (!ReadFile(own, bytes + got, wanted, &n, &at)) {
-            failed = GetLastError() != ERROR_HANDLE_EOF;
+            if (GetLastError() != ERROR_HANDLE_EOF) {
+                errno = EIO;
+                failure = failed_now(io_call::read);
+            }
             break;
         }
         if (n == 0) break;
