@@ -362,8 +362,12 @@ TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
     };
     // A tEXt chunk of `size` bytes of data: its keyword, a NUL and the text.
     const auto text_chunk = [](std::size_t size) {
-        bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
-        data.resize(size, 'x');
+        // Made at its size and then given its keyword: mingw-w64's g++ 12
+        // warns, wrongly, of a vector grown from a short list.
+        bytes data(std::max<std::size_t>(size, 8), 'x');
+        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        std::copy(keyword.begin(), keyword.end(), data.begin());
+        data.resize(size);
         return testing::png_chunk{"tEXt", data};
     };
     // A zTXt chunk whose data is `size` bytes once its text is inflated.
