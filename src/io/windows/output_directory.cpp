@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -64,6 +65,8 @@ bool output_directory::open(const char* path) {
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
+        // A file of that name: as POSIX says it.
+        errno = ENOTDIR;
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);
