@@ -230,9 +230,10 @@ TEST(PaletteFormats, ATextKindIsRecognisedOnlyInText) {
         {"\xE2\x80", false},  // a sequence cut short, its last byte a C1 control
     };
     for (const auto& c : cases) {
+        // "nul\0" keeps its NUL; no other name is read past its end.
+        const std::size_t length = std::strlen(c.name) + (std::strcmp(c.name, "nul") == 0);
         const bytes data =
-            text(std::string("GIMP Palette\n1 2 3 ") +
-                 std::string(c.name, std::strlen(c.name) + (c.name[3] == '\0')) + "\n");
+            text(std::string("GIMP Palette\n1 2 3 ") + std::string(c.name, length) + "\n");
         const import_result result = import_palette(data);
         EXPECT_EQ(result.fault, c.text ? import_fault::none : import_fault::unknown_format)
             << c.name;
