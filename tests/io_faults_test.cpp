@@ -283,7 +283,9 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                     static_cast<unsigned long long>(calls), modes[0].runs, modes[0].failed,
                     modes[0].runs - modes[0].failed, modes[1].failed,
                     modes[1].runs - modes[1].failed, static_cast<unsigned long long>(writes),
-                    console_failed, static_cast<unsigned long long>(writes) - console_failed,
+                    console_failed,
+                    static_cast<unsigned long long>(writes) -
+                        static_cast<unsigned long long>(console_failed),
                     modes[0].calls_gone_on().c_str(), modes[1].calls_gone_on().c_str());
     }
 }
