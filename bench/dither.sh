@@ -15,7 +15,7 @@ build=build-bench
 work=$PWD/$build/dither
 bash scripts/deps.sh time >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zukpal make_bench_archive >/dev/null
+cmake --build "$build" -j "${ZUK_JOBS:-$(nproc)}" --target zukpal make_bench_archive >/dev/null
 mkdir -p "$work"
 archive=$work/bench.zuk
 palette=$work/bench.mas

@@ -17,7 +17,7 @@ work=${1:-build-bench/fit}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target fit_bench zukpal >/dev/null
+cmake --build build-bench -j "${ZUK_JOBS:-$(nproc)}" --target fit_bench zukpal >/dev/null
 cc -O2 -o build-bench/quant_remap bench/quant_remap.c -limagequant
 convert=/usr/bin/convert
 pictures=()

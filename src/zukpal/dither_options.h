@@ -12,6 +12,7 @@
 #include "archive/index_lump_samples.h"
 #include "archive/palette_loading.h"
 #include "archive/progress.h"
+#include "console/progress_line.h"
 #include "palette/dither_method.h"
 #include "palette/index_dither.h"
 #include "palette/palette.h"
@@ -63,11 +64,13 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
 
 // How a dithered rewrite remaps each MXS and TIL lump of the archive, in
 // archive order: its place, its width (0 for a lump left undithered) and its
-// method; prints each dithered lump's shape, given or guessed. False, with
-// the fault told, when the walk fails.
+// method, the widths guessed on `processors` threads. With `each_line`,
+// prints each dithered lump's shape, given or guessed; otherwise one line for
+// all, and each lump advances `line`. False, with the fault told, when the
+// walk fails.
 bool dither_plan(const archive_source& archive, const lump_shapes& shapes,
                  const dither_request& request, const palette& old_colours,
-                 std::vector<dithered_lump>& lumps, archive_progress& progress,
-                 unsigned processors);
+                 std::vector<dithered_lump>& lumps, archive_progress& progress, unsigned processors,
+                 bool each_line, progress_line* line);
 
 }  // namespace zuk

@@ -6,6 +6,7 @@
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "io/processors.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
@@ -15,6 +16,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 
@@ -42,7 +44,7 @@ int remap_command(const command_line& line, unsigned processors) {
     if (!load_remap_inputs(
             archive, line.operands[1].c_str(),
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-            progress) ||
+            progress, "remap") ||
         (line.fill &&
          !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
@@ -56,20 +58,27 @@ int remap_command(const command_line& line, unsigned processors) {
                                      .strength = dither.strength,
                                      .lumps = {},
                                      .threads = processors});
+        progress_line finding("finding the widths", !walk_lines, size_of(inputs.archive.file.get()),
+                              0);
         if (!dither_plan(inputs.archive, shapes, dither, inputs.old_colours, lumps->lumps,
-                         other_walks, processors))
+                         other_walks, processors, line.verbose, &finding))
             return exit_failed;
     }
     const remap_files files{.input = inputs.archive.path,
                             .archive = inputs.archive.file.get(),
                             .palette = inputs.palette_file.path,
-                            .output = line.operands[2].c_str(),
-                            .palette_identity = inputs.palette_file.identity};
+                            .output = shown_operand(line.operands[2]),
+                            .palette_identity = inputs.palette_file.identity,
+                            .to_standard_output = is_standard(line.operands[2])};
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
+    // Without the walk's lines, a line on the terminal shows how far the rewrite has got.
+    progress_line remapping("remapping", !walk_lines, size_of(inputs.archive.file.get()), 0);
+    progress.show_on(&remapping);
     const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
                                              replace, progress, lumps ? &*lumps : nullptr);
+    progress.show_on(nullptr);
     if (!done) return exit_failed;
     // Without the walk's lines, the end is said as every other command says it.
     if (!walk_lines) say::wrote(files.output);

@@ -357,11 +357,8 @@ async function compareReport(failures, archive, palette, options = []) {
   const bad = rows.filter(([index, row]) => squeezed(row) !== squeezed(expected.rows[index] || ''));
   check(failures, 'the table has zukpal report\'s 256 rows', rows.length === 256 && bad.length === 0,
     bad.length ? 'row ' + bad[0][0] + ': ' + JSON.stringify(bad[0][1]) + ' against ' + JSON.stringify(expected.rows[bad[0][0]]) : rows.length + ' rows');
-  // The command that the summary suggests names the files as each run was
-  // given them: the page its own names, the native run the fixtures' paths.
-  const unnamed = (text) => text.replace(/(: zukpal remap )\S+ \S+( OUT\.zuk)/g, '$1ARCHIVE PALETTE$2');
   const summary = await text('#summary');
-  check(failures, 'the summary is zukpal report\'s', unnamed(summary) === unnamed(expected.summary.join('\n') + '\n'), JSON.stringify(summary));
+  check(failures, 'the summary is zukpal report\'s', summary === expected.summary.join('\n') + '\n', JSON.stringify(summary));
   return expected;
 }
 
@@ -448,10 +445,8 @@ async function compareRemap(failures, archive, palette, options = []) {
   const expected = nativeFile(['remap', archive, palette, '@', ...options], await linkName('#download-archive'));
   check(failures, 'the remap is offered and done', (await state()) === 'remapped', await text('#console'));
   check(failures, 'the remapped archive is zukpal remap\'s', (await download('#download-archive')).equals(expected.bytes));
-  // The native run ends by saying it wrote its file; the page offers the
-  // archive as a download instead.
-  const name = await linkName('#download-archive');
-  const said = lines(expected.console).filter((line) => line !== 'wrote native/' + name);
+  // The page shows no line for the file it offers, as zukpal remap with an option says it.
+  const said = lines(expected.console.replace(/^wrote native\/.*\n/m, ''));
   const shown = await text('#console');
   check(failures, 'the remap console is zukpal remap\'s last 500 lines', shown === said.slice(-500).join('\n'),
     JSON.stringify(shown.slice(-300)) + ' against ' + JSON.stringify(said.slice(-500).join('\n').slice(-300)));

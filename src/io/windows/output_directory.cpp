@@ -60,12 +60,19 @@ bool output_directory::open(const char* path) {
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        // The reason a message gives, as errno says it on the other systems.
+        const DWORD why = GetLastError();
+        errno = why == ERROR_ACCESS_DENIED                                   ? EACCES
+                : why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? ENOENT
+                : why == ERROR_DIRECTORY                                     ? ENOTDIR
+                                                                             : EIO;
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
-        // A file of that name: as POSIX says it.
         errno = ENOTDIR;
         return false;
     }
