@@ -66,6 +66,15 @@ bool report(status result, const fault_site& site) {
         case status::too_small:
             lump_fault("too small", site.lump);
             break;
+        case status::negative_size: {
+            std::string shown;
+            print_text(console(),
+                       "ERROR: bad ZUK file (lump %s's size field reads %d, %u as unsigned); "
+                       "without --strict it is taken as empty, as zukremap does\n",
+                       shown_name(site.lump, shown), site.number,
+                       static_cast<std::uint32_t>(site.number));
+            break;
+        }
         case status::cannot_open_mas_file:
             failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;
@@ -460,12 +469,11 @@ void new_lump_kind(const char* name, const char* archive) {
 
 // Pictures brought in.
 
-void transparent_without_option(const char* path, unsigned x, unsigned y) {
+void transparent_without_option(const char* path, unsigned x, unsigned y, bool first) {
     print_text(console(),
-               "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-               "to write them "
-               "as that index\n",
-               shown_text(path).c_str(), x, y);
+               "ERROR: %s has transparent pixels (%s at %u, %u); give --transparent INDEX to "
+               "write them as that index\n",
+               shown_text(path).c_str(), first ? "the first" : "one", x, y);
 }
 
 void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
@@ -506,6 +514,18 @@ void bad_dither_lumps(const char* text) {
         console(),
         "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
         shown_text(text).c_str());
+}
+
+void bad_dither_method(const char* option, const char* text) {
+    print_text(console(), "ERROR: %s: '%s' is not search, diffusion or ordered\n", option,
+               shown_text(text).c_str());
+}
+
+void strength_without_diffusion(const char* percent, const char* method) {
+    print_text(console(),
+               "ERROR: --dither=%s sets the strength of the diffusion; --dither-method %s has "
+               "none\n",
+               shown_text(percent).c_str(), method);
 }
 
 void option_needs_dither(const char* option) {

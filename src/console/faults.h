@@ -108,7 +108,9 @@ void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 
 // Pictures brought in.
-void transparent_without_option(const char* path, unsigned x, unsigned y);
+// `first`: the first in reading order; else one that the passes of an
+// interlaced picture came to first.
+void transparent_without_option(const char* path, unsigned x, unsigned y, bool first);
 // The picture would be width x height pixels. `lump` is the one that does
 // not fit even alone, `value` the scale or the rows that would fit it, and
 // `from_next` the --from that starts after it, or 0.
@@ -119,6 +121,10 @@ void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice
 void bad_dither_strength(const char* text);
 // --dither-lumps with an empty name in its list.
 void bad_dither_lumps(const char* text);
+// --dither-method, or a method in --dither-lumps, that is not one.
+void bad_dither_method(const char* option, const char* text);
+// --dither=PERCENT with a method that has no strength.
+void strength_without_diffusion(const char* percent, const char* method);
 // An option that only a dithered remap takes, given without --dither.
 void option_needs_dither(const char* option);
 // --free or --fill-from without the option that fills.

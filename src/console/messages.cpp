@@ -33,6 +33,23 @@ const char* counted(unsigned long long count, const char* one, const char* many)
     return count == 1 ? one : many;
 }
 
+// A walk's line: the text before the size, the size, and what follows it.
+void walk_line(std::string_view before, std::int32_t size, std::string_view after = {}) {
+    console_put(before);
+    console_put(size);
+    console_put(after);
+    console_end_line();
+}
+
+// A walk's line that names its lump.
+void walk_line(std::string_view before, const char* name, std::int32_t size,
+               std::string_view after) {
+    std::string shown;
+    console_put(before);
+    console_put(shown_name(name, shown));
+    walk_line(" (", size, after);
+}
+
 }  // namespace
 
 void usage(const char* program) {
@@ -48,7 +65,15 @@ void version(const char* tool) { print_text(data_console(), "%s %s\n", tool, ZUK
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "reading mas %d\n", size);
+    walk_line("reading mas ", size);
+}
+void negative_size(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
+    std::string shown;
+    print_text(console(),
+               "%s's size field reads %d (%u as unsigned): taken as empty, as zukremap does; the "
+               "archive is probably damaged\n",
+               shown_name(name, shown), size, static_cast<std::uint32_t>(size));
 }
 void reading_old_palette() {
     if (console_quiet()) return;
@@ -56,25 +81,23 @@ void reading_old_palette() {
 }
 void skipping(const char* name, std::int32_t size) {
     if (console_quiet()) return;
-    std::string shown;
-    print_text(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
+    walk_line("skipping ", name, size, " bytes)");
 }
 void translating_mas(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating mas %d\n", size);
+    walk_line("translating mas ", size);
 }
 void translating_mxs_til(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating mxs/til %d\n", size);
+    walk_line("translating mxs/til ", size);
 }
 void translating_pal(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating pal %d\n", size);
+    walk_line("translating pal ", size);
 }
 void copying(const char* name, std::int32_t size) {
     if (console_quiet()) return;
-    std::string shown;
-    print_text(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
+    walk_line("copying ", name, size, " bytes) ");
 }
 
 void imported(int count, const char* path, const char* format) {
@@ -264,8 +287,9 @@ std::string report_summary_text(const remap_report& report) {
     if (report.worst_used.empty()) out += " none";
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        append(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
-               static_cast<unsigned long long>(entry.uses), counted(entry.uses, "use", "uses"));
+        append(out, "%s %d (dE00 %.2f, %llu %s)", i == 0 ? "" : ",", report.worst_used[i],
+               entry.de00, static_cast<unsigned long long>(entry.uses),
+               counted(entry.uses, "use", "uses"));
     }
     out += "\n";
     append(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
@@ -286,17 +310,27 @@ void filled(const char* entries, const char* archive, double before, double afte
         entries, shown_text(archive).c_str(), before, after);
 }
 
-void dither_result(int percent, int lumps, double nearest, double dithered) {
+void dither_result(const char* how, int lumps, const dither_figures& nearest,
+                   const dither_figures& dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
         write_text(data_console(), "no lump to dither\n");
         return;
     }
     print_text(data_console(),
-               "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
-               "nearest colours, %.2f "
-               "dithered\n",
-               percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+               "dithered %s, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest "
+               "colours, %.2f dithered (unblurred: %.2f and %.2f)\n",
+               how, lumps, lumps == 1 ? "" : "s", nearest.blurred, dithered.blurred, nearest.plain,
+               dithered.plain);
+}
+
+std::string better_distance_text(double now, double by_ciede2000, const std::string& command) {
+    std::string out;
+    append(out,
+           "--distance ciede2000 would lower the mean dE00 weighted by use by %.2f, from %.2f to "
+           "%.2f: %s\n",
+           now - by_ciede2000, now, by_ciede2000, command.c_str());
+    return out;
 }
 
 void left_out_bytes(const char* name, std::size_t count) {

@@ -36,13 +36,15 @@ struct command_line {
     std::optional<std::string> png_level;       // --png-level 0-9
     bool dither = false;                        // --dither or --dither=PERCENT
     std::optional<std::string> dither_percent;  // the PERCENT of --dither=PERCENT
-    std::optional<std::string> dither_lumps;    // --dither-lumps NAME,...
+    std::optional<std::string> dither_lumps;    // --dither-lumps NAME[=METHOD],...
+    std::optional<std::string> dither_method;   // --dither-method search|diffusion|ordered
     bool fill = false;                          // --fill
     std::optional<std::string> free;            // --free LIST
     std::vector<std::string> fill_from;         // --fill-from ART.png, repeatable
     std::optional<std::string> fill_for;        // --fill-for ARCHIVE
     bool heat = false;                          // --heat
     bool force = false;                         // --force
+    bool strict = false;                        // --strict
     bool summary = false;                       // --summary
     bool verbose = false;                       // -v, --verbose: the walk's lines too
     bool quiet = false;                         // -q, --quiet: nothing but errors
@@ -69,6 +71,7 @@ enum class option_id : std::uint8_t {
     heat,
     all,
     dither,
+    dither_method,
     dither_lumps,
     fill,
     free,
@@ -77,6 +80,7 @@ enum class option_id : std::uint8_t {
     png,
     png_level,
     force,
+    strict,
 };
 
 // Whether an option takes a value. An optional one takes it only in the

@@ -12,6 +12,7 @@
 #include "console/messages.h"
 #include "io/whole_file.h"
 #include "palette/bestfit.h"
+#include "zukpal/lag_distances.h"
 
 namespace zuk {
 namespace {
@@ -83,12 +84,19 @@ shapes_text_result parse_shapes_text(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty()) continue;
-        bool dither = true;
-        if (line.ends_with("nodither")) {
-            const std::string_view before = line.substr(0, line.size() - 8);
-            if (!before.empty() && is_space(before.back())) {
+        named_width shape{};
+        // The words after the width, in any order.
+        for (bool more = true; more;) {
+            more = false;
+            for (const std::string_view word : {"nodither", "nowrap", "ordered"}) {
+                if (!line.ends_with(word)) continue;
+                const std::string_view before = line.substr(0, line.size() - word.size());
+                if (before.empty() || !is_space(before.back())) continue;
                 line = trimmed(before);
-                dither = false;
+                if (word == "nodither") shape.dither = false;
+                if (word == "nowrap") shape.wrap = false;
+                if (word == "ordered") shape.method = dither_method::ordered;
+                more = true;
             }
         }
         // The width is the last word, so that a name may hold blanks.
@@ -106,7 +114,9 @@ shapes_text_result parse_shapes_text(std::string_view text) {
             result.bad_width = std::string(width_text);
             return result;
         }
-        result.widths.push_back({upper_cased(name), width, dither});
+        shape.name = upper_cased(name);
+        shape.width = width;
+        result.widths.push_back(std::move(shape));
     }
     return result;
 }
@@ -126,7 +136,10 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
         if (width_text.size() == given.size()) {
             shapes.every = width;
         } else {
-            shapes.named.push_back({upper_cased(std::string_view(given).substr(0, equals)), width});
+            named_width named{};
+            named.name = upper_cased(std::string_view(given).substr(0, equals));
+            named.width = width;
+            shapes.named.push_back(std::move(named));
         }
     }
     if (!shapes_file) return true;
@@ -176,15 +189,22 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
                     const old_colour_distances& distances) {
     const std::string key = upper_cased(name);
-    bool dither = true;
+    lump_shape shape{0, false, true, true, {}};
     for (const named_width& named : shapes.named) {
-        if (named.name == key && !named.dither) dither = false;
+        if (named.name != key) continue;
+        if (shape.width == 0) shape.width = named.width;
+        shape.dither = shape.dither && named.dither;
+        shape.wrap = shape.wrap && named.wrap;
+        if (!shape.method) shape.method = named.method;
     }
-    for (const named_width& named : shapes.named) {
-        if (named.name == key) return {named.width, false, dither};
+    if (shape.width > 0) return shape;
+    if (shapes.every > 0) {
+        shape.width = shapes.every;
+        return shape;
     }
-    if (shapes.every > 0) return {shapes.every, false, dither};
-    return {guess_width(sample, index_bytes, distances), true, dither};
+    shape.width = guess_width(sample, index_bytes, distances);
+    shape.guessed = true;
+    return shape;
 }
 
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
@@ -195,24 +215,51 @@ std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t in
 
 std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
                           std::size_t index_bytes, const old_colour_distances& distances) {
+    return guess_width(
+        sample, index_bytes, distances,
+        lag_distances::colours_fit(distances.colours) ? lag_sums::planes : lag_sums::table);
+}
+
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances,
+                          lag_sums how) {
     const std::int32_t* between = distances.between.data();
-    // The mean distance between each pixel and the one `lag` bytes later in
-    // its run. Sums and counts stay below 2^53, so that equal means compare equal.
-    const auto mean_at = [&](std::size_t lag) {
-        std::uint64_t sum = 0;
-        std::uint64_t pairs = 0;
+    // The sum of the distances between each pixel and the one `lag` bytes
+    // later in its run, a pair at a time.
+    const auto table_sum = [&](std::size_t lag) {
+        lag_sum sum;
         for (const std::span<const unsigned char> run : sample) {
             if (run.size() <= lag) continue;
             const unsigned char* p = run.data();
             const std::size_t n = run.size() - lag;
             for (std::size_t i = 0; i < n; ++i) {
-                sum += static_cast<std::uint64_t>(
+                sum.distance += static_cast<std::uint64_t>(
                     between[std::size_t{p[i]} * palette_colours + p[i + lag]]);
             }
-            pairs += n;
+            sum.pairs += n;
         }
-        if (pairs == 0) return std::numeric_limits<double>::infinity();
-        return static_cast<double>(sum) / static_cast<double>(pairs);
+        return sum;
+    };
+    const std::optional<lag_distances> planes =
+        how == lag_sums::planes
+            ? std::optional<lag_distances>(std::in_place, sample, distances.colours)
+            : std::nullopt;
+    // The mean distance at each lag, worked out once (the lags beside it
+    // with it, from the planes). Sums and counts stay below 2^53, so that
+    // equal means compare equal.
+    std::vector<double> means(widest_lump + 3, -1);
+    const auto mean_of = [](const lag_sum& sum) {
+        return sum.pairs == 0 ? std::numeric_limits<double>::infinity()
+                              : static_cast<double>(sum.distance) / static_cast<double>(sum.pairs);
+    };
+    const auto mean_at = [&](std::size_t lag) {
+        if (means[lag] >= 0) return means[lag];
+        if (!planes) return means[lag] = mean_of(table_sum(lag));
+        const std::array<lag_sum, 3> around = planes->around(lag);
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (lag - 1 + k >= 1 && means[lag - 1 + k] < 0) means[lag - 1 + k] = mean_of(around[k]);
+        }
+        return means[lag];
     };
     struct candidate {
         std::size_t width = 0;

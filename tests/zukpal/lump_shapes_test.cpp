@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "archive/size_field.h"
 #include "archive_builder.h"
+#include "palette/palette_block.h"
+#include "scratch_dir.h"
+#include "zukpal/lag_distances.h"
 
 namespace zuk {
 namespace {
@@ -89,12 +95,14 @@ bytes scan_lined(bytes art, int width, int dark) {
     return art;
 }
 
-TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
-    const struct {
-        const char* art;
-        bytes indices;
-        std::uint32_t width;
-    } cases[] = {
+struct known_art {
+    const char* art;
+    bytes indices;
+    std::uint32_t width;
+};
+
+std::vector<known_art> art_of_known_widths() {
+    return {
         {"a landscape 160 x 90", landscape(160, 90), 160},
         {"a landscape 90 x 160, taller than wide", landscape(90, 160), 90},
         {"a sprite 60 x 48", sprite(60, 48), 60},
@@ -112,7 +120,10 @@ TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
         {"one colour: every width alike, the squarest", bytes(2048, 7), 64},
         {"too small to have 4 rows of 4", bytes(12, 7), 4},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
+    for (const known_art& c : art_of_known_widths()) {
         EXPECT_EQ(guess_width(c.indices, c.indices.size(), greys), c.width) << c.art;
     }
 }
@@ -148,6 +159,120 @@ TEST(LumpShapes, ALargeLumpIsGuessedFromItsStartMiddleAndEnd) {
     EXPECT_EQ(width_sample(small)[0].size(), small.size());
 }
 
+// The colour-index lumps of an archive file, and the colours of its first MAS lump.
+struct archive_art {
+    std::vector<bytes> lumps;
+    palette colours{};
+};
+
+archive_art art_of(const std::string& path) {
+    const bytes file = testing::read_file(path);
+    archive_art art;
+    bool palette_found = false;
+    for (std::size_t at = 0; at < file.size();) {
+        const auto name_end = static_cast<std::size_t>(
+            std::find(file.begin() + static_cast<long>(at), file.end(), 0) - file.begin());
+        if (name_end + 1 + size_field_bytes > file.size()) break;
+        std::string name(file.begin() + static_cast<long>(at),
+                         file.begin() + static_cast<long>(name_end));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        const std::size_t size =
+            static_cast<std::size_t>(std::max(read_size(&file[name_end + 1]), 0));
+        const std::size_t data = name_end + 1 + size_field_bytes;
+        if (data + size > file.size()) break;
+        const auto first = file.begin() + static_cast<long>(data);
+        if (name.ends_with("MXS") || name.ends_with("TIL"))
+            art.lumps.emplace_back(first, first + static_cast<long>(size));
+        if (name.ends_with("MAS") && !palette_found && size >= palette_block_bytes) {
+            palette_block block;
+            std::copy_n(first, palette_block_bytes, block.begin());
+            art.colours = decode_palette(block);
+            palette_found = true;
+        }
+        at = data + size;
+    }
+    return art;
+}
+
+// Pixels of every index, as the benchmark's archives hold them.
+bytes noise(std::size_t count) {
+    std::uint32_t state = noise_seed;
+    return noise_pixels(state, count);
+}
+
+// The sums from the colours' planes are those of the table, a pair at a
+// time, at every lag: and so the guess from them is the plain guess's, on
+// the art of the tests, of the bundled examples with their own palettes, of
+// the benchmark's noise, and of a lump looked at in three runs. Colours
+// outside 0-63 take the table.
+TEST(LumpShapes, ThePlanesGiveThePlainGuessOnEveryLump) {
+    struct lump {
+        std::string what;
+        bytes indices;
+        palette colours;
+    };
+    std::vector<lump> lumps;
+    for (known_art& c : art_of_known_widths())
+        lumps.push_back({c.art, std::move(c.indices), greys});
+    for (const char* example : {"/examples/example.zuk", "/examples/art.zuk"}) {
+        archive_art art = art_of(std::string(ZUK_SOURCE_DIR) + example);
+        ASSERT_FALSE(art.lumps.empty()) << example;
+        for (bytes& indices : art.lumps)
+            lumps.push_back({example, std::move(indices), art.colours});
+    }
+    // The first lumps of the benchmark's archive, on its palette.
+    palette levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = {static_cast<std::uint8_t>((i >> 6) * 21),
+                     static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
+                     static_cast<std::uint8_t>((i & 7) * 9)};
+    }
+    std::uint32_t state = noise_seed;
+    for (int n = 0; n < 3; ++n)
+        lumps.push_back(
+            {"a lump of the benchmark's archive", noise_pixels(state, 64 * 1024), levels});
+    lumps.push_back({"a texture of 1.5 MiB", texture(1024, 1536), greys});
+    for (const lump& l : lumps) {
+        const std::vector<std::span<const unsigned char>> sample = width_sample(l.indices);
+        const old_colour_distances distances(l.colours);
+        ASSERT_TRUE(lag_distances::colours_fit(l.colours)) << l.what;
+        EXPECT_EQ(guess_width(sample, l.indices.size(), distances, lag_sums::planes),
+                  guess_width(sample, l.indices.size(), distances, lag_sums::table))
+            << l.what;
+        // The sums themselves, at the first lags and at the widest.
+        const lag_distances planes(sample, l.colours);
+        for (const std::size_t lag :
+             {1u, 2u, 3u, 4u, 5u, 31u, 32u, 33u, 63u, 64u, 65u, 255u, 4096u}) {
+            const std::array<lag_sum, 3> around = planes.around(lag);
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t step = lag - 1 + k;
+                if (step == 0) continue;
+                lag_sum plain;
+                for (const std::span<const unsigned char> run : sample) {
+                    for (std::size_t i = 0; i + step < run.size(); ++i, ++plain.pairs)
+                        plain.distance += static_cast<std::uint64_t>(
+                            distances.between[run[i] * std::size_t{256} + run[i + step]]);
+                }
+                EXPECT_EQ(around[k].distance, plain.distance) << l.what << " lag " << step;
+                EXPECT_EQ(around[k].pairs, plain.pairs) << l.what << " lag " << step;
+            }
+        }
+    }
+    palette bright = greys;
+    bright[9] = {64, 200, 255};
+    EXPECT_FALSE(lag_distances::colours_fit(bright));
+    const bytes art = scan_lined(texture(80, 60), 80, 32);
+    for (bytes indices : {art, noise(4096)}) {
+        std::replace(indices.begin(), indices.end(), static_cast<unsigned char>(indices[7]),
+                     static_cast<unsigned char>(9));
+        const std::span<const unsigned char> whole[] = {indices};
+        const old_colour_distances distances(bright);
+        EXPECT_EQ(guess_width(whole, indices.size(), distances),
+                  guess_width(whole, indices.size(), distances, lag_sums::table));
+    }
+}
+
 TEST(LumpShapes, SquareWidthWhenNoWidthFits) {
     const struct {
         std::size_t bytes;
@@ -162,25 +287,37 @@ TEST(LumpShapes, SquareWidthWhenNoWidthFits) {
     for (const auto& c : cases) EXPECT_EQ(square_width(c.bytes), c.width) << c.bytes;
 }
 
+named_width named(const char* name, std::uint32_t width, bool dither = true, bool wrap = true,
+                  std::optional<dither_method> method = std::nullopt) {
+    return {name, width, dither, wrap, method};
+}
+
 TEST(LumpShapes, AGivenWidthComesFromTheNameThenTheWidthForEveryLumpThenTheGuess) {
     const bytes art = sprite(60, 48);
     lump_shapes shapes;
-    shapes.named = {{"HERO.MXS", 30}, {"HERO.MXS", 20}, {"FLOOR.TIL", 16}};
+    // A later line of the same name adds its words to the first's width.
+    shapes.named = {named("HERO.MXS", 30), named("HERO.MXS", 20, false, true),
+                    named("FLOOR.TIL", 16, true, false, dither_method::ordered)};
     const struct {
         const char* name;
         std::uint32_t every;
-        lump_shape shape;
+        std::uint32_t width;
+        bool guessed, dither, wrap;
+        std::optional<dither_method> method;
     } cases[] = {
-        {"hero.mxs", 0, {30, false}},  // any case; the first named width
-        {"FLOOR.TIL", 90, {16, false}},
-        {"IMP.MXS", 90, {90, false}},
-        {"IMP.MXS", 0, {60, true}},
+        {"hero.mxs", 0, 30, false, false, true, {}},  // any case; the first named width
+        {"FLOOR.TIL", 90, 16, false, true, false, dither_method::ordered},
+        {"IMP.MXS", 90, 90, false, true, true, {}},
+        {"IMP.MXS", 0, 60, true, true, true, {}},
     };
     for (const auto& c : cases) {
         shapes.every = c.every;
         const lump_shape shape = shape_of(shapes, c.name, art, art.size(), greys);
-        EXPECT_EQ(shape.width, c.shape.width) << c.name;
-        EXPECT_EQ(shape.guessed, c.shape.guessed) << c.name;
+        EXPECT_EQ(shape.width, c.width) << c.name;
+        EXPECT_EQ(shape.guessed, c.guessed) << c.name;
+        EXPECT_EQ(shape.dither, c.dither) << c.name;
+        EXPECT_EQ(shape.wrap, c.wrap) << c.name;
+        EXPECT_EQ(shape.method, c.method) << c.name;
     }
 }
 
@@ -192,9 +329,18 @@ TEST(LumpShapes, ReadsAShapesFileOrNamesTheLineAtFault) {
         std::string bad_width;
     } cases[] = {
         {"hero.mxs 32\n# the title screen\n\n  TITLE.MXS\t320  # wide\r\nmy lump.til 64",
-         {{"HERO.MXS", 32}, {"TITLE.MXS", 320}, {"MY LUMP.TIL", 64}},
+         {named("HERO.MXS", 32), named("TITLE.MXS", 320), named("MY LUMP.TIL", 64)},
          0,
          ""},
+        // The words after the width, in any order.
+        {"hud.mxs 64 nodither\nfloor.til 32 nowrap ordered\nwalk.mxs 16 ordered nodither nowrap\n"
+         "nowrap.til 8",
+         {named("HUD.MXS", 64, false), named("FLOOR.TIL", 32, true, false, dither_method::ordered),
+          named("WALK.MXS", 16, false, false, dither_method::ordered), named("NOWRAP.TIL", 8)},
+         0,
+         ""},
+        {"hero.mxs nowrap", {}, 1, ""},
+        {"hero.mxs 32 search", {}, 1, "search"},
         {"", {}, 0, ""},
         {"hero.mxs 32\nfloor.til\n", {}, 2, ""},
         {"hero.mxs 32\n  32\n", {}, 2, ""},
@@ -211,6 +357,9 @@ TEST(LumpShapes, ReadsAShapesFileOrNamesTheLineAtFault) {
         for (std::size_t i = 0; i < c.widths.size(); ++i) {
             EXPECT_EQ(result.widths[i].name, c.widths[i].name) << c.text;
             EXPECT_EQ(result.widths[i].width, c.widths[i].width) << c.text;
+            EXPECT_EQ(result.widths[i].dither, c.widths[i].dither) << c.text;
+            EXPECT_EQ(result.widths[i].wrap, c.widths[i].wrap) << c.text;
+            EXPECT_EQ(result.widths[i].method, c.widths[i].method) << c.text;
         }
     }
 }

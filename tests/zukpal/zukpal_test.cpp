@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "archive_builder.h"
+#include "archive_cases.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_encoding.h"
@@ -712,6 +713,56 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     }
 }
 
+// report --dither: the lumps dithered, each with its shape, then the line
+// that says how, with the figures blurred and not, by each method.
+TEST_F(Zukpal, ReportSaysWhatEachDitherMethodGainsSeenFromAStepBack) {
+    bytes art(16 * 8);
+    for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<unsigned char>(i % 16 * 16);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("ramp.mxs", art)
+                                  .build());
+    palette black_and_white{};
+    black_and_white[1] = {63, 63, 63};
+    const std::string mas = dir.write("bw.mas", mas_file(black_and_white));
+    // Black and white: each dither is nearer than the table seen from a step
+    // back (the diffusion at 75% a little, the others far), and farther
+    // pixel by pixel.
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+        double share;  // of the table's blurred figure, at most
+    } cases[] = {
+        {{"--dither"}, "dithered at 75%, 1 lump seen blurred (sigma 1): mean dE00 ", 1.0},
+        {{"--dither-method", "search"},
+         "dithered by the search, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+        {{"--dither-method", "ordered"},
+         "dithered in the ordered pattern, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"report",    archive, mas,       "--summary",
+                                              "--targets", "0-1",   "--width", "16"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 0) << run.console;
+        const std::string lines = "RAMP.MXS: 16 x 8, width given\n" + c.line;
+        const std::size_t at = run.console.find(lines);
+        ASSERT_NE(at, std::string::npos) << run.console;
+        double nearest = 0, dithered = 0, plain_nearest = 0, plain_dithered = 0;
+        const std::string rest = run.console.substr(at + lines.size());
+        ASSERT_EQ(std::sscanf(rest.c_str(),
+                              "%lf by the nearest colours, %lf dithered (unblurred: %lf and %lf)",
+                              &nearest, &dithered, &plain_nearest, &plain_dithered),
+                  4)
+            << rest;
+        EXPECT_LT(dithered, c.share * nearest) << rest;
+        EXPECT_GT(plain_dithered, plain_nearest) << rest;
+    }
+}
+
 TEST_F(Zukpal, ReportLinesAndPicture) {
     // Old and new palettes the same grey ramp: index i lands on the first of
     // its four copies. The art: 5 three times, 9 and 255 once; the bytes of
@@ -744,7 +795,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 use), 255 (0, 1 use)\n"
+        "worst matched old colours in use: 5 (dE00 0.00, 3 uses), 9 (dE00 0.00, 1 use), 255 (dE00 "
+        "0.00, 1 use)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
         "wrote " +
@@ -796,7 +848,7 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
             "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
             "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
             "noticeable)\n"
-            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+            "worst matched old colours in use: 1 (dE00 39.68, 2 uses), 0 (dE00 0.00, 2 uses)\n"),
         std::string::npos)
         << run.console;
 }
@@ -852,7 +904,7 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
         "noticeable)\n"
-        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 use)\n"
+        "worst matched old colours in use: 30 (dE00 13.59, 2 uses), 1 (dE00 0.00, 1 use)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
     EXPECT_TRUE(kept.console.ends_with(summary)) << kept.console;
@@ -1163,7 +1215,7 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 3 (0, 16 uses)\n"
+        "worst matched old colours in use: 3 (dE00 0.00, 16 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n";
     const struct {
@@ -1281,7 +1333,8 @@ TEST_F(Zukpal, CountsAgreeInNumber) {
     } cases[] = {
         {{"list", one}, "1 lump: 1 master palette, 0 colour-index, 0 palette-index, 0 other\n"},
         {{"report", archive, mas, "--summary"}, "old colours the art uses: 1 of 256, in 1 byte\n"},
-        {{"report", archive, mas, "--summary"}, "worst matched old colours in use: 5 (0, 1 use)\n"},
+        {{"report", archive, mas, "--summary"},
+         "worst matched old colours in use: 5 (dE00 0.00, 1 use)\n"},
         {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
         {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
         {{"extract", archive, "--all", dir.path("art"), "--width", "2"},
@@ -1329,6 +1382,95 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, 1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
+}
+
+// A size field of 2^31 or more reads below 0: zukremap takes the lump as
+// empty and walks its data as further lumps, and so does zukpal; list and
+// report warn of it once for the archive, remap only with -v (its lines are
+// zukremap's), and remap --strict refuses the archive.
+TEST_F(Zukpal, ANegativeSizeIsTakenAsEmptyWithAWarning) {
+    const bytes hidden = archive_builder().lump("inner.mxs", {1, 2, 3}).build();
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", testing::old_colours_block())
+                                  .lump("hidden.txt", -2147483643, hidden)
+                                  .lump("again.txt", -1, {})
+                                  .build());
+    const std::string palette = dir.write("new.mas", testing::reversed_palette_file());
+    const std::string warning =
+        "HIDDEN.TXT's size field reads -2147483643 (2147483653 as unsigned): taken as empty, as "
+        "zukremap does; the archive is probably damaged\n";
+    const std::string zukremap_lines = testing::run_zukremap({archive, palette, out}).console;
+    EXPECT_NE(zukremap_lines.find("copying HIDDEN.TXT (-2147483643 bytes) \ntranslating mxs/til 3\n"
+                                  "copying AGAIN.TXT (-1 bytes) \n"),
+              std::string::npos)
+        << zukremap_lines;
+    EXPECT_EQ(zukremap_lines.find("size field"), std::string::npos);
+
+    const auto listed = run_zukpal({"list", archive});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.console,
+              "    offset       size  kind            name\n"
+              "         0       1543  master palette  palette.mas\n" +
+                  warning +
+                  "      1559 -2147483643  other           hidden.txt\n"
+                  "      1574          3  colour-index    inner.mxs\n"
+                  "      1591         -1  other           again.txt\n"
+                  "4 lumps: 1 master palette, 1 colour-index, 0 palette-index, 2 other\n");
+    EXPECT_EQ(run_zukpal({"list", archive, "-q"}).console, "");
+
+    const auto reported = run_zukpal({"report", archive, palette, "--summary"});
+    EXPECT_EQ(reported.status, 0);
+    EXPECT_EQ(reported.console.find(warning), 0u) << reported.console;
+    EXPECT_EQ(reported.console.find("size field", warning.size()), std::string::npos);
+    EXPECT_EQ(run_zukpal({"report", archive, palette, "-q"}).console, "");
+
+    const auto remapped = run_zukpal({"remap", archive, palette, out});
+    EXPECT_EQ(remapped.status, 0);
+    EXPECT_EQ(remapped.console, zukremap_lines);
+    const auto told = run_zukpal({"remap", archive, palette, out, "-v"});
+    EXPECT_EQ(told.status, 0);
+    const std::size_t at = zukremap_lines.find("copying HIDDEN.TXT");
+    EXPECT_EQ(told.console, zukremap_lines.substr(0, at) + warning + zukremap_lines.substr(at));
+
+    std::filesystem::remove(out);
+    const auto strict = run_zukpal({"remap", archive, palette, out, "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.console.substr(strict.console.rfind("ERROR")),
+              "ERROR: bad ZUK file (lump HIDDEN.TXT's size field reads -2147483643, 2147483653 as "
+              "unsigned); without --strict it is taken as empty, as zukremap does\n");
+    EXPECT_FALSE(testing::file_exists(out));
+}
+
+// Lumps far longer than a block are passed over by seeking: their offsets
+// as when they are read, and a last lump whose size goes past the end, by a
+// byte or by many, is still found cut short.
+TEST_F(Zukpal, ListSeeksOverLargeLumpsAndFindsOneCutShort) {
+    const bytes lumps = archive_builder()
+                            .lump("palette.mas", bytes(1543))
+                            .lump("big.mxs", bytes(600000, 3))
+                            .lump("sound.wav", bytes(900000, 4))
+                            .lump("hero.mxs", bytes(4))
+                            .build();
+    const std::string rows =
+        "    offset       size  kind            name\n"
+        "         0       1543  master palette  palette.mas\n"
+        "      1559     600000  colour-index    big.mxs\n"
+        "    601571     900000  other           sound.wav\n"
+        "   1501585          4  colour-index    hero.mxs\n";
+    const auto whole = run_zukpal({"list", dir.write("game.zuk", lumps)});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.console,
+              rows + "4 lumps: 1 master palette, 2 colour-index, 0 palette-index, 1 other\n");
+    for (const std::int32_t past_the_end : {1, 300000}) {
+        const std::string damaged = dir.write(
+            "damaged.zuk",
+            archive_builder(lumps).lump("end.til", 500000 + past_the_end, bytes(500000)).build());
+        const auto cut = run_zukpal({"list", damaged});
+        EXPECT_EQ(cut.status, 1) << past_the_end;
+        EXPECT_EQ(cut.console, rows + "ERROR: bad ZUK file (lump END.TIL is cut short)\n")
+            << past_the_end;
+    }
 }
 
 }  // namespace
