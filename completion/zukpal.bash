@@ -49,6 +49,9 @@ _zukpal() {
         --out-dir)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
+        --dither-method)
+            COMPREPLY=()
+            return ;;
         --dither-lumps)
             COMPREPLY=()
             return ;;
@@ -92,19 +95,19 @@ _zukpal() {
             options="--quiet --verbose --help --distance --transparent --free --colours --base --art --force"
             operands="[ARCHIVE]... OUT" ;;
         report)
-            options="--quiet --verbose --help --summary --keep --targets --map --distance --width --shapes --transparent --dither= --dither --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
+            options="--quiet --verbose --help --summary --keep --targets --map --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE... NEWPALETTE" ;;
         preview)
-            options="--quiet --verbose --help --keep --targets --map --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
+            options="--quiet --verbose --help --keep --targets --map --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         remap)
-            options="--quiet --verbose --help --keep --targets --map --distance --width --shapes --transparent --out-dir --dither= --dither --dither-lumps --tables --fill --free --fill-from --force --strict"
+            options="--quiet --verbose --help --keep --targets --map --distance --width --shapes --transparent --out-dir --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --force --strict"
             operands="ARCHIVE NEWPALETTE OUT.zuk" ;;
         extract)
             options="--quiet --verbose --help --width --shapes --transparent --all --png-level --force"
             operands="ARCHIVE LUMP OUT.png" ;;
         insert)
-            options="--quiet --verbose --help --keep --targets --distance --transparent --all --only-existing --dither= --dither --fill --free --fill-from --force"
+            options="--quiet --verbose --help --keep --targets --distance --transparent --all --only-existing --dither= --dither --dither-method --fill --free --fill-from --force"
             operands="ARCHIVE LUMP ART.png OUT.zuk" ;;
         list)
             options="--quiet --verbose --help"
@@ -121,7 +124,7 @@ _zukpal() {
     for ((i = 2; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --keep|--targets|--map|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--out-dir|--dither-lumps|--tables|--free|--fill-from|--fill-for|--colours|--base|--art|--png|--png-level) ((i++)) ;;
+            --keep|--targets|--map|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--out-dir|--dither-method|--dither-lumps|--tables|--free|--fill-from|--fill-for|--colours|--base|--art|--png|--png-level) ((i++)) ;;
             -*) ;;
             *) ((at++)) ;;
         esac

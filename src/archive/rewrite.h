@@ -18,11 +18,11 @@ class block_pass;
 // `table`, other lumps unchanged, each lump's line told to `progress`. ok at
 // the normal end of the archive; otherwise the fault, with `lump` holding
 // the header of the lump it happened in. With `dither`, the MXS and TIL
-// lumps it gives a width are dithered in place of the table; with
+// lumps it plans a width for are dithered in place of the table; with
 // `tables`, the PAL lumps it names are re-keyed as well as translated.
 status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
                              lump_header& lump, archive_progress& progress,
-                             rewrite_dither* dither = nullptr,
+                             lump_dithering* dither = nullptr,
                              const rewrite_tables* tables = nullptr);
 
 }  // namespace zuk

@@ -88,8 +88,6 @@ colour six_bit_colour(colour_distance distance, const space_point& point) {
     return six_bit_of_linear(linear_of(distance, point));
 }
 
-colour_points::colour_points(colour_distance distance)
-    // new[] of a trivial type leaves the points unwritten.
-    : distance_(distance), points_(new space_point[64 * 64 * 64]), known_(64 * 64 * 64 / 64, 0) {}
+colour_points::colour_points(colour_distance distance) : distance_(distance) {}
 
 }  // namespace zuk

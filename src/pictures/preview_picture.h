@@ -29,6 +29,11 @@ struct preview_image {
     // than by the remap table alone (it dithers the lump, or re-keys a light
     // table); empty when it does not.
     std::vector<unsigned char> dithered{};
+    // Of a dithered lump: each pixel's dE00 seen from a step back (blurred,
+    // sigma 1), which the heat image shows, and their mean over the pixels
+    // that are not transparent, beside the plain mean in the label.
+    std::vector<float> blurred{};
+    std::optional<double> blurred_de00 = std::nullopt;
 };
 
 // The most a preview draws of one lump unless --rows asks for more: 512
@@ -55,7 +60,8 @@ void heat_colour(double de00, std::uint8_t (&colour)[3]);
 std::uint32_t default_scale(const std::vector<preview_image>& images);
 
 // The label over a lump's images: its name, its shape, how much is drawn,
-// whether the width is a guess and its mean dE00.
+// whether the width is a guess and its mean dE00, and a dithered lump's
+// blurred mean beside it.
 std::string preview_label(const preview_image& image);
 
 // The two greys of the checkerboard that stands for the transparent index,

@@ -17,10 +17,10 @@ namespace {
 using id = option_id;
 
 // The options of report, of preview and of both, as zukpal takes them.
-constexpr option_set report_options{id::keep,     id::targets,      id::map,    id::transparent,
-                                    id::distance, id::fill,         id::free,   id::fill_from,
-                                    id::dither,   id::dither_lumps, id::tables, id::width,
-                                    id::shapes};
+constexpr option_set report_options{
+    id::keep,         id::targets, id::map,       id::transparent, id::distance,
+    id::fill,         id::free,    id::fill_from, id::dither,      id::dither_method,
+    id::dither_lumps, id::tables,  id::width,     id::shapes};
 constexpr command_form page_forms[] = {
     {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
     {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
@@ -29,7 +29,7 @@ constexpr command_form page_forms[] = {
     {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
                 id::map, id::distance, id::fill, id::free, id::fill_from, id::dither,
-                id::dither_lumps, id::tables}},
+                id::dither_method, id::dither_lumps, id::tables}},
     {"page-art", "ARCHIVE OUT.json OUT.rgba",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
     {"page-kinds", "OUT.json", option_set{}},

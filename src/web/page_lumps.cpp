@@ -155,7 +155,8 @@ int page_lumps(const command_line& line) {
 }
 
 // {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
-//  "guessed", "label", "meanDe00"}, and the pixels: width x drawnRows before
+//  "guessed", "label", "meanDe00", "blurredDe00" (a dithered lump's)}, and the pixels: width x
+//  drawnRows before
 // the remap, then as many after it, then as many of each pixel's dE00 (the
 // preview's heat), the last two with a new palette only.
 int page_lump(const command_line& line, bool new_palette) {
@@ -204,6 +205,7 @@ int page_lump(const command_line& line, bool new_palette) {
     json.begin_object();
     lump_fields(json, image, samples.lumps.front());
     if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
+    if (new_palette && image.blurred_de00) json.key("blurredDe00").number(*image.blurred_de00, 2);
     json.end_object();
     // Before, and with a new palette after and the heat of each pixel's dE00.
     std::vector<std::uint8_t> pixels;

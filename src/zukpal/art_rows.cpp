@@ -14,13 +14,12 @@ bool read_art_options(const command_line& line, art_options& options, index_set&
     kept = choices.keep;
     options.targets = choices.targets;
     options.distance = choices.distance;
-    options.dither = line.dither;
     // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
-    if (line.dither_percent) {
-        dither_request dither;
-        if (!read_dither_request(line, dither)) return false;
-        options.strength = dither.strength;
-    }
+    dither_request dither;
+    if (!read_dither_request(line, dither)) return false;
+    options.dither = dither.on;
+    options.method = dither.method;
+    if (line.dither_percent) options.strength = dither.strength;
     // Read and checked with the choices, which keep it and leave it out of the targets.
     return read_transparent(line, options.transparent);
 }
@@ -58,8 +57,11 @@ bool art_rows::row(std::uint32_t y, std::span<const std::uint8_t> rgba) {
 bool art_rows::indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
                            std::span<const std::uint8_t> given) {
     if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width),
-                         on_this_palette_ ? given : std::span<const std::uint8_t>()))
+                         on_this_palette_ ? given : std::span<const std::uint8_t>())) {
+        // The search and the ordered pattern lay out the whole picture at its end.
+        if (y + 1 == height) mapper_->finish(indices);
         return true;
+    }
     transparent_at = {mapper_->bad_x(), y};
     return false;
 }

@@ -45,40 +45,43 @@ constexpr zukpal_command commands[] = {
     {{"report", "ARCHIVE... NEWPALETTE",
       option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::map,
                  id::transparent, id::distance, id::fill, id::free, id::fill_from, id::dither,
-                 id::dither_lumps, id::tables, id::width, id::shapes, id::force}},
+                 id::dither_method, id::dither_lumps, id::tables, id::width, id::shapes,
+                 id::force}},
      "zukpal report ARCHIVE... NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
-     "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D] [--fill [--free "
-     "LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-     "[--tables translate|rekey[=NAMES]] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
+     "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D]\n"
+     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--tables translate|rekey[=NAMES]] [--width [NAME=]W]...\n"
+     "[--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
      "colour weighed by the art's use of it; --png also draws it as a picture;\n"
      "of several archives, each one's and their total\n",
      report_command,
      true},
     {{"preview", "ARCHIVE NEWPALETTE",
-      option_set{id::png,          id::png_level, id::lump, id::width, id::shapes,    id::scale,
-                 id::transparent,  id::from,      id::rows, id::heat,  id::keep,      id::targets,
-                 id::map,          id::distance,  id::fill, id::free,  id::fill_from, id::dither,
-                 id::dither_lumps, id::tables,    id::force}},
+      option_set{id::png,    id::png_level,   id::lump,   id::width,         id::shapes,
+                 id::scale,  id::transparent, id::from,   id::rows,          id::heat,
+                 id::keep,   id::targets,     id::map,    id::distance,      id::fill,
+                 id::free,   id::fill_from,   id::dither, id::dither_method, id::dither_lumps,
+                 id::tables, id::force}},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--map LIST=LIST]... [--distance D]\n"
-     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-     "[--tables translate|rekey[=NAMES]] [--force]\n",
+     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--tables translate|rekey[=NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
     {{"remap",
       "ARCHIVE NEWPALETTE OUT.zuk",
       option_set{id::keep, id::targets, id::map, id::transparent, id::distance, id::fill, id::free,
-                 id::fill_from, id::dither, id::dither_lumps, id::tables, id::width, id::shapes,
-                 id::out_dir, id::force, id::strict},
+                 id::fill_from, id::dither, id::dither_method, id::dither_lumps, id::tables,
+                 id::width, id::shapes, id::out_dir, id::force, id::strict},
       {},
       "ARCHIVE... NEWPALETTE"},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
      "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "[--dither[=PERCENT] [--dither-lumps NAMES]] [--tables translate|rekey[=NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force] [--strict]\n"
+     "[--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES]\n"
+     "[--tables translate|rekey[=NAMES]] [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+     "[--strict]\n"
      "zukpal remap --out-dir DIR ARCHIVE... NEWPALETTE [the options above]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below; with\n"
      "--out-dir, each ARCHIVE into DIR under its own name, every one written\n"
@@ -94,11 +97,12 @@ constexpr zukpal_command commands[] = {
      "write a colour-index lump as an indexed PNG image on the archive's palette\n",
      extract_command},
     {{"insert", "ARCHIVE LUMP ART.png OUT.zuk",
-      option_set{id::dither, id::transparent, id::keep, id::targets, id::distance, id::fill,
-                 id::free, id::fill_from, id::all, id::only_existing, id::force},
+      option_set{id::dither, id::dither_method, id::transparent, id::keep, id::targets,
+                 id::distance, id::fill, id::free, id::fill_from, id::all, id::only_existing,
+                 id::force},
       "ARCHIVE OUT.zuk"},
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
-     "[--keep LIST]\n"
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--transparent INDEX] [--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
      "[--force]\n"
      "zukpal insert ARCHIVE --all DIR OUT.zuk [--only-existing] [the options above]\n",

@@ -18,6 +18,7 @@
 #include "console/progress_line.h"
 #include "io/file_name.h"
 #include "io/process_setup.h"
+#include "io/processors.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -57,7 +58,9 @@ bool outputs_in(const std::string& folder, std::span<const std::string> archives
 
 }  // namespace
 
-int remap_command(const command_line& line) {
+int remap_command(const command_line& line) { return remap_command(line, usable_processors()); }
+
+int remap_command(const command_line& line, unsigned processors) {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
@@ -105,17 +108,19 @@ int remap_command(const command_line& line) {
     std::vector<staged_output> staged(inputs.archives.size());
     for (std::size_t i = 0; i < inputs.archives.size(); ++i) {
         const archive_input& input = inputs.archives[i];
-        std::optional<index_dither> dithering;
         std::optional<rewrite_dither> lumps;
         if (dither.on) {
-            std::vector<std::uint32_t> widths;
+            lumps.emplace(rewrite_dither{.old_colours = input.old_colours,
+                                         .new_colours = inputs.new_colours,
+                                         .choices = choices,
+                                         .strength = dither.strength,
+                                         .lumps = {},
+                                         .threads = processors});
             progress_line finding("finding the widths", !walk_lines,
                                   size_of(input.archive.file.get()), 0);
-            if (!dither_widths(input.archive, shapes, dither, input.old_colours, widths,
-                               other_walks, line.verbose, &finding))
+            if (!dither_plan(input.archive, shapes, dither, input.old_colours, lumps->lumps,
+                             other_walks, processors, line.verbose, &finding))
                 return exit_failed;
-            dithering.emplace(input.old_colours, inputs.new_colours, choices, dither.strength);
-            lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
         }
         const bool to_standard_output = !several && is_standard(line.operands[2]);
         const remap_files files{.input = input.archive.path,

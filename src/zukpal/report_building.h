@@ -45,5 +45,9 @@ std::string padding_cost_line(const command_line& line, const built_report& buil
 std::string padding_cost_line(const command_line& line, int count, const palette& old_colours,
                               const palette& new_colours, const remap_choices& choices,
                               const remap_report& report);
+// When CIEDE2000 would choose colours that the art's uses make nearer by
+// dE00, the line that says by how much and the command that does it;
+// nothing otherwise, or when the fill chose the colours by the distance too.
+std::string better_distance_line(const command_line& line, const built_report& built);
 
 }  // namespace zuk
