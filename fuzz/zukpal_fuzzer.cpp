@@ -2,7 +2,8 @@
 // palette file in any format import reads, and the archive. Checks what must
 // hold of every run, beyond not crashing:
 //   - the status is 0, 1 (a failure) or 2 (a command line it cannot take);
-//   - a remap that ends with 0 wrote exactly as many bytes as the archive has;
+//   - a remap that ends with 0, and was not asked for its help, wrote
+//     exactly as many bytes as the archive has;
 //   - a failed remap leaves no output behind.
 //
 // Input layout:
@@ -29,6 +30,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -124,7 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     require(status == 0 || status == zuk::exit_failed || status == zuk::exit_usage,
             "the status is 0, 1 or 2", text);
-    if (command == "remap") {
+    // A help asked for anywhere (an option text may be -h) ends the run at its help.
+    const bool help = std::any_of(argv.begin(), argv.end() - 1, [](const char* word) {
+        return std::string_view(word) == "-h" || std::string_view(word) == "--help";
+    });
+    if (command == "remap" && !help) {
         const long written = file_size(out);
         if (status == 0)
             require(written == static_cast<long>(archive.size()),
