@@ -131,6 +131,8 @@ function serve() {
     const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', site],
       { stdio: ['ignore', 'pipe', 'pipe'] });
     let said = '';
+    // Its log of every request, read and let go: a pipe left full would hold the server up.
+    server.stderr.resume();
     server.stdout.on('data', (chunk) => {
       said += chunk;
       const port = /port (\d+)/.exec(said);
@@ -494,6 +496,9 @@ for (const c of [
     const reportWords = remapWords.filter((word) => !word.startsWith('--dither'));
     const widths = options.width ? [options.width] : [];
     check(failures, 'the page is ready', (await state()) === 'ready', (await state()) + ' ' + (await text('#console')));
+    // Chromium loads no module from the disk: there the modules run joined into one script.
+    check(failures, c.fromDisk ? 'from the disk the modules run joined' : 'served, the modules run as modules',
+      (await page.evaluate(() => document.querySelector('script[src="page-joined.js"]') !== null)) === Boolean(c.fromDisk));
     await compareReport(failures, c.archive, c.palette, reportWords);
     const fills = remapWords.includes('--fill') ? ['--fill-for', c.archive, ...reportWords.filter((word) => word !== '--fill')] : [];
     await comparePaletteDownloads(failures, c.palette, fills);
@@ -570,13 +575,13 @@ test('an ERROR: is always shown, in view, and said', async (failures) => {
   // A console longer than its box, the error far up in it, and one that
   // fell out of the last lines kept: each still shows, in view.
   await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
-  await page.evaluate(() => showConsole({ console: { lines: [...Array.from({ length: 40 }, (_, i) => 'line ' + i),
+  await page.evaluate(async () => (await import('./page/console_view.js')).showConsole({ console: { lines: [...Array.from({ length: 40 }, (_, i) => 'line ' + i),
     'ERROR: the last error', ...Array.from({ length: 5 }, (_, i) => 'after ' + i)], omitted: 0, errors: ['ERROR: the last error'] } }, true));
   check(failures, 'an error above the last lines is scrolled into its box and the window',
     JSON.stringify(await inView('#console .error')) === JSON.stringify({ inBox: true, inWindow: true, text: 'ERROR: the last error' }),
     JSON.stringify(await inView('#console .error')));
   await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
-  await page.evaluate(() => showConsole({ console: { lines: Array.from({ length: 500 }, (_, i) => 'line ' + i), omitted: 1200,
+  await page.evaluate(async () => (await import('./page/console_view.js')).showConsole({ console: { lines: Array.from({ length: 500 }, (_, i) => 'line ' + i), omitted: 1200,
     errors: ['ERROR: an error 700 lines up'] } }, true));
   const out = await inView('#console-errors');
   check(failures, 'an error the kept lines no longer hold is shown under them, in view',

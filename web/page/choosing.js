@@ -1,0 +1,53 @@
+// Choosing the two files: with their inputs, dropped on their boxes, or
+// the new palette's colours pasted as hex codes.
+import { $ } from './dom.js';
+import { chosen, takeDrops } from './files.js';
+import { forgetEdits } from './new_palette.js';
+import { lumps } from './lump_list.js';
+import { withdraw } from './downloads.js';
+import { changed } from './refresh.js';
+
+function showChosen(kind, file) {
+  $(kind + '-chosen').textContent = file.name + ' (' + file.size.toLocaleString('en') + ' bytes)';
+}
+
+export function choose(kind, file) {
+  if (!file) return;
+  chosen[kind] = file;
+  showChosen(kind, file);
+  if (kind === 'archive') {
+    lumps.from = 1;
+    lumps.lump = null;
+    withdraw('download-archive', 'download-inserted', 'download-lump', 'download-picture');
+    delete document.body.dataset.remapped;
+    changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
+  } else {
+    forgetEdits(true);
+    withdraw('download-archive', 'download-picture');
+    delete document.body.dataset.remapped;
+    changed('palette', 'report', 'preview');
+  }
+}
+
+// The archive an insert wrote, in place of the one shown.
+export function useArchive(file) {
+  chosen.archive = file;
+  showChosen('archive', file);
+  withdraw('download-archive', 'download-lump', 'download-picture');
+  delete document.body.dataset.remapped;
+  changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
+}
+
+export function wireDrop(kind) {
+  const input = $(kind);
+  input.addEventListener('change', () => choose(kind, input.files[0]));
+  takeDrops($(kind + '-drop'), (file) => choose(kind, file));
+}
+
+// Pasted hex codes, as a Lospec HEX file of them (a colour a line), which
+// zukpal reads and judges as it would the file.
+export function usePasted() {
+  const words = $('paste').value.split(/[\s,;]+/).filter((word) => word !== '');
+  const lines = words.map((word) => word.replace(/^#/, ''));
+  choose('palette', new File([lines.join('\n') + '\n'], 'pasted.hex'));
+}

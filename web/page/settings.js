@@ -1,0 +1,73 @@
+// The options: zukpal's words from their fields, and the fields kept
+// between visits in the browser's local storage.
+import { $ } from './dom.js';
+
+// The option's words, when its field holds anything.
+export function option(name, id) {
+  const value = $(id).value.trim();
+  return value === '' ? [] : [name, value];
+}
+
+// What the report, the preview and the remap take alike.
+export function remapOptions() {
+  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--transparent', 'transparent'),
+    ...option('--distance', 'distance'), ...($('fill').checked ? ['--fill'] : []), ...option('--free', 'free'),
+    ...($('dither').checked ? ['--dither=' + ($('dither-percent').value.trim() || '75')] : [])];
+}
+
+// --width, once for each word of the field: "64", "HERO.MXS=32 SKY.PAL=320".
+export function widthOptions() {
+  return $('width').value.split(/[\s,]+/).filter((word) => word !== '').flatMap((word) => ['--width', word]);
+}
+
+export function drawingOptions() {
+  return widthOptions();
+}
+
+export function scaleOptions() {
+  const scale = Number($('scale').value);
+  return scale > 0 ? ['--scale', String(scale)] : [];
+}
+
+const settingsKey = 'zukpal-page-settings';
+const settingFields = ['keep', 'targets', 'distance', 'free', 'dither-percent', 'width', 'scale', 'transparent', 'compare',
+  'insert-transparent'];
+const settingChecks = ['fill', 'dither', 'insert-dither'];
+
+export function saveSettings() {
+  const settings = {};
+  for (const id of settingFields) settings[id] = $(id).value;
+  for (const id of settingChecks) settings[id] = $(id).checked;
+  try {
+    localStorage.setItem(settingsKey, JSON.stringify(settings));
+  } catch (error) {
+    // Storage may be off (a private window, a page from the disk): the
+    // settings then last as long as the page.
+  }
+}
+
+export function loadSettings() {
+  let settings = null;
+  try {
+    settings = JSON.parse(localStorage.getItem(settingsKey) || 'null');
+  } catch (error) {
+    settings = null;
+  }
+  if (!settings || typeof settings !== 'object') return;
+  for (const id of settingFields) if (typeof settings[id] === 'string') $(id).value = settings[id];
+  for (const id of settingChecks) if (typeof settings[id] === 'boolean') $(id).checked = settings[id];
+}
+
+// Every option back to its default, and nothing kept.
+export function forgetSettings() {
+  try {
+    localStorage.removeItem(settingsKey);
+  } catch (error) {
+    // as above
+  }
+  for (const id of ['keep', 'targets', 'distance', 'free', 'width', 'transparent', 'insert-transparent']) $(id).value = '';
+  $('scale').value = '0';
+  $('compare').value = '50';
+  $('dither-percent').value = '75';
+  for (const id of settingChecks) $(id).checked = false;
+}

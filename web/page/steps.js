@@ -1,0 +1,173 @@
+// The steps of a refresh, each a run of the page's commands in the worker
+// (web/page_commands) or of zukpal's own, and what the page shows of it.
+import { $, announce } from './dom.js';
+import { zukpal } from './worker_link.js';
+import { chosen, fileNames, mounted } from './files.js';
+import { edited, paletteFile } from './new_palette.js';
+import { drawingOptions, option, remapOptions } from './settings.js';
+import { changed, showProgress, stepBegins, stepFailed, stepSaid } from './refresh.js';
+import { offer, offerRemap, withdraw } from './downloads.js';
+import { note, showCommand } from './console_view.js';
+import { countsBlob, hideLumps, lumpName, lumps, lumpWord, pickLump, showLumps, showOwnPalette } from './lump_list.js';
+import { hideReport, showReport, shown } from './report_view.js';
+import { hideEditor, showEditor } from './palette_editor.js';
+import { showPreview } from './preview_view.js';
+import { stem } from './words.js';
+
+// Where the archive's counts are mounted: no file the user chose has a
+// folder in its name.
+const countsName = 'page/counts';
+
+const json = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
+
+export const stepOf = {
+  // The archive's own palette and a page of its lumps.
+  async lumps(current) {
+    stepBegins('lumps');
+    if (!chosen.archive) {
+      hideLumps();
+      return;
+    }
+    const archive = chosen.archive;
+    const name = archive.name;
+    const answer = await zukpal({
+      files: { [name]: archive },
+      argv: ['page-lumps', name, '/out/lumps.json', '/out/lumps.rgba', '--from', String(lumps.from), ...drawingOptions(),
+        ...option('--transparent', 'transparent')],
+      outputs: { '/out/lumps.json': 'bytes', '/out/lumps.rgba': 'bytes' },
+      watch: name, total: archive.size,
+    }, showProgress('Reading ' + name));
+    if (!current()) return;
+    if (answer.status !== 0) {
+      // --from past the end, after an archive of fewer lumps: back to the first page.
+      if (lumps.from > 1 && answer.console.errors.some((line) => line.startsWith('ERROR: --from '))) {
+        lumps.from = 1;
+        changed('lumps');
+        return;
+      }
+      hideLumps();
+      stepFailed('lumps', answer);
+      return;
+    }
+    lumps.page = json(answer.outputs['/out/lumps.json']);
+    lumps.counts = { archive, blob: countsBlob(lumps.page.uses) };
+    showOwnPalette(lumps.page);
+    showLumps(lumps.page, new Uint8ClampedArray(answer.outputs['/out/lumps.rgba']));
+    const onPage = lumps.page.shown;
+    if (!lumps.lump || !onPage.some((lump) => lump.bytes === lumps.lump.bytes)) {
+      const first = lumps.lump && lumps.page.found > 0 ? null : onPage[0];
+      if (first) pickLump(first, false);
+    }
+    const gpl = stem(name) + '-palette.gpl';
+    const exported = await zukpal({ files: { [name]: archive }, argv: ['export', name, '/out/' + gpl], outputs: { ['/out/' + gpl]: 'blob' } });
+    if (!current()) return;
+    if (exported.status === 0) offer('download-own', exported.outputs['/out/' + gpl], gpl, 'the archive\'s palette as');
+    else withdraw('download-own');
+  },
+
+  // The new palette as MAS and GPL files: zukpal import, then zukpal
+  // export of that MAS file, as on the command line; with --fill, the
+  // palette filled for the archive's art (import --fill-for), as the remap
+  // uses it.
+  async palette(current) {
+    stepBegins('palette');
+    const file = paletteFile();
+    if (!file) {
+      withdraw('download-mas', 'download-gpl');
+      stepSaid('palette', null);
+      return;
+    }
+    const filled = $('fill').checked && chosen.archive !== null;
+    const names = fileNames(file);
+    const name = names.palette;
+    const mas = stem(file.name) + (filled ? '-filled' : '') + '.mas';
+    const gpl = stem(file.name) + (filled ? '-filled' : '') + '.gpl';
+    const fill = filled ? ['--fill-for', names.archive, ...option('--free', 'free'), ...option('--keep', 'keep'),
+      ...option('--targets', 'targets'), ...option('--distance', 'distance')] : [];
+    const imported = await zukpal({ files: filled ? mounted(file) : { [name]: file }, argv: ['import', name, '/out/' + mas, ...fill],
+      outputs: { ['/out/' + mas]: 'blob' } });
+    if (!current()) return;
+    if (imported.status !== 0) {
+      withdraw('download-mas', 'download-gpl');
+      stepFailed('palette', imported);
+      return;
+    }
+    offer('download-mas', imported.outputs['/out/' + mas], mas, 'the palette as');
+    const exported = await zukpal({ files: { [mas]: imported.outputs['/out/' + mas] }, argv: ['export', mas, '/out/' + gpl], outputs: { ['/out/' + gpl]: 'blob' } });
+    if (!current()) return;
+    if (exported.status !== 0) {
+      withdraw('download-gpl');
+      stepFailed('palette', exported);
+      return;
+    }
+    offer('download-gpl', exported.outputs['/out/' + gpl], gpl, 'the palette as');
+    stepSaid('palette', imported);
+  },
+
+  // The report, from which the remap is offered: it reads what the remap
+  // reads, and fails where the remap would.
+  async report(current) {
+    stepBegins('report');
+    const palette = paletteFile();
+    if (!chosen.archive || !palette) {
+      hideReport();
+      hideEditor();
+      offerRemap(false);
+      if (!chosen.archive && palette) stepSaid('report', note(['Now choose the archive.']));
+      if (chosen.archive && !palette) stepSaid('report', note(['Now choose the new palette, or paste its colours.']));
+      return;
+    }
+    const names = fileNames(palette);
+    // The archive's counts from its page of lumps, when it has not changed
+    // since: the report then reads it no more.
+    const files = mounted(palette);
+    const again = lumps.counts && lumps.counts.archive === chosen.archive;
+    if (again) files[countsName] = lumps.counts.blob;
+    const line = again
+      ? ['page-report-again', names.archive, names.palette, '/out/report.json', countsName, ...remapOptions()]
+      : ['page-report', names.archive, names.palette, '/out/report.json', ...remapOptions()];
+    const answer = await zukpal({ files, argv: line, outputs: { '/out/report.json': 'bytes' }, watch: names.archive, total: chosen.archive.size },
+      showProgress('Reading ' + names.archive));
+    if (!current()) return;
+    offerRemap(answer.status === 0);
+    if (answer.status !== 0) {
+      hideReport();
+      hideEditor();
+      stepFailed('report', answer);
+      return;
+    }
+    const report = json(answer.outputs['/out/report.json']);
+    if (edited.edits.size === 0) edited.base = report.palette;
+    showReport(report);
+    showEditor();
+    showCommand(['report', names.archive, names.palette, ...remapOptions()], lumpName);
+    const summary = report.summary;
+    announce('Report ready: mean dE00 ' + summary.weightedMeanDe00.toFixed(2) + ' over ' +
+      summary.countedUses.toLocaleString('en') + ' bytes of art.');
+  },
+
+  // The lump chosen, before and after the remap; before only until a new
+  // palette is chosen.
+  async preview(current) {
+    stepBegins('preview');
+    if (!chosen.archive || !lumps.lump) {
+      $('preview-box').hidden = true;
+      return;
+    }
+    const palette = shown.report ? paletteFile() : null;
+    const names = fileNames(palette);
+    const argv = palette
+      ? ['page-lump', names.archive, names.palette, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(), ...remapOptions()]
+      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(),
+        ...option('--transparent', 'transparent')];
+    const answer = await zukpal({ files: mounted(palette), argv, outputs: { '/out/lump.json': 'bytes', '/out/lump.rgba': 'bytes' },
+      watch: names.archive, total: chosen.archive.size }, showProgress('Reading ' + names.archive));
+    if (!current()) return;
+    if (answer.status !== 0) {
+      $('preview-box').hidden = true;
+      stepFailed('preview', answer);
+      return;
+    }
+    showPreview(json(answer.outputs['/out/lump.json']), new Uint8ClampedArray(answer.outputs['/out/lump.rgba']), palette !== null);
+  },
+};
