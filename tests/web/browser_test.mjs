@@ -80,9 +80,10 @@ function made(program, args) {
   const run = spawnSync(path.join(native, program), args, { cwd: fixtures });
   if (run.status !== 0) throw new Error(program + ' ' + args.join(' ') + ' failed: ' + run.stdout + run.stderr);
 }
-// The benchmark's archives: 64 MiB of 64 KiB lumps, 16 MiB of them, and
-// 64 MiB of 6.1 million lumps of one byte.
+// The benchmark's archives: 64 MiB of 64 KiB lumps, 256 MiB and 16 MiB of
+// them, and 64 MiB of 6.1 million lumps of one byte.
 made('make_bench_archive', ['big.zuk', 'big.mas', '65536']);
+made('make_bench_archive', ['huge.zuk', 'huge.mas', '262144']);
 made('make_bench_archive', ['middle.zuk', 'middle.mas', '16384']);
 made('make_bench_archive', ['tiny.zuk', 'tiny.mas', '65536', '1']);
 // New art for insert: a lump of the example extracted, as a PNG image with
@@ -971,9 +972,6 @@ test('a 64 MiB archive: the report and the remap against the native tools', asyn
     window.reported = 0;
     new MutationObserver(() => { window.reported = performance.now(); })
       .observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
-    window.progressSeen = false;
-    new MutationObserver(() => { if (!document.getElementById('progress-box').hidden) window.progressSeen = true; })
-      .observe(document.getElementById('progress-box'), { attributes: true });
   });
   // From the palette chosen, as the page's change event has it, to the report drawn.
   await page.evaluate(() => document.getElementById('palette').addEventListener('change', () => { window.chosen = performance.now(); },
@@ -993,7 +991,20 @@ test('a 64 MiB archive: the report and the remap against the native tools', asyn
   target('64 MiB archive: remap from the key press to the download',
     `${pageSeconds.toFixed(2)} s (${worker.toFixed(2)} s in the worker), ${(pageSeconds / nativeRemap).toFixed(2)} x native zukpal remap ${nativeRemap.toFixed(3)} s (zukremap ${zukremap.toFixed(3)} s)`,
     '<= 3 x native', pageSeconds <= 3 * nativeRemap);
-  check(failures, 'the progress bar showed', await page.evaluate(() => window.progressSeen));
+});
+
+test('a 256 MiB archive: the remap against the native tools, first and again', async (failures) => {
+  await openPage();
+  await choose('archive', 'huge.zuk');
+  await choose('palette', 'huge.mas');
+  const first = await compareRemap(failures, 'huge.zuk', 'huge.mas');
+  // Again, as after an option changed and changed back: the archive is held already.
+  const again = await remapOnPage();
+  const nativeRemap = nativeSeconds(['remap', 'huge.zuk', 'huge.mas', 'native/huge-remapped.zuk', '--force']);
+  const zukremap = nativeSeconds(['huge.zuk', 'huge.mas', 'native/huge-zukremap.zuk'], 'zukremap');
+  target('256 MiB archive: remap from the key press to the download',
+    `${first.toFixed(2)} s, ${(first / nativeRemap).toFixed(2)} x native zukpal remap ${nativeRemap.toFixed(3)} s (zukremap ${zukremap.toFixed(3)} s); ` +
+    `again ${again.toFixed(2)} s, ${(again / nativeRemap).toFixed(2)} x`, '<= 4 x native', first <= 4 * nativeRemap);
 });
 
 test('6.1 million lumps in 64 MiB: the console capped, the page answering', async (failures) => {
@@ -1001,8 +1012,11 @@ test('6.1 million lumps in 64 MiB: the console capped, the page answering', asyn
   await choose('archive', 'tiny.zuk');
   await choose('palette', 'tiny.mas');
   // During the remap: the page answers a key press at once, and every frame
-  // of its main thread is timed.
+  // of its main thread is timed; a run this long shows its progress.
   await page.evaluate(() => {
+    window.progressSeen = false;
+    new MutationObserver(() => { if (!document.getElementById('progress-box').hidden) window.progressSeen = true; })
+      .observe(document.getElementById('progress-box'), { attributes: true });
     window.gaps = [];
     let last = performance.now();
     window.ticker = setInterval(() => { const now = performance.now(); window.gaps.push(now - last); last = now; }, 20);
@@ -1019,6 +1033,7 @@ test('6.1 million lumps in 64 MiB: the console capped, the page answering', asyn
   const seconds = (Date.now() - started) / 1000;
   const gap = await page.evaluate(() => { clearInterval(window.ticker); return Math.max(...window.gaps); });
   check(failures, 'the page took a key press while the remap ran', answered[0] === '7' && answered[1] === 'busy', JSON.stringify(answered));
+  check(failures, 'the progress bar showed', await page.evaluate(() => window.progressSeen));
   const expected = nativeFile(['remap', 'tiny.zuk', 'tiny.mas', '@'], await linkName('#download-archive'));
   const nativeRemap = nativeSeconds(['remap', 'tiny.zuk', 'tiny.mas', 'native/tiny-again.zuk', '--force']);
   target('6.1 M-lump archive of 64 MiB: remap', `${seconds.toFixed(2)} s, ${(seconds / nativeRemap).toFixed(2)} x native ${nativeRemap.toFixed(2)} s; ` +
@@ -1171,7 +1186,7 @@ target('axe-core', `${axeViolations} violations in ${axeRuns} states`, '0 in eve
 await browser.close();
 process.kill(server.pid);
 fs.rmSync(profile, { recursive: true, force: true });
-for (const big of ['big.zuk', 'big.mas', 'middle.zuk', 'middle.mas', 'tiny.zuk', 'tiny.mas']) fs.rmSync(path.join(fixtures, big), { force: true });
+for (const big of ['big.zuk', 'big.mas', 'huge.zuk', 'huge.mas', 'middle.zuk', 'middle.mas', 'tiny.zuk', 'tiny.mas']) fs.rmSync(path.join(fixtures, big), { force: true });
 fs.rmSync(path.join(fixtures, 'native'), { recursive: true, force: true });
 console.log('targets, measured in this run:');
 for (const t of targets) console.log(`  ${t.what}: ${t.figure} (target ${t.limit}): ${t.met ? 'met' : 'missed'}`);

@@ -1,7 +1,7 @@
 // Choosing the two files: with their inputs, dropped on their boxes, or
 // the new palette's colours pasted as hex codes.
 import { $ } from './dom.js';
-import { chosen, takeDrops } from './files.js';
+import { chosen, largestArchive, takeDrops } from './files.js';
 import { forgetEdits } from './new_palette.js';
 import { lumps } from './lump_list.js';
 import { withdraw } from './downloads.js';
@@ -13,8 +13,13 @@ function showChosen(kind, file) {
 
 export function choose(kind, file) {
   if (!file) return;
+  if (kind === 'archive') {
+    // An archive larger than the page takes is refused before anything of it is read.
+    chosen.refused = file.size > largestArchive ? file : null;
+    if (chosen.refused) file = null;
+  }
   chosen[kind] = file;
-  showChosen(kind, file);
+  showChosen(kind, file || chosen.refused);
   if (kind === 'archive') {
     lumps.from = 1;
     lumps.lump = null;

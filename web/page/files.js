@@ -1,8 +1,19 @@
 // The files the user chose, under the names zukpal is given them.
 
+// The largest archive the page takes: it holds the archive in memory, in
+// the worker, and the module counts its bytes in 32 bits.
+export const largestArchive = 2 ** 31;
+
 // The chosen File (or the archive an insert wrote), and the new palette as
-// chosen: a File, or the pasted colours.
-export const chosen = { archive: null, palette: null };
+// chosen: a File, or the pasted colours; the archive refused as too large.
+export const chosen = { archive: null, palette: null, refused: null };
+
+// Why the page takes no archive, when it refused the one chosen.
+export function refusal() {
+  const file = chosen.refused;
+  return 'ERROR: ' + file.name + ' is ' + file.size.toLocaleString('en') + ' bytes: the page holds an archive of at most ' +
+    largestArchive.toLocaleString('en') + ' bytes (2 GiB) in memory; remap this one with zukpal on the command line';
+}
 
 // The two files' names, either of them perhaps not chosen yet. Two files of
 // one name get the palette into a folder.

@@ -9,8 +9,9 @@
 // byte for byte what the command line shown writes. Text from a file only
 // ever reaches the page as text.
 import { $, announce } from './dom.js';
-import { startWorker } from './worker_link.js';
+import { holdFiles, startWorker } from './worker_link.js';
 import { chosen } from './files.js';
+import { paletteFile } from './new_palette.js';
 import { forgetSettings, loadSettings, saveSettings } from './settings.js';
 import { activity, changed, changedSoon, setSteps, settle } from './refresh.js';
 import { note, showConsole } from './console_view.js';
@@ -34,6 +35,7 @@ function forget() {
 
 async function start() {
   setSteps(stepOf);
+  holdFiles(() => [chosen.archive, chosen.palette, paletteFile()]);
   activity.afterChange = saveSettings;
   loadSettings();
   showScale();

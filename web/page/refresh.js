@@ -64,11 +64,19 @@ export function settle() {
   if (state !== 'busy') $('progress-box').hidden = true;
 }
 
+// How far a run has got, once it has taken long enough to be worth showing;
+// a bar that moves on its own when the run does not say.
 export function showProgress(label) {
   return (progress) => {
+    if (!running && !activity.writing) return;
     $('progress-box').hidden = false;
-    $('progress-label').textContent = label + ' ' + Math.floor((100 * progress.done) / progress.total) + '%';
-    $('progress').value = progress.done / progress.total;
+    if (progress.total > 0) {
+      $('progress-label').textContent = label + ' ' + Math.floor((100 * progress.done) / progress.total) + '%';
+      $('progress').value = progress.done / progress.total;
+    } else {
+      $('progress-label').textContent = label;
+      $('progress').removeAttribute('value');
+    }
   };
 }
 

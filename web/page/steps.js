@@ -2,7 +2,7 @@
 // (web/page_commands) or of zukpal's own, and what the page shows of it.
 import { $, announce } from './dom.js';
 import { zukpal } from './worker_link.js';
-import { chosen, fileNames, mounted } from './files.js';
+import { chosen, fileNames, mounted, refusal } from './files.js';
 import { edited, paletteFile } from './new_palette.js';
 import { drawingOptions, option, remapOptions } from './settings.js';
 import { changed, showProgress, stepBegins, stepFailed, stepSaid } from './refresh.js';
@@ -26,6 +26,7 @@ export const stepOf = {
     stepBegins('lumps');
     if (!chosen.archive) {
       hideLumps();
+      if (chosen.refused) stepFailed('lumps', note([refusal()]));
       return;
     }
     const archive = chosen.archive;
