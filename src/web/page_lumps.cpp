@@ -2,11 +2,15 @@
 #include <optional>
 #include <string>
 
+#include "archive/archive_file.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
+#include "io/block_pass.h"
+#include "io/input_position.h"
 #include "palette/bestfit.h"
 #include "palette/remap_report.h"
 #include "palette/srgb.h"
@@ -75,22 +79,57 @@ void lump_fields(json_text& json, const preview_image& image, const index_lump_s
     json.key("guessed").boolean(image.guessed).key("label").string(preview_label(image));
 }
 
-// Opens the archive and reads its own palette, for lumps drawn before a new
-// palette is chosen.
-bool load_archive_palette(const char* path, archive_source& archive, palette& colours,
-                          archive_progress& progress) {
-    archive = open_archive_source(path);
-    return !console_is_an_input(&archive, nullptr, progress) &&
-           load_old_palette(archive, colours, progress);
+// The uses and the first indices of the lumps whose headers are `at`, each
+// read from its offset through a stream of its own on the open archive.
+bool sample_lumps_at(const archive_source& archive, std::span<const std::uint64_t> at,
+                     const sample_request& request, index_samples& samples,
+                     archive_progress& progress) {
+    const file_handle again = read_again(archive.file.get());
+    if (!again) return progress.ended(status::read_error, {.input = archive.path});
+    for (const std::uint64_t offset : at) {
+        index_samples here;
+        if (!seek_input(again.get(), offset) || !walk_open_archive(
+                                                    again.get(), archive.path, pass_threads::none,
+                                                    [&](block_pass& pass, lump_header& lump) {
+                                                        return sample_index_lump_here(pass, request,
+                                                                                      here, lump);
+                                                    },
+                                                    progress)) {
+            return false;
+        }
+        if (here.lumps.empty()) {
+            say::no_index_lump_at(offset, archive.path);
+            return false;
+        }
+        samples.lumps.push_back(std::move(here.lumps.front()));
+        ++samples.found;
+    }
+    return true;
+}
+
+// The lumps `at` (or with none, those that `line` and `asked` choose), as
+// the preview takes them: every index counted, the first kept.
+bool sample_page_lumps(const archive_source& archive, const command_line& line,
+                       std::span<const std::uint64_t> at, const preview_request& asked,
+                       const preview_sampling& sampling, index_samples& samples,
+                       archive_progress& progress) {
+    if (at.empty()) {
+        return sample_preview_lumps(archive, line, asked, sampling, samples, progress);
+    }
+    sample_request request;
+    request.lumps = 1;
+    request.count_uses = true;
+    request.stop_once_taken = true;
+    if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
+    return sample_lumps_at(archive, at, request, samples, progress);
 }
 
 }  // namespace
 
-// {"palette": ["#rrggbb", ...], "kinds": {...}, "lumps", "found", "from",
-//  "shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
+// {"shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
 //  "drawnRows", "guessed", "label", "thumbnail": [width, height]}, ...]}
 // and the thumbnails' pixels one after another.
-int page_lumps(const command_line& line) {
+int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     lump_shapes shapes;
     preview_request asked;
@@ -102,10 +141,7 @@ int page_lumps(const command_line& line) {
         return exit_failure;
     }
     index_samples samples;
-    if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false, .count_all = true},
-                              samples, progress)) {
-        return exit_failure;
-    }
+    if (!sample_page_lumps(source, line, at, asked, {}, samples, progress)) return exit_failure;
     // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
     const remap_table unchanged = build_maptable(colours, colours, {});
     std::vector<preview_image> images =
@@ -117,25 +153,7 @@ int page_lumps(const command_line& line) {
 
     json_text json;
     std::vector<std::uint8_t> thumbnails;
-    json.begin_object().key("palette").begin_array();
-    for (const colour& c : colours) json.string(hex_text(c).data());
-    json.end_array().key("kinds").begin_object();
-    std::size_t lumps = 0;
-    for (const lump_kind kind : {lump_kind::master_palette, lump_kind::colour_index,
-                                 lump_kind::palette_index, lump_kind::other}) {
-        const std::size_t count = samples.lumps_of_kind[static_cast<int>(kind)];
-        json.key(kind_label(kind)).number(static_cast<std::int64_t>(count));
-        lumps += count;
-    }
-    json.end_object().key("lumps").number(static_cast<std::int64_t>(lumps));
-    json.key("uses").begin_array();
-    for (const std::uint64_t uses : samples.all_uses) json.number(static_cast<std::int64_t>(uses));
-    json.end_array();
-    json.key("found")
-        .number(static_cast<std::int64_t>(samples.found))
-        .key("from")
-        .number(asked.from);
-    json.key("shown").begin_array();
+    json.begin_object().key("shown").begin_array();
     for (std::size_t i = 0; i < images.size(); ++i) {
         const preview_image& image = images[i];
         const rgb_picture before = draw_lump(image, 1, lump_image::before, colours, colours,
@@ -157,10 +175,10 @@ int page_lumps(const command_line& line) {
 //  "guessed", "label", "meanDe00"}, and the pixels: width x drawnRows before
 // the remap, then as many after it, then as many of each pixel's dE00 (the
 // preview's heat), the last two with a new palette only.
-int page_lump(const command_line& line, bool new_palette) {
+int page_lump(const command_line& line, bool new_palette, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
-    if (!line.lump) {
+    if (line.lump.has_value() == (at.size() == 1) || at.size() > 1) {
         say_zukpal_usage();
         return exit_failure;
     }
@@ -175,8 +193,8 @@ int page_lump(const command_line& line, bool new_palette) {
     if (!set_up) return exit_failure;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(inputs.archive, line, setup.asked,
-                              {.lumps = 1, .whole_archive = false}, samples, progress)) {
+    if (!sample_page_lumps(inputs.archive, line, at, setup.asked,
+                           {.lumps = 1, .whole_archive = false}, samples, progress)) {
         return exit_failure;
     }
     const palette& old_colours = inputs.old_colours;

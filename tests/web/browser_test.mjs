@@ -63,6 +63,20 @@ function lump(name, data) {
   size.writeUInt16LE(data.length & 0xffff, 2);
   return Buffer.concat([Buffer.from(name + '\0', 'latin1'), size, data]);
 }
+// An archive read back: each lump's upper-cased name, size and data, by
+// the layout above.
+function archiveLumps(bytes) {
+  const found = [];
+  for (let at = 0; at < bytes.length;) {
+    const end = bytes.indexOf(0, at);
+    const name = bytes.subarray(at, end).toString('latin1').toUpperCase();
+    const size = bytes.readUInt16LE(end + 1) * 65536 + bytes.readUInt16LE(end + 3);
+    found.push({ name, size, data: bytes.subarray(end + 5, end + 5 + size) });
+    at = end + 5 + size;
+  }
+  return found;
+}
+
 const sunset = fixtureBytes('sunset.mas');
 // An archive of palettes alone: zukpal remap takes it; no lump to preview.
 fixture('palettes.zuk', Buffer.concat([lump('first.mas', sunset), lump('second.mas', sunset)]));
@@ -764,6 +778,85 @@ test('the lump browser: lumps, thumbnails, a width on the live picture, paging',
   await accessible(failures, 'on the second page of lumps');
 });
 
+// What the list's lumps should be: the colour-index lumps in archive order,
+// each with its mean dE00 by the report's rows, the transparent index left out.
+function listedLumps(archive, rows, transparent = -1) {
+  return archiveLumps(fixtureBytes(archive)).filter((lump) => /\.(MXS|TIL|PAL)$/.test(lump.name) && (!lump.name.endsWith('.PAL') || lump.size > 7))
+    .map((lump, entry) => {
+      const indices = lump.name.endsWith('.PAL') ? lump.data.subarray(7) : lump.data;
+      let sum = 0;
+      let uses = 0;
+      for (const index of indices) {
+        if (index === transparent) continue;
+        sum += rows[index];
+        ++uses;
+      }
+      return { entry, name: lump.name, size: lump.size, kind: lump.name.slice(-3), de00: uses > 0 ? sum / uses : -1 };
+    });
+}
+
+const shownLumps = () => page.evaluate(() => [...document.querySelectorAll('#lump-list button')].map((button) => ({
+  name: button.querySelector('.name').textContent, score: button.querySelector('.score').textContent })));
+
+test('the lump list: found by name, a page jumped to, sorted by name, size, kind and mean ΔE00', async (failures) => {
+  await openPage();
+  await choose('archive', 'big.zuk');
+  await choose('palette', 'lantern.gpl');
+  // The report's dE00 of each old colour, as the module gives them (to four
+  // places; its table, checked against zukpal report's elsewhere, shows two).
+  const rows = await page.evaluate(async () => (await import('./page/report_view.js')).shown.report.rows.map((row) => row.de00));
+  const all = listedLumps('big.zuk', rows);
+  const names = (list) => list.map((lump) => lump.name);
+  // Each lump shows its mean dE00 by the report.
+  const first = await shownLumps();
+  const off = first.filter((lump, i) => lump.score !== 'mean ΔE00 ' + all[i].de00.toFixed(2));
+  check(failures, 'each lump shows its mean dE00 by the report', first.length === 64 && off.length === 0, JSON.stringify(off.slice(0, 2)));
+  // Found by name: every lump whose name holds the words, in archive order, a page at a time.
+  await typeInto('lump-search', 'sprite7');
+  const named = all.filter((lump) => lump.name.includes('SPRITE7'));
+  check(failures, 'a search shows the lumps whose names hold it', JSON.stringify(names(await shownLumps())) === JSON.stringify(names(named.slice(0, 64))),
+    JSON.stringify(names(await shownLumps()).slice(0, 3)) + ' of ' + named.length);
+  check(failures, 'and says how many', (await text('#lumps-note')).startsWith(`Colour-index lumps named *sprite7*: 1-${Math.min(64, named.length)} of ${named.length}.`),
+    await text('#lumps-note'));
+  await typeInto('lump-search', 'no such lump');
+  check(failures, 'a search that finds nothing says so', (await text('#lumps-note')).startsWith('No colour-index lump is named *no such lump*.') &&
+    (await shownLumps()).length === 0, await text('#lumps-note'));
+  await typeInto('lump-search', '');
+  // A page jumped to by its number.
+  await changes(async () => {
+    await page.focus('#lump-page');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+  });
+  check(failures, 'a page number jumps to that page', JSON.stringify(names(await shownLumps())) === JSON.stringify(names(all.slice(128, 192))),
+    (await text('#lumps-note')));
+  // Each sort against the same order worked out here, ties in archive order.
+  const byName = (a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0);
+  for (const [key, order, descending] of [
+    ['name', byName, false],
+    ['size', (a, b) => b.size - a.size, true],
+    ['kind', (a, b) => (a.kind < b.kind ? -1 : a.kind > b.kind ? 1 : 0) || byName(a, b), false],
+    ['de00', (a, b) => b.de00 - a.de00, true],
+  ]) {
+    await changes(() => page.select('#lump-sort', key));
+    const expected = [...all].sort((a, b) => order(a, b) || a.entry - b.entry);
+    check(failures, `sorted by ${key}`, JSON.stringify(names(await shownLumps())) === JSON.stringify(names(expected.slice(0, 64))) &&
+      (await page.$eval('#lump-order', (b) => b.getAttribute('aria-pressed'))) === String(descending),
+      JSON.stringify(names(await shownLumps()).slice(0, 4)) + ' against ' + JSON.stringify(names(expected.slice(0, 4))));
+  }
+  await changes(() => page.click('#lump-order'));
+  const leastFirst = [...all].sort((a, b) => a.de00 - b.de00 || a.entry - b.entry);
+  check(failures, 'the order reversed', JSON.stringify(names(await shownLumps())) === JSON.stringify(names(leastFirst.slice(0, 64))),
+    JSON.stringify(names(await shownLumps()).slice(0, 4)) + ' against ' + JSON.stringify(leastFirst.slice(0, 4)));
+  // The sort follows the report: keeping the worst lump's colours changes its mean.
+  await pickLump((await shownLumps())[0].name);
+  check(failures, 'picking a lump of the sorted list previews it', (await text('#lump-label')).startsWith((await shownLumps())[0].name + ', '));
+  await accessible(failures, 'with the lumps sorted by mean ΔE00');
+});
+
 test('the archive\'s own palette, at once', async (failures) => {
   await openPage();
   await choose('archive', 'example.zuk');
@@ -1002,6 +1095,21 @@ test('a 256 MiB archive: the remap against the native tools, first and again', a
   const again = await remapOnPage();
   const nativeRemap = nativeSeconds(['remap', 'huge.zuk', 'huge.mas', 'native/huge-remapped.zuk', '--force']);
   const zukremap = nativeSeconds(['huge.zuk', 'huge.mas', 'native/huge-zukremap.zuk'], 'zukremap');
+  // A page of its lumps, from the click on Next to the list drawn, read from the index.
+  const turns = [];
+  for (let turn = 0; turn < 5; ++turn) {
+    await page.evaluate(() => {
+      window.listed = 0;
+      new MutationObserver((changes, observer) => { window.listed = performance.now(); observer.disconnect(); })
+        .observe(document.getElementById('lump-list'), { childList: true });
+      document.getElementById('lumps-next').addEventListener('click', () => { window.turned = performance.now(); }, { once: true, capture: true });
+    });
+    await changes(() => page.click('#lumps-next'));
+    turns.push(await page.evaluate(() => window.listed - window.turned));
+  }
+  const turn = turns.sort((a, b) => a - b)[2];
+  check(failures, 'the pages turned', (await text('#lumps-note')).startsWith('Colour-index lumps 321-384 of '), await text('#lumps-note'));
+  target('256 MiB archive: a page of the lump list', `${turn.toFixed(0)} ms (median of 5)`, '< 150 ms', turn < 150);
   target('256 MiB archive: remap from the key press to the download',
     `${first.toFixed(2)} s, ${(first / nativeRemap).toFixed(2)} x native zukpal remap ${nativeRemap.toFixed(3)} s (zukremap ${zukremap.toFixed(3)} s); ` +
     `again ${again.toFixed(2)} s, ${(again / nativeRemap).toFixed(2)} x`, '<= 4 x native', first <= 4 * nativeRemap);
@@ -1044,6 +1152,27 @@ test('6.1 million lumps in 64 MiB: the console capped, the page answering', asyn
   check(failures, 'the console shows the last 500 lines', shown.length === 500 && shown.join('\n') === all.slice(-500).join('\n'), shown.length + ' lines');
   check(failures, 'and says how many it left out', (await text('#console-omitted')).startsWith((all.length - 500).toLocaleString('en') + ' earlier lines left out'),
     await text('#console-omitted'));
+  // Its lumps found by name and sorted, from the change taken to the list drawn.
+  const timed = async (action) => {
+    await page.evaluate(() => {
+      new MutationObserver((changes, observer) => { window.taken = performance.now(); observer.disconnect(); })
+        .observe(document.body, { attributes: true, attributeFilter: ['data-generation'] });
+      new MutationObserver(() => { window.listed = performance.now(); })
+        .observe(document.body, { attributes: true, attributeFilter: ['data-finished'] });
+    });
+    await changes(action);
+    return page.evaluate(() => window.listed - window.taken);
+  };
+  const tinyLumps = listedLumps('tiny.zuk', new Array(256).fill(0));
+  const sorted = await timed(() => page.select('#lump-sort', 'name'));
+  const firstNamed = [...tinyLumps].sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : a.entry - b.entry))[0];
+  check(failures, 'millions of lumps sorted by name', (await shownLumps())[0].name === firstNamed.name, JSON.stringify((await shownLumps())[0]));
+  const searched = await timed(() => typeInto('lump-search', 'q.t'));
+  const named = tinyLumps.filter((lump) => lump.name.includes('Q.T'));
+  check(failures, 'a search of millions of lumps', (await text('#lumps-note')).startsWith(`Colour-index lumps named *q.t*: 1-64 of ${named.length.toLocaleString('en')}.`),
+    await text('#lumps-note'));
+  target('6.1 M-lump archive: the lump list', `found by name in ${searched.toFixed(0)} ms (${named.length.toLocaleString('en')} of ` +
+    `${tinyLumps.length.toLocaleString('en')}), all of them sorted by name in ${sorted.toFixed(0)} ms`, '< 1 s, the page answering', searched < 1000);
   await accessible(failures, 'after a remap of millions of lumps');
 });
 

@@ -43,6 +43,52 @@ std::string joined(const json& cells) {
     return text;
 }
 
+// A record of page-index's OUT.bin, read back.
+struct index_record {
+    std::uint64_t offset = 0;
+    std::int32_t size = 0;
+    int kind = 0;
+    std::string name;
+    std::vector<std::pair<int, std::uint32_t>> uses;  // each index used, and how often
+};
+
+std::vector<index_record> index_records(const bytes& data) {
+    std::vector<index_record> records;
+    std::size_t at = 0;
+    const auto number = [&](int size) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < size; ++i) value |= std::uint64_t{data.at(at++)} << (8 * i);
+        return value;
+    };
+    while (at < data.size()) {
+        index_record r;
+        r.offset = number(8);
+        r.size = static_cast<std::int32_t>(number(4));
+        r.kind = static_cast<int>(number(1));
+        const std::size_t length = number(1);
+        r.name.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+        for (std::size_t used = number(2); used > 0; --used) {
+            const int index = static_cast<int>(number(1));
+            r.uses.emplace_back(index, static_cast<std::uint32_t>(number(4)));
+        }
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The offsets of the records, as --at takes them.
+std::string offsets_of(const std::vector<index_record>& records, std::size_t from,
+                       std::size_t count) {
+    std::string list;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (!list.empty()) list.push_back(',');
+        list.append(std::to_string(records[i].offset));
+    }
+    return list;
+}
+
 class PageCommands : public ::testing::Test {
   protected:
     testing::scratch_dir dir;
@@ -61,6 +107,7 @@ class PageCommands : public ::testing::Test {
     std::string sixteen = dir.write("sixteen.gpl", sixteen_colours());
     std::string answer = dir.path("answer.json");
     std::string pixels = dir.path("answer.rgba");
+    std::string records = dir.path("answer.bin");
 
     static bytes ramp(std::size_t count, int step) {
         bytes data(count);
@@ -157,8 +204,8 @@ TEST_F(PageCommands, TheReportsRowsAreZukpalReportsAndTheListsAreAsRead) {
 }
 
 TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
-    // The page of lumps counts the whole archive's indices as the report does.
-    ASSERT_EQ(page({"page-lumps", archive, answer, pixels, "--from", "2"}).status, 0);
+    // The index counts the whole archive's indices as the report does.
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
     const std::vector<std::uint64_t> uses = answered()["uses"];
     ASSERT_EQ(page({"page-report", archive, sixteen, answer, "--keep", "5"}).status, 0);
     const json counted = answered();
@@ -183,27 +230,90 @@ TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
               0);
     EXPECT_EQ(answered()["rows"][200]["uses"], 7);
     // A damaged archive is not walked again, so its counts are only ever an
-    // earlier walk's: the page takes them from a page of lumps, which fails on it.
+    // earlier walk's: the page takes them from its index, which fails on it.
     bytes cut = testing::read_file(archive);
     cut.resize(1700);
-    EXPECT_EQ(page({"page-lumps", dir.write("damaged.zuk", cut), answer, pixels}).status, -1);
+    EXPECT_EQ(page({"page-index", dir.write("damaged.zuk", cut), answer, records}).status, -1);
 }
 
-TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
-    // A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump
-    // of 256 x 128 to be shrunk.
-    archive_builder built;
-    built.lump("palette.mas", testing::old_colours_block());
-    for (int n = 0; n < 70; ++n)
-        built.lump(tile_name(n, "t", ".til"), bytes(16, static_cast<unsigned char>(n)));
-    bytes wide(256 * 128);
-    for (std::size_t i = 0; i < wide.size(); ++i)
-        wide[i] = static_cast<unsigned char>(i % 256 / 4 + i / 256 / 4 * 64);
-    built.lump("wide.mxs", wide).lump("notes.txt", testing::text("x"));
-    const std::string tiles = dir.write("tiles.zuk", built.build());
+// A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump of
+// 256 x 128 to be shrunk.
+class PageOfLumps : public PageCommands {
+  protected:
+    bytes wide = wide_lump();
+    std::string tiles = dir.write("tiles.zuk", tiles_archive(wide));
 
-    const testing::run_result shown = page({"page-lumps", tiles, answer, pixels, "--from", "66",
-                                            "--width", "T66.TIL=2", "--width", "WIDE.MXS=256"});
+    static bytes wide_lump() {
+        bytes wide(256 * 128);
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            wide[i] = static_cast<unsigned char>(i % 256 / 4 + i / 256 / 4 * 64);
+        return wide;
+    }
+
+    static bytes tiles_archive(const bytes& wide) {
+        archive_builder built;
+        built.lump("palette.mas", testing::old_colours_block());
+        for (int n = 0; n < 70; ++n)
+            built.lump(tile_name(n, "t", ".til"), bytes(16, static_cast<unsigned char>(n)));
+        built.lump("wide.mxs", wide).lump("notes.txt", testing::text("x"));
+        return built.build();
+    }
+};
+
+TEST_F(PageOfLumps, TheIndexHoldsEveryColourIndexLumpWhereItIsWithTheIndicesItUses) {
+    ASSERT_EQ(page({"page-index", tiles, answer, records}).status, 0);
+    const json counts = answered();
+    EXPECT_EQ(counts["found"], 71);
+    EXPECT_EQ(counts["lumps"], 73);
+    EXPECT_EQ(counts["kinds"],
+              json::parse(R"({"master palette":1,"colour-index":71,"palette-index":0,"other":1})"));
+    for (std::size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(counts["palette"][i], hex_text(old_colours[i]).data());
+
+    const bytes archived = testing::read_file(tiles);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    ASSERT_EQ(listed.size(), 71u);
+    for (std::size_t n = 0; n < 71; ++n) {
+        const index_record& r = listed[n];
+        const std::string name = n < 70 ? tile_name(static_cast<int>(n), "T", ".TIL") : "WIDE.MXS";
+        EXPECT_EQ(r.name, name);
+        EXPECT_EQ(r.kind, 1);
+        EXPECT_EQ(r.size, n < 70 ? 16 : 256 * 128);
+        // The lump's own name, in the case it is stored in, and its NUL begin at its offset.
+        std::string stored = name;
+        for (char& c : stored) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        stored.push_back('\0');
+        ASSERT_LT(r.offset + stored.size(), archived.size());
+        const auto first = archived.begin() + static_cast<std::ptrdiff_t>(r.offset);
+        EXPECT_EQ(std::string(first, first + static_cast<std::ptrdiff_t>(stored.size())), stored);
+        if (n < 70) {
+            EXPECT_EQ(r.uses,
+                      (std::vector<std::pair<int, std::uint32_t>>{{static_cast<int>(n), 16u}}));
+        }
+    }
+    // The wide lump uses every index, each in a block of 4 x 4 pixels, in 8 of its blocks.
+    const auto& wide_uses = listed[70].uses;
+    ASSERT_EQ(wide_uses.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(wide_uses[static_cast<std::size_t>(i)], std::make_pair(i, 128u)) << i;
+    }
+    // A PAL lump's header is no index of it.
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> mixed = index_records(testing::read_file(records));
+    ASSERT_EQ(mixed.size(), 4u);
+    EXPECT_EQ(mixed[2].name, "FIRE.PAL");
+    EXPECT_EQ(mixed[2].kind, 2);
+    std::uint32_t pal_indices = 0;
+    for (const auto& used : mixed[2].uses) pal_indices += used.second;
+    EXPECT_EQ(pal_indices, 10u);
+}
+
+TEST_F(PageOfLumps, APageIsTheLumpsAtItsOffsetsWithTheirShapesAndThumbnails) {
+    ASSERT_EQ(page({"page-index", tiles, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    const testing::run_result shown =
+        page({"page-lumps", tiles, answer, pixels, "--at", offsets_of(listed, 65, 6), "--width",
+              "T66.TIL=2", "--width", "WIDE.MXS=256"});
     ASSERT_EQ(shown.status, 0) << shown.console;
     // The shapes' lines are the preview's for the same lumps.
     const testing::run_result preview =
@@ -213,16 +323,7 @@ TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
     for (const std::string& line : lines_of(shown.console)) {
         EXPECT_NE(preview.console.find(line + "\n"), std::string::npos) << line;
     }
-    const json lumps = answered();
-    EXPECT_EQ(lumps["found"], 71);
-    EXPECT_EQ(lumps["from"], 66);
-    EXPECT_EQ(lumps["lumps"], 73);
-    EXPECT_EQ(lumps["kinds"],
-              json::parse(R"({"master palette":1,"colour-index":71,"palette-index":0,"other":1})"));
-    for (std::size_t i = 0; i < 256; ++i)
-        EXPECT_EQ(lumps["palette"][i], hex_text(old_colours[i]).data());
-
-    const json& shown_lumps = lumps["shown"];
+    const json shown_lumps = answered()["shown"];
     ASSERT_EQ(shown_lumps.size(), 6u);
     const bytes thumbnails = testing::read_file(pixels);
     std::size_t at = 0;
@@ -257,10 +358,22 @@ TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
                 << x << ", " << y;
         }
     }
+    // Any lumps in any order: as the page sorts them.
+    ASSERT_EQ(page({"page-lumps", tiles, answer, pixels, "--at",
+                    std::to_string(listed[70].offset) + "," + std::to_string(listed[3].offset)})
+                  .status,
+              0);
+    EXPECT_EQ(answered()["shown"][0]["name"], "WIDE.MXS");
+    EXPECT_EQ(answered()["shown"][1]["name"], "T3.TIL");
 }
 
 TEST_F(PageCommands, NamesGoBackByteForByte) {
-    ASSERT_EQ(page({"page-lumps", archive, answer, pixels}).status, 0);
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[3].name, "CAF\xe9.MXS");
+    ASSERT_EQ(
+        page({"page-lumps", archive, answer, pixels, "--at", offsets_of(listed, 0, 4)}).status, 0);
     const json lumps = answered();
     ASSERT_EQ(lumps["shown"].size(), 4u);
     EXPECT_EQ(lumps["shown"][2]["kind"], "palette-index");
@@ -269,7 +382,12 @@ TEST_F(PageCommands, NamesGoBackByteForByte) {
     EXPECT_EQ(latin["name"], "CAF\xc3\xa9.MXS");  // 0xE9 as é
     EXPECT_EQ(latin["bytes"], "434146e92e4d5853");
     EXPECT_EQ(page({"page-art", archive, answer, pixels, "--lump", "CAF\xe9.MXS"}).status, 0);
-    EXPECT_EQ(answered()["indexBytes"], 9);
+    const json by_name = answered();
+    EXPECT_EQ(by_name["indexBytes"], 9);
+    // The lump read at its offset is the lump of its name.
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, "--at", offsets_of(listed, 3, 1)}).status,
+              0);
+    EXPECT_EQ(answered(), by_name);
 }
 
 TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
@@ -373,8 +491,6 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
          {"preview", archive, reversed, "--png", png, "--lump", "sky.mxs"}},
         {{"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "0"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--width", "0"}},
-        {{"page-lumps", archive, answer, pixels, "--from", "5"},
-         {"preview", archive, reversed, "--png", png, "--from", "5"}},
         {{"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--transparent", "x"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--transparent", "x"}},
     };
@@ -390,12 +506,49 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
     // A lump is drawn once it is read: a fault after it is the report's to find.
     EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, "--lump", "hero.mxs"}).status,
               0);
-    // An archive with no colour-index lump has an empty page of lumps.
+    // An archive with no colour-index lump has an empty index.
     const std::string palettes = dir.write(
         "palettes.zuk", archive_builder().lump("p.mas", testing::old_colours_block()).build());
-    ASSERT_EQ(page({"page-lumps", palettes, answer, pixels}).status, 0);
-    EXPECT_EQ(answered()["shown"], json::array());
+    ASSERT_EQ(page({"page-index", palettes, answer, records}).status, 0);
     EXPECT_EQ(answered()["found"], 0);
+    EXPECT_TRUE(testing::read_file(records).empty());
+}
+
+TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    const std::string hero = std::to_string(listed[0].offset);
+    const struct {
+        std::vector<std::string> line;
+        std::string error;
+    } cases[] = {
+        // The first lump, readme.txt, holds no indices; one past the end holds nothing.
+        {{"page-lumps", archive, answer, pixels, "--at", hero + ",0"},
+         "ERROR: no colour-index lump at offset 0 of input file " + archive + "\n"},
+        {{"page-art", archive, answer, pixels, "--at", "100000"},
+         "ERROR: no colour-index lump at offset 100000 of input file " + archive + "\n"},
+        {{"page-lumps", archive, answer, pixels, "--at", hero + ",,1"},
+         "ERROR: --at '" + hero + ",,1' is not a list of offsets, such as 0,1580\n"},
+        {{"page-lumps", archive, answer, pixels, "--at", "-1"},
+         "ERROR: --at '-1' is not a list of offsets, such as 0,1580\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::run_result shown = page(c.line);
+        EXPECT_EQ(shown.status, -1) << c.error;
+        EXPECT_TRUE(shown.console.ends_with(c.error)) << shown.console;
+    }
+    // page-lumps reads lumps only at their offsets; page-lump takes one lump, named or at its
+    // offset.
+    for (const std::vector<std::string>& usage : {
+             std::vector<std::string>{"page-lumps", archive, answer, pixels},
+             {"page-lump", archive, reversed, answer, pixels, "--at", hero, "--lump", "hero.mxs"},
+             {"page-art", archive, answer, pixels, "--at", hero + "," + hero},
+             {"page-report", archive, reversed, answer, "--at", hero},
+         }) {
+        const testing::run_result shown = page(usage);
+        EXPECT_EQ(shown.status, -1) << usage[0];
+        EXPECT_NE(shown.console.find("usage: zukpal"), std::string::npos) << shown.console;
+    }
 }
 
 }  // namespace

@@ -21,11 +21,10 @@ export function choose(kind, file) {
   chosen[kind] = file;
   showChosen(kind, file || chosen.refused);
   if (kind === 'archive') {
-    lumps.from = 1;
     lumps.lump = null;
     withdraw('download-archive', 'download-inserted', 'download-lump', 'download-picture');
     delete document.body.dataset.remapped;
-    changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
+    changed('index', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
   } else {
     forgetEdits(true);
     withdraw('download-archive', 'download-picture');
@@ -40,7 +39,7 @@ export function useArchive(file) {
   showChosen('archive', file);
   withdraw('download-archive', 'download-lump', 'download-picture');
   delete document.body.dataset.remapped;
-  changed('lumps', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
+  changed('index', 'report', 'preview', ...($('fill').checked ? ['palette'] : []));
 }
 
 export function wireDrop(kind) {

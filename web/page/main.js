@@ -15,7 +15,7 @@ import { paletteFile } from './new_palette.js';
 import { forgetSettings, loadSettings, saveSettings } from './settings.js';
 import { activity, changed, changedSoon, setSteps, settle } from './refresh.js';
 import { note, showConsole } from './console_view.js';
-import { lumps, turnPage } from './lump_list.js';
+import { lumps, wireLumpList } from './lump_list.js';
 import { buildReport } from './report_view.js';
 import { buildEditor, editEntry, wireEditor } from './palette_editor.js';
 import { setScale, showCompare, showScale, wirePreview } from './preview_view.js';
@@ -56,8 +56,7 @@ async function start() {
   $('remap').addEventListener('click', remap);
   $('forget').addEventListener('click', forget);
   $('paste-use').addEventListener('click', usePasted);
-  $('lumps-previous').addEventListener('click', () => turnPage(-1));
-  $('lumps-next').addEventListener('click', () => turnPage(1));
+  wireLumpList();
   $('extract').addEventListener('click', extract);
   lumps.dropped = insert;
   $('insert-file').addEventListener('change', () => {

@@ -9,8 +9,8 @@ import { $ } from './dom.js';
 import { showConsole } from './console_view.js';
 import { workerStarted } from './worker_link.js';
 
-const steps = ['lumps', 'report', 'preview', 'palette'];
-const versions = { lumps: 0, palette: 0, report: 0, preview: 0 };
+const steps = ['index', 'lumps', 'report', 'preview', 'scores', 'palette'];
+const versions = { index: 0, lumps: 0, palette: 0, report: 0, preview: 0, scores: 0 };
 const dirty = new Set();
 let generation = 0;
 let running = false;
@@ -32,6 +32,12 @@ export function changed(...names) {
   document.body.dataset.generation = String(++generation);
   activity.afterChange();
   if (workerStarted()) run();
+}
+
+// A step that a step's answer makes stale, run again within the same change.
+export function alsoStale(name) {
+  versions[name]++;
+  dirty.add(name);
 }
 
 let typingTimer = 0;
@@ -103,7 +109,7 @@ export function stepBegins(name) {
 }
 
 function showSaid() {
-  const order = ['lumps', 'palette', 'report', 'preview'];
+  const order = ['index', 'lumps', 'palette', 'report', 'preview'];
   const failed = order.filter((step) => activity.failed.has(step) && said.has(step));
   // A fault of the archive that two steps met is shown once, as the later said it.
   const lastError = (step) => said.get(step).console.errors.slice(-1)[0];

@@ -5,10 +5,11 @@ import { zukpal } from './worker_link.js';
 import { chosen, fileNames, mounted, refusal } from './files.js';
 import { edited, paletteFile } from './new_palette.js';
 import { drawingOptions, option, remapOptions } from './settings.js';
-import { changed, showProgress, stepBegins, stepFailed, stepSaid } from './refresh.js';
+import { alsoStale, showProgress, stepBegins, stepFailed, stepSaid } from './refresh.js';
 import { offer, offerRemap, withdraw } from './downloads.js';
 import { note, showCommand } from './console_view.js';
-import { countsBlob, hideLumps, lumpName, lumps, lumpWord, pickLump, showLumps, showOwnPalette } from './lump_list.js';
+import { countsBlob, entriesAsked, hideLumps, lumpName, lumps, pickLump, showLumps, showOwnPalette, showScores } from './lump_list.js';
+import { findLumps, loadIndex, lumpDetails, scoreLumps } from './lump_index.js';
 import { hideReport, showReport, shown } from './report_view.js';
 import { hideEditor, showEditor } from './palette_editor.js';
 import { showPreview } from './preview_view.js';
@@ -20,50 +21,110 @@ const countsName = 'page/counts';
 
 const json = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
 
+// The offsets and options of the page of lumps drawn last; whether a
+// report changed the lumps' mean dE00 since the list was sorted.
+let shownLumps = '';
+let scoresChanged = false;
+
+// The transparent index as the field gives it, or -1.
+function transparentIndex() {
+  const text = $('transparent').value.trim();
+  return /^\d+$/.test(text) && Number(text) < 256 ? Number(text) : -1;
+}
+
 export const stepOf = {
-  // The archive's own palette and a page of its lumps.
-  async lumps(current) {
-    stepBegins('lumps');
+  // The archive's index, its own palette, its counts: one walk over it.
+  async index(current) {
+    stepBegins('index');
+    lumps.facts = null;
     if (!chosen.archive) {
       hideLumps();
-      if (chosen.refused) stepFailed('lumps', note([refusal()]));
+      if (chosen.refused) stepFailed('index', note([refusal()]));
       return;
     }
     const archive = chosen.archive;
     const name = archive.name;
     const answer = await zukpal({
-      files: { [name]: archive },
-      argv: ['page-lumps', name, '/out/lumps.json', '/out/lumps.rgba', '--from', String(lumps.from), ...drawingOptions(),
-        ...option('--transparent', 'transparent')],
-      outputs: { '/out/lumps.json': 'bytes', '/out/lumps.rgba': 'bytes' },
-      watch: name, total: archive.size,
+      files: { [name]: archive }, argv: ['page-index', name, '/out/index.json', '/out/index.bin'],
+      outputs: { '/out/index.json': 'bytes', '/out/index.bin': 'bytes' }, watch: name, total: archive.size,
     }, showProgress('Reading ' + name));
     if (!current()) return;
     if (answer.status !== 0) {
-      // --from past the end, after an archive of fewer lumps: back to the first page.
-      if (lumps.from > 1 && answer.console.errors.some((line) => line.startsWith('ERROR: --from '))) {
-        lumps.from = 1;
-        changed('lumps');
-        return;
-      }
       hideLumps();
-      stepFailed('lumps', answer);
+      stepFailed('index', answer);
       return;
     }
-    lumps.page = json(answer.outputs['/out/lumps.json']);
-    lumps.counts = { archive, blob: countsBlob(lumps.page.uses) };
-    showOwnPalette(lumps.page);
-    showLumps(lumps.page, new Uint8ClampedArray(answer.outputs['/out/lumps.rgba']));
-    const onPage = lumps.page.shown;
-    if (!lumps.lump || !onPage.some((lump) => lump.bytes === lumps.lump.bytes)) {
-      const first = lumps.lump && lumps.page.found > 0 ? null : onPage[0];
-      if (first) pickLump(first, false);
-    }
+    const facts = json(answer.outputs['/out/index.json']);
+    await loadIndex(answer.outputs['/out/index.bin']);
+    if (!current()) return;
+    lumps.facts = facts;
+    lumps.entries = null;
+    lumps.asked = '';
+    lumps.page = 0;
+    lumps.counts = { archive, blob: countsBlob(facts.uses) };
+    showOwnPalette(facts);
+    alsoStale('lumps');
     const gpl = stem(name) + '-palette.gpl';
     const exported = await zukpal({ files: { [name]: archive }, argv: ['export', name, '/out/' + gpl], outputs: { ['/out/' + gpl]: 'blob' } });
     if (!current()) return;
     if (exported.status === 0) offer('download-own', exported.outputs['/out/' + gpl], gpl, 'the archive\'s palette as');
     else withdraw('download-own');
+  },
+
+  // A page of the lumps the search and the sort give, each read alone.
+  async lumps(current) {
+    stepBegins('lumps');
+    if (!chosen.archive || !lumps.facts) return;
+    const archive = chosen.archive;
+    const name = archive.name;
+    const entries = await entriesAsked(scoresChanged);
+    scoresChanged = false;
+    const details = await lumpDetails(entries);
+    if (!current()) return;
+    const drawing = [...drawingOptions(), ...option('--transparent', 'transparent')];
+    const asked = JSON.stringify([details.map((lump) => lump.offset), drawing]);
+    if (asked === shownLumps && details.length === lumps.shown.length) {
+      showScores(details);
+      return;
+    }
+    let answer = { status: 0, outputs: { '/out/lumps.json': new TextEncoder().encode('{"shown":[]}').buffer, '/out/lumps.rgba': new ArrayBuffer(0) } };
+    if (details.length > 0) {
+      answer = await zukpal({
+        files: { [name]: archive },
+        argv: ['page-lumps', name, '/out/lumps.json', '/out/lumps.rgba', '--at', details.map((lump) => lump.offset).join(','), ...drawing],
+        outputs: { '/out/lumps.json': 'bytes', '/out/lumps.rgba': 'bytes' },
+      }, showProgress('Reading ' + name));
+      if (!current()) return;
+    }
+    if (answer.status !== 0) {
+      shownLumps = '';
+      stepFailed('lumps', answer);
+      return;
+    }
+    shownLumps = asked;
+    showLumps(json(answer.outputs['/out/lumps.json']), new Uint8ClampedArray(answer.outputs['/out/lumps.rgba']), details);
+    // A lump known by its name alone (the archive an insert wrote) is found where the index has it now.
+    if (lumps.lump && lumps.lump.offset === null) {
+      const named = (await lumpDetails(await findLumps(lumps.lump.name, 'archive', false))).find((lump) => lump.name === lumps.lump.name);
+      if (!current()) return;
+      lumps.lump = named ? Object.assign(lumps.lump, { offset: named.offset }) : null;
+    }
+    if (!lumps.lump && lumps.shown.length > 0) pickLump(lumps.shown[0], false);
+  },
+
+  // Each lump's mean dE00 by the report, in the list: after the preview,
+  // which the user looks at first.
+  async scores(current) {
+    stepBegins('scores');
+    if (!lumps.facts) return;
+    await scoreLumps(shown.report ? shown.report.rows.map((row) => row.de00) : null, transparentIndex());
+    if (!current()) return;
+    if (lumps.asked && JSON.parse(lumps.asked).key === 'de00') {
+      scoresChanged = true;
+      alsoStale('lumps');
+      return;
+    }
+    showScores(await lumpDetails(lumps.shown.map((lump) => lump.entry)));
   },
 
   // The new palette as MAS and GPL files: zukpal import, then zukpal
@@ -139,6 +200,7 @@ export const stepOf = {
     }
     const report = json(answer.outputs['/out/report.json']);
     if (edited.edits.size === 0) edited.base = report.palette;
+    alsoStale('scores');
     showReport(report);
     showEditor();
     showCommand(['report', names.archive, names.palette, ...remapOptions()], lumpName);
@@ -157,9 +219,11 @@ export const stepOf = {
     }
     const palette = shown.report ? paletteFile() : null;
     const names = fileNames(palette);
+    // The lump read at its offset alone, where the index has it.
+    const at = ['--at', String(lumps.lump.offset)];
     const argv = palette
-      ? ['page-lump', names.archive, names.palette, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(), ...remapOptions()]
-      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', '--lump', lumpWord(), ...drawingOptions(),
+      ? ['page-lump', names.archive, names.palette, '/out/lump.json', '/out/lump.rgba', ...at, ...drawingOptions(), ...remapOptions()]
+      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', ...at, ...drawingOptions(),
         ...option('--transparent', 'transparent')];
     const answer = await zukpal({ files: mounted(palette), argv, outputs: { '/out/lump.json': 'bytes', '/out/lump.rgba': 'bytes' },
       watch: names.archive, total: chosen.archive.size }, showProgress('Reading ' + names.archive));

@@ -78,7 +78,7 @@ export async function insert(lump, art) {
   }, showProgress('Writing ' + output));
   activity.writing = false;
   showConsole(answer, answer.status !== 0);
-  lumps.lump = { name: lump.name, bytes: lump.bytes };
+  lumps.lump = { name: lump.name, bytes: lump.bytes, offset: null };
   showCommand(['insert', name, { bytes: lump.bytes }, artName, output, ...options], lumpName);
   if (answer.status !== 0) {
     withdraw('download-inserted');
