@@ -1,7 +1,7 @@
 // Runs every zukpal command on fuzzer bytes: the command line's options, the
 // palette file in any format import reads, and the archive. Checks what must
 // hold of every run, beyond not crashing:
-//   - the status is 0 or -1;
+//   - the status is 0, 1 (a failure) or 2 (a command line it cannot take);
 //   - a remap that ends with 0 wrote exactly as many bytes as the archive has;
 //   - a failed remap leaves no output behind.
 //
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/exit_status.h"
 #include "fuzz_files.h"
 #include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
@@ -120,13 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(buffer, buffer_size);
     std::free(buffer);
 
-    require(status == 0 || status == -1, "the status is 0 or -1", text);
+    require(status == 0 || status == zuk::exit_failure || status == zuk::exit_usage,
+            "the status is 0, 1 or 2", text);
     if (command == "remap") {
         const long written = file_size(out);
         if (status == 0)
             require(written == static_cast<long>(archive.size()),
                     "a remap writes the archive's length", text);
-        if (status == -1) require(written == -1, "a failed remap leaves no output", text);
+        if (status != 0) require(written == -1, "a failed remap leaves no output", text);
     }
     return 0;
 }

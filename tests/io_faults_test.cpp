@@ -1,16 +1,21 @@
 // Every command of both tools with its Nth call to the system failing, for
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
-// and with ENOSPC. A run that fails ends with an ERROR: line and -1, and
-// leaves every input and every old output as they were, and no temporary
-// file; zukremap keeps what it wrote, as documented, and extract --all the
-// files it wrote whole before the failure. A run that the fault does not
-// stop (a failed close of a file only read, a reservation that is not
-// taken) does exactly what it does without it.
+// and with ENOSPC, that call alone and (persistent) every call from it on.
+// A run that fails ends with an ERROR: line and -1 (zukpal's naming the
+// reason injected, zukremap's as it always was), and leaves every input and
+// every old output as they were, and no temporary file; zukremap keeps what
+// it wrote, as documented, and extract --all the files it wrote whole before
+// the failure. A run that the fault does not stop (a failed close of a file
+// only read, a reservation that is not taken) does exactly what it does
+// without it. Then each of the console's writes fails alone: the files are
+// written all the same, and for report and list, whose console is the
+// product, the run ends with -1.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -68,6 +73,8 @@ const char* call_name(io_call call) {
             return "close";
         case io_call::reserve:
             return "reserve";
+        case io_call::console:
+            return "console";
     }
     return "";
 }
@@ -119,19 +126,48 @@ class IoFaults : public ::testing::Test {
     }();
 };
 
+// The console as it would be had one write of it been left out: what the
+// clean run printed, with one piece cut out (or none, for a failed flush).
+bool is_with_a_piece_cut_out(const std::string& console, const std::string& clean) {
+    if (console.size() > clean.size()) return false;
+    std::size_t same_start = 0;
+    while (same_start < console.size() && console[same_start] == clean[same_start]) ++same_start;
+    const std::size_t rest = console.size() - same_start;
+    return clean.compare(clean.size() - rest, rest, console, same_start, rest) == 0;
+}
+
+struct fault_counts {
+    int runs = 0;
+    int failed = 0;
+    std::map<std::string, int> went_on;  // by the call that failed and its error
+
+    std::string calls_gone_on() const {
+        std::string text;
+        for (const auto& [call, count] : went_on)
+            text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + call;
+        return text.empty() ? "none" : text;
+    }
+};
+
 TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
     const struct {
         const char* what;
         bool zukremap;
         std::vector<std::string> arguments;  // names of files in work/
         bool several_outputs = false;  // each whole, the first ones kept when a later one fails
+        bool console_is_the_product = false;
     } commands[] = {
         {"zukremap", true, {"game.zuk", "new.mas", "old.zuk"}},
         {"import", false, {"import", "new.gpl", "old.mas"}},
         {"export, a palette file", false, {"export", "new.mas", "old.gpl"}},
         {"export, an archive", false, {"export", "game.zuk", "old.gpl"}},
-        {"report", false, {"report", "game.zuk", "new.gpl"}},
-        {"report --png", false, {"report", "game.zuk", "new.mas", "--png", "old.png"}},
+        {"report", false, {"report", "game.zuk", "new.gpl"}, false, true},
+        // The table's lines are the row above's: the picture with the summary alone.
+        {"report --summary --png",
+         false,
+         {"report", "game.zuk", "new.mas", "--summary", "--png", "old.png"},
+         false,
+         true},
         {"preview",
          false,
          {"preview", "game.zuk", "new.gpl", "--png", "old.png", "--shapes", "shapes.txt"}},
@@ -143,10 +179,15 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         {"extract", false, {"extract", "game.zuk", "hero.mxs", "old.png", "--force"}},
         {"extract --all", false, {"extract", "game.zuk", "--all", "art", "--force"}, true},
         {"insert", false, {"insert", "game.zuk", "hero.mxs", "art.png", "old.zuk"}},
-        {"list", false, {"list", "game.zuk"}},
+        {"insert, a PAL lump", false, {"insert", "game.zuk", "sky.pal", "art.png", "old.zuk"}},
+        {"insert, a new lump", false, {"insert", "game.zuk", "new.mxs", "art.png", "old.zuk"}},
+        {"list", false, {"list", "game.zuk"}, false, true},
     };
-    std::printf("%-24s %6s %6s %7s %9s  %s\n", "command", "calls", "runs", "failed", "went on",
-                "the calls that it went on after");
+    std::printf("%-24s %6s %6s | %-15s | %-15s | %-21s | %s\n", "", "", "", "single", "persistent",
+                "console", "");
+    std::printf("%-24s %6s %6s | %6s %8s | %6s %8s | %6s %6s %7s | %s\n", "command", "calls",
+                "runs", "failed", "went on", "failed", "went on", "writes", "failed", "went on",
+                "the calls that it went on after, alone and persistent");
     for (const auto& c : commands) {
         std::vector<std::string> arguments;
         for (const std::string& word : c.arguments) {
@@ -159,51 +200,85 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         const std::map<std::string, bytes> done = files_in(dir.path("work"));
         const std::uint64_t calls = counting.counted.load();
         EXPECT_GT(calls, 0u) << c.what;
-        int runs = 0;
-        int failed = 0;
-        std::map<std::string, int> went_on;
-        for (std::uint64_t n = 1; n <= calls; ++n) {
-            for (const int error : {EIO, ENOSPC}) {
-                lay_out();
-                io_fault_plan plan;
-                plan.fail_at = n;
-                plan.error = error;
-                const testing::run_result faulty = run(c.zukremap, arguments, &plan);
-                ++runs;
-                const std::string where = std::string(c.what) + ", call " + std::to_string(n) +
-                                          " failing with " + (error == EIO ? "EIO" : "ENOSPC");
-                const std::map<std::string, bytes> after = files_in(dir.path("work"));
-                if (faulty.status == 0) {
-                    ++went_on[std::string(call_name(plan.failed)) +
-                              (error == EIO ? " (EIO)" : " (ENOSPC)")];
-                    EXPECT_EQ(faulty.console, clean.console) << where;
-                    EXPECT_TRUE(after == done)
-                        << where << ": a run that went on wrote something else";
-                    continue;
+        fault_counts modes[2];
+        for (const bool persistent : {false, true}) {
+            fault_counts& counts = modes[persistent];
+            for (std::uint64_t n = 1; n <= calls; ++n) {
+                for (const int error : {EIO, ENOSPC}) {
+                    lay_out();
+                    io_fault_plan plan;
+                    plan.fail_at = n;
+                    plan.error = error;
+                    plan.persistent = persistent;
+                    const testing::run_result faulty = run(c.zukremap, arguments, &plan);
+                    ++counts.runs;
+                    const std::string where = std::string(c.what) + ", call " + std::to_string(n) +
+                                              (persistent ? " and every one after it" : "") +
+                                              " failing with " + (error == EIO ? "EIO" : "ENOSPC");
+                    const std::map<std::string, bytes> after = files_in(dir.path("work"));
+                    if (faulty.status == 0) {
+                        ++counts.went_on[std::string(call_name(plan.failed)) +
+                                         (error == EIO ? " (EIO)" : " (ENOSPC)")];
+                        EXPECT_EQ(faulty.console, clean.console) << where;
+                        EXPECT_TRUE(after == done)
+                            << where << ": a run that went on wrote something else";
+                        continue;
+                    }
+                    ++counts.failed;
+                    EXPECT_EQ(faulty.status, -1) << where;
+                    const std::string line = last_line(faulty.console);
+                    EXPECT_TRUE(line.starts_with("ERROR: ")) << where << ":\n" << faulty.console;
+                    // zukpal says the reason injected; zukremap's lines are as they always were.
+                    const std::string reason = std::strerror(error);
+                    if (c.zukremap) {
+                        EXPECT_EQ(line.find(reason), std::string::npos) << where << ": " << line;
+                    } else {
+                        EXPECT_NE(line.find(reason), std::string::npos) << where << ": " << line;
+                    }
+                    // And it names one of the command's files.
+                    EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
+                        << where << ": " << line;
+                    for (const auto& [name, data] : after) {
+                        EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
+                        const bool old = before.count(name) == 1 && before.at(name) == data;
+                        const bool whole =
+                            c.several_outputs && done.count(name) == 1 && done.at(name) == data;
+                        EXPECT_TRUE(old || whole || (c.zukremap && name == "old.zuk"))
+                            << where << ": " << name;
+                    }
+                    for (const auto& [name, data] : before)
+                        EXPECT_EQ(after.count(name), 1u) << where << ": " << name;
                 }
-                ++failed;
-                EXPECT_EQ(faulty.status, -1) << where;
-                EXPECT_TRUE(last_line(faulty.console).starts_with("ERROR: ")) << where << ":\n"
-                                                                              << faulty.console;
-                for (const auto& [name, data] : after) {
-                    EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
-                    const bool old = before.count(name) == 1 && before.at(name) == data;
-                    const bool whole =
-                        c.several_outputs && done.count(name) == 1 && done.at(name) == data;
-                    EXPECT_TRUE(old || whole || (c.zukremap && name == "old.zuk"))
-                        << where << ": " << name;
-                }
-                for (const auto& [name, data] : before)
-                    EXPECT_EQ(after.count(name), 1u) << where << ": " << name;
             }
         }
-        std::string calls_gone_on;
-        for (const auto& [call, count] : went_on) {
-            calls_gone_on +=
-                (calls_gone_on.empty() ? "" : ", ") + std::to_string(count) + " " + call;
+        // The console's writes, each failing alone.
+        lay_out();
+        io_fault_plan counting_console;
+        counting_console.console = true;
+        run(c.zukremap, arguments, &counting_console);
+        const std::uint64_t writes = counting_console.counted.load();
+        EXPECT_GT(writes, 0u) << c.what;
+        int console_failed = 0;
+        for (std::uint64_t n = 1; n <= writes; ++n) {
+            lay_out();
+            io_fault_plan plan;
+            plan.fail_at = n;
+            plan.error = EIO;
+            plan.console = true;
+            const testing::run_result faulty = run(c.zukremap, arguments, &plan);
+            const std::string where = std::string(c.what) + ", console write " + std::to_string(n);
+            EXPECT_TRUE(is_with_a_piece_cut_out(faulty.console, clean.console)) << where << ":\n"
+                                                                                << faulty.console;
+            EXPECT_TRUE(files_in(dir.path("work")) == done) << where;
+            EXPECT_EQ(faulty.status, c.console_is_the_product ? -1 : 0) << where;
+            console_failed += faulty.status != 0;
         }
-        std::printf("%-24s %6llu %6d %7d %9d  %s\n", c.what, static_cast<unsigned long long>(calls),
-                    runs, failed, runs - failed, calls_gone_on.c_str());
+        std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6d %7llu | %s; %s\n", c.what,
+                    static_cast<unsigned long long>(calls), modes[0].runs, modes[0].failed,
+                    modes[0].runs - modes[0].failed, modes[1].failed,
+                    modes[1].runs - modes[1].failed, static_cast<unsigned long long>(writes),
+                    console_failed, static_cast<unsigned long long>(writes) - console_failed,
+                    modes[0].calls_gone_on().c_str(), modes[1].calls_gone_on().c_str());
     }
 }
 

@@ -4,12 +4,13 @@
 
 namespace zuk {
 
-bool report_archive_open(regular_open result, const char* path, archive_progress& progress) {
+bool report_archive_open(regular_open result, const char* path, archive_progress& progress,
+                         int error) {
     switch (result) {
         case regular_open::ok:
             return true;
         case regular_open::cannot_open:
-            return progress.ended(status::cannot_open_input_file, {.input = path});
+            return progress.ended(status::cannot_open_input_file, {.input = path, .error = error});
         case regular_open::not_regular:
             return progress.ended(status::input_not_regular, {.input = path});
     }
@@ -18,8 +19,9 @@ bool report_archive_open(regular_open result, const char* path, archive_progress
 
 file_handle open_archive(const char* path, archive_progress& progress) {
     regular_open result;
-    file_handle file = open_regular_input(path, result);
-    report_archive_open(result, path, progress);
+    io_failure failure;
+    file_handle file = open_regular_input(path, result, &failure);
+    report_archive_open(result, path, progress, failure.error);
     return file;
 }
 
@@ -31,18 +33,21 @@ bool walk_open_archive(std::FILE* archive, const char* path, pass_threads thread
                        const archive_walk& walk, archive_progress& progress) {
     lump_header lump;
     status result;
+    io_failure failure;
     {
         // The pass ends, and its threads with it, before the end is told.
         block_pass pass(archive, nullptr, threads);
         result = walk(pass, lump);
+        failure = pass.failure();
     }
-    return progress.ended(result, {.input = path, .lump = lump.name});
+    return progress.ended(result, {.input = path, .lump = lump.name, .error = failure.error});
 }
 
 bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
                         archive_progress& progress) {
-    const file_handle again = read_again(archive);
-    if (!again) return progress.ended(status::read_error, {.input = path});
+    io_failure failure;
+    const file_handle again = read_again(archive, &failure);
+    if (!again) return progress.ended(status::read_error, {.input = path, .error = failure.error});
     return walk_open_archive(again.get(), path, threads_for_archive(again.get()), walk, progress);
 }
 

@@ -17,7 +17,9 @@ namespace zuk {
 file_handle open_archive(const char* path, archive_progress& progress);
 
 // Tells why the archive could not be opened; false, unless `result` is ok.
-bool report_archive_open(regular_open result, const char* path, archive_progress& progress);
+// `error` is the reason it could not be opened.
+bool report_archive_open(regular_open result, const char* path, archive_progress& progress,
+                         int error = 0);
 
 // The threads for a pass over the open archive: by its size and by the
 // processors this process may use.

@@ -17,6 +17,7 @@ struct archive_rewrite {
     const palette& new_palette;
     archive_progress& progress;
     rewrite_dither* dither;
+    io_failure& failure;  // why a read or a write failed
 };
 
 // Writing the output must not destroy either input, the archive or the
@@ -35,22 +36,34 @@ status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewr
     block_pass pass(input, output, threads_for_archive(input));
     const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump,
                                                 rewrite.progress, rewrite.dither);
-    return !pass.finish() && result == status::ok ? status::write_error : result;
+    const bool finished = pass.finish();
+    rewrite.failure = pass.failure();
+    return !finished && result == status::ok ? status::write_error : result;
 }
 
 status rewrite_in_place(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
                         lump_header& lump) {
     // Open, look, compare, and only then truncate.
     file_handle output = open_output_untruncated(files.output);
-    if (!output) return status::cannot_open_output_file;
+    if (!output) {
+        rewrite.failure = failed_now(io_call::open);
+        return status::cannot_open_output_file;
+    }
     const status guard =
         guard_output(identity_of(output.get()), identity_of(input), files.palette_identity);
     if (guard != status::ok) return guard;
-    if (!truncate_output(output.get())) return status::cannot_open_output_file;
+    if (!truncate_output(output.get())) {
+        rewrite.failure = failed_now(io_call::open);
+        return status::cannot_open_output_file;
+    }
     std::FILE* stream = output.release();
     const status result = run_pass(input, stream, rewrite, lump);
     // A close can succeed after an earlier flush failed, so both are checked.
-    return !close_stream(stream) && result == status::ok ? status::write_error : result;
+    if (!close_stream(stream) && result == status::ok) {
+        rewrite.failure = failed_now(io_call::close);
+        return status::write_error;
+    }
+    return result;
 }
 
 status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
@@ -63,30 +76,38 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
         return status::ok;
     }
     staged_output output;
-    if (!output.open(place)) return status::cannot_open_output_file;
+    if (!output.open(place)) {
+        rewrite.failure = output.failure();
+        return status::cannot_open_output_file;
+    }
     const status result = run_pass(input, output.stream(), rewrite, lump);
     if (result != status::ok) return result;
-    return output.commit() ? status::ok : status::write_error;
+    if (output.commit()) return status::ok;
+    rewrite.failure = output.failure();
+    return status::write_error;
 }
 
 // The table built, the archive read again from its start (as it was opened
-// for the search) and written by `write`.
+// for the search) and written by `write_output`.
 template <typename writer>
 bool rewrite_archive(const remap_files& files, const palette& old_palette,
                      const palette& new_palette, const remap_choices& choices,
-                     archive_progress& progress, rewrite_dither* dither, writer write) {
+                     archive_progress& progress, rewrite_dither* dither, writer write_output) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
-    const archive_rewrite rewrite{table, new_palette, progress, dither};
-    const file_handle input = read_again(files.archive);
-    if (!input) return progress.ended(status::read_error, {.input = files.input});
+    io_failure failure;
+    const archive_rewrite rewrite{table, new_palette, progress, dither, failure};
+    const file_handle input = read_again(files.archive, &failure);
+    if (!input)
+        return progress.ended(status::read_error, {.input = files.input, .error = failure.error});
     lump_header lump;
     bool refused = false;
-    const status result = write(input.get(), rewrite, lump, refused);
+    const status result = write_output(input.get(), rewrite, lump, refused);
     if (refused) return false;
     return progress.ended(result, {.input = files.input,
                                    .palette = files.palette,
                                    .output = files.output,
-                                   .lump = lump.name});
+                                   .lump = lump.name,
+                                   .error = failure.error});
 }
 
 }  // namespace

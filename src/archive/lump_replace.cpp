@@ -10,6 +10,7 @@
 #include "archive/lump_walk.h"
 #include "archive/size_field.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/input_position.h"
 #include "palette/palette_block.h"
 
@@ -76,8 +77,11 @@ struct palette_patches {
 // in place on the way.
 status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
                     std::uint64_t start, std::optional<std::uint64_t> count,
-                    const palette_patches& patches) {
-    if (!seek_input(archive, start)) return status::read_error;
+                    const palette_patches& patches, io_failure& failure) {
+    if (!seek_input(archive, start)) {
+        failure = failed_now(io_call::read);
+        return status::read_error;
+    }
     block_pass pass(archive, output, threads);
     status s = status::ok;
     std::uint64_t at = start;
@@ -97,12 +101,13 @@ status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
         at += run.size();
         left -= run.size();
     }
-    if (!pass.finish()) return status::write_error;
-    return s;
+    const bool finished = pass.finish();
+    failure = pass.failure();
+    return finished ? s : status::write_error;
 }
 
 bool put(std::FILE* output, std::span<const unsigned char> bytes) {
-    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
+    return write_bytes(output, bytes.data(), bytes.size());
 }
 
 bool put_size(std::FILE* output, std::size_t size) {
@@ -122,7 +127,10 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
 
 status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
                        const lump_place& place, const std::string& name,
-                       std::span<const unsigned char> indices, const palette* colours) {
+                       std::span<const unsigned char> indices, const palette* colours,
+                       io_failure* failed) {
+    io_failure ignored;
+    io_failure& failure = failed != nullptr ? *failed : ignored;
     palette_patches patches;
     if (colours != nullptr) {
         patches.blocks = &place.palette_blocks;
@@ -131,31 +139,40 @@ status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threa
     if (!place.found) {
         const auto stored =
             std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
-        if (const status s = copy_through(archive, output, threads, 0, std::nullopt, patches);
+        if (const status s =
+                copy_through(archive, output, threads, 0, std::nullopt, patches, failure);
             s != status::ok) {
             return s;
         }
-        return put(output, stored) && put_size(output, indices.size()) && put(output, indices)
-                   ? status::ok
-                   : status::write_error;
+        if (put(output, stored) && put_size(output, indices.size()) && put(output, indices))
+            return status::ok;
+        failure = failed_now(io_call::write);
+        return status::write_error;
     }
-    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches);
+    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches, failure);
         s != status::ok) {
         return s;
     }
     const std::uint64_t data_at = place.size_at + size_field_bytes;
     unsigned char header[pal_header_bytes];
     const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
-    if (!seek_input(archive, data_at)) return status::read_error;
-    if (std::fread(header, 1, header_bytes, archive) != header_bytes) {
-        return std::ferror(archive) != 0 ? status::read_error : status::cut_short;
+    if (!seek_input(archive, data_at)) {
+        failure = failed_now(io_call::read);
+        return status::read_error;
+    }
+    bool read_failed = false;
+    if (read_bytes(archive, header, header_bytes, read_failed) != header_bytes) {
+        if (!read_failed) return status::cut_short;
+        failure = failed_now(io_call::read);
+        return status::read_error;
     }
     if (!put_size(output, header_bytes + indices.size()) ||
         !put(output, std::span(header, header_bytes)) || !put(output, indices)) {
+        failure = failed_now(io_call::write);
         return status::write_error;
     }
-    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt,
-                        patches);
+    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt, patches,
+                        failure);
 }
 
 }  // namespace zuk

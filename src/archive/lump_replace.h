@@ -13,6 +13,7 @@
 #include "archive/lump_header.h"
 #include "archive/lump_name.h"
 #include "archive/status.h"
+#include "io/checked_calls.h"
 #include "palette/palette.h"
 
 namespace zuk {
@@ -45,9 +46,10 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
 // them. The bytes before and after the lump go through block passes moved
 // by `threads`, patched where they lie; nothing of the archive is held but
 // the blocks in flight. ok, or read_error, cut_short (the archive is shorter
-// than when it was walked) or write_error.
+// than when it was walked) or write_error, with the reason in `failure`.
 status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
                        const lump_place& place, const std::string& name,
-                       std::span<const unsigned char> indices, const palette* colours = nullptr);
+                       std::span<const unsigned char> indices, const palette* colours = nullptr,
+                       io_failure* failure = nullptr);
 
 }  // namespace zuk

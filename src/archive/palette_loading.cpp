@@ -45,7 +45,9 @@ status check_palette_file(std::span<const std::uint8_t> data, whole_read read, p
 }  // namespace
 
 palette_source open_palette_source(const char* path) {
-    palette_source source{path, open_input(path), {}};
+    palette_source source;
+    source.path = path;
+    source.file = open_input(path, &source.failure);
     source.identity = identity_of(source.file.get());
     return source;
 }
@@ -53,7 +55,7 @@ palette_source open_palette_source(const char* path) {
 archive_source open_archive_source(const char* path) {
     archive_source source;
     source.path = path;
-    source.file = open_regular_input(path, source.result);
+    source.file = open_regular_input(path, source.result, &source.failure);
     source.identity = identity_of(source.file.get());
     return source;
 }
@@ -90,26 +92,31 @@ bool palette_is_the_archive(const palette_source& source, const archive_source* 
 
 bool load_mas_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data,
                             whole_read read, const archive_source* archive, palette& into,
-                            archive_progress& progress) {
+                            archive_progress& progress, int read_error) {
     progress.reading_mas(static_cast<std::int32_t>(palette_block_bytes));
     if (palette_is_the_archive(source, archive, progress)) return false;
     int bad_colour = 0;
     const status s = check_palette_file(data, read, into, bad_colour);
-    return progress.ended(s, {.palette = source.path, .number = bad_colour});
+    return progress.ended(s, {.palette = source.path, .number = bad_colour, .error = read_error});
 }
 
 bool load_mas_palette_file(palette_source& source, const archive_source* archive, palette& into,
                            archive_progress& progress) {
-    if (!source.file) return progress.ended(status::cannot_open_mas_file, {.palette = source.path});
+    if (!source.file) {
+        return progress.ended(status::cannot_open_mas_file,
+                              {.palette = source.path, .error = source.failure.error});
+    }
     // The palette file is one block; whatever follows it is ignored.
     std::vector<std::uint8_t> data;
-    const whole_read read = read_all(source.file.get(), palette_block_bytes, data);
+    io_failure failure;
+    const whole_read read = read_all(source.file.get(), palette_block_bytes, data, &failure);
     source.file.reset();
-    return load_mas_palette_bytes(source, data, read, archive, into, progress);
+    return load_mas_palette_bytes(source, data, read, archive, into, progress, failure.error);
 }
 
 bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress) {
-    if (!archive.file) return report_archive_open(archive.result, archive.path, progress);
+    if (!archive.file)
+        return report_archive_open(archive.result, archive.path, progress, archive.failure.error);
     // Only the blocks up to the first MAS lump are read, on this thread.
     return walk_open_archive(
         archive.file.get(), archive.path, pass_threads::none,

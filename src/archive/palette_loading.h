@@ -21,6 +21,7 @@ struct palette_source {
     const char* path = nullptr;
     file_handle file;  // null when it could not be opened
     file_identity identity;
+    io_failure failure;  // why it could not be opened
 };
 palette_source open_palette_source(const char* path);
 
@@ -31,6 +32,7 @@ struct archive_source {
     file_handle file;
     regular_open result = regular_open::cannot_open;
     file_identity identity;
+    io_failure failure;  // why it could not be opened
 };
 archive_source open_archive_source(const char* path);
 
@@ -50,9 +52,10 @@ bool load_mas_palette_file(palette_source& source, const archive_source* archive
                            archive_progress& progress);
 
 // The same, on the first bytes of the file read already, as `read` went.
+// `read_error` is the reason of a read that failed.
 bool load_mas_palette_bytes(const palette_source& source, std::span<const std::uint8_t> data,
                             whole_read read, const archive_source* archive, palette& into,
-                            archive_progress& progress);
+                            archive_progress& progress, int read_error = 0);
 
 // The archive given as the palette file: tells the refusal.
 bool palette_is_the_archive(const palette_source& source, const archive_source* archive,

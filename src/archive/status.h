@@ -44,6 +44,7 @@ struct fault_site {
     const char* output = nullptr;   // the file written
     const char* lump = nullptr;     // the upper-cased name of the lump being read
     int number = 0;                 // the colour at fault
+    int error = 0;                  // the system's reason, errno's value, or 0
 };
 
 }  // namespace zuk

@@ -9,6 +9,7 @@ std::FILE* console_stream = nullptr;
 // Whether the console is a terminal: -1 until first asked.
 int console_terminal = -1;
 bool quiet_console = false;
+bool backslash_x_escaped = false;
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -17,7 +18,7 @@ void escape(const char* name, std::string& buffer) {
     buffer.clear();
     for (const char* c = name; *c != '\0'; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (steers_a_terminal(byte)) {
+        if (steers_a_terminal(byte) || (backslash_x_escaped && byte == '\\' && c[1] == 'x')) {
             buffer += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
         } else {
             buffer += *c;
@@ -41,6 +42,7 @@ void set_console(std::FILE* stream) {
 std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
+void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {

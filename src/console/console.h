@@ -15,6 +15,11 @@ std::FILE* console();
 void set_console_quiet(bool quiet);
 bool console_quiet();
 
+// Whether a backslash before an x is shown escaped too, as \x5c, so that a
+// shown \x1b always means the byte: zukpal's console. zukremap's lines keep
+// every backslash as it is.
+void set_backslash_x_escaped(bool escaped);
+
 // A lump name as the console shows it. On a terminal, the bytes that could
 // steer it (0x00-0x1F, 0x7F, 0x80-0x9F) are shown as \xNN, so that an archive
 // cannot send escape sequences; elsewhere (a pipe, a file) the name is shown

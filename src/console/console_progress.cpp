@@ -26,6 +26,10 @@ void console_progress::translating_pal(std::int32_t size) {
 void console_progress::copying(const char* name, std::int32_t size) {
     if (walk_lines_) say::copying(name, size);
 }
-bool console_progress::ended(status result, const fault_site& site) { return report(result, site); }
+bool console_progress::ended(status result, const fault_site& site) {
+    fault_site said = site;
+    if (!reasons_) said.error = 0;
+    return report(result, said);
+}
 
 }  // namespace zuk

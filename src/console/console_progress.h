@@ -12,8 +12,11 @@ class console_progress final : public archive_progress {
     // copying) only with `walk_lines`, as zukremap and zukpal remap say them;
     // a fault's message always.
     enum class lines { faults_only, walk_and_faults };
-    explicit console_progress(lines said = lines::walk_and_faults)
-        : walk_lines_(said == lines::walk_and_faults) {}
+    // Whether a fault of the system's says its reason: zukremap's lines
+    // are as they always were, zukpal's end with the reason.
+    enum class reasons { left_out, shown };
+    explicit console_progress(lines said = lines::walk_and_faults, reasons why = reasons::left_out)
+        : walk_lines_(said == lines::walk_and_faults), reasons_(why == reasons::shown) {}
 
     void reading_mas(std::int32_t size) override;
     void reading_old_palette() override;
@@ -26,6 +29,7 @@ class console_progress final : public archive_progress {
 
   private:
     bool walk_lines_;
+    bool reasons_;
 };
 
 }  // namespace zuk

@@ -2,39 +2,51 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/messages.h"
+#include "io/checked_calls.h"
 
 namespace zuk {
 namespace {
 
 void lump_fault(const char* what, const char* name) {
     std::string shown;
-    std::fprintf(console(), "ERROR: bad ZUK file (lump %s is %s)\n", shown_name(name, shown), what);
+    print_text(console(), "ERROR: bad ZUK file (lump %s is %s)\n", shown_name(name, shown), what);
 }
 
 void file_fault(const char* format, const char* path) {
-    std::fprintf(console(), format, shown_text(path).c_str());
+    print_text(console(), format, shown_text(path).c_str());
+}
+
+// A file that could not be opened, read or written, with the system's
+// reason when there is one: "ERROR: couldn't open input file F: No such
+// file or directory". `format` has no line end.
+void failed_call(const char* format, const char* path, int error) {
+    print_text(console(), format, shown_text(path).c_str());
+    if (error != 0) print_text(console(), ": %s", std::strerror(error));
+    write_text(console(), "\n");
 }
 
 void two_files_fault(const char* format, const char* first, const char* second) {
-    std::fprintf(console(), format, shown_text(first).c_str(), shown_text(second).c_str());
+    print_text(console(), format, shown_text(first).c_str(), shown_text(second).c_str());
 }
 
 // Standard output is an input (`>> game.zuk`): on standard error, since the
 // console is that file.
 void console_is_input(const char* which, const char* path) {
-    std::fprintf(stderr, "ERROR: %s %s is also standard output\n", which,
-                 shown_on(stderr, path).c_str());
+    print_text(stderr, "ERROR: %s %s is also standard output\n", which,
+               shown_on(stderr, path).c_str());
 }
 
 // A palette file of another program's; `kind` is "a GIMP palette" and the like.
 void mas_file_is_other_kind(const char* path, const char* kind) {
-    std::fprintf(console(),
-                 "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
-                 shown_text(path).c_str(), kind);
+    print_text(console(),
+               "ERROR: MAS file %s is %s, not a MAS palette; convert it with zukpal import\n",
+               shown_text(path).c_str(), kind);
 }
 
 }  // namespace
@@ -46,7 +58,7 @@ bool report(status result, const fault_site& site) {
         case status::done:
             return true;
         case status::name_too_long:
-            std::fputs("ERROR: bad ZUK file (lump name too long)\n", console());
+            write_text(console(), "ERROR: bad ZUK file (lump name too long)\n");
             break;
         case status::cut_short:
             lump_fault("cut short", site.lump);
@@ -55,10 +67,10 @@ bool report(status result, const fault_site& site) {
             lump_fault("too small", site.lump);
             break;
         case status::cannot_open_mas_file:
-            file_fault("ERROR: couldn't open MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;
         case status::cannot_read_mas_file:
-            file_fault("ERROR: couldn't read MAS file %s\n", site.palette);
+            failed_call("ERROR: couldn't read MAS file %s", site.palette, site.error);
             break;
         case status::mas_file_is_gimp:
             mas_file_is_other_kind(site.palette, "a GIMP palette");
@@ -73,19 +85,18 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: MAS file %s is too short\n", site.palette);
             break;
         case status::mas_file_not_six_bit:
-            std::fprintf(
-                console(),
-                "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
-                shown_text(site.palette).c_str(), site.number);
+            print_text(console(),
+                       "ERROR: MAS file %s is not a MAS palette (colour %d has a value above 63)\n",
+                       shown_text(site.palette).c_str(), site.number);
             break;
         case status::cannot_open_input_file:
-            file_fault("ERROR: couldn't open input file %s\n", site.input);
+            failed_call("ERROR: couldn't open input file %s", site.input, site.error);
             break;
         case status::input_not_regular:
             file_fault("ERROR: input file %s is not a regular file\n", site.input);
             break;
         case status::read_error:
-            file_fault("ERROR: couldn't read input file %s\n", site.input);
+            failed_call("ERROR: couldn't read input file %s", site.input, site.error);
             break;
         case status::no_master_palette:
             file_fault("ERROR: no MAS lump in input file %s\n", site.input);
@@ -102,10 +113,10 @@ bool report(status result, const fault_site& site) {
             file_fault("ERROR: output file %s is also standard output\n", site.output);
             break;
         case status::cannot_open_output_file:
-            file_fault("ERROR: couldn't open output file %s\n", site.output);
+            failed_call("ERROR: couldn't open output file %s", site.output, site.error);
             break;
         case status::write_error:
-            file_fault("ERROR: couldn't write output file %s\n", site.output);
+            failed_call("ERROR: couldn't write output file %s", site.output, site.error);
             break;
         case status::input_is_console:
             console_is_input("input file", site.input);
@@ -124,20 +135,20 @@ bool report(status result, const fault_site& site) {
 namespace say {
 
 void unreadable_png(const char* path, const char* reason) {
-    std::fprintf(console(), "ERROR: %s is not a readable PNG image (%s)\n",
-                 shown_text(path).c_str(), reason);
+    print_text(console(), "ERROR: %s is not a readable PNG image (%s)\n", shown_text(path).c_str(),
+               reason);
 }
 
 void bad_png_level(const char* text) {
-    std::fprintf(console(), "ERROR: --png-level: '%s' is not a zlib level from 0 to 9\n",
-                 shown_text(text).c_str());
+    print_text(console(), "ERROR: --png-level: '%s' is not a zlib level from 0 to 9\n",
+               shown_text(text).c_str());
 }
 
 void png_too_large(const char* path, std::uint32_t width, std::uint32_t height) {
-    std::fprintf(console(),
-                 "ERROR: %s is %u x %u pixels; the largest art taken is 16384 x 16384 and "
-                 "268435456 pixels\n",
-                 shown_text(path).c_str(), width, height);
+    print_text(console(),
+               "ERROR: %s is %u x %u pixels; the largest art taken is 16384 x 16384 and "
+               "268435456 pixels\n",
+               shown_text(path).c_str(), width, height);
 }
 
 void palette_fault(const char* path, const import_result& result) {
@@ -151,55 +162,62 @@ void palette_fault(const char* path, const import_result& result) {
     const long value = result.value;
     const char* text = result.text.c_str();
     if (line > 0) {
-        std::fprintf(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
+        print_text(out, "ERROR: %s line %d: ", shown_text(path).c_str(), line);
     } else {
-        std::fprintf(out, "ERROR: %s: ", shown_text(path).c_str());
+        print_text(out, "ERROR: %s: ", shown_text(path).c_str());
     }
     switch (fault) {
         case import_fault::none:
         case import_fault::unknown_format:
-            std::fputs(
-                "not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-                "PNG, "
-                "raw RGB or MAS)\n",
-                out);
+            print_text(out, "not a palette file of a known kind (%s)\n", usage_names().c_str());
             break;
         case import_fault::bad_colour_line:
-            std::fputs("expected red, green and blue from 0 to 255\n", out);
+            write_text(out, "expected red, green and blue from 0 to 255\n");
             break;
         case import_fault::value_out_of_range:
-            std::fprintf(out, "%ld is out of the range 0-255\n", value);
+            print_text(out, "%ld is out of the range 0-255\n", value);
             break;
         case import_fault::too_many_colours:
-            std::fputs("more than 256 colours\n", out);
+            write_text(out, "more than 256 colours\n");
             break;
         case import_fault::bad_version:
-            std::fputs("expected the JASC-PAL version 0100\n", out);
+            write_text(out, "expected the JASC-PAL version 0100\n");
             break;
         case import_fault::bad_count:
-            std::fprintf(out, "a colour count of %s, not 1 to 256\n", shown_text(text).c_str());
+            print_text(out, "a colour count of %s, not 1 to 256\n", shown_text(text).c_str());
             break;
         case import_fault::missing_colours:
-            std::fprintf(out, "fewer colours than its count of %ld\n", value);
+            print_text(out, "fewer colours than its count of %ld\n", value);
             break;
         case import_fault::extra_colours:
-            std::fputs("more colours than its count says\n", out);
+            write_text(out, "more colours than its count says\n");
             break;
         case import_fault::above_six_bits:
-            std::fprintf(out, "colour %ld has a component above 63\n", value);
+            print_text(out, "colour %ld has a component above 63\n", value);
             break;
         case import_fault::bad_hex_colour:
-            std::fputs(result.kind == palette_kind::hex
-                           ? "expected a colour as six hex digits, RRGGBB\n"
-                           : "expected a colour as eight hex digits, AARRGGBB\n",
-                       out);
+            write_text(out, result.kind == palette_kind::hex
+                                ? "expected a colour as six hex digits, RRGGBB\n"
+                                : "expected a colour as eight hex digits, AARRGGBB\n");
             break;
         case import_fault::bad_png:
         case import_fault::png_too_large:
             break;
         case import_fault::no_colours:
-            std::fputs("no colours\n", out);
+            write_text(out, "no colours\n");
             break;
+    }
+}
+
+void palette_file_too_large(const char* path, std::uint64_t size) {
+    static_assert(largest_palette_file == std::size_t{64} << 20, "the message names 64 MiB");
+    if (size > 0) {
+        print_text(console(), "ERROR: %s is %.0f MB; a palette file is at most 64 MiB\n",
+                   shown_text(path).c_str(), static_cast<double>(size) / 1e6);
+    } else {
+        print_text(console(),
+                   "ERROR: %s holds more than 64 MiB; a palette file is at most 64 MiB\n",
+                   shown_text(path).c_str());
     }
 }
 
@@ -222,20 +240,20 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
     }
 }
 
-void read_fault(whole_read fault, read_subject subject, const char* path) {
+void read_fault(whole_read fault, read_subject subject, const char* path, int error) {
     switch (fault) {
         case whole_read::ok:
             break;
         case whole_read::cannot_open:
             switch (subject) {
                 case read_subject::palette_file:
-                    file_fault("ERROR: couldn't open palette file %s\n", path);
+                    failed_call("ERROR: couldn't open palette file %s", path, error);
                     break;
                 case read_subject::png_file:
-                    file_fault("ERROR: couldn't open PNG file %s\n", path);
+                    failed_call("ERROR: couldn't open PNG file %s", path, error);
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't open shapes file %s\n", path);
+                    failed_call("ERROR: couldn't open shapes file %s", path, error);
                     break;
             }
             break;
@@ -244,22 +262,20 @@ void read_fault(whole_read fault, read_subject subject, const char* path) {
             switch (subject) {
                 case read_subject::palette_file:
                     if (fault == whole_read::too_large) {
-                        import_result unknown;
-                        unknown.fault = import_fault::unknown_format;
-                        palette_fault(path, unknown);
+                        palette_file_too_large(path, 0);
                     } else {
-                        file_fault("ERROR: couldn't read palette file %s\n", path);
+                        failed_call("ERROR: couldn't read palette file %s", path, error);
                     }
                     break;
                 case read_subject::png_file:
                     if (fault == whole_read::too_large) {
                         unreadable_png(path, "larger than any art");
                     } else {
-                        file_fault("ERROR: couldn't read PNG file %s\n", path);
+                        failed_call("ERROR: couldn't read PNG file %s", path, error);
                     }
                     break;
                 case read_subject::shapes_file:
-                    file_fault("ERROR: couldn't read shapes file %s\n", path);
+                    failed_call("ERROR: couldn't read shapes file %s", path, error);
                     break;
             }
             break;
@@ -272,28 +288,79 @@ void write_protected(const char* path) {
     file_fault("ERROR: %s is write-protected; not overwriting it (--force overwrites it)\n", path);
 }
 void not_overwriting(const char* path, const char* kind) {
-    std::fprintf(console(),
-                 "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
-                 shown_text(path).c_str(), kind);
+    print_text(console(),
+               "ERROR: %s exists and is not %s; not overwriting it (--force overwrites it)\n",
+               shown_text(path).c_str(), kind);
 }
-void unreadable_output(const char* path) {
-    file_fault(
-        "ERROR: couldn't read %s, which exists; not overwriting it (--force overwrites it)\n",
-        path);
+void unreadable_output(const char* path, int error) {
+    std::string format = "ERROR: couldn't read %s, which exists";
+    if (error != 0) format.append(" (").append(std::strerror(error)).append(")");
+    format += "; not overwriting it (--force overwrites it)\n";
+    file_fault(format.c_str(), path);
 }
 void already_exists(const char* path) {
     file_fault("ERROR: %s already exists; not overwriting it (--force overwrites it)\n", path);
 }
-void cannot_make_directory(const char* path) {
-    file_fault("ERROR: couldn't make directory %s\n", path);
+void cannot_make_directory(const char* path, int error) {
+    failed_call("ERROR: couldn't make directory %s", path, error);
 }
-void cannot_write_standard_output() {
-    std::fputs("ERROR: couldn't write standard output\n", stderr);
+void cannot_write_standard_output(int error) {
+    write_text(stderr, "ERROR: couldn't write standard output");
+    if (error != 0) print_text(stderr, ": %s", std::strerror(error));
+    write_text(stderr, "\n");
 }
 
 // The command line.
 
-void unknown_command(const char* command) { file_fault("ERROR: unknown command %s\n", command); }
+namespace {
+
+// " (did you mean X?)", or nothing.
+std::string meant(const char* nearest) {
+    std::string text;
+    if (*nearest != '\0') text.append(" (did you mean ").append(nearest).append("?)");
+    return text;
+}
+
+}  // namespace
+
+void unknown_command(const char* command, const char* nearest) {
+    print_text(console(), "ERROR: unknown command %s%s\n", shown_text(command).c_str(),
+               meant(nearest).c_str());
+}
+void unknown_option(const char* option, const char* nearest) {
+    print_text(console(), "ERROR: unknown option %s%s\n", shown_text(option).c_str(),
+               meant(nearest).c_str());
+}
+void option_not_taken(const char* command, const char* option) {
+    print_text(console(), "ERROR: %s does not take %s\n", command, option);
+}
+void missing_value(const char* option, const char* label) {
+    print_text(console(), "ERROR: %s needs a%s %s\n", option,
+               std::string_view("AEIOU").find(label[0]) == std::string_view::npos ? "" : "n",
+               label);
+}
+void value_not_taken(const char* option) {
+    print_text(console(), "ERROR: %s takes no value\n", option);
+}
+void repeated_option(const char* option) {
+    print_text(console(), "ERROR: %s is given twice\n", option);
+}
+void missing_operand(const char* command, const char* operand) {
+    print_text(console(), "ERROR: %s needs %s\n", command, operand);
+}
+void extra_operands(const std::vector<std::string>& extra, const char* command,
+                    const char* operands, const char* apart) {
+    std::string words;
+    for (const std::string& word : extra) words.append(" ").append(shown_text(word.c_str()));
+    print_text(console(), "ERROR: extra operand%s%s: %s takes %s", extra.size() == 1 ? "" : "s",
+               words.c_str(), command, operands);
+    if (*apart != '\0') {
+        print_text(console(), "; %s takes its value only as %s=%s", apart, apart,
+                   shown_text(extra.front().c_str()).c_str());
+    }
+    write_text(console(), "\n");
+}
+void quiet_and_verbose() { write_text(console(), "ERROR: -q and -v cannot go together\n"); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);
 }
@@ -316,16 +383,16 @@ void bad_rows(const char* text) {
     file_fault("ERROR: --rows: '%s' is not a number of rows from 1 to 4096\n", text);
 }
 void rows_without_lump() {
-    std::fputs("ERROR: --rows draws more rows of one lump: give it with --lump NAME\n", console());
+    write_text(console(), "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n");
 }
 void bad_shapes_line(const char* path, int line, const char* width) {
     if (width == nullptr) {
-        std::fprintf(console(),
-                     "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
-                     shown_text(path).c_str(), line);
+        print_text(console(),
+                   "ERROR: %s line %d: expected a lump name and its width, such as HERO.MXS 32\n",
+                   shown_text(path).c_str(), line);
     } else {
-        std::fprintf(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
-                     shown_text(path).c_str(), line, shown_text(width).c_str());
+        print_text(console(), "ERROR: %s line %d: '%s' is not a width in pixels from 1 to 4096\n",
+                   shown_text(path).c_str(), line, shown_text(width).c_str());
     }
 }
 
@@ -339,21 +406,21 @@ void no_index_lump(const char* name, const char* archive) {
     }
 }
 void from_past_the_end(int from, const char* archive, int found) {
-    std::fprintf(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
-                 shown_text(archive).c_str(), found, found == 1 ? "" : "s");
+    print_text(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
+               shown_text(archive).c_str(), found, found == 1 ? "" : "s");
 }
 void bad_offsets(const char* text) {
-    std::fprintf(console(), "ERROR: --at '%s' is not a list of offsets, such as 0,1580\n",
-                 shown_text(text).c_str());
+    print_text(console(), "ERROR: --at '%s' is not a list of offsets, such as 0,1580\n",
+               shown_text(text).c_str());
 }
 void no_index_lump_at(std::uint64_t offset, const char* archive) {
-    std::fprintf(console(), "ERROR: no colour-index lump at offset %llu of input file %s\n",
-                 static_cast<unsigned long long>(offset), shown_text(archive).c_str());
+    print_text(console(), "ERROR: no colour-index lump at offset %llu of input file %s\n",
+               static_cast<unsigned long long>(offset), shown_text(archive).c_str());
 }
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
-    std::fprintf(console(),
-                 "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
-                 shown_text(name).c_str(), bytes, bytes == 1 ? "byte" : "bytes", width);
+    print_text(console(),
+               "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",
+               shown_text(name).c_str(), bytes, bytes == 1 ? "byte" : "bytes", width);
 }
 void not_an_index_lump(const char* name, const char* archive) {
     two_files_fault(
@@ -369,81 +436,80 @@ void new_lump_kind(const char* name, const char* archive) {
 // Pictures brought in.
 
 void transparent_without_option(const char* path, unsigned x, unsigned y) {
-    std::fprintf(console(),
-                 "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-                 "to write them "
-                 "as that index\n",
-                 shown_text(path).c_str(), x, y);
+    print_text(console(),
+               "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
+               "to write them "
+               "as that index\n",
+               shown_text(path).c_str(), x, y);
 }
 
 void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
                        const char* lump, std::uint32_t value, int from_next) {
     std::FILE* out = console();
-    std::fprintf(
+    print_text(
         out,
         "ERROR: the picture would be %u x %u pixels, more than 16384 a side or 33554432 in all; ",
         width, height);
     std::string buffer;
     switch (advice) {
         case picture_advice::smaller_scale:
-            std::fprintf(out, "--scale %u draws it", value);
+            print_text(out, "--scale %u draws it", value);
             break;
         case picture_advice::fewer_rows:
-            std::fprintf(out, "--rows %u draws it", value);
+            print_text(out, "--rows %u draws it", value);
             break;
         case picture_advice::smaller_width: {
             const char* shown = shown_name(lump, buffer);
-            std::fprintf(out, "%s is %u wide: give it a smaller width with --width %s=W", shown,
-                         value, shown);
+            print_text(out, "%s is %u wide: give it a smaller width with --width %s=W", shown,
+                       value, shown);
             break;
         }
     }
-    if (from_next > 0) std::fprintf(out, ", or --from %d starts after it", from_next);
-    std::fputs("\n", out);
+    if (from_next > 0) print_text(out, ", or --from %d starts after it", from_next);
+    write_text(out, "\n");
 }
 
 void bad_dither_strength(const char* text) {
-    std::fprintf(
+    print_text(
         console(),
         "ERROR: --dither: '%s' is not a strength in percent from 1 to 100, such as --dither=75\n",
         shown_text(text).c_str());
 }
 
 void bad_dither_lumps(const char* text) {
-    std::fprintf(
+    print_text(
         console(),
         "ERROR: --dither-lumps: '%s' is not a list of lump names, such as HERO.MXS,SKY.TIL\n",
         shown_text(text).c_str());
 }
 
 void option_needs_dither(const char* option) {
-    std::fprintf(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n",
-                 option);
+    print_text(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
 }
 
 void option_needs_fill(const char* option, const char* fill_option) {
-    std::fprintf(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n",
-                 option, fill_option);
+    print_text(console(), "ERROR: %s goes with %s, which fills the palette's free entries\n",
+               option, fill_option);
 }
 
 void free_entries_in_use(const char* entries, const char* archive) {
-    std::fprintf(console(),
-                 "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only "
-                 "entries that no "
-                 "art uses\n",
-                 entries, shown_text(archive).c_str());
+    print_text(console(),
+               "ERROR: --free: entries %s hold pixels of input file %s; insert --fill fills only "
+               "entries that no "
+               "art uses\n",
+               entries, shown_text(archive).c_str());
 }
 
 void nothing_to_fill(const char* palette_path) {
-    std::fprintf(console(),
-                 "ERROR: --fill: %s has no free entry among the targets; name the entries to fill "
-                 "with --free "
-                 "LIST\n",
-                 shown_text(palette_path).c_str());
+    print_text(console(),
+               "ERROR: --fill: %s has no free entry among the targets; name the entries to fill "
+               "with --free "
+               "LIST\n",
+               shown_text(palette_path).c_str());
 }
 
 void needs_option(const char* command, const char* option) {
-    std::fprintf(console(), "ERROR: %s needs %s\n", command, option);
+    print_text(console(), "ERROR: %s needs %s\n", command, option);
 }
 
 }  // namespace say

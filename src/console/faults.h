@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "archive/status.h"
 #include "io/whole_file.h"
@@ -30,6 +32,9 @@ namespace say {
 
 // A palette file that cannot be taken as it is, as `result` says.
 void palette_fault(const char* path, const import_result& result);
+// A palette file larger than largest_palette_file: `size` bytes, or 0 when
+// it has no length to tell (a pipe).
+void palette_file_too_large(const char* path, std::uint64_t size);
 
 // A PNG file that is damaged, cut short or no PNG file: `reason` in the PNG library's words.
 void unreadable_png(const char* path, const char* reason);
@@ -42,22 +47,35 @@ void png_too_large(const char* path, std::uint32_t width, std::uint32_t height);
 // Nothing for list_fault::none.
 void index_list_fault(const char* option, list_fault fault, const char* part);
 
-// A file that could not be read whole; nothing for whole_read::ok.
-void read_fault(whole_read fault, read_subject subject, const char* path);
+// A file that could not be read whole; nothing for whole_read::ok. `error`
+// is the system's reason, or 0.
+void read_fault(whole_read fault, read_subject subject, const char* path, int error);
 
 // Outputs that are not to be written over: a file the user may not write,
 // one of another kind ("a MAS palette file" and the like), one that could not
 // be read to tell, and one that extract would replace.
 void write_protected(const char* path);
 void not_overwriting(const char* path, const char* kind);
-void unreadable_output(const char* path);
+void unreadable_output(const char* path, int error);
 void already_exists(const char* path);
-void cannot_make_directory(const char* path);
+void cannot_make_directory(const char* path, int error);
 // On standard error: standard output could not take the lines written to it.
-void cannot_write_standard_output();
+void cannot_write_standard_output(int error);
 
-// The command line: each option's text as given.
-void unknown_command(const char* command);
+// The command line: each option's text as given. `nearest` is the word
+// meant, or empty.
+void unknown_command(const char* command, const char* nearest);
+void unknown_option(const char* option, const char* nearest);
+void option_not_taken(const char* command, const char* option);
+void missing_value(const char* option, const char* label);
+void value_not_taken(const char* option);
+void repeated_option(const char* option);
+void missing_operand(const char* command, const char* operand);
+// Operands past those the command takes (`operands`, their names); `apart`
+// is the option with an optional value given right before them, or empty.
+void extra_operands(const std::vector<std::string>& extra, const char* command,
+                    const char* operands, const char* apart);
+void quiet_and_verbose();
 void bad_width(const char* text);
 void bad_scale(const char* text);
 void bad_transparent(const char* text);

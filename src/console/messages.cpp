@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "io/checked_calls.h"
 #include "palette/ciede2000.h"
 #include "palette/colour_distance.h"
 #include "palette/index_list.h"
@@ -35,52 +36,52 @@ const char* counted(unsigned long long count, const char* one, const char* many)
 }  // namespace
 
 void usage(const char* program) {
-    std::fprintf(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n",
-                 shown_text(program).c_str());
-    std::fputs(
+    print_text(console(), "syntax: %s <zukfile.zuk> <newpalette.mas> <outfile.zuk>\n\n",
+               shown_text(program).c_str());
+    write_text(
+        console(),
         "input and output filenames must be different. if necessary, change the input file's "
-        "extension to something like .old or .bak.",
-        console());
+        "extension to something like .old or .bak.");
 }
 
-void version(const char* tool) { std::fprintf(console(), "%s %s\n", tool, ZUK_VERSION); }
+void version(const char* tool) { print_text(console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
-    std::fprintf(console(), "reading mas %d\n", size);
+    print_text(console(), "reading mas %d\n", size);
 }
 void reading_old_palette() {
     if (console_quiet()) return;
-    std::fputs("reading old palette\n", console());
+    write_text(console(), "reading old palette\n");
 }
 void skipping(const char* name, std::int32_t size) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
+    print_text(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
 }
 void translating_mas(std::int32_t size) {
     if (console_quiet()) return;
-    std::fprintf(console(), "translating mas %d\n", size);
+    print_text(console(), "translating mas %d\n", size);
 }
 void translating_mxs_til(std::int32_t size) {
     if (console_quiet()) return;
-    std::fprintf(console(), "translating mxs/til %d\n", size);
+    print_text(console(), "translating mxs/til %d\n", size);
 }
 void translating_pal(std::int32_t size) {
     if (console_quiet()) return;
-    std::fprintf(console(), "translating pal %d\n", size);
+    print_text(console(), "translating pal %d\n", size);
 }
 void copying(const char* name, std::int32_t size) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
+    print_text(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
 }
 
 void imported(int count, const char* path, const char* format) {
     if (console_quiet()) return;
-    std::fprintf(console(), "imported %d %s from %s (%s)\n", count,
-                 counted(static_cast<unsigned>(count), "colour", "colours"),
-                 shown_text(path).c_str(), format);
+    print_text(console(), "imported %d %s from %s (%s)\n", count,
+               counted(static_cast<unsigned>(count), "colour", "colours"), shown_text(path).c_str(),
+               format);
 }
 void padded_with_black(int first, padding_advice advice) {
     if (console_quiet()) return;
@@ -98,10 +99,10 @@ void padded_with_black(int first, padding_advice advice) {
             break;
     }
     if (first == palette_colours - 1) {
-        std::fprintf(console(), "padded entry %d with black%s\n", first, advised);
+        print_text(console(), "padded entry %d with black%s\n", first, advised);
     } else {
-        std::fprintf(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1,
-                     advised);
+        print_text(console(), "padded entries %d-%d with black%s\n", first, palette_colours - 1,
+                   advised);
     }
 }
 std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pixels, double with,
@@ -142,16 +143,16 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
 
 void line(const std::string& text) {
     if (console_quiet()) return;
-    std::fputs(text.c_str(), console());
+    write_text(console(), text.c_str());
 }
 void wrote(const char* path) {
     if (console_quiet()) return;
-    std::fprintf(console(), "wrote %s\n", shown_text(path).c_str());
+    print_text(console(), "wrote %s\n", shown_text(path).c_str());
 }
 void exported(const char* source, const char* path) {
     if (console_quiet()) return;
-    std::fprintf(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(),
-                 shown_text(path).c_str());
+    print_text(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(),
+               shown_text(path).c_str());
 }
 
 namespace {
@@ -215,17 +216,20 @@ report_text report_cell(std::size_t column, int old_index, const remap_entry& en
     return text;
 }
 
+// Each line of the table is one write.
 void report_header() {
     if (console_quiet()) return;
-    for (const report_column& column : report_columns) std::fputs(column.heading, console());
-    std::fputs("\n", console());
+    std::string text;
+    for (const report_column& column : report_columns) text += column.heading;
+    write_text(console(), text + '\n');
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     if (console_quiet()) return;
+    std::string text;
     for (std::size_t column = 0; column < report_column_count; ++column) {
-        std::fputs(report_cell(column, old_index, entry, total_uses).data(), console());
+        text += report_cell(column, old_index, entry, total_uses).data();
     }
-    std::fputs("\n", console());
+    write_text(console(), text + '\n');
 }
 
 std::string report_summary_text(const remap_report& report) {
@@ -266,12 +270,12 @@ std::string report_summary_text(const remap_report& report) {
 
 void report_summary(const remap_report& report) {
     if (console_quiet()) return;
-    std::fputs(report_summary_text(report).c_str(), console());
+    write_text(console(), report_summary_text(report).c_str());
 }
 
 void filled(const char* entries, const char* archive, double before, double after) {
     if (console_quiet()) return;
-    std::fprintf(
+    print_text(
         console(),
         "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
         entries, shown_text(archive).c_str(), before, after);
@@ -280,84 +284,84 @@ void filled(const char* entries, const char* archive, double before, double afte
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
-        std::fputs("no lump to dither\n", console());
+        write_text(console(), "no lump to dither\n");
         return;
     }
-    std::fprintf(console(),
-                 "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
-                 "nearest colours, %.2f "
-                 "dithered\n",
-                 percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+    print_text(console(),
+               "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
+               "nearest colours, %.2f "
+               "dithered\n",
+               percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
 }
 
 void left_out_bytes(const char* name, std::size_t count) {
     if (console_quiet()) return;
     std::string shown;
     if (count == 1) {
-        std::fprintf(console(), "%s: left out the last byte, less than a row\n",
-                     shown_name(name, shown));
+        print_text(console(), "%s: left out the last byte, less than a row\n",
+                   shown_name(name, shown));
     } else {
-        std::fprintf(console(), "%s: left out the last %zu bytes, less than a row\n",
-                     shown_name(name, shown), count);
+        print_text(console(), "%s: left out the last %zu bytes, less than a row\n",
+                   shown_name(name, shown), count);
     }
 }
 void short_lump_not_written(const char* name, std::size_t bytes, unsigned width) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %zu %s, less than one row of %u; not written\n",
-                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
+    print_text(console(), "%s: %zu %s, less than one row of %u; not written\n",
+               shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"), width);
 }
 void unsafe_lump_name(const char* name, const char* file) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s is not a safe file name; writing it as %s\n",
-                 shown_name(name, shown), file);
+    print_text(console(), "%s is not a safe file name; writing it as %s\n", shown_name(name, shown),
+               file);
 }
 void repeated_lump_name(const char* name, const char* file) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s is the file name of an earlier lump; writing it as %s\n",
-                 shown_name(name, shown), file);
+    print_text(console(), "%s is the file name of an earlier lump; writing it as %s\n",
+               shown_name(name, shown), file);
 }
 void occupied_lump_name(const char* name, const char* what, const char* folder, const char* file) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s is the file name of %s in %s; writing it as %s\n",
-                 shown_name(name, shown), what, shown_text(folder).c_str(), file);
+    print_text(console(), "%s is the file name of %s in %s; writing it as %s\n",
+               shown_name(name, shown), what, shown_text(folder).c_str(), file);
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
                 std::uint32_t drawn) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u, width %s", shown_name(name, shown), width, rows,
-                 guessed ? "guessed" : "given");
+    print_text(console(), "%s: %u x %u, width %s", shown_name(name, shown), width, rows,
+               guessed ? "guessed" : "given");
     if (drawn > 0)
-        std::fprintf(console(), "; the first %u %s drawn", drawn, counted(drawn, "row", "rows"));
-    std::fputs("\n", console());
+        print_text(console(), "; the first %u %s drawn", drawn, counted(drawn, "row", "rows"));
+    write_text(console(), "\n");
 }
 void inserted(const char* name, unsigned width, unsigned height, const char* path) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
-                 shown_text(path).c_str());
+    print_text(console(), "%s: %u x %u from %s\n", shown_name(name, shown), width, height,
+               shown_text(path).c_str());
 }
 void lump_resized(const char* name, std::size_t bytes, std::size_t was) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: %zu %s, was %zu\n", shown_name(name, shown), bytes,
-                 counted(bytes, "byte", "bytes"), was);
+    print_text(console(), "%s: %zu %s, was %zu\n", shown_name(name, shown), bytes,
+               counted(bytes, "byte", "bytes"), was);
 }
 void new_lump(const char* name, std::size_t bytes) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%s: a new lump of %zu %s, added at the end of the archive\n",
-                 shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"));
+    print_text(console(), "%s: a new lump of %zu %s, added at the end of the archive\n",
+               shown_name(name, shown), bytes, counted(bytes, "byte", "bytes"));
 }
 void pixels_on_transparent(const char* name, std::size_t pixels, const char* art, int index,
                            bool background) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(
+    print_text(
         console(),
         "%s: %zu %s inside %s landed on index %d, %s, and would show as %s; --transparent %d "
         "keeps opaque pixels off it (with the art's background transparent)\n",
@@ -376,35 +380,32 @@ std::string lumps_shown_text(int first, int last, int found, int next) {
 }
 void lumps_shown(const char* note) {
     if (console_quiet()) return;
-    std::fprintf(console(), "%s\n", note);
+    print_text(console(), "%s\n", note);
 }
 void repeated_entries(const char* entries, std::size_t count) {
     if (console_quiet()) return;
     if (count == 1) {
-        std::fprintf(console(), "entry %s repeats an earlier colour and is never chosen\n",
-                     entries);
+        print_text(console(), "entry %s repeats an earlier colour and is never chosen\n", entries);
     } else {
-        std::fprintf(console(), "entries %s repeat earlier colours and are never chosen\n",
-                     entries);
+        print_text(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
     }
 }
 
 void list_header() {
     if (console_quiet()) return;
-    std::fputs("    offset       size  kind            name\n", console());
+    write_text(console(), "    offset       size  kind            name\n");
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    std::fprintf(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
-                 size, kind, shown_name(stored_name, shown));
+    print_text(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size,
+               kind, shown_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;
-    std::fprintf(console(),
-                 "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
-                 counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
-                 colour_index, palette_index, other);
+    print_text(console(), "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n",
+               lumps, counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
+               colour_index, palette_index, other);
 }
 
 }  // namespace say

@@ -1,6 +1,7 @@
 #include "io/block_pass.h"
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <limits>
 #include <mutex>
@@ -142,6 +143,12 @@ class block_ring {
         held_ = no_block;
     }
     bool read_error() const { return current_error_; }
+    // Why the pass failed: its read, else its first failed write.
+    io_failure failure() const {
+        if (current_error_) return {io_call::read, current_reason_};
+        if (first_failed_.load(std::memory_order_acquire) == no_block) return {};
+        return {write_call_, write_reason_};
+    }
     std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
     bool write_failed_before(std::uint64_t block_index) const {
         const std::uint64_t failed = first_failed_.load(std::memory_order_acquire);
@@ -155,6 +162,7 @@ class block_ring {
     struct slot {
         std::size_t count = 0;  // bytes read into it
         bool error = false;     // the read that filled it failed
+        int reason = 0;         // its errno
         std::size_t write = 0;  // bytes to write from it
         bool last = false;      // no block follows it
     };
@@ -184,6 +192,10 @@ class block_ring {
     std::uint64_t held_ = no_block;
     bool hold_next_ = false;
     bool current_error_ = false;
+    int current_reason_ = 0;
+    // The first failed write's call and errno, set before first_failed_ is.
+    io_call write_call_ = io_call::write;
+    int write_reason_ = 0;
     bool finished_ = false;
     std::atomic<std::uint64_t> first_failed_{no_block};
 
@@ -220,6 +232,8 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
             case output_space::no_room:
                 // Nothing goes out: the output stays empty, as a full disk leaves it.
                 no_room_ = true;
+                write_call_ = io_call::reserve;
+                write_reason_ = ENOSPC;
                 first_failed_.store(0);
                 break;
         }
@@ -263,12 +277,14 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 void block_ring::read_block(std::uint64_t index) {
     slot& s = slot_of(index);
     s.count = read_bytes(input_, bytes_of(index), block_bytes, s.error);
+    s.reason = s.error ? failed_now(io_call::read).error : 0;
 }
 
 void block_ring::write_block(std::uint64_t index) {
     const slot& s = slot_of(index);
     if (s.write == 0 || first_failed_.load(std::memory_order_relaxed) != no_block) return;
     if (!write_bytes(output_, bytes_of(index), s.write)) {
+        write_reason_ = failed_now(io_call::write).error;
         first_failed_.store(index, std::memory_order_release);
     }
 }
@@ -331,6 +347,7 @@ bool block_ring::advance(fetched& got) {
     }
     const slot& s = slot_of(current_);
     current_error_ = s.error;
+    current_reason_ = s.reason;
     got = {bytes_of(current_), s.count};
     return true;
 }
@@ -346,6 +363,10 @@ bool block_ring::finish(std::size_t count) {
     stop_threads();
     if (output_ == nullptr) return true;
     const bool flushed = flush_stream(output_);
+    if (!flushed && first_failed_.load() == no_block) {
+        write_reason_ = failed_now(io_call::write).error;
+        first_failed_.store(current(), std::memory_order_release);
+    }
     if (!was_finished) release_unwritten(flushed ? current() * block_bytes + count : 0);
     return flushed && first_failed_.load() == no_block;
 }
@@ -391,6 +412,8 @@ void block_pass::hold() { ring_->hold(); }
 void block_pass::release_held() { ring_->release_held(); }
 
 bool block_pass::write_failed() const { return ring_->write_failed_before(ring_->current()); }
+
+io_failure block_pass::failure() const { return ring_->failure(); }
 
 bool block_pass::finish() { return ring_->finish(static_cast<std::size_t>(next_ - begin_)); }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <span>
 
+#include "io/checked_calls.h"
 #include "io/output_space.h"
 
 namespace zuk {
@@ -104,6 +105,8 @@ class block_pass {
     // A write failed at least write_fault_lag blocks back, or the disk had no
     // room for the output. Nothing after a failed write reaches the output.
     bool write_failed() const;
+    // Why a read or a write failed: the call and its errno; none when neither did.
+    io_failure failure() const;
 
     // Writes the bytes passed since the last block went out and waits for
     // every write; false if any failed. The output then holds exactly the

@@ -1,29 +1,85 @@
 #include "io/checked_calls.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdarg>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zuk {
 namespace {
 
 std::atomic<io_fault_plan*> armed{nullptr};
 
+// The streams on which the seam failed a write, which leaves no error flag
+// in the stream: a later flush must fail as it would after a real one.
+// Filled only while a plan is armed, and emptied as one is set.
+std::mutex failed_streams_mutex;
+std::vector<std::pair<std::FILE*, int>> failed_streams;  // and the error
+std::atomic<bool> any_failed_stream{false};
+
+void remember_failure(std::FILE* stream) {
+    const std::lock_guard lock(failed_streams_mutex);
+    failed_streams.emplace_back(stream, errno);
+    any_failed_stream.store(true);
+}
+
+bool failed_before(std::FILE* stream) {
+    if (!any_failed_stream.load()) [[likely]] {
+        return false;
+    }
+    const std::lock_guard lock(failed_streams_mutex);
+    const auto failed = std::find_if(failed_streams.begin(), failed_streams.end(),
+                                     [&](const auto& f) { return f.first == stream; });
+    if (failed == failed_streams.end()) return false;
+    errno = failed->second;
+    return true;
+}
+
+void forget_failures(std::FILE* stream) {
+    if (!any_failed_stream.load()) [[likely]] {
+        return;
+    }
+    const std::lock_guard lock(failed_streams_mutex);
+    std::erase_if(failed_streams, [&](const auto& f) { return f.first == stream; });
+    any_failed_stream.store(!failed_streams.empty());
+}
+
+bool flushed(std::FILE* stream, io_call call) {
+    if (call_fails(call)) {
+        remember_failure(stream);
+        return false;
+    }
+    return std::fflush(stream) == 0 && std::ferror(stream) == 0 && !failed_before(stream);
+}
+
 }  // namespace
+
+io_failure failed_now(io_call call) { return {call, errno != 0 ? errno : EIO}; }
 
 bool call_fails(io_call call) {
     io_fault_plan* plan = armed.load(std::memory_order_acquire);
     if (plan == nullptr) [[likely]] {
         return false;
     }
+    if ((call == io_call::console) != plan->console) return false;
     const std::uint64_t number = plan->counted.load() + 1;
     if (plan->before) plan->before(number, call);
     plan->counted.store(number);
-    if (number != plan->fail_at) return false;
-    plan->failed = call;
+    if (plan->fail_at == 0 || number < plan->fail_at ||
+        (number > plan->fail_at && !plan->persistent)) {
+        return false;
+    }
+    if (number == plan->fail_at) plan->failed = call;
     errno = plan->error;
     return true;
 }
 
 std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& failed) {
+    failed = false;
+    if (count == 0) return 0;
     failed = call_fails(io_call::read);
     if (failed) return 0;
     const std::size_t got = std::fread(into, 1, count, file);
@@ -33,21 +89,63 @@ std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& fai
 
 bool write_bytes(std::FILE* file, const void* from, std::size_t count) {
     if (count == 0) return true;
-    if (call_fails(io_call::write)) return false;
+    if (call_fails(io_call::write)) {
+        remember_failure(file);
+        return false;
+    }
     return std::fwrite(from, 1, count, file) == count;
 }
 
-bool flush_stream(std::FILE* file) {
-    if (call_fails(io_call::write)) return false;
-    return std::fflush(file) == 0 && std::ferror(file) == 0;
-}
+bool flush_stream(std::FILE* file) { return flushed(file, io_call::write); }
 
 bool close_stream(std::FILE* file) {
     const bool fails = call_fails(io_call::close);
+    forget_failures(file);
     // The stream goes all the same: a failed close leaves nothing to close again.
     return std::fclose(file) == 0 && !fails;
 }
 
-void set_io_fault_plan(io_fault_plan* plan) { armed.store(plan, std::memory_order_release); }
+bool write_text(std::FILE* stream, std::string_view text) {
+    if (text.empty()) return true;
+    if (call_fails(io_call::console)) {
+        remember_failure(stream);
+        return false;
+    }
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+bool print_text(std::FILE* stream, const char* format, ...) {
+    // Most lines fit here; a longer text is formatted again into one of its size.
+    char line[512];
+    std::va_list values;
+    va_start(values, format);
+    std::va_list again;
+    va_copy(again, values);
+    const int length = std::vsnprintf(line, sizeof line, format, values);
+    va_end(values);
+    bool written = false;
+    if (length < 0) {
+        written = false;
+    } else if (static_cast<std::size_t>(length) < sizeof line) {
+        written = write_text(stream, {line, static_cast<std::size_t>(length)});
+    } else {
+        std::string text(static_cast<std::size_t>(length) + 1, '\0');
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.pop_back();
+        written = write_text(stream, text);
+    }
+    va_end(again);
+    return written;
+}
+
+bool flush_text(std::FILE* stream) { return flushed(stream, io_call::console); }
+
+void set_io_fault_plan(io_fault_plan* plan) {
+    armed.store(plan, std::memory_order_release);
+    // A stream closed since may come back at the same address.
+    const std::lock_guard lock(failed_streams_mutex);
+    failed_streams.clear();
+    any_failed_stream.store(false);
+}
 
 }  // namespace zuk

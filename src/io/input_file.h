@@ -17,20 +17,22 @@ using file_handle = std::unique_ptr<std::FILE, file_closer>;
 
 // Any file that can be read once: a regular file, a pipe, a FIFO (which
 // waits for its writer), /dev/stdin.
-file_handle open_input(const char* path);
+// Null when it can't be opened, with the reason in `failure` when given.
+file_handle open_input(const char* path, io_failure* failure = nullptr);
 
 enum class regular_open { ok, cannot_open, not_regular };
 
 // Opens a file that must be a regular file (or a link to one), since it is
 // read more than once: a pipe, a FIFO or a device is refused, and a FIFO
 // without a writer does not hold the caller up.
-file_handle open_regular_input(const char* path, regular_open& result);
+file_handle open_regular_input(const char* path, regular_open& result,
+                               io_failure* failure = nullptr);
 
 // A second stream on the open file `file`, at the file's start: a file read
 // more than once is read again this way, never opened again by name, so
 // that a file swapped in under its name meanwhile changes nothing. Null
 // when it can't (a pipe, no descriptor left).
-file_handle read_again(std::FILE* file);
+file_handle read_again(std::FILE* file, io_failure* failure = nullptr);
 
 // The length of an open regular file; 0 for anything else.
 std::uint64_t size_of(std::FILE* file);

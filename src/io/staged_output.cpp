@@ -7,6 +7,7 @@ namespace zuk {
 bool staged_output::write(std::span<const std::uint8_t> data) {
     if (stream_ == nullptr || failed_) return false;
     failed_ = !write_bytes(stream_, data.data(), data.size());
+    if (failed_) failed(io_call::write);
     return !failed_;
 }
 
@@ -14,7 +15,11 @@ bool staged_output::commit() {
     if (stream_ == nullptr) return false;
     // A close can succeed after an earlier flush failed, so both are checked.
     bool written = !failed_ && flush_stream(stream_);
-    written = close_stream(stream_) && written;
+    if (!written) failed(io_call::write);
+    if (!close_stream(stream_)) {
+        failed(io_call::close);
+        written = false;
+    }
     stream_ = nullptr;
     return temporary_.empty() ? written : end_temporary(written);
 }

@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 
+#include "io/checked_calls.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/signal_cleanup.h"
@@ -46,8 +47,10 @@ struct output_place {
     file_identity identity;        // of the file there now
     bool write_protected = false;  // a regular file the user may not write
     // The regular file there now, open for reading, so that what it holds is
-    // read from the file that was looked at; null when it could not be opened.
+    // read from the file that was looked at; null when it could not be opened,
+    // as `failure` says.
     file_handle file;
+    io_failure failure;
 };
 
 output_place look_at_output(const char* path);
@@ -79,14 +82,21 @@ class staged_output {
     bool commit();
     // Removes the temporary file; the target stays as it was.
     void discard();
+    // Why open(), write() or commit() failed: the first call that did, and its errno.
+    io_failure failure() const { return failure_; }
 
   private:
     // Renames the temporary file over the target when `keep` is set,
     // otherwise (or when that fails) removes it. Whether it was kept.
     bool end_temporary(bool keep);
+    // Keeps the first failure's reason, with errno as the call left it.
+    void failed(io_call call) {
+        if (!failure_) failure_ = failed_now(call);
+    }
 
     std::FILE* stream_ = nullptr;
     bool failed_ = false;  // a write failed
+    io_failure failure_;
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place
     // The folder the file is made in, or null; the final name is then

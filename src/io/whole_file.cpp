@@ -6,7 +6,8 @@
 
 namespace zuk {
 
-whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data) {
+whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t>& data,
+                    io_failure* failure) {
     data.clear();
     std::uint8_t chunk[64 * 1024];
     for (;;) {
@@ -15,7 +16,10 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
         const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
         bool failed = false;
         const std::size_t got = read_bytes(file, chunk, want, failed);
-        if (failed) return whole_read::cannot_read;
+        if (failed) {
+            if (failure != nullptr) *failure = failed_now(io_call::read);
+            return whole_read::cannot_read;
+        }
         const std::size_t kept = std::min(got, limit - data.size());
         data.insert(data.end(), chunk, chunk + kept);
         if (kept < got) return whole_read::too_large;
@@ -23,10 +27,11 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
     }
 }
 
-whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data) {
-    const file_handle file = open_input(path);
+whole_read read_whole_file(const char* path, std::size_t limit, std::vector<std::uint8_t>& data,
+                           io_failure* failure) {
+    const file_handle file = open_input(path, failure);
     if (!file) return whole_read::cannot_open;
-    return read_all(file.get(), limit, data);
+    return read_all(file.get(), limit, data, failure);
 }
 
 }  // namespace zuk

@@ -1,12 +1,19 @@
-// Palette formats, recognised by content:
+// Palette formats, recognised by content. The text formats only in a file
+// that is text (no control byte but tab, CR and LF), after an optional UTF-8
+// byte-order mark, with lines ended by LF, CR LF or CR:
 //
 //   format      recognised by                 colours
 //   GIMP        first line "GIMP Palette"     lines "R G B [name]", 0-255; "Name:",
 //                                             "Columns:" and "#" lines skipped
 //   JASC-PAL    first line "JASC-PAL"         "0100", a count, then count lines "R G B"
-//   Lospec HEX  first line RRGGBB             lines RRGGBB, hex digits; blank lines skipped
-//   Paint.NET   first line ";..." or AARRGGBB  lines AARRGGBB, hex digits, the alpha
-//                                             ignored; ";" lines and blank lines skipped
+//   Lospec HEX  first colour line RRGGBB      lines RRGGBB or #RRGGBB, hex digits
+//   Paint.NET   first colour line AARRGGBB,   lines AARRGGBB, hex digits, the alpha
+//               or a first line ";..."        ignored
+//                                             (both: ";" lines and blank lines skipped)
+//
+// and the others by their bytes:
+//
+//   PNG         the PNG signature             pictures/png_palette reads it
 //   MAS         exactly 1543 bytes            a palette block, values 0-63
 //   ACT         exactly 772 bytes             768 bytes of RGB, then a 16-bit
 //                                             big-endian count and transparent index
@@ -49,21 +56,72 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// The lines of a text, one at a time, numbered from 1: nothing is held but
-// the place reached, however many lines the text has.
+// The lines of a text, one at a time, numbered from 1, each ended by LF,
+// CR LF or CR: nothing is held but the place reached, however many lines
+// the text has.
 struct line_reader {
     std::string_view rest;
     int number = 0;
 
     bool next(std::string_view& line) {
         if (rest.empty()) return false;
-        const std::size_t end = rest.find('\n');
+        const std::size_t end = rest.find_first_of("\r\n");
         line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        std::size_t after = end == std::string_view::npos ? rest.size() : end + 1;
+        if (end != std::string_view::npos && rest[end] == '\r' && after < rest.size() &&
+            rest[after] == '\n') {
+            ++after;
+        }
+        rest.remove_prefix(after);
         ++number;
         return true;
     }
 };
+
+// A byte that only steers a terminal or a printer: C0 controls but tab, LF
+// and CR, and DEL.
+bool is_control(unsigned char byte) {
+    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F;
+}
+
+// The length of the UTF-8 sequence at the front of `bytes`, or 0 when none
+// is there; `code` takes its code point.
+std::size_t utf8_sequence(std::string_view bytes, char32_t& code) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0                 ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 0;
+    if (length == 0 || bytes.size() < length) return 0;
+    code = lead & (0xFF >> (length + 1));
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = code << 6 | (next & 0x3F);
+    }
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    return code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? 0 : length;
+}
+
+// Text holds no control byte but tab, LF and CR, and no C1 control (U+0080
+// to U+009F in UTF-8, or such a byte alone). Other bytes above 0x7F that are
+// no UTF-8 are taken as Latin-1 letters, as older editors save them.
+bool is_text(std::string_view text) {
+    while (!text.empty()) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        std::size_t length = 1;
+        if (byte >= 0x80) {
+            char32_t code = 0;
+            length = utf8_sequence(text, code);
+            if (length == 0 ? byte <= 0x9F : code <= 0x9F) return false;
+            length = std::max<std::size_t>(length, 1);
+        } else if (is_control(byte)) {
+            return false;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
+}
 
 // Reads a whole decimal number from the front of `text`.
 bool take_number(std::string_view& text, long& value) {
@@ -185,7 +243,9 @@ import_result read_mas_file(std::span<const std::uint8_t> data) {
     return result;
 }
 
-std::string_view first_line(std::string_view text) { return trim(text.substr(0, text.find('\n'))); }
+std::string_view first_line(std::string_view text) {
+    return trim(text.substr(0, text.find_first_of("\r\n")));
+}
 
 bool is_hex_colour(std::string_view text, std::size_t digits) {
     return text.size() == digits && std::all_of(text.begin(), text.end(), [](char c) {
@@ -193,7 +253,29 @@ bool is_hex_colour(std::string_view text, std::size_t digits) {
            });
 }
 
-// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line, ';' comments).
+// A line of the hex kinds that holds no colour: blank, or a ';' comment.
+bool is_hex_comment(std::string_view line) { return line.empty() || line.front() == ';'; }
+
+// The first line of a hex kind that is meant as a colour, trimmed.
+std::string_view first_colour_line(std::string_view text) {
+    line_reader lines{text};
+    std::string_view line;
+    while (lines.next(line)) {
+        line = trim(line);
+        if (!is_hex_comment(line)) return line;
+    }
+    return {};
+}
+
+// Lospec's HEX: RRGGBB, with or without the '#' that a colour picker
+// copies with it.
+bool is_hex_line(std::string_view line) {
+    if (line.starts_with('#')) line.remove_prefix(1);
+    return is_hex_colour(line, 6);
+}
+
+// Lospec's HEX (RRGGBB a line) and Paint.NET's palette (AARRGGBB a line);
+// ';' comments and blank lines in both.
 import_result read_hex_lines(line_reader lines, palette_kind format) {
     import_result result;
     result.kind = format;
@@ -201,7 +283,8 @@ import_result read_hex_lines(line_reader lines, palette_kind format) {
     std::string_view line;
     while (lines.next(line)) {
         line = trim(line);
-        if (line.empty() || (format == palette_kind::paint_net && line.front() == ';')) continue;
+        if (is_hex_comment(line)) continue;
+        if (format == palette_kind::hex && line.starts_with('#')) line.remove_prefix(1);
         if (!is_hex_colour(line, digits)) {
             result.fault = import_fault::bad_hex_colour;
             result.line = lines.number;
@@ -235,45 +318,52 @@ bool starts_with_text(std::span<const std::uint8_t> start, std::string_view head
 
 constexpr palette_kind_row kinds[] = {
     {palette_kind::gimp, "GIMP palette", "GIMP", ".gpl",
-     [](std::span<const std::uint8_t> data) { return header_of(data) == "GIMP Palette"; }, false,
+     [](std::span<const std::uint8_t> data) { return header_of(data) == "GIMP Palette"; },
+     recognised_by::text,
      [](std::span<const std::uint8_t> start) { return starts_with_text(start, "GIMP Palette"); },
      [](std::span<const std::uint8_t> data) { return read_gimp({text_of(data)}); },
      gimp_palette_text},
     {palette_kind::jasc, "JASC-PAL palette", "JASC-PAL", ".pal",
-     [](std::span<const std::uint8_t> data) { return header_of(data) == "JASC-PAL"; }, false,
+     [](std::span<const std::uint8_t> data) { return header_of(data) == "JASC-PAL"; },
+     recognised_by::text,
      [](std::span<const std::uint8_t> start) { return starts_with_text(start, "JASC-PAL"); },
      [](std::span<const std::uint8_t> data) { return read_jasc({text_of(data)}); }, nullptr},
-    {palette_kind::act, "Adobe colour table", "Adobe colour table (ACT)", ".act",
-     [](std::span<const std::uint8_t> data) { return data.size() == act_bytes; }, true, nullptr,
-     read_act, nullptr},
+    {palette_kind::act, "Adobe colour table", "Adobe ACT", ".act",
+     [](std::span<const std::uint8_t> data) { return data.size() == act_bytes; },
+     recognised_by::length, nullptr, read_act, nullptr},
     {palette_kind::hex, "Lospec HEX palette", "Lospec HEX", ".hex",
-     [](std::span<const std::uint8_t> data) { return is_hex_colour(header_of(data), 6); }, false,
-     nullptr,
+     [](std::span<const std::uint8_t> data) {
+         return is_hex_line(first_colour_line(text_of(data)));
+     },
+     recognised_by::text, nullptr,
      [](std::span<const std::uint8_t> data) {
          return read_hex_lines({text_of(data)}, palette_kind::hex);
      },
      nullptr},
+    // After HEX: a first line that is a comment names Paint.NET unless the
+    // colours that follow are HEX's.
     {palette_kind::paint_net, "Paint.NET palette", "Paint.NET", ".txt",
      [](std::span<const std::uint8_t> data) {
-         const std::string_view header = header_of(data);
-         return header.starts_with(';') || is_hex_colour(header, 8);
+         return header_of(data).starts_with(';') ||
+                is_hex_colour(first_colour_line(text_of(data)), 8);
      },
-     false, nullptr,
+     recognised_by::text, nullptr,
      [](std::span<const std::uint8_t> data) {
          return read_hex_lines({text_of(data)}, palette_kind::paint_net);
      },
      nullptr},
-    {palette_kind::png, "PNG palette", "PNG", ".png", looks_like_png, false, looks_like_png,
-     nullptr, nullptr},
+    {palette_kind::png, "PNG palette", "PNG", ".png", looks_like_png, recognised_by::content,
+     looks_like_png, nullptr, nullptr},
     {palette_kind::raw_rgb, "raw RGB palette", "raw 768-byte RGB", ".raw .pal",
-     [](std::span<const std::uint8_t> data) { return data.size() == rgb_bytes; }, true, nullptr,
+     [](std::span<const std::uint8_t> data) { return data.size() == rgb_bytes; },
+     recognised_by::length, nullptr,
      [](std::span<const std::uint8_t> data) {
          return read_rgb(data, palette_colours, palette_kind::raw_rgb);
      },
      nullptr},
     {palette_kind::mas, "MAS palette", "MAS", ".mas",
-     [](std::span<const std::uint8_t> data) { return data.size() == palette_block_bytes; }, true,
-     nullptr, read_mas_file, nullptr},
+     [](std::span<const std::uint8_t> data) { return data.size() == palette_block_bytes; },
+     recognised_by::length, nullptr, read_mas_file, nullptr},
 };
 
 }  // namespace
@@ -285,10 +375,15 @@ const palette_kind_row& row_of(palette_kind kind) {
     return kinds[0];
 }
 
+std::span<const palette_kind_row> palette_kinds() { return kinds; }
+
 const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data) {
-    for (const bool by_length : {false, true}) {
+    const bool text = is_text(text_of(data));
+    for (const recognised_by by :
+         {recognised_by::text, recognised_by::content, recognised_by::length}) {
+        if (by == recognised_by::text && !text) continue;
         for (const palette_kind_row& row : kinds) {
-            if (row.by_length == by_length && row.recognises(data)) return &row;
+            if (row.by == by && row.recognises(data)) return &row;
         }
     }
     return nullptr;

@@ -43,20 +43,30 @@ struct import_result {
     std::uint32_t width = 0, height = 0;  // of a PNG image too large to read
 };
 
+// Larger than any palette file, PNG images with a palette included.
+inline constexpr std::size_t largest_palette_file = std::size_t{64} << 20;
+
 // The file starts with the PNG signature.
 bool looks_like_png(std::span<const std::uint8_t> data);
+
+// How a kind is told: text kinds are tried first, and only in a file that
+// is text (no control byte but tab, CR and LF, a UTF-8 byte-order mark
+// dropped); then kinds told by their bytes; a kind told by its length alone
+// only when no other is found.
+enum class recognised_by { text, content, length };
 
 // One kind of palette file: how it is named, recognised and read, and
 // written when zukpal writes it. A new kind is its reader and one row.
 struct palette_kind_row {
     palette_kind kind;
-    const char* name;             // as import's line names it: "GIMP palette"
-    std::string_view usage_name;  // as the usage text lists it: "GIMP"
+    const char* name;  // as import's line names it: "GIMP palette"
+    // As the usage text, the unknown kind's message and the documents list
+    // it: "GIMP".
+    std::string_view usage_name;
     std::string_view extensions;  // the names its files usually end in
-    // The whole file is of this kind, as import recognises it. A kind told
-    // by its length alone is tried only when no kind's content is found.
+    // The whole file is of this kind, as import recognises it.
     bool (*recognises)(std::span<const std::uint8_t> data);
-    bool by_length;
+    recognised_by by;
     // The file's first bytes say it is of this kind, whatever follows: how a
     // MAS palette file given as another program's is named (null: they can't).
     bool (*starts_as)(std::span<const std::uint8_t> start);
@@ -67,11 +77,14 @@ struct palette_kind_row {
 };
 
 const palette_kind_row& row_of(palette_kind kind);
+// Every row, in the order the usage text names them.
+std::span<const palette_kind_row> palette_kinds();
 // The kind import takes the whole file for, or null.
 const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data);
 // The kind the file's first bytes name, or null.
 const palette_kind_row* kind_by_start(std::span<const std::uint8_t> start);
-// The kinds as the usage lists them: "GIMP, JASC-PAL, ... or MAS".
+// The kinds as the usage and the unknown kind's message list them: "GIMP,
+// JASC-PAL, ... or MAS".
 std::string usage_names();
 
 // The one definition of a MAS palette file: exactly one palette block (1543

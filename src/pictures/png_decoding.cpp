@@ -9,28 +9,77 @@
 #include <system_error>
 #include <thread>
 
+#include "io/checked_calls.h"
+#include "pictures/png_chunks.h"
+
 namespace zuk {
 namespace {
 
-// Ancillary chunks (text, profiles and the like, which nothing here reads)
-// are taken only within these: one inflated to at most 1 MiB, 8 MiB of
-// them in all, and 256 of them.
-constexpr std::size_t largest_ancillary_chunk = std::size_t{1} << 20;
-constexpr std::size_t all_ancillary_chunks = std::size_t{8} << 20;
-constexpr int most_ancillary_chunks = 256;
+// The decoder's own limits on ancillary chunks, past those of png_chunks,
+// which the chunks meet first: only a backstop.
+constexpr std::size_t decoder_chunk_limit = largest_ancillary_chunk * 2;
+constexpr std::size_t decoder_cache_limit = all_ancillary_chunks * 2;
+constexpr int decoder_chunk_count_limit = most_ancillary_chunks * 4;
 
 struct context_free {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 using png_context = std::unique_ptr<spng_ctx, context_free>;
 
-int read_from_file(spng_ctx*, void* user, void* into, std::size_t length) {
-    auto* file = static_cast<std::FILE*>(user);
-    if (std::fread(into, 1, length, file) == length) return 0;
-    return std::ferror(file) != 0 ? SPNG_IO_ERROR : SPNG_IO_EOF;
-}
+// The file's bytes, from a stream or from memory, each watched as the
+// decoder takes it.
+class png_source {
+  public:
+    explicit png_source(std::FILE* file) : file_(file) {}
+    explicit png_source(std::span<const std::uint8_t> memory) : memory_(memory) {}
 
-png_outcome unreadable(int code) { return {png_fault::unreadable, spng_strerror(code), 0, 0}; }
+    // As libspng's stream reads: 0 when `length` bytes were read.
+    int read(void* into, std::size_t length) {
+        std::size_t got = 0;
+        bool failed = false;
+        if (file_ != nullptr) {
+            got = read_bytes(file_, into, length, failed);
+        } else {
+            got = std::min(length, memory_.size() - at_);
+            std::copy_n(memory_.begin() + static_cast<std::ptrdiff_t>(at_), got,
+                        static_cast<std::uint8_t*>(into));
+            at_ += got;
+        }
+        if (!watch_.take(std::span(static_cast<const std::uint8_t*>(into), got)))
+            return SPNG_IO_ERROR;
+        if (got == length) return 0;
+        if (failed) read_error_ = failed_now(io_call::read).error;
+        return failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
+    }
+
+    // The rest of the IEND chunk at which the decoder stopped, its CRC:
+    // 0, or why the file is not whole.
+    int finish() {
+        std::uint8_t rest[16];
+        const std::size_t left = watch_.left_in_chunk();
+        if (left > sizeof rest) return SPNG_ECHUNK_SIZE;
+        if (const int e = left > 0 ? read(rest, left) : 0) return e;
+        return watch_.ended_whole() ? 0 : SPNG_ECHUNK_CRC;
+    }
+
+    // A fault of the file's bytes: a limit of the chunks passed, or `code`
+    // in the decoder's words.
+    png_outcome unreadable(int code) const {
+        return {png_fault::unreadable, watch_.fault() ? watch_.fault() : spng_strerror(code),
+                read_error_, 0, 0};
+    }
+
+  private:
+    std::FILE* file_ = nullptr;
+    std::span<const std::uint8_t> memory_;
+    std::size_t at_ = 0;
+    int read_error_ = 0;
+    png_chunk_watch watch_;
+};
+
+int read_source(spng_ctx*, void* user, void* into, std::size_t length) {
+    return static_cast<png_source*>(user)->read(into, length);
+}
 
 // An indexed row as libspng gives it (indices packed at bit depths below
 // 8, the first in the high bits), made RGBA by the PLTE and the alpha of
@@ -55,15 +104,17 @@ bool expand_indexed(const std::uint8_t* packed, const png_header& header,
     return true;
 }
 
-png_outcome decode(spng_ctx* context, rgba_rows& rows) {
+png_outcome decode(spng_ctx* context, png_source& source, rgba_rows& rows) {
+    spng_set_png_stream(context, read_source, &source);
     spng_set_crc_action(context, SPNG_CRC_ERROR, SPNG_CRC_ERROR);
-    spng_set_chunk_limits(context, largest_ancillary_chunk, all_ancillary_chunks);
-    spng_set_option(context, SPNG_CHUNK_COUNT_LIMIT, most_ancillary_chunks);
+    spng_set_chunk_limits(context, decoder_chunk_limit, decoder_cache_limit);
+    spng_set_option(context, SPNG_CHUNK_COUNT_LIMIT, decoder_chunk_count_limit);
+    const auto unreadable = [&](int code) { return source.unreadable(code); };
     spng_ihdr ihdr{};
     if (const int e = spng_get_ihdr(context, &ihdr)) return unreadable(e);
     if (ihdr.width > largest_art_side || ihdr.height > largest_art_side ||
         std::uint64_t{ihdr.width} * ihdr.height > largest_art_pixels) {
-        return {png_fault::too_large, {}, ihdr.width, ihdr.height};
+        return {png_fault::too_large, {}, 0, ihdr.width, ihdr.height};
     }
     png_header header;
     header.width = ihdr.width;
@@ -146,9 +197,10 @@ png_outcome decode(spng_ctx* context, rgba_rows& rows) {
         if (h == handed::bad_index) return unreadable(SPNG_EPLTE_IDX);
         if (h == handed::stopped) return {};
     }
-    // The chunks after the image data, to IEND: a file cut short or damaged
-    // after its last row is not a whole PNG file either.
+    // The chunks after the image data, to the end of IEND: a file cut short
+    // or damaged after its last row is not a whole PNG file either.
     if (const int e = spng_decode_chunks(context)) return unreadable(e);
+    if (const int e = source.finish()) return unreadable(e);
     return {};
 }
 
@@ -270,22 +322,21 @@ png_outcome decode_png(std::span<const std::uint8_t> file, rgba_picture& picture
 }
 
 png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads) {
+    png_source source(file);
     const png_context context(spng_ctx_new(0));
-    if (!context) return unreadable(SPNG_EMEM);
-    spng_set_png_stream(context.get(), read_from_file, file);
-    if (threads < 2) return decode(context.get(), rows);
+    if (!context) return source.unreadable(SPNG_EMEM);
+    if (threads < 2) return decode(context.get(), source, rows);
     handed_on handed(rows);
-    png_outcome outcome = decode(context.get(), handed);
+    png_outcome outcome = decode(context.get(), source, handed);
     handed.finish();
     return outcome;
 }
 
 png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows) {
+    png_source source(file);
     const png_context context(spng_ctx_new(0));
-    if (!context) return unreadable(SPNG_EMEM);
-    if (const int e = spng_set_png_buffer(context.get(), file.data(), file.size()))
-        return unreadable(e);
-    return decode(context.get(), rows);
+    if (!context) return source.unreadable(SPNG_EMEM);
+    return decode(context.get(), source, rows);
 }
 
 }  // namespace zuk

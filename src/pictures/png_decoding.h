@@ -29,6 +29,7 @@ enum class png_fault {
 struct png_outcome {
     png_fault fault = png_fault::none;
     std::string reason;  // the library's own words
+    int error = 0;       // unreadable for a read of the file that failed: its errno
     std::uint32_t width = 0, height = 0;
 };
 

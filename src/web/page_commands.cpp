@@ -16,20 +16,22 @@
 namespace zuk {
 namespace {
 
+using id = option_id;
+
 // The options of report, of preview and of both, as zukpal takes them.
+constexpr option_set report_options{id::keep,         id::targets, id::transparent, id::distance,
+                                    id::fill,         id::free,    id::fill_from,   id::dither,
+                                    id::dither_lumps, id::width,   id::shapes};
 constexpr command_form page_forms[] = {
-    {"page-report", 3,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
-    {"page-report-again", 4,
-     " --keep --targets --transparent --distance --fill --free --fill-from "
-     "--dither --dither-lumps --width --shapes "},
-    {"page-index", 3, " "},
-    {"page-lumps", 3, " --width --shapes --transparent "},
-    {"page-lump", 4,
-     " --lump --rows --width --shapes --transparent --keep --targets --distance "
-     "--fill --free --fill-from --dither --dither-lumps "},
-    {"page-art", 3, " --lump --rows --width --shapes --transparent "},
+    {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
+    {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
+    {"page-index", "ARCHIVE OUT.json OUT.bin", option_set{}},
+    {"page-lumps", "ARCHIVE OUT.json OUT.rgba", option_set{id::width, id::shapes, id::transparent}},
+    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba",
+     option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
+                id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_lumps}},
+    {"page-art", "ARCHIVE OUT.json OUT.rgba",
+     option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
 };
 
 // Takes the page's own --at OFFSETS out of argv, for the commands that read
@@ -69,19 +71,15 @@ int run_page(int argc, char** argv) {
     const bool reads_at =
         command == "page-lumps" || command == "page-lump" || command == "page-art";
     command_line line;
-    switch (parse_command_line(argc, argv, find_form(page_forms, argv[1]), line)) {
-        case parse_result::ok:
-            break;
-        case parse_result::unknown_command:
-            say::unknown_command(argv[1]);
-            return exit_failure;
-        case parse_result::usage:
-            say_zukpal_usage();
-            return exit_failure;
-    }
+    // The page builds its own command lines: a fault is the page's, and
+    // zukpal's message for it is enough.
+    const parse_result parsed =
+        parse_command_line(argc, argv, find_form(page_forms, argv[1]), {}, line);
+    if (parsed.fault != parse_fault::none) return say_usage_fault(parsed, nullptr);
+    // --at: the lumps of page-lumps always; one lump of page-lump or page-art in place of --lump.
     if ((command == "page-lumps" && at.empty()) || (!at.empty() && !reads_at)) {
         say_zukpal_usage();
-        return exit_failure;
+        return exit_usage;
     }
     if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-index") return page_index(line);

@@ -135,7 +135,8 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
     preview_request asked;
     archive_source source;
     palette colours{};
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
         !load_archive_palette(archive, source, colours, progress)) {
         return exit_failure;
@@ -180,9 +181,10 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
     const std::size_t answers = new_palette ? 2 : 1;
     if (line.lump.has_value() == (at.size() == 1) || at.size() > 1) {
         say_zukpal_usage();
-        return exit_failure;
+        return exit_usage;
     }
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     preview_setup setup;
     const bool set_up = new_palette
                             ? set_up_preview(line, progress, setup)

@@ -46,7 +46,8 @@ std::optional<use_counts> read_counts(const std::string& path) {
 //  "distance", "de00", "uses", "kept"}, ...], "keep": [...], "targets": [...],
 //  "palette": {"colours": ["#rrggbb", ...], "count"}, "summary": {...}}
 int page_report(const command_line& line) {
-    console_progress progress(console_progress::lines::faults_only);
+    console_progress progress(console_progress::lines::faults_only,
+                              console_progress::reasons::shown);
     built_report built;
     std::optional<use_counts> counted;
     if (line.command == "page-report-again") counted = read_counts(line.operands[3]);

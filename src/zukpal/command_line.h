@@ -1,7 +1,15 @@
 // zukpal's command line: a command, its operands, and the options it takes.
+//
+// Each option is one row: its id, its spellings, whether it takes a value
+// and the value's label, what the value is (for completion), its help and
+// the member of command_line it sets. A command lists the ids it takes; the
+// parser, the usage's lines of options, the completion scripts and the
+// page's forms are made from the rows, so that an option is written once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,25 +46,119 @@ struct command_line {
     bool summary = false;                       // --summary
     bool verbose = false;                       // -v, --verbose: the walk's lines too
     bool quiet = false;                         // -q, --quiet: nothing but errors
+    bool help = false;                          // -h, --help: the command's help
 };
 
-enum class parse_result { ok, usage, unknown_command };
+// Every option of zukpal, in the order the usage text shows them.
+enum class option_id : std::uint8_t {
+    quiet,
+    verbose,
+    help,
+    summary,
+    keep,
+    targets,
+    distance,
+    lump,
+    width,
+    shapes,
+    scale,
+    transparent,
+    from,
+    rows,
+    heat,
+    all,
+    dither,
+    dither_lumps,
+    fill,
+    free,
+    fill_from,
+    fill_for,
+    png,
+    png_level,
+    force,
+};
 
-// A command, how many operands it takes, and the options it allows.
+// Whether an option takes a value. An optional one takes it only in the
+// same word (--dither=75), so that the word after it stays an operand.
+enum class option_value { none, required, optional };
+
+// What a value is, for the completion scripts.
+enum class value_kind { none, file, png_file, folder, archive, distance, png_level, text };
+
+struct option_row {
+    option_id id;
+    std::string_view name;        // "--png"
+    std::string_view short_name;  // "-q", or empty
+    option_value value;
+    std::string_view label;  // the value's label: "FILE", "PERCENT"
+    value_kind kind;
+    // The member the option sets: a flag, a value, or a repeatable value.
+    bool command_line::*flag;
+    std::optional<std::string> command_line::*text;
+    std::vector<std::string> command_line::*texts;
+    std::string_view help;  // one line or more, as the usage text shows it
+};
+
+std::span<const option_row> option_rows();
+const option_row& row_of(option_id id);
+// The option as the usage shows it: "--png FILE", "-q, --quiet", "--dither[=PERCENT]".
+std::string option_label(const option_row& row);
+
+// The options a command takes, by id.
+class option_set {
+  public:
+    constexpr option_set(std::initializer_list<option_id> ids) {
+        for (const option_id id : ids) bits_ |= std::uint64_t{1} << static_cast<unsigned>(id);
+    }
+    constexpr bool has(option_id id) const { return (bits_ >> static_cast<unsigned>(id) & 1) != 0; }
+
+  private:
+    std::uint64_t bits_ = 0;
+};
+
+// A command, its operands and the options it allows. -q, -v and -h go with
+// every command.
 struct command_form {
     std::string_view name;
-    std::size_t operands;
-    std::string_view options;           // each option's name between spaces
-    std::size_t operands_with_all = 0;  // in place of `operands` when --all is given
+    std::string_view operands;  // their names between spaces: "ARCHIVE NEWPALETTE OUT.zuk"
+    option_set options;
+    std::string_view operands_with_all = {};  // in place of `operands` when --all is given
+};
+
+// The names of the operands the form takes, with --all or without.
+std::vector<std::string_view> operand_names(const command_form& form, bool all);
+
+// What is wrong with a command line, the first thing in its order.
+enum class parse_fault {
+    none,
+    no_command,
+    unknown_command,    // `word`; `nearest` the command meant, or empty
+    unknown_option,     // `word`; `nearest` the command's option meant, or empty
+    option_not_taken,   // `word` is another command's option
+    missing_value,      // `word` needs its value, labelled `nearest`
+    value_not_taken,    // `word` was given a value (--force=yes)
+    repeated_option,    // `word` given twice
+    missing_operand,    // `word` is the first operand not given
+    extra_operands,     // `extra` are the operands past the form's
+    quiet_and_verbose,  // both -q and -v
+};
+
+struct parse_result {
+    parse_fault fault = parse_fault::none;
+    std::string word;
+    std::string nearest;
+    std::vector<std::string> extra;
+    // The option with an optional value given right before the first extra
+    // operand (--dither 75), which takes a value only as --dither=75.
+    std::string value_apart;
 };
 
 // Reads argv[1...]: the command first, then operands and options in any
-// order, as `form` (argv[1]'s, null when there is none) takes them.
-// unknown_command without a form; usage without a command, for an option
-// the command does not take, an option without its value, the wrong number
-// of operands, or both -q and -v.
+// order, as `form` (argv[1]'s, null when there is none) takes them; after
+// `--` every word is an operand. `--opt value` and `--opt=value` are one;
+// `commands` are the names an unknown command is matched against.
 parse_result parse_command_line(int argc, char** argv, const command_form* form,
-                                command_line& line);
+                                std::span<const std::string_view> commands, command_line& line);
 // The form of the command named so among `forms`, or null.
 const command_form* find_form(std::span<const command_form> forms, std::string_view name);
 

@@ -1,31 +1,41 @@
 #include "zukpal/command_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "console/console.h"
+#include "console/exit_status.h"
+#include "console/faults.h"
+#include "io/checked_calls.h"
 #include "palette/palette_formats.h"
 #include "zukpal/commands.h"
 
 namespace zuk {
 namespace {
 
+// The rows name the options by id.
+using id = option_id;
+
 constexpr zukpal_command commands[] = {
-    {{"import", 2, " --fill-for --free --fill-from --keep --targets --distance --force "},
+    {{"import", "SOURCE OUT.mas",
+      option_set{id::fill_for, id::free, id::fill_from, id::keep, id::targets, id::distance,
+                 id::force}},
      "zukpal import SOURCE OUT.mas [--fill-for ARCHIVE [--free LIST] [--fill-from ART.png]...\n"
      "[--keep LIST] [--targets LIST] [--distance D]] [--force]\n",
      "make a MAS palette file from a {palette kinds} palette, recognised by its content\n",
      import_command},
-    {{"export", 2, " --force "},
+    {{"export", "SOURCE OUT.gpl", option_set{id::force}},
      "zukpal export SOURCE OUT.gpl [--force]\n",
      "write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
      "from the first MAS lump of an archive\n",
      export_command},
-    {{"report", 2,
-      " --summary --png --png-level --keep --targets --transparent --distance --fill --free "
-      "--fill-from --dither --dither-lumps --width --shapes --force "},
+    {{"report", "ARCHIVE NEWPALETTE",
+      option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::transparent,
+                 id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_lumps,
+                 id::width, id::shapes, id::force}},
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
      "[--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
@@ -34,18 +44,19 @@ constexpr zukpal_command commands[] = {
      "colour weighed by the art's use of it; --png also draws it as a picture\n",
      report_command,
      true},
-    {{"preview", 2,
-      " --png --png-level --lump --width --shapes --scale --transparent --from --rows --heat "
-      "--keep --targets --distance --fill --free --fill-from --dither --dither-lumps --force "},
+    {{"preview", "ARCHIVE NEWPALETTE",
+      option_set{id::png, id::png_level, id::lump, id::width, id::shapes, id::scale,
+                 id::transparent, id::from, id::rows, id::heat, id::keep, id::targets, id::distance,
+                 id::fill, id::free, id::fill_from, id::dither, id::dither_lumps, id::force}},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
      "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
-    {{"remap", 3,
-      " --keep --targets --transparent --distance --fill --free --fill-from --dither "
-      "--dither-lumps --width --shapes --force "},
+    {{"remap", "ARCHIVE NEWPALETTE OUT.zuk",
+      option_set{id::keep, id::targets, id::transparent, id::distance, id::fill, id::free,
+                 id::fill_from, id::dither, id::dither_lumps, id::width, id::shapes, id::force}},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
      "INDEX]\n"
      "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
@@ -53,77 +64,29 @@ constexpr zukpal_command commands[] = {
      "[--force]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
      remap_command},
-    {{"extract", 3, " --width --shapes --all --transparent --png-level --force ", 1},
+    {{"extract", "ARCHIVE LUMP OUT.png",
+      option_set{id::width, id::shapes, id::all, id::transparent, id::png_level, id::force},
+      "ARCHIVE"},
      "zukpal extract ARCHIVE LUMP OUT.png [--width [NAME=]W]... [--shapes FILE]\n"
      "[--transparent INDEX] [--png-level L] [--force]\n"
      "zukpal extract ARCHIVE --all DIR [--width [NAME=]W]... [--shapes FILE]\n"
      "[--transparent INDEX] [--png-level L] [--force]\n",
      "write a colour-index lump as an indexed PNG image on the archive's palette\n",
      extract_command},
-    {{"insert", 4,
-      " --dither --transparent --keep --targets --distance --fill --free --fill-from --force "},
+    {{"insert", "ARCHIVE LUMP ART.png OUT.zuk",
+      option_set{id::dither, id::transparent, id::keep, id::targets, id::distance, id::fill,
+                 id::free, id::fill_from, id::force}},
      "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
      "[--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
      "[--force]\n",
      "map a PNG image onto the archive's palette and write it into LUMP\n",
      insert_command},
-    {{"list", 1, " "},
+    {{"list", "ARCHIVE", option_set{}},
      "zukpal list ARCHIVE\n",
      "list the lumps of ARCHIVE with their offsets, sizes and kinds\n",
      list_command,
      true},
-};
-
-// In the order the usage text shows them. -q and -v, which every command
-// takes, are named without "--".
-constexpr option_help options[] = {
-    {"-q", "-q, --quiet", "print nothing but errors\n"},
-    {"-v", "-v, --verbose", "also print the lines of the walks over the archive, as remap does\n"},
-    {"--summary", "--summary", "report: print the summary alone, without the table\n"},
-    {"--keep", "--keep LIST",
-     "write these old indices unchanged (LIST: 0,247 or 224-255 or 0-191,255);\n"
-     "insert: say when pixels inside the art land on them\n"},
-    {"--targets", "--targets LIST",
-     "choose the new colours among these entries of the palette only\n"},
-    {"--distance", "--distance D",
-     "choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"},
-    {"--lump", "--lump NAME", "draw only this lump, named as list shows it\n"},
-    {"--width", "--width W",
-     "draw or extract the lumps W pixels wide, in place of the guessed width;\n"},
-    {"--width", "--width NAME=W", "that lump only (repeatable), before --shapes and --width W\n"},
-    {"--shapes", "--shapes FILE", "the widths of lumps, one 'NAME WIDTH' a line ('#' comments)\n"},
-    {"--scale", "--scale N",
-     "pixels a colour index, 1 to 16 (default: the widest lump 128 wide, at most 8)\n"},
-    {"--transparent", "--transparent INDEX",
-     "an old index written as it was, which no other colour becomes\n"
-     "(preview draws it as a grey checkerboard); insert: the pixels whose\n"
-     "alpha is below 128; extract: made transparent in the PNG file\n"},
-    {"--from", "--from N",
-     "draw the lumps from the Nth colour-index lump on (as many as fit, 64 at most)\n"},
-    {"--rows", "--rows N", "with --lump: draw up to N rows, past the limit of 512 rows\n"},
-    {"--heat", "--heat", "preview: a third picture of each lump, each pixel shaded by its dE00\n"},
-    {"--all", "--all DIR", "extract every colour-index lump into DIR, a PNG file each\n"},
-    {"--dither", "--dither[=PERCENT]",
-     "spread each pixel's colour error over the pixels after it, that\n"
-     "share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
-     "lump at its width; insert: 100)\n"},
-    {"--dither-lumps", "--dither-lumps NAMES",
-     "dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
-     "'NAME WIDTH nodither' leaves one out\n"},
-    {"--fill", "--fill",
-     "give the new palette's free entries colours chosen for the archive's art\n"},
-    {"--free", "--free LIST",
-     "the free entries (default: the padding past the palette file's colours)\n"},
-    {"--fill-from", "--fill-from ART.png",
-     "the fill also weighs this picture's pixels (repeatable)\n"},
-    {"--fill-for", "--fill-for ARCHIVE",
-     "import: write the palette filled for this archive's art\n"},
-    {"--png-level", "--png-level L",
-     "zlib's level for the PNG files written, 0 (none) to 9 (smallest; default 4)\n"},
-    {"--force", "--force",
-     "write over an existing file that is not of the kind written;\n"
-     "extract: over any file already there\n"},
 };
 
 // Each line of `lines` after `first` (the first line's own lead) and
@@ -156,11 +119,12 @@ void add_synopsis(std::string& out, const zukpal_command& command, std::string_v
     }
 }
 
-void add_option(std::string& out, const option_help& option) {
+void add_option(std::string& out, const option_row& option) {
     constexpr std::size_t label_width = 14;
+    const std::string label = option_label(option);
     std::string first(2, ' ');
-    first.append(option.label);
-    first.append(label_width - std::min(label_width, option.label.size()) + 2, ' ');
+    first.append(label);
+    first.append(label_width - std::min(label_width, label.size()) + 2, ' ');
     add_lines(out, option.help, first, std::string(2 + label_width + 2, ' '));
 }
 
@@ -189,22 +153,37 @@ std::string summary_of(const zukpal_command& command) {
     return wrapped + '\n';
 }
 
-bool takes(const zukpal_command& command, const option_help& option) {
-    std::string word(1, ' ');
-    word.append(option.name).push_back(' ');
-    return !option.name.starts_with("--") || command.form.options.find(word) != std::string::npos;
+bool takes(const zukpal_command& command, const option_row& option) {
+    return !option.short_name.empty() || command.form.options.has(option.id);
 }
+
+constexpr auto names = [] {
+    std::array<std::string_view, std::size(commands)> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = commands[i].form.name;
+    return out;
+}();
 
 }  // namespace
 
 std::span<const zukpal_command> zukpal_commands() { return commands; }
-std::span<const option_help> zukpal_options() { return options; }
+std::span<const std::string_view> command_names() { return names; }
 
 const zukpal_command* find_command(std::string_view name) {
     for (const zukpal_command& command : commands) {
         if (command.form.name == name) return &command;
     }
     return nullptr;
+}
+
+std::string command_list_text() {
+    std::string out;
+    for (const zukpal_command& command : commands) {
+        std::string first(2, ' ');
+        first.append(command.form.name);
+        first.resize(11, ' ');
+        add_lines(out, summary_of(command), first, std::string(11, ' '));
+    }
+    return out;
 }
 
 std::string usage_text() {
@@ -215,14 +194,9 @@ std::string usage_text() {
         lead = "       ";
     }
     out += '\n';
-    for (const zukpal_command& command : commands) {
-        std::string first(2, ' ');
-        first.append(command.form.name);
-        first.resize(11, ' ');
-        add_lines(out, summary_of(command), first, std::string(11, ' '));
-    }
+    out += command_list_text();
     out += "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n";
-    for (const option_help& option : options) add_option(out, option);
+    for (const option_row& option : option_rows()) add_option(out, option);
     return out;
 }
 
@@ -237,17 +211,71 @@ std::string command_help_text(const zukpal_command& command) {
     out += '\n';
     add_lines(out, summary_of(command), "  ", "  ");
     out += '\n';
-    for (const option_help& option : options) {
+    for (const option_row& option : option_rows()) {
         if (takes(command, option)) add_option(out, option);
     }
     return out;
 }
 
-void say_zukpal_usage() { std::fputs(usage_text().c_str(), console()); }
+void say_zukpal_usage() { write_text(console(), usage_text().c_str()); }
+
+void say_command_list() {
+    write_text(console(),
+               ("commands:\n" + command_list_text() +
+                "zukpal --help shows every command's options; zukpal COMMAND --help one's\n")
+                   .c_str());
+}
+
+int say_usage_fault(const parse_result& parsed, const command_form* form) {
+    const char* word = parsed.word.c_str();
+    const char* nearest = parsed.nearest.c_str();
+    switch (parsed.fault) {
+        case parse_fault::none:
+            return exit_success;
+        case parse_fault::no_command:
+            say_zukpal_usage();
+            return exit_usage;
+        case parse_fault::unknown_command:
+            say::unknown_command(word, nearest);
+            say_command_list();
+            return exit_usage;
+        case parse_fault::unknown_option:
+            say::unknown_option(word, nearest);
+            break;
+        case parse_fault::option_not_taken:
+            say::option_not_taken(form->name.data(), word);
+            break;
+        case parse_fault::missing_value:
+            say::missing_value(word, nearest);
+            break;
+        case parse_fault::value_not_taken:
+            say::value_not_taken(word);
+            break;
+        case parse_fault::repeated_option:
+            say::repeated_option(word);
+            break;
+        case parse_fault::missing_operand:
+            say::missing_operand(form->name.data(), word);
+            break;
+        case parse_fault::extra_operands: {
+            std::string operands;
+            for (const std::string_view name : operand_names(*form, false))
+                operands.append(operands.empty() ? "" : " ").append(name);
+            say::extra_operands(parsed.extra, form->name.data(), operands.c_str(),
+                                parsed.value_apart.c_str());
+            break;
+        }
+        case parse_fault::quiet_and_verbose:
+            say::quiet_and_verbose();
+            break;
+    }
+    say_command_usage(form->name);
+    return exit_usage;
+}
 
 void say_command_usage(std::string_view name) {
     if (const zukpal_command* command = find_command(name))
-        std::fputs(synopsis_text(*command).c_str(), console());
+        write_text(console(), synopsis_text(*command).c_str());
 }
 
 }  // namespace zuk

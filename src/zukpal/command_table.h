@@ -26,20 +26,16 @@ struct zukpal_command {
     bool console_is_the_product = false;
 };
 
-// One option's lines in the usage text.
-struct option_help {
-    std::string_view name;   // as the command line takes it: "--width", "-q"
-    std::string_view label;  // as the usage shows it: "--width NAME=W"
-    std::string_view help;   // one line or more
-};
-
 std::span<const zukpal_command> zukpal_commands();
-std::span<const option_help> zukpal_options();
+// The commands' names, in the table's order.
+std::span<const std::string_view> command_names();
 // The row of the command named so, or null.
 const zukpal_command* find_command(std::string_view name);
 
 // zukpal's usage text: every command's synopsis, the summaries, the options.
 std::string usage_text();
+// Each command's name and summary, a line or more each.
+std::string command_list_text();
 // One command's synopsis, as "usage: zukpal preview ...".
 std::string synopsis_text(const zukpal_command& command);
 // One command's --help: its synopsis, its summary and the options it takes.
@@ -47,6 +43,12 @@ std::string command_help_text(const zukpal_command& command);
 
 // The usage text on the console.
 void say_zukpal_usage();
+// The list of commands on the console, for a command line that names none.
+void say_command_list();
+// Says what is wrong with the command line, then the usage of the command
+// of `form` (null: none, such as one of the page's) or, when no command is
+// known, the list of commands. The status of a usage error.
+int say_usage_fault(const parse_result& parsed, const command_form* form);
 // One command's synopsis on the console.
 void say_command_usage(std::string_view name);
 

@@ -11,7 +11,8 @@ namespace zuk {
 // unless -v asks for their lines too.
 inline console_progress walk_progress(const command_line& line) {
     return console_progress(line.verbose ? console_progress::lines::walk_and_faults
-                                         : console_progress::lines::faults_only);
+                                         : console_progress::lines::faults_only,
+                            console_progress::reasons::shown);
 }
 
 int import_command(const command_line& line);

@@ -212,7 +212,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     }
     output_directory folder;
     if (!folder.open(line.all->c_str())) {
-        say::cannot_make_directory(line.all->c_str());
+        say::cannot_make_directory(line.all->c_str(), failed_now(io_call::open).error);
         return exit_failure;
     }
     std::vector<planned_file> files;

@@ -18,6 +18,7 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "io/checked_calls.h"
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
@@ -103,12 +104,13 @@ class art_rows final : public rgba_rows {
 // mapped on a thread of their own where there are processors for it; prints
 // why it can't. A transparent pixel without its index stops the mapping,
 // and is said once the lump is placed (art.transparent_at).
-bool read_art(const char* path, std::FILE* file, art_rows& art, unsigned processors) {
+bool read_art(const char* path, std::FILE* file, int open_error, art_rows& art,
+              unsigned processors) {
     if (file == nullptr) {
-        say::read_fault(whole_read::cannot_open, read_subject::png_file, path);
+        say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error);
         return false;
     }
-    return png_was_read(path, file, decode_png(file, art, processors));
+    return png_was_read(path, decode_png(file, art, processors));
 }
 
 // Where the lump is, and whether art may go there; prints why not. The
@@ -209,7 +211,8 @@ int insert_command(const command_line& line) {
         return exit_failure;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
-    const file_handle art_file = open_input(art_path);
+    io_failure art_failure;
+    const file_handle art_file = open_input(art_path, &art_failure);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
     console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress) ||
@@ -225,10 +228,11 @@ int insert_command(const command_line& line) {
         // the picture is held whole.
         rgba_picture picture;
         if (!art_file) {
-            say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path);
+            say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path,
+                            art_failure.error);
             return exit_failure;
         }
-        if (!png_was_read(art_path, art_file.get(), decode_png(art_file.get(), picture)) ||
+        if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
             !place_lump(source, name, place, progress) ||
             !fill_archive_palette(line, source, picture, options, colours, progress)) {
             return exit_failure;
@@ -242,7 +246,7 @@ int insert_command(const command_line& line) {
         art.height = picture.height;
         art.indices = std::move(mapped.indices);
     } else {
-        if (!read_art(art_path, art_file.get(), art, usable_processors()) ||
+        if (!read_art(art_path, art_file.get(), art_failure.error, art, usable_processors()) ||
             !place_lump(source, name, place, progress)) {
             return exit_failure;
         }
@@ -269,20 +273,26 @@ int insert_command(const command_line& line) {
         return exit_failure;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    std::fflush(console());
+    flush_text(console());
     staged_output staged;
-    const status written = staged.open(out)
-                               ? write_with_lump(source.file.get(), staged.stream(),
-                                                 threads_for_archive(source.file.get()), place,
-                                                 name, art.indices, line.fill ? &colours : nullptr)
-                               : status::write_error;
+    io_failure failure;
+    const bool opened = staged.open(out);
+    const status written =
+        opened ? write_with_lump(source.file.get(), staged.stream(),
+                                 threads_for_archive(source.file.get()), place, name, art.indices,
+                                 line.fill ? &colours : nullptr, &failure)
+               : status::cannot_open_output_file;
+    if (!opened) failure = staged.failure();
     if (written != status::ok) {
         staged.discard();
-        report(written, {.input = archive, .output = output, .lump = upper_cased(name).c_str()});
+        report(written, {.input = archive,
+                         .output = output,
+                         .lump = upper_cased(name).c_str(),
+                         .error = failure.error});
         return exit_failure;
     }
     if (!staged.commit()) {
-        report(status::write_error, {.output = output});
+        report(status::write_error, {.output = output, .error = staged.failure().error});
         return exit_failure;
     }
     say::wrote(output);

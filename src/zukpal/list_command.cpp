@@ -37,7 +37,8 @@ int list_command(const command_line& line) {
     archive_source archive = open_archive_source(line.operands[0].c_str());
     console_progress progress = walk_progress(line);
     if (console_is_an_input(&archive, nullptr, progress)) return exit_failure;
-    if (!report_archive_open(archive.result, archive.path, progress)) return exit_failure;
+    if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
+        return exit_failure;
     say::list_header();
     list_visitor visitor;
     const bool listed = walk_open_archive(

@@ -1,5 +1,7 @@
 #include "zukpal/lump_shapes.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -38,6 +40,35 @@ std::string_view trimmed(std::string_view text) {
 std::size_t off_square(std::size_t width, std::size_t bytes) {
     const std::size_t rows = bytes / width;
     return width > rows ? width - rows : rows - width;
+}
+
+// Rows `width` wide that take turns in tint, as scan lines do: half the
+// difference between the mean step from an even row to the next and from an
+// odd row to the next, channel by channel, as a weighted distance. `run`
+// starts at the lump's start, so that its rows are the lump's.
+double turning_tint(std::span<const unsigned char> run, std::size_t width, const palette& colours) {
+    if (run.size() <= width) return 0;
+    std::array<std::array<std::int64_t, 3>, 2> steps{};
+    std::array<std::uint64_t, 2> pairs{};
+    for (std::size_t i = 0; i + width < run.size(); ++i) {
+        const std::size_t odd = i / width % 2;
+        const colour& here = colours[run[i]];
+        const colour& below = colours[run[i + width]];
+        steps[odd][0] += below.red - here.red;
+        steps[odd][1] += below.green - here.green;
+        steps[odd][2] += below.blue - here.blue;
+        ++pairs[odd];
+    }
+    if (pairs[0] == 0 || pairs[1] == 0) return 0;
+    constexpr std::array<double, 3> weights = {3, 4, 2};
+    double tint = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double turn = (static_cast<double>(steps[0][c]) / static_cast<double>(pairs[0]) -
+                             static_cast<double>(steps[1][c]) / static_cast<double>(pairs[1])) /
+                            2;
+        tint += weights[c] * turn * turn;
+    }
+    return tint;
 }
 
 }  // namespace
@@ -101,9 +132,10 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
     if (!shapes_file) return true;
     const char* path = shapes_file->c_str();
     std::vector<std::uint8_t> data;
-    if (const whole_read read = read_whole_file(path, largest_shapes_file, data);
+    io_failure failure;
+    if (const whole_read read = read_whole_file(path, largest_shapes_file, data, &failure);
         read != whole_read::ok) {
-        say::read_fault(read, read_subject::shapes_file, path);
+        say::read_fault(read, read_subject::shapes_file, path, failure.error);
         return false;
     }
     const shapes_text_result parsed = parse_shapes_text(
@@ -118,7 +150,7 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
 }
 
 old_colour_distances::old_colour_distances(const palette& old_colours)
-    : between(palette_colours * palette_colours) {
+    : colours(old_colours), between(palette_colours * palette_colours) {
     for (std::size_t a = 0; a < palette_colours; ++a) {
         for (std::size_t b = 0; b < palette_colours; ++b) {
             between[a * palette_colours + b] = weighted_distance(old_colours[a], old_colours[b]);
@@ -194,15 +226,50 @@ std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample
                             (off == off_square(into.width, index_bytes) && width > into.width);
         if (mean < into.mean || (mean == into.mean && nearer)) into = {width, mean};
     };
+    const auto fits = [&](std::size_t width) {
+        return width >= thinnest && width <= widest_lump && width * thinnest <= index_bytes &&
+               index_bytes % width == 0;
+    };
     for (std::size_t width = thinnest; width <= widest_lump && width * thinnest <= index_bytes;
          ++width) {
-        if (index_bytes % width != 0) continue;
+        if (!fits(width)) continue;
         const double mean = mean_at(width);
         take(best, width, mean);
         if (mean < mean_at(width - 1) && mean < mean_at(width + 1)) take(best_below, width, mean);
     }
-    if (best_below.width > 0) return static_cast<std::uint32_t>(best_below.width);
-    return best.width > 0 ? static_cast<std::uint32_t>(best.width) : square_width(index_bytes);
+    if (best_below.width == 0) {
+        return best.width > 0 ? static_cast<std::uint32_t>(best.width) : square_width(index_bytes);
+    }
+    // Scan lines: when every other row is darker, the pixel two rows down
+    // matches better than the one below, so that twice the width wins. Half
+    // the width is taken instead when two things show that its rows are
+    // scan lines:
+    // - its pixel below stands out from the two beside it by at least a
+    //   third of what the pixel below does at the width. A tint adds about
+    //   as much to the distance of each of the three, so this stays about
+    //   what it is two rows down, while half a wrong width lies half a row
+    //   over, hardly nearer than its neighbours;
+    // - its rows take turns in tint: the mean difference from each row to
+    //   the next, channel by channel, one way on even rows and the other on
+    //   odd ones, accounts for a tenth or more of what the pixel below costs
+    //   over the pixel two rows down. A tile that repeats across within its
+    //   width has no such turns.
+    // As many times as that holds.
+    const auto stand_out = [&](std::size_t lag) {
+        return std::min(mean_at(lag - 1), mean_at(lag + 1)) - mean_at(lag);
+    };
+    std::size_t width = best_below.width;
+    double standing = stand_out(width);
+    while (width % 2 == 0 && fits(width / 2)) {
+        const std::size_t half = width / 2;
+        const double half_standing = stand_out(half);
+        if (!(half_standing > 0 && 3 * half_standing >= standing)) break;
+        const double tint = turning_tint(sample.front(), half, distances.colours);
+        if (!(10 * tint >= mean_at(half) - mean_at(width))) break;
+        width = half;
+        standing = half_standing;
+    }
+    return static_cast<std::uint32_t>(width);
 }
 
 std::uint32_t square_width(std::size_t bytes) {

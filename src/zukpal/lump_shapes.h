@@ -54,6 +54,7 @@ struct lump_shape {
 // guess looks up for each pixel: worked out once for a run.
 struct old_colour_distances {
     explicit old_colour_distances(const palette& old_colours);
+    palette colours;                    // the old colours themselves
     std::vector<std::int32_t> between;  // [a * 256 + b]
 };
 
@@ -83,6 +84,13 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
 // than the two beside it, while at a wrong width the three lie side by side
 // in a row, where a picture of level bands (a landscape, a sky) changes
 // least. A tie goes to the shape nearest to a square, then to the wider.
+// Scan-lined art (every other row darker) is read at its own width, not at
+// twice it, where the pixel two rows down matches best: half the width is
+// taken when its pixel below is nearer than the two beside it by at least
+// a third of what the pixel below is nearer by at the width, and its rows
+// take turns in tint (the mean step from an even row to the next against
+// that from an odd one) by a tenth of what the pixel below costs over the
+// pixel two rows down.
 // With no width that divides the size, square_width.
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,
                           const palette& old_colours);

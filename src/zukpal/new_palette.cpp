@@ -5,14 +5,12 @@
 
 #include "console/faults.h"
 #include "console/messages.h"
+#include "io/input_file.h"
 #include "palette/index_list.h"
 #include "pictures/png_palette.h"
 
 namespace zuk {
 namespace {
-
-// Larger than any palette file, PNG images with a palette included.
-constexpr std::size_t largest_palette_file = 64 * 1024 * 1024;
 
 // Another program's palette: what import reads other than a MAS palette file.
 bool is_foreign(std::span<const std::uint8_t> data) {
@@ -28,29 +26,48 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
     return false;
 }
 
+// A palette file as read: whole, or up to the largest; `size` is its length
+// when it is a regular file, else 0; `failure` why a read failed.
+struct palette_bytes {
+    std::vector<std::uint8_t> data;
+    whole_read read = whole_read::ok;
+    std::uint64_t size = 0;
+    io_failure failure;
+};
+
 // The palette file read whole, up to the largest, and closed; false, with
 // the message, when it could not be opened.
-bool read_palette_bytes(palette_source& source, std::vector<std::uint8_t>& data, whole_read& read) {
+bool read_palette_bytes(palette_source& source, palette_bytes& bytes) {
     if (!source.file) {
-        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path);
+        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path,
+                        source.failure.error);
         return false;
     }
-    read = read_all(source.file.get(), largest_palette_file, data);
+    bytes.size = size_of(source.file.get());
+    bytes.read = read_all(source.file.get(), largest_palette_file, bytes.data, &bytes.failure);
     source.file.reset();
     return true;
+}
+
+// The message for a palette file that could not be read whole.
+void say_unread(const palette_source& source, const palette_bytes& bytes) {
+    if (bytes.read == whole_read::too_large) {
+        say::palette_file_too_large(source.path, bytes.size);
+    } else {
+        say::read_fault(bytes.read, read_subject::palette_file, source.path, bytes.failure.error);
+    }
 }
 
 }  // namespace
 
 bool import_palette_file(palette_source& source, import_result& result) {
-    std::vector<std::uint8_t> data;
-    whole_read read = whole_read::ok;
-    if (!read_palette_bytes(source, data, read)) return false;
-    if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+    palette_bytes bytes;
+    if (!read_palette_bytes(source, bytes)) return false;
+    if (bytes.read != whole_read::ok) {
+        say_unread(source, bytes);
         return false;
     }
-    return import_bytes(source.path, data, result);
+    return import_bytes(source.path, bytes.data, result);
 }
 
 index_set repeated_colours(const palette& colours, int count) {
@@ -92,27 +109,28 @@ void say_imported(const char* path, const import_result& result, padding_note no
 bool load_palette_of_any_kind(palette_source& source, const archive_source& archive, palette& into,
                               padding_note note, archive_progress& progress, int* count) {
     // Not yet known to be a MAS palette file: named as any palette file is.
-    std::vector<std::uint8_t> data;
-    whole_read read = whole_read::ok;
-    if (!read_palette_bytes(source, data, read)) return false;
-    if (read == whole_read::cannot_read) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+    palette_bytes bytes;
+    if (!read_palette_bytes(source, bytes)) return false;
+    const std::vector<std::uint8_t>& data = bytes.data;
+    if (bytes.read == whole_read::cannot_read) {
+        say_unread(source, bytes);
         return false;
     }
     // A MAS palette file is read as zukremap reads it, with its lines, and so
     // is the archive given as its own palette when it is no other program's.
-    const palette_kind_row* kind = read == whole_read::ok ? recognised_kind(data) : nullptr;
+    const palette_kind_row* kind = bytes.read == whole_read::ok ? recognised_kind(data) : nullptr;
     if ((kind != nullptr && kind->kind == palette_kind::mas) ||
         (!is_foreign(data) && same_file(source.identity, archive.identity))) {
-        return load_mas_palette_bytes(source, data, read, &archive, into, progress);
+        return load_mas_palette_bytes(source, data, bytes.read, &archive, into, progress,
+                                      bytes.failure.error);
     }
     if (palette_is_the_archive(source, &archive, progress)) return false;
-    // Anything else as import takes it: a file of no known kind (a MAS file
-    // too long or too short, /dev/zero) is refused with import's words.
-    if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::palette_file, source.path);
+    if (bytes.read != whole_read::ok) {
+        say_unread(source, bytes);
         return false;
     }
+    // Anything else as import takes it: a file of no known kind (a MAS file
+    // too long or too short, /dev/zero) is refused with import's words.
     import_result result;
     if (!import_bytes(source.path, data, result)) return false;
     say_imported(source.path, result, note);

@@ -18,11 +18,14 @@ namespace zuk {
 namespace {
 
 // The first bytes of the open file, and one more when there are: enough to tell each kind.
-std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count) {
+// A read that failed leaves them empty, its reason in `failure`.
+std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count, io_failure& failure) {
     std::vector<std::uint8_t> start(count + 1);
     bool failed = false;
     start.resize(read_bytes(file, start.data(), start.size(), failed));
-    return failed ? std::vector<std::uint8_t>{} : start;
+    if (!failed) return start;
+    failure = failed_now(io_call::read);
+    return {};
 }
 
 // Passes over every lump, looking at nothing inside.
@@ -35,26 +38,29 @@ class lump_skipper final : public lump_visitor {
 };
 
 // The whole file walks as lumps, to its very end.
-bool is_lump_archive(std::FILE* file) {
+bool is_lump_archive(std::FILE* file, io_failure& failure) {
     block_pass pass(file, nullptr, pass_threads::none);
     lump_skipper skipper;
     lump_header lump;
-    return walk_lumps(pass, skipper, lump) == status::archive_end;
+    const bool whole = walk_lumps(pass, skipper, lump) == status::archive_end;
+    failure = pass.failure();
+    return whole;
 }
 
-// What the open file holds, read once from its start.
-bool holds_kind(std::FILE* file, output_kind kind) {
+// What the open file holds, read once from its start; a read that failed
+// says so in `failure`.
+bool holds_kind(std::FILE* file, output_kind kind, io_failure& failure) {
     switch (kind) {
         case output_kind::mas_palette:
-            return is_mas_palette_file(start_of(file, palette_block_bytes));
+            return is_mas_palette_file(start_of(file, palette_block_bytes, failure));
         case output_kind::gimp_palette: {
-            const palette_kind_row* start = kind_by_start(start_of(file, 16));
+            const palette_kind_row* start = kind_by_start(start_of(file, 16, failure));
             return start != nullptr && start->kind == palette_kind::gimp;
         }
         case output_kind::png_image:
-            return looks_like_png(start_of(file, 8));
+            return looks_like_png(start_of(file, 8, failure));
         case output_kind::lump_archive:
-            return is_lump_archive(file);
+            return is_lump_archive(file, failure);
     }
     return false;
 }
@@ -82,10 +88,15 @@ bool may_replace(const output_place& place, const char* path, output_kind kind, 
         return false;
     }
     if (!place.file) {
-        say::unreadable_output(path);
+        say::unreadable_output(path, place.failure.error);
         return false;
     }
-    if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind)) return true;
+    io_failure failure;
+    if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind, failure)) return true;
+    if (failure) {
+        say::unreadable_output(path, failure.error);
+        return false;
+    }
     say::not_overwriting(path, kind_name(kind));
     return false;
 }
@@ -106,19 +117,20 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
 
 bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    std::fflush(console());
+    flush_text(console());
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
-    report(status::write_error, {.output = path});
+    report(status::write_error, {.output = path, .error = output.failure().error});
     return false;
 }
 
 bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
                      std::span<const std::uint8_t> data) {
-    std::fflush(console());
+    flush_text(console());
     staged_output output;
     if (output.open_in(folder, name, replace) && output.write(data) && output.commit()) return true;
-    report(status::write_error, {.output = folder.path_of(name).c_str()});
+    report(status::write_error,
+           {.output = folder.path_of(name).c_str(), .error = output.failure().error});
     return false;
 }
 

@@ -26,18 +26,25 @@ constexpr std::size_t largest_piped_source = 64 * 1024;
 // its palette file; anything else is an archive, whose first MAS lump holds
 // the palette. A source that is no regular file can only be a palette file.
 bool load_export_source(palette_source& source, palette& colours, archive_progress& progress) {
-    if (!source.file) return progress.ended(status::cannot_open_input_file, {.input = source.path});
+    if (!source.file) {
+        return progress.ended(status::cannot_open_input_file,
+                              {.input = source.path, .error = source.failure.error});
+    }
     const std::uint64_t size = size_of(source.file.get());
     if (size == palette_block_bytes)
         return load_mas_palette_file(source, nullptr, colours, progress);
     if (source.identity.regular) {
-        archive_source archive{source.path, std::move(source.file), regular_open::ok,
-                               source.identity};
+        archive_source archive{
+            source.path, std::move(source.file), regular_open::ok, source.identity, {}};
         return load_old_palette(archive, colours, progress);
     }
     std::vector<std::uint8_t> data;
-    const whole_read read = read_all(source.file.get(), largest_piped_source, data);
+    io_failure failure;
+    const whole_read read = read_all(source.file.get(), largest_piped_source, data, &failure);
     source.file.reset();
+    if (read == whole_read::cannot_read) {
+        return progress.ended(status::read_error, {.input = source.path, .error = failure.error});
+    }
     if (data.size() == palette_block_bytes && read == whole_read::ok) {
         return load_mas_palette_bytes(source, data, read, nullptr, colours, progress);
     }

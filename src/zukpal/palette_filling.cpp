@@ -19,13 +19,15 @@ constexpr std::uint8_t opaque_from = 128;
 }  // namespace
 
 bool add_picture_file(const std::string& path, art_colours& art) {
-    const file_handle file = open_input(path.c_str());
+    io_failure failure;
+    const file_handle file = open_input(path.c_str(), &failure);
     if (!file) {
-        say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str());
+        say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str(),
+                        failure.error);
         return false;
     }
     rgba_picture picture;
-    if (!png_was_read(path.c_str(), file.get(), decode_png(file.get(), picture))) return false;
+    if (!png_was_read(path.c_str(), decode_png(file.get(), picture))) return false;
     add_picture_pixels(picture, art);
     return true;
 }

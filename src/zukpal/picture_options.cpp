@@ -31,13 +31,14 @@ bool read_png_choices(const command_line& line, png_choices& choices) {
     return read_transparent(line, choices.transparent);
 }
 
-bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome) {
+bool png_was_read(const char* path, const png_outcome& outcome) {
     switch (outcome.fault) {
         case png_fault::none:
             return true;
         case png_fault::unreadable:
-            if (std::ferror(file) != 0) {
-                say::read_fault(whole_read::cannot_read, read_subject::png_file, path);
+            if (outcome.error != 0) {
+                say::read_fault(whole_read::cannot_read, read_subject::png_file, path,
+                                outcome.error);
             } else {
                 say::unreadable_png(path, outcome.reason.c_str());
             }

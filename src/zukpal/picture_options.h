@@ -33,6 +33,6 @@ bool write_picture(const command_line& line, const remap_inputs& inputs, int lev
 // Whether the PNG file read from `file`, opened as `path`, was decoded, as
 // `outcome` says; prints why not (a failed read, a damaged file, a picture
 // too large).
-bool png_was_read(const char* path, std::FILE* file, const png_outcome& outcome);
+bool png_was_read(const char* path, const png_outcome& outcome);
 
 }  // namespace zuk

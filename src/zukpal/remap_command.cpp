@@ -27,7 +27,8 @@ int remap_command(const command_line& line) {
     }
     // The walk's lines are remap's product, as they are zukremap's; the
     // walks that fill the palette and find the lumps' widths say only faults.
-    console_progress progress;
+    console_progress progress(console_progress::lines::walk_and_faults,
+                              console_progress::reasons::shown);
     console_progress other_walks = walk_progress(line);
     remap_inputs inputs;
     const char* archive = line.operands[0].c_str();

@@ -7,6 +7,7 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "io/checked_calls.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
 
@@ -19,15 +20,12 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 // For report and list the console is the product: lines it could not take
 // are a failure, said on standard error.
 int console_delivered(int status) {
-    std::FILE* out = console();
-    if (std::fflush(out) == 0 && std::ferror(out) == 0) return status;
-    say::cannot_write_standard_output();
+    if (flush_text(console())) return status;
+    say::cannot_write_standard_output(failed_now(io_call::console).error);
     return exit_failure;
 }
 
-}  // namespace
-
-int run_zukpal(int argc, char** argv) {
+int run_zukpal_command(int argc, char** argv) {
     if (argc == 2 && is_help(argv[1])) {
         say_zukpal_usage();
         return exit_success;
@@ -37,26 +35,28 @@ int run_zukpal(int argc, char** argv) {
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);
-    if (command != nullptr && argc == 3 && is_help(argv[2])) {
-        std::fputs(command_help_text(*command).c_str(), console());
-        return exit_success;
-    }
     command_line line;
-    switch (parse_command_line(argc, argv, command == nullptr ? nullptr : &command->form, line)) {
-        case parse_result::ok:
-            break;
-        case parse_result::unknown_command:
-            say::unknown_command(argv[1]);
-            say_zukpal_usage();
-            return exit_failure;
-        case parse_result::usage:
-            say_zukpal_usage();
-            return exit_failure;
+    const parse_result parsed = parse_command_line(
+        argc, argv, command == nullptr ? nullptr : &command->form, command_names(), line);
+    if (parsed.fault != parse_fault::none)
+        return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
+    if (line.help) {
+        write_text(console(), command_help_text(*command).c_str());
+        return exit_success;
     }
     set_console_quiet(line.quiet);
     const int status = command->console_is_the_product ? console_delivered(command->run(line))
                                                        : command->run(line);
     set_console_quiet(false);
+    return status;
+}
+
+}  // namespace
+
+int run_zukpal(int argc, char** argv) {
+    set_backslash_x_escaped(true);
+    const int status = run_zukpal_command(argc, argv);
+    set_backslash_x_escaped(false);
     return status;
 }
 

@@ -31,6 +31,30 @@ TEST(Console, EveryByteThatSteersATerminalIsEscaped) {
               "\\x1b]0;PWNED\\x07\\x9b2J");
 }
 
+// zukpal's console shows a backslash before an x as \x5c, so that a name
+// holding the characters \x1b cannot pass for one holding the byte; any
+// other backslash, as in a Windows path, stays as it is, and zukremap's
+// console keeps them all.
+TEST(Console, ABackslashBeforeAnXIsEscapedForZukpal) {
+    const struct {
+        const char* text;
+        const char* zukpal;
+        const char* zukremap;
+    } cases[] = {
+        {"a\x1b.zuk", "a\\x1b.zuk", "a\\x1b.zuk"},
+        {"a\\x1b.zuk", "a\\x5cx1b.zuk", "a\\x1b.zuk"},
+        {"C:\\art\\hero.png", "C:\\art\\hero.png", "C:\\art\\hero.png"},
+        {"\\\\x\\", "\\\\x5cx\\", "\\\\x\\"},
+        {"x\\X", "x\\X", "x\\X"},
+    };
+    for (const auto& c : cases) {
+        set_backslash_x_escaped(true);
+        EXPECT_EQ(escaped_text(c.text), c.zukpal) << c.text;
+        set_backslash_x_escaped(false);
+        EXPECT_EQ(escaped_text(c.text), c.zukremap) << c.text;
+    }
+}
+
 TEST(Console, IntoAFileANameIsShownAsItIs) {
     const testing::console_capture capture;
     const std::string name = "\x1b[31m\x9f\xc3\xa9";

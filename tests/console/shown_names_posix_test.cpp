@@ -225,7 +225,22 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
          true},
 
         // zukpal's command line and options.
-        {{"ERROR: unknown command "}, [&](const std::string& e) { return std::vector{e}; }},
+        {{"ERROR: unknown command "},
+         [&](const std::string& e) { return std::vector{e}; },
+         false,
+         2},
+        {{"ERROR: unknown option --"},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"list", game, "--" + e};
+         },
+         false,
+         2},
+        {{"ERROR: extra operand "},
+         [&](const std::string& e) {
+             return std::vector<std::string>{"list", game, e};
+         },
+         false,
+         2},
         {{"ERROR: --keep: '"},
          [&](const std::string& e) {
              return std::vector<std::string>{"report", game, mas, "--keep", e};
@@ -288,7 +303,8 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
          },
          false,
          0},
-        {{"a colour count of "},
+        // Such bytes in a palette's lines make it no text, of no text kind.
+        {{"not a palette file of a known kind"},
          [&](const std::string& e) {
              return std::vector<std::string>{
                  "import", file(e, testing::text("JASC-PAL\n0100\n" + e + "\n")), out};

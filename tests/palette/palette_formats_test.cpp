@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "archive_builder.h"
 
@@ -166,8 +174,148 @@ TEST(PaletteFormats, ContentTellsAKindBeforeLength) {
     EXPECT_EQ(recognised_kind(bytes(772, 0))->kind, palette_kind::act);
     EXPECT_EQ(recognised_kind(bytes(771, 0)), nullptr);
     EXPECT_EQ(usage_names(),
-              "GIMP, JASC-PAL, Adobe colour table (ACT), Lospec HEX, Paint.NET, PNG, raw "
-              "768-byte RGB or MAS");
+              "GIMP, JASC-PAL, Adobe ACT, Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS");
+}
+
+// A palette block, an ACT file or raw RGB whose first bytes are those a text
+// kind begins with is still that binary kind: a text kind is only ever
+// recognised in a file that is text.
+TEST(PaletteFormats, ABinaryFileIsOfNoTextKindWhateverItBeginsWith) {
+    const palette p = testing::distinct_palette();
+    for (const std::string start : {"GIMP Pa", "JASC-PA", ";Paint.", "; a not", "\xEF\xBB\xBF;abc",
+                                    "0400fc\n", "#0400fc", "FF0400f", "\n\n0400f"}) {
+        bytes block = testing::palette_block_data(p);
+        std::copy(start.begin(), start.end(), block.begin());
+        bytes raw = rgb_bytes(p, 256);
+        std::copy(start.begin(), start.end(), raw.begin());
+        bytes act = raw;
+        act.insert(act.end(), {0x01, 0x00, 0xFF, 0xFF});
+        palette raw_colours = p;
+        for (std::size_t i = 0; i < start.size(); ++i) {
+            auto& c = raw_colours[i / 3];
+            (i % 3 == 0   ? c.red
+             : i % 3 == 1 ? c.green
+                          : c.blue) =
+                static_cast<std::uint8_t>(static_cast<unsigned char>(start[i]) >> 2);
+        }
+        for (const auto& [data, kind, colours] :
+             {std::tuple(block, palette_kind::mas, p),
+              std::tuple(raw, palette_kind::raw_rgb, raw_colours),
+              std::tuple(act, palette_kind::act, raw_colours)}) {
+            const import_result result = import_palette(data);
+            const palette_kind_row* recognised = recognised_kind(data);
+            EXPECT_STREQ(recognised ? recognised->name : "no kind", row_of(kind).name)
+                << "'" << start << "' at the start of " << data.size() << " bytes";
+            EXPECT_EQ(result.fault, import_fault::none) << start << ", " << data.size();
+            EXPECT_TRUE(result.colours == colours) << start << ", " << data.size();
+        }
+    }
+}
+
+// Text is UTF-8 or Latin-1 without control bytes but tab, CR and LF; C1
+// controls are control bytes in either.
+TEST(PaletteFormats, ATextKindIsRecognisedOnlyInText) {
+    const struct {
+        const char* name;  // of the colour, in a GIMP palette's line
+        bool text;
+    } cases[] = {
+        {"Caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xA8", true},  // UTF-8: two and more bytes
+        {"Caf\xE9", true},                                    // Latin-1
+        {"tab\tand\r", true},
+        {"\x1B[31m", false},
+        {"nul\0", false},
+        {"del\x7F", false},
+        {"\xC2\x9B", false},  // U+009B, a C1 control in UTF-8
+        {"\x9B", false},      // the same alone
+        {"\xE2\x80", false},  // a sequence cut short, its last byte a C1 control
+    };
+    for (const auto& c : cases) {
+        const bytes data =
+            text(std::string("GIMP Palette\n1 2 3 ") +
+                 std::string(c.name, std::strlen(c.name) + (c.name[3] == '\0')) + "\n");
+        const import_result result = import_palette(data);
+        EXPECT_EQ(result.fault, c.text ? import_fault::none : import_fault::unknown_format)
+            << c.name;
+    }
+}
+
+// What a hex palette pasted or saved by hand holds: '#', any line end, a
+// byte-order mark, blank lines and comments. The first colour line's digits
+// tell HEX from Paint.NET.
+TEST(PaletteFormats, HexPalettesTakeWhatIsPasted) {
+    const struct {
+        const char* what;
+        std::string text;
+        palette_kind kind;
+    } cases[] = {
+        {"#RRGGBB", "#0400fc\n#08ff00\n", palette_kind::hex},
+        {"some with #", "0400fc\n#08ff00", palette_kind::hex},
+        {"CR line ends", "0400fc\r08ff00\r", palette_kind::hex},
+        {"CR LF line ends", "0400fc\r\n08ff00\r\n", palette_kind::hex},
+        {"a byte-order mark", "\xEF\xBB\xBF#0400fc\n08FF00\n", palette_kind::hex},
+        {"blank lines", "\n\n  \n0400fc\n\n\t\n08ff00\n\n", palette_kind::hex},
+        {"comments, then RRGGBB", "; made by hand\n0400fc\n08ff00\n", palette_kind::hex},
+        {"AARRGGBB", "ff0400fc\nFF08ff00\n", palette_kind::paint_net},
+        {"comments, then AARRGGBB", ";paint.net\r;\rff0400fc\r\rFF08ff00", palette_kind::paint_net},
+    };
+    for (const auto& c : cases) {
+        const import_result result = import_palette(text(c.text));
+        EXPECT_EQ(result.fault, import_fault::none) << c.what << ", line " << result.line;
+        EXPECT_EQ(result.kind, c.kind) << c.what;
+        EXPECT_EQ(result.count, 2) << c.what;
+        EXPECT_EQ(result.colours[0], (colour{1, 0, 63})) << c.what;
+        EXPECT_EQ(result.colours[1], (colour{2, 63, 0})) << c.what;
+    }
+    // A line of the other kind's digits, or a '#' before eight, is no colour of the kind.
+    for (const auto& [data, line] :
+         {std::pair("0400fc\nff08ff00\n", 2), std::pair("ff0400fc\r\n#08ff00", 2),
+          std::pair("0400fc\n\r\n#ff08ff00\n", 3)}) {
+        const import_result result = import_palette(text(data));
+        EXPECT_EQ(result.fault, import_fault::bad_hex_colour) << data;
+        EXPECT_EQ(result.line, line) << data;
+    }
+}
+
+// The documents' lists of the kinds, each after the words "the palette
+// kinds" in a comment, up to a blank line, a request of the man page or a
+// tag of the page: each names every kind as the usage text does.
+TEST(PaletteFormats, EveryListOfTheKindsInTheDocumentsNamesEveryKind) {
+    const struct {
+        const char* document;
+        std::size_t lists;
+    } documents[] = {{"docs/manual.md", 3}, {"man/zukpal.1.in", 1}, {"web/index.html", 1}};
+    for (const auto& d : documents) {
+        std::ifstream file(std::string(ZUK_SOURCE_DIR) + "/" + d.document, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        constexpr std::string_view marker = "the palette kinds";
+        std::size_t lists = 0;
+        for (std::size_t at = text.find(marker); at != std::string::npos;
+             at = text.find(marker, at + 1)) {
+            ++lists;
+            // The list, from the marker on, its lines joined by single spaces.
+            std::string list;
+            std::size_t from = at + marker.size();
+            for (bool first = true;; first = false) {
+                const std::size_t end = std::min(text.find('\n', from), text.size());
+                const std::string_view line = std::string_view(text).substr(from, end - from);
+                const std::size_t word = line.find_first_not_of(' ');
+                if (!first &&
+                    (word == std::string_view::npos || line[word] == '.' || line[word] == '<')) {
+                    break;
+                }
+                std::istringstream words{std::string(line)};
+                for (std::string w; words >> w;) list += w + ' ';
+                if (end == text.size()) break;
+                from = end + 1;
+            }
+            for (const palette_kind_row& row : palette_kinds())
+                EXPECT_NE(list.find(row.usage_name), std::string::npos)
+                    << d.document << ", list " << lists << " leaves out " << row.usage_name << ":\n"
+                    << list;
+        }
+        EXPECT_EQ(lists, d.lists) << d.document;
+    }
 }
 
 TEST(PaletteFormats, ExportWidensByBitReplicationAndImportGivesItBack) {

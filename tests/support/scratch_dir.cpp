@@ -11,6 +11,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <string_view>
 
 #ifdef _WIN32
 #include <io.h>
@@ -41,6 +42,11 @@ const std::string& pngcheck() {
 #endif
     }();
     return path;
+}
+
+std::size_t hash_of(const bytes& data) {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 }  // namespace
@@ -78,9 +84,7 @@ void scratch_dir::check_pngs() const {
             !std::equal(std::begin(signature), std::end(signature), now.begin())) {
             continue;
         }
-        const auto known = seen_.find(name);
-        if (known != seen_.end() && known->second == now) continue;
-        seen_[name] = std::move(now);
+        if (!seen_[name].insert(hash_of(now)).second) continue;
         fresh.push_back(name);
     }
     check_with_pngcheck(fresh);
@@ -127,7 +131,7 @@ std::string scratch_dir::write(const std::string& name, const bytes& data) const
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(data.data()),
               static_cast<std::streamsize>(data.size()));
-    seen_[file] = data;
+    seen_[file].insert(hash_of(data));
     return file;
 }
 

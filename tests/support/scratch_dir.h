@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,14 @@ class scratch_dir {
     std::string path(const std::string& name) const;
     std::string write(const std::string& name, const bytes& data) const;
 
-    // Runs pngcheck on the PNG files that are new or changed since it last looked.
+    // Runs pngcheck on the PNG files whose bytes it has not seen under their
+    // names: neither checked already nor written by the test.
     void check_pngs() const;
 
   private:
     std::filesystem::path root_;
-    mutable std::map<std::string, bytes>
-        seen_;  // by path: what the test wrote, or what was checked
+    // By path, the hashes of what the test wrote there and of what was checked.
+    mutable std::map<std::string, std::set<std::size_t>> seen_;
 };
 
 // check_pngs() of every scratch directory there is now.

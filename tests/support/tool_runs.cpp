@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
 #include "memory_files.h"
@@ -9,6 +10,8 @@
 #include "zukremap/zukremap.h"
 
 namespace zuk::testing {
+
+std::string because(int error) { return std::string(": ") + std::strerror(error); }
 
 console_capture::console_capture() : stream_(anonymous_file()) {
     if (stream_ == nullptr) std::abort();

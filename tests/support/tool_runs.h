@@ -2,11 +2,23 @@
 // captured.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace zuk::testing {
+
+// ": REASON", the system's words for `error` as zukpal ends the message
+// of a call that failed so.
+std::string because(int error);
+// What opening a folder as a file fails with: POSIX opens it and fails its
+// first read (EISDIR); Windows will not open it (EACCES).
+#ifdef _WIN32
+inline constexpr int folder_error = EACCES;
+#else
+inline constexpr int folder_error = EISDIR;
+#endif
 
 // Collects what the tools print while it lives.
 class console_capture {

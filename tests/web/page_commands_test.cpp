@@ -9,6 +9,7 @@
 
 #include "archive_builder.h"
 #include "archive_cases.h"
+#include "console/exit_status.h"
 #include "palette/ciede2000.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
@@ -546,7 +547,7 @@ TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
              {"page-report", archive, reversed, answer, "--at", hero},
          }) {
         const testing::run_result shown = page(usage);
-        EXPECT_EQ(shown.status, -1) << usage[0];
+        EXPECT_EQ(shown.status, exit_usage) << usage[0];
         EXPECT_NE(shown.console.find("usage: zukpal"), std::string::npos) << shown.console;
     }
 }

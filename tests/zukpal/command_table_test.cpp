@@ -48,7 +48,7 @@ std::vector<synopsis_form> table_forms() {
             if (line.starts_with("zukpal ")) {
                 forms.push_back({std::string(command.form.name), {}, {}});
                 std::istringstream words(line.substr(7 + command.form.name.size()));
-                for (std::string word; words >> word && word[0] != '[';)
+                for (std::string word; words >> word && word[0] != '[' && word[0] != '-';)
                     forms.back().operands.push_back(lower(word));
             }
             for (const std::string& option : options_named(line))
@@ -84,7 +84,10 @@ std::vector<synopsis_form> man_forms() {
         if (line.starts_with(".RB")) in_operands = false;
         if (in_operands) {
             std::istringstream words(line.substr(line.find(' ') + 1));
-            for (std::string word; words >> word;) forms.back().operands.push_back(word);
+            for (std::string word; in_operands && words >> word;) {
+                in_operands = word[0] != '-';
+                if (in_operands) forms.back().operands.push_back(word);
+            }
         }
         for (const std::string& option : options_named(line)) forms.back().options.insert(option);
     }
@@ -102,27 +105,32 @@ TEST(CommandTable, TheManPagesSynopsisIsTheTables) {
     }
 }
 
-// What a command's synopsis names is what its command line takes.
-TEST(CommandTable, EachSynopsisNamesTheOptionsItsCommandTakes) {
+// What a command's synopsis names is what its command line takes: its
+// operands, and the options of its row, each with its line in the usage.
+TEST(CommandTable, EachSynopsisNamesTheOperandsAndOptionsItsCommandTakes) {
+    std::set<std::string> first_forms;
+    for (const synopsis_form& form : table_forms()) {
+        if (!first_forms.insert(form.command).second) continue;
+        const zukpal_command& command = *find_command(form.command);
+        std::vector<std::string> operands;
+        for (const std::string_view name : operand_names(command.form, false))
+            operands.push_back(lower(std::string(name)));
+        EXPECT_EQ(form.operands, operands) << form.command;
+    }
     for (const zukpal_command& command : zukpal_commands()) {
-        EXPECT_EQ(options_named(std::string(command.synopsis)),
-                  options_named(std::string(command.form.options)))
-            << command.form.name;
-        for (const std::string& option : options_named(std::string(command.form.options))) {
-            const bool helped = option == "--png" || [&] {
-                for (const option_help& help : zukpal_options())
-                    if (help.name == option) return true;
-                return false;
-            }();
-            EXPECT_TRUE(helped) << option << " has no line in the usage text";
+        std::set<std::string> taken;
+        for (const option_row& row : option_rows()) {
+            if (command.form.options.has(row.id)) taken.insert(std::string(row.name));
         }
+        EXPECT_EQ(options_named(std::string(command.synopsis)), taken) << command.form.name;
     }
 }
 
 TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
     const std::string every_command =
         "  -q, --quiet     print nothing but errors\n"
-        "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n";
+        "  -v, --verbose   also print the lines of the walks over the archive, as remap does\n"
+        "  -h, --help      print this help\n";
     const auto list = run_zukpal({"list", "--help"});
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.console,
@@ -151,10 +159,14 @@ TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
     EXPECT_NE(report.console.find("\n  --summary       report: print the summary alone"),
               std::string::npos);
     EXPECT_EQ(report.console.find("--heat"), std::string::npos) << report.console;
-    // --help among other words is no call for help.
+    // --help among other words is a call for help all the same, and `--` ends the options.
     const auto mixed = run_zukpal({"list", "game.zuk", "--help"});
-    EXPECT_EQ(mixed.status, -1);
-    EXPECT_EQ(mixed.console, usage_text());
+    EXPECT_EQ(mixed.status, 0);
+    EXPECT_EQ(mixed.console, list.console);
+    const auto operand = run_zukpal({"list", "--", "--help"});
+    EXPECT_EQ(operand.status, -1);
+    EXPECT_TRUE(operand.console.starts_with("ERROR: couldn't open input file --help"))
+        << operand.console;
 }
 
 }  // namespace

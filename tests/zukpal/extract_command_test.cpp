@@ -161,25 +161,25 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
          "HERO.MXS: 6 x 4, width guessed\nERROR: input file " + archive + " and output file " +
              archive + " are the same file\n"},
         {{"extract", archive, "--all", archive},
-         "ERROR: couldn't make directory " + archive + "\n"},
+         "ERROR: couldn't make directory " + archive + testing::because(ENOTDIR) + "\n"},
         {{"extract", archive, "hero.mxs", png, "--png-level", "10"},
          "ERROR: --png-level: '10' is not a zlib level from 0 to 9\n"},
         {{"extract", archive, "hero.mxs", png, "--transparent", "-1"},
          "ERROR: --transparent: '-1' is not a colour index from 0 to 255\n"},
         {{"report", archive, archive, "--png", png, "--png-level", "x"},
          "ERROR: --png-level: 'x' is not a zlib level from 0 to 9\n"},
-        {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")}, {}},
-        {{"extract", archive, "--all"}, {}},
+        {{"extract", archive, "hero.mxs", png, "--all", dir.path("d")},
+         "ERROR: extra operands hero.mxs " + png + ": extract takes ARCHIVE LUMP OUT.png\n" +
+             synopsis_text(*find_command("extract"))},
+        {{"extract", archive, "--all"},
+         "ERROR: --all needs a DIR\n" + synopsis_text(*find_command("extract"))},
     };
     for (const auto& c : cases) {
         const bytes before = testing::read_file(archive);
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
-        if (c.console.empty()) {
-            EXPECT_TRUE(run.console.starts_with("usage: zukpal")) << run.console;
-        } else {
-            EXPECT_EQ(run.console, c.console);
-        }
+        const bool usage = run.console.find("usage: zukpal") != std::string::npos;
+        EXPECT_EQ(run.status, usage ? 2 : -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.console);
         EXPECT_EQ(testing::read_file(archive), before);
     }
     EXPECT_FALSE(testing::file_exists(png));
@@ -306,8 +306,9 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(),
-                                     &find_command("extract")->form, line),
-                  parse_result::ok);
+                                     &find_command("extract")->form, {}, line)
+                      .fault,
+                  parse_fault::none);
         testing::console_capture console;
         const int status = extract_command(line, processors);
         std::string text = console.text();

@@ -1,10 +1,13 @@
 // zukpal insert: new art onto the archive's palette and into a lump.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "archive_builder.h"
 #include "palette/index_list.h"
@@ -270,13 +273,20 @@ TEST_F(Insert, HostilePngFilesAreRefused) {
     const bytes no_idat = changed([](auto& chunks) {
         std::erase_if(chunks, [](const auto& c) { return c.type == "IDAT"; });
     });
+    const bytes bad_iend_crc = changed([&](auto& chunks) {
+        chunk(chunks, "IEND").keep_crc = true;
+        chunk(chunks, "IEND").crc = 0xAE426083;
+    });
     // Index 2 of a PLTE of two entries.
     const bytes past_plte = testing::png_file({2, 1, 8, 3, false, {1, 2}, {0, 0, 0, 9, 9, 9}, {}});
-    const struct {
-        const char* what;
+    const std::string too_large =
+        " pixels; the largest art taken is 16384 x 16384 and 268435456 pixels";
+    struct hostile_case {
+        std::string what;
         bytes file;
         std::string message;  // after the file's name
-    } cases[] = {
+    };
+    std::vector<hostile_case> cases = {
         {"a CRC that does not match", bad_crc,
          " is not a readable PNG image (invalid chunk checksum)"},
         {"an Adler-32 that does not match", bad_adler,
@@ -289,15 +299,27 @@ TEST_F(Insert, HostilePngFilesAreRefused) {
         {"no IDAT", no_idat, " is not a readable PNG image (invalid chunk position)"},
         {"cut short in the IDAT", bytes(good.begin(), good.end() - 20),
          " is not a readable PNG image (end of stream)"},
-        {"cut short before IEND", bytes(good.begin(), good.end() - 12),
-         " is not a readable PNG image (end of stream)"},
         {"16-bit grey of 23170 x 23170, 1 MB", testing::zero_bomb(23170, 23170, false),
          " is 23170 x 23170 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
         {"indices of 16384 x 16385, 0.26 MB", testing::zero_bomb(16384, 16385, true),
          " is 16384 x 16385 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
         {"32768 x 8192, 2^28 pixels", testing::zero_bomb(32768, 8192, true),
          " is 32768 x 8192 pixels; the largest art taken is 16384 x 16384 and 268435456 pixels"},
+        {"1 x 16385",
+         testing::png_file({1, 16385, 8, 0, false, std::vector<std::uint16_t>(16385), {}, {}}),
+         " is 1 x 16385" + too_large},
+        {"16385 x 1",
+         testing::png_file({16385, 1, 8, 0, false, std::vector<std::uint16_t>(16385), {}, {}}),
+         " is 16385 x 1" + too_large},
+        {"IEND's CRC that does not match", bad_iend_crc,
+         " is not a readable PNG image (invalid chunk checksum)"},
     };
+    // IEND cut at every length: its CRC, its type, its length.
+    for (std::size_t cut = 1; cut <= 12; ++cut) {
+        cases.push_back({"IEND cut by " + std::to_string(cut) + " bytes",
+                         bytes(good.begin(), good.end() - static_cast<long>(cut)),
+                         " is not a readable PNG image (end of stream)"});
+    }
     const std::string mas = dir.path("out.mas");
     for (const auto& c : cases) {
         const std::string png = dir.write("hostile.png", c.file);
@@ -323,6 +345,93 @@ TEST_F(Insert, HostilePngFilesAreRefused) {
     const std::string without = dir.write("without.png", good);
     ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", without, out}).status, 0);
     EXPECT_EQ(testing::read_file(out), expected);
+}
+
+// The ancillary chunks that a PNG file may carry, which nothing reads: 256
+// of them, each of 1 MiB of data stored and inflated, 8 MiB in all; one more
+// of any is refused, by insert and import alike. Bytes after IEND are not
+// read.
+TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
+    const bytes good =
+        testing::png_file({2, 2, 8, 2, false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {}, {}});
+    // The file with `chunks` put before its IDAT.
+    const auto with = [&](const std::vector<testing::png_chunk>& extra) {
+        std::vector<testing::png_chunk> chunks = testing::chunks_of(good);
+        chunks.insert(chunks.begin() + 1, extra.begin(), extra.end());
+        return testing::file_of(chunks);
+    };
+    // A tEXt chunk of `size` bytes of data: its keyword, a NUL and the text.
+    const auto text_chunk = [](std::size_t size) {
+        bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        data.resize(size, 'x');
+        return testing::png_chunk{"tEXt", data};
+    };
+    // A zTXt chunk whose data is `size` bytes once its text is inflated.
+    const auto compressed_text_chunk = [](std::size_t size) {
+        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};  // and the method
+        const bytes text(size - keyword.size(), 'x');
+        bytes deflated(compressBound(static_cast<uLong>(text.size())));
+        uLongf length = static_cast<uLongf>(deflated.size());
+        compress(deflated.data(), &length, text.data(), static_cast<uLong>(text.size()));
+        bytes data = keyword;
+        data.insert(data.end(), deflated.begin(), deflated.begin() + static_cast<long>(length));
+        return testing::png_chunk{"zTXt", data};
+    };
+    const auto many = [](std::size_t count, const testing::png_chunk& chunk) {
+        return std::vector<testing::png_chunk>(count, chunk);
+    };
+    const std::size_t mib = std::size_t{1} << 20;
+    std::vector<testing::png_chunk> eight_mib = many(8, text_chunk(mib));
+    bytes after_iend = good;
+    after_iend.insert(after_iend.end(), {'m', 'o', 'r', 'e', 0, 0, 0});
+    const struct {
+        const char* what;
+        bytes file;
+        const char* refused;  // why, or null when it is taken
+    } cases[] = {
+        {"256 text chunks", with(many(256, text_chunk(20))), nullptr},
+        {"257 text chunks", with(many(257, text_chunk(20))), "more than 256 ancillary chunks"},
+        {"257 chunks of a kind unknown", with(many(257, {"ruSt", {1, 2, 3}})),
+         "more than 256 ancillary chunks"},
+        {"1 MiB of text", with({text_chunk(mib)}), nullptr},
+        {"1 MiB + 1 of text", with({text_chunk(mib + 1)}), "an ancillary chunk of more than 1 MiB"},
+        {"1 MiB of text once inflated", with({compressed_text_chunk(mib)}), nullptr},
+        {"1 MiB + 1 of text once inflated", with({compressed_text_chunk(mib + 1)}),
+         "an ancillary chunk of more than 1 MiB once inflated"},
+        {"8 MiB of text", with(eight_mib), nullptr},
+        {"8 MiB and 1 byte of text", with([&] {
+             auto chunks = eight_mib;
+             chunks.push_back(text_chunk(9));
+             return chunks;
+         }()),
+         "more than 8 MiB of ancillary chunks"},
+        {"8 MiB of text, one of them inflated", with([&] {
+             auto chunks = many(7, text_chunk(mib));
+             chunks.push_back(compressed_text_chunk(mib));
+             chunks.push_back(text_chunk(9));
+             return chunks;
+         }()),
+         "more than 8 MiB of ancillary chunks"},
+        {"bytes after IEND", after_iend, nullptr},
+    };
+    const std::string mas = dir.path("out.mas");
+    for (const auto& c : cases) {
+        const std::string png = dir.write("chunks.png", c.file);
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"insert", archive, "hero.mxs", png, out},
+              std::vector<std::string>{"import", png, mas, "--force"}}) {
+            const auto run = run_zukpal(arguments);
+            if (c.refused == nullptr) {
+                EXPECT_EQ(run.status, 0) << c.what << ", " << arguments[0] << ": " << run.console;
+            } else {
+                EXPECT_EQ(run.status, -1) << c.what << ", " << arguments[0];
+                EXPECT_EQ(run.console,
+                          "ERROR: " + png + " is not a readable PNG image (" + c.refused + ")\n")
+                    << c.what << ", " << arguments[0];
+            }
+        }
+        std::filesystem::remove(out);
+    }
 }
 
 // Art of every colour type and bit depth, interlaced or not, inserted; the
@@ -433,16 +542,18 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
          "ERROR: '" + std::string(50, 'a') + ".mxs' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "", png, out}, "ERROR: '' is not a lump name of 1 to 49 characters\n"},
         {{"insert", archive, "hero.mxs", missing, out},
-         "ERROR: couldn't open PNG file " + missing + "\n"},
+         "ERROR: couldn't open PNG file " + missing + testing::because(ENOENT) + "\n"},
         {{"insert", archive, "hero.mxs", notes, out},
          "ERROR: " + notes + " is not a readable PNG image (invalid signature)\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         "ERROR: couldn't open PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't open PNG file " + dir.path("") + testing::because(testing::folder_error) +
+             "\n"},
 #else
         {{"insert", archive, "hero.mxs", dir.path(""), out},
-         "ERROR: couldn't read PNG file " + dir.path("") + "\n"},
+         "ERROR: couldn't read PNG file " + dir.path("") + testing::because(testing::folder_error) +
+             "\n"},
 #endif
         {{"insert", archive, "new.txt", png, out},
          "ERROR: no lump NEW.TXT in input file " + archive +

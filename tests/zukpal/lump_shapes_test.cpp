@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "archive_builder.h"
@@ -51,6 +52,13 @@ bytes sprite(int width, int height) {
     });
 }
 
+// Planks: runs of grey 25 rows long, a new shade every 3 pixels across,
+// with grain. What changes across a row goes on down it.
+bytes planks(int width, int height) {
+    return drawn(width, height,
+                 [&](int x, int y) { return 90 + grain(x / 3, y / 25, 60) + grain(x, y, 6); });
+}
+
 // A texture: smooth waves of grey, with grain.
 bytes texture(int width, int height) {
     return drawn(width, height, [&](int x, int y) {
@@ -58,6 +66,27 @@ bytes texture(int width, int height) {
             std::sin(x / 5.0 + std::cos(y / 9.0) * 2) + std::cos(y / 6.0 + x / 17.0);
         return 120 + static_cast<int>(30 * waves) + grain(x, y, 4);
     });
+}
+
+// Bricks: a joint every 32 pixels across and down, the rows of bricks
+// offset by half a brick, on a texture. It repeats across within its width.
+bytes bricks(int width, int height) {
+    const bytes stone = texture(width, height);
+    return drawn(width, height, [&](int x, int y) {
+        const bool joint = x % 32 < 2 || (y + (x / 32) * 16) % 32 < 2;
+        return joint ? 30 : stone[static_cast<std::size_t>(y * width + x)];
+    });
+}
+
+// Scan lines: every other row of the art darker by `dark` greys, as on a
+// screen of the old days, so that the pixel two rows down matches better
+// than the one below.
+bytes scan_lined(bytes art, int width, int dark) {
+    for (std::size_t i = 0; i < art.size(); ++i) {
+        if (i / static_cast<std::size_t>(width) % 2 == 1)
+            art[i] = static_cast<unsigned char>(std::max(0, art[i] - dark));
+    }
+    return art;
 }
 
 TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
@@ -72,6 +101,13 @@ TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
         {"a sprite 24 x 40", sprite(24, 40), 24},
         {"a tile 32 x 32", texture(32, 32), 32},
         {"a texture 48 x 256", texture(48, 256), 48},
+        {"planks 80 x 60", planks(80, 60), 80},
+        {"a brick tile 64 x 64: its joints repeat across, but not its tint", bricks(64, 64), 64},
+        {"a scan-lined texture 80 x 60", scan_lined(texture(80, 60), 80, 32), 80},
+        {"scan-lined planks 80 x 60", scan_lined(planks(80, 60), 80, 32), 80},
+        {"scan-lined planks 96 x 100", scan_lined(planks(96, 100), 96, 48), 96},
+        {"a scan-lined landscape 160 x 100", scan_lined(landscape(160, 100), 160, 40), 160},
+        {"a scan-lined sprite 60 x 48, faint lines", scan_lined(sprite(60, 48), 60, 8), 60},
         {"a prime size: no width divides it", bytes(1009, 7), 64},
         {"one colour: every width alike, the squarest", bytes(2048, 7), 64},
         {"too small to have 4 rows of 4", bytes(12, 7), 4},

@@ -88,9 +88,8 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
               "reading mas 1543\nERROR: MAS file " + mas + " is too short\n");
     EXPECT_EQ(run(true, whole).run.console,
               "ERROR: " + mas +
-                  ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, "
-                  "ACT, PNG, raw RGB or "
-                  "MAS)\n");
+                  ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+                  "Paint.NET, PNG, raw 768-byte RGB or MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {

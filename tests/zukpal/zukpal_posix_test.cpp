@@ -78,7 +78,8 @@ TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("null")), 0);
     EXPECT_TRUE(is_device("null"));
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("full")), 255);
-    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") + "\n"))
+    EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") +
+                                    testing::because(ENOSPC) + "\n"))
         << console();
     EXPECT_TRUE(is_device("full"));
     const std::string archive = dir.write(
@@ -110,7 +111,8 @@ TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     for (const auto& c : cases) {
         const std::string output = dir.write(c.output, c.old);
         EXPECT_EQ(zukpal(c.command + " " + output, "ulimit -f 1;"), 255) << c.output;
-        EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + output + "\n"))
+        EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + output +
+                                        testing::because(EFBIG) + "\n"))
             << console();
         EXPECT_EQ(testing::read_file(output), c.old) << c.output;
         EXPECT_EQ(hidden_files(), std::vector<std::string>{}) << c.output;
@@ -161,7 +163,9 @@ TEST_F(ZukpalFiles, ReportAndListFailWhenTheConsoleFails) {
     for (const char* line :
          {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
         EXPECT_EQ(shell(line), 255) << line;
-        EXPECT_EQ(errors(), "ERROR: couldn't write standard output\n") << line;
+        EXPECT_EQ(errors(),
+                  "ERROR: couldn't write standard output" + testing::because(ENOSPC) + "\n")
+            << line;
     }
     // The other commands' lines only tell how they went: remap ends as zukremap does.
     EXPECT_EQ(shell("$P remap $D/game.zuk $D/new.mas $D/out.zuk >/dev/full"), 0);
@@ -250,7 +254,9 @@ TEST_F(ZukpalFiles, ARemapCutShortLeavesTheOldArchive) {
         << zukremap_lines;
     dir.write("out.zuk", old_archive);
     EXPECT_EQ(shell("ulimit -f 100; $P remap $D/game.zuk $D/new.mas $D/out.zuk"), 255);
-    EXPECT_EQ(console(), zukremap_lines);
+    // The same lines, zukpal's last with the system's reason.
+    EXPECT_EQ(console(),
+              zukremap_lines.substr(0, zukremap_lines.size() - 1) + testing::because(EFBIG) + "\n");
     EXPECT_EQ(testing::read_file(out), old_archive);
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
 }
@@ -437,8 +443,9 @@ TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
 }
 
 // Every command that reads a new palette recognises it as import does: a
-// file of no kind that import knows, such as /dev/zero or a MAS palette
-// file with bytes after its block, is refused with import's words.
+// file of no kind that import knows, such as a MAS palette file with bytes
+// after its block, or one larger than any palette file, such as /dev/zero,
+// is refused with import's words.
 TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     const std::string game = dir.write("game.zuk", testing::every_kind_archive());
     bytes long_mas = testing::reversed_palette_file();
@@ -447,10 +454,10 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
     const std::string png = dir.path("out.png");
     const std::string out = dir.path("out.zuk");
     for (const std::string& palette : {longer, std::string("/dev/zero")}) {
-        const std::string refusal = "ERROR: " + palette +
-                                    ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec "
-                                    "HEX, Paint.NET, ACT, PNG, raw RGB or "
-                                    "MAS)\n";
+        const std::string refusal =
+            "ERROR: " + palette +
+            (palette == longer ? ": not a palette file of a known kind (" + usage_names() + ")\n"
+                               : " holds more than 64 MiB; a palette file is at most 64 MiB\n");
         for (const std::vector<std::string>& arguments :
              {std::vector<std::string>{"import", palette, dir.path("out.mas")},
               std::vector<std::string>{"remap", game, palette, out},

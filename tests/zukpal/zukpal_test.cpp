@@ -47,32 +47,97 @@ TEST_F(Zukpal, VersionIsTheProjects) {
     EXPECT_EQ(run.console, "zukpal " ZUK_VERSION "\n");
 }
 
-TEST_F(Zukpal, UsageForHelpAndForAnythingElse) {
+TEST_F(Zukpal, UsageForHelpAndNoCommand) {
+    for (const auto& [arguments, status] :
+         {std::pair<std::vector<std::string>, int>{{"--help"}, 0}, {{"-h"}, 0}, {{}, 2}}) {
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, status) << ::testing::PrintToString(arguments);
+        EXPECT_EQ(run.console, usage_text) << ::testing::PrintToString(arguments);
+    }
+}
+
+// A command line that cannot be taken is named in one line, then the
+// command's usage (the list of commands for an unknown one); status 2.
+TEST_F(Zukpal, EachMistakeOfTheCommandLineIsNamedThenItsCommandsUsage) {
+    const std::string commands =
+        "commands:\n" + command_list_text() +
+        "zukpal --help shows every command's options; zukpal COMMAND --help one's\n";
+    const auto usage = [](const char* command) { return synopsis_text(*find_command(command)); };
     const struct {
         std::vector<std::string> arguments;
-        int status;
-        std::string before = "";
+        std::string console;
     } cases[] = {
-        {{"--help"}, 0},
-        {{"-h"}, 0},
-        {{}, -1},
-        {{"improt", "a", "b"}, -1, "ERROR: unknown command improt\n"},
-        {{"--list"}, -1, "ERROR: unknown command --list\n"},
-        {{"import", "a"}, -1},
-        {{"import", "a", "b", "c"}, -1},
-        {{"report", "a", "b", "--pgn", "c"}, -1},
-        {{"report", "a", "b", "--png"}, -1},
-        {{"report", "a", "b", "--png", "c", "--png", "d"}, -1},
-        {{"list", "a", "--force"}, -1},
-        {{"list"}, -1},
-        {{"list", "a", "-q", "-v"}, -1},
-        {{"import", "a", "b", "--summary"}, -1},
+        {{"improt", "a", "b"}, "ERROR: unknown command improt (did you mean import?)\n" + commands},
+        {{"repmap"}, "ERROR: unknown command repmap (did you mean remap?)\n" + commands},
+        {{"--list"}, "ERROR: unknown command --list (did you mean list?)\n" + commands},
+        {{"frobnicate"}, "ERROR: unknown command frobnicate\n" + commands},
+        {{"report", "a", "b", "--sumary"},
+         "ERROR: unknown option --sumary (did you mean --summary?)\n" + usage("report")},
+        {{"report", "a", "b", "--pgn", "c"},
+         "ERROR: unknown option --pgn (did you mean --png?)\n" + usage("report")},
+        {{"report", "a", "b", "--colours"}, "ERROR: unknown option --colours\n" + usage("report")},
+        {{"list", "a", "-x"}, "ERROR: unknown option -x\n" + usage("list")},
+        {{"list", "a", "--force"}, "ERROR: list does not take --force\n" + usage("list")},
+        {{"import", "a", "b", "--summary"},
+         "ERROR: import does not take --summary\n" + usage("import")},
+        {{"report", "a", "b", "--png"}, "ERROR: --png needs a FILE\n" + usage("report")},
+        {{"report", "a", "b", "--png", "--summary"},
+         "ERROR: --png needs a FILE\n" + usage("report")},
+        {{"remap", "a", "b", "c", "--keep"}, "ERROR: --keep needs a LIST\n" + usage("remap")},
+        {{"extract", "a", "--all"}, "ERROR: --all needs a DIR\n" + usage("extract")},
+        {{"remap", "a", "b", "c", "--transparent"},
+         "ERROR: --transparent needs an INDEX\n" + usage("remap")},
+        {{"report", "a", "b", "--png", "c", "--png", "d"},
+         "ERROR: --png is given twice\n" + usage("report")},
+        {{"remap", "a", "b", "c", "--force=yes"},
+         "ERROR: --force takes no value\n" + usage("remap")},
+        {{"list"}, "ERROR: list needs ARCHIVE\n" + usage("list")},
+        {{"import", "a"}, "ERROR: import needs OUT.mas\n" + usage("import")},
+        {{"remap", "a", "b"}, "ERROR: remap needs OUT.zuk\n" + usage("remap")},
+        {{"list", "a", "extra"},
+         "ERROR: extra operand extra: list takes ARCHIVE\n" + usage("list")},
+        {{"import", "a", "b", "c", "d"},
+         "ERROR: extra operands c d: import takes SOURCE OUT.mas\n" + usage("import")},
+        {{"remap", "a", "b", "c", "--dither", "50"},
+         "ERROR: extra operand 50: remap takes ARCHIVE NEWPALETTE OUT.zuk; --dither takes its "
+         "value only as --dither=50\n" +
+             usage("remap")},
+        {{"list", "a", "-q", "-v"}, "ERROR: -q and -v cannot go together\n" + usage("list")},
+        // The first mistake in the command line's order is the one named.
+        {{"report", "a", "--sumary", "--png"},
+         "ERROR: unknown option --sumary (did you mean --summary?)\n" + usage("report")},
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
-        EXPECT_EQ(run.console, c.before + usage_text) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, 2) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.console) << ::testing::PrintToString(c.arguments);
     }
+}
+
+// --opt=value is --opt value; `--` ends the options, and `-` is an operand.
+TEST_F(Zukpal, OptionsTakeTheirValueInTheirWordOrTheNext) {
+    const std::string archive =
+        dir.write("-dash.zuk", archive_builder()
+                                   .lump("p.mas", testing::palette_block_data(testing::grey_ramp()))
+                                   .lump("hero.mxs", bytes(16, 255))
+                                   .build());
+    const std::string palette = dir.write("new.gpl", text("GIMP Palette\n0 0 0\n255 255 255\n"));
+    const auto apart = run_zukpal({"report", archive, palette, "--keep", "255", "--summary"});
+    const auto joined = run_zukpal({"report", archive, palette, "--keep=255", "--summary"});
+    EXPECT_EQ(apart.status, 0) << apart.console;
+    EXPECT_EQ(joined.status, 0);
+    EXPECT_EQ(joined.console, apart.console);
+    EXPECT_NE(joined.console.find("kept old colours: 255"), std::string::npos) << joined.console;
+    // A value that begins with a dash, taken whole in its word.
+    const auto picture = run_zukpal({"report", archive, palette, "--png=" + dir.path("-p.png")});
+    EXPECT_EQ(picture.status, 0) << picture.console;
+    EXPECT_TRUE(std::filesystem::exists(dir.path("-p.png")));
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path(""));
+    const auto dashed = run_zukpal({"list", "--", "-dash.zuk"});
+    std::filesystem::current_path(was);
+    EXPECT_EQ(dashed.status, 0) << dashed.console;
+    EXPECT_NE(dashed.console.find("hero.mxs"), std::string::npos) << dashed.console;
 }
 
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
@@ -281,14 +346,19 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
          "ERROR: " + bad + " line 5: expected red, green and blue from 0 to 255\n"},
         {{"import", unknown, out},
          "ERROR: " + unknown +
-             ": not a palette file of a known kind (GIMP, JASC-PAL, Lospec HEX, Paint.NET, ACT, "
-             "PNG, raw RGB or MAS)\n"},
-        {{"import", missing, out}, "ERROR: couldn't open palette file " + missing + "\n"},
+             ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
+             "Paint.NET, PNG, raw 768-byte RGB or MAS)\n"},
+        {{"import", missing, out},
+         "ERROR: couldn't open palette file " + missing + testing::because(ENOENT) + "\n"},
 #ifdef _WIN32
         // Windows will not open a directory as a file; POSIX fails its first read.
-        {{"import", directory, out}, "ERROR: couldn't open palette file " + directory + "\n"},
+        {{"import", directory, out},
+         "ERROR: couldn't open palette file " + directory +
+             testing::because(testing::folder_error) + "\n"},
 #else
-        {{"import", directory, out}, "ERROR: couldn't read palette file " + directory + "\n"},
+        {{"import", directory, out},
+         "ERROR: couldn't read palette file " + directory +
+             testing::because(testing::folder_error) + "\n"},
 #endif
         {{"import", good, good},
          "imported 1 colour from " + good +
@@ -576,8 +646,9 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
     EXPECT_EQ(unwritable.status, -1);
-    EXPECT_TRUE(
-        unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere + "\n"));
+    EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere +
+                                             testing::because(ENOENT) + "\n"))
+        << unwritable.console;
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
     EXPECT_EQ(refused.status, -1);
@@ -753,7 +824,8 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
              " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
         {{"--shapes", dir.path("none.txt")},
          -1,
-         "ERROR: couldn't open shapes file " + dir.path("none.txt") + "\n"},
+         "ERROR: couldn't open shapes file " + dir.path("none.txt") + testing::because(ENOENT) +
+             "\n"},
         {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
         {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
         {{"--transparent", "256"},
@@ -837,7 +909,9 @@ TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
             const char* fault = palette == missing ? "open" : "read";
 #endif
             EXPECT_EQ(run.console,
-                      std::string("ERROR: couldn't ") + fault + " palette file " + palette + "\n")
+                      std::string("ERROR: couldn't ") + fault + " palette file " + palette +
+                          testing::because(palette == missing ? ENOENT : testing::folder_error) +
+                          "\n")
                 << command;
         }
     }
@@ -1041,7 +1115,8 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
         std::vector<std::string> arguments;
         std::string console;
     } faults[] = {
-        {{"report", missing, mas, "-q"}, "ERROR: couldn't open input file " + missing + "\n"},
+        {{"report", missing, mas, "-q"},
+         "ERROR: couldn't open input file " + missing + testing::because(ENOENT) + "\n"},
         {{"remap", "--quiet", archive, mas, archive},
          "ERROR: input file " + archive + " and output file " + archive + " are the same file\n"},
         {{"preview", archive, mas, "-q"},
@@ -1139,7 +1214,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
 
     const std::string missing = dir.path("missing.zuk");
     EXPECT_EQ(run_zukpal({"list", missing}).console,
-              "ERROR: couldn't open input file " + missing + "\n");
+              "ERROR: couldn't open input file " + missing + testing::because(ENOENT) + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, -1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");

@@ -11,6 +11,7 @@
 
 #include "archive_builder.h"
 #include "archive_cases.h"
+#include "palette/palette_formats.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "shell.h"
@@ -108,7 +109,8 @@ TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
     EXPECT_EQ(import.status, -1);
-    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full\n"))
+    EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full" +
+                                         testing::because(ENOSPC) + "\n"))
         << import.console;
 }
 
@@ -196,7 +198,8 @@ TEST_F(ZukremapProcess, LumpNamesCannotSteerATerminal) {
 }
 
 // Every text from outside that reaches a terminal is escaped as lump names
-// are: file names, and the lines of a palette file.
+// are: file names; and a palette file's lines cannot hold such bytes, since
+// a file that does is no text.
 TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
     const std::string steering = dir.path("\x1b]0;x\x07.mas");
     const std::string shown = dir.path("\\x1b]0;x\\x07.mas");
@@ -204,10 +207,19 @@ TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
               "ERROR: couldn't open MAS file " + shown + "\nstatus -1");
     const std::string jasc = dir.write("count.pal", testing::text("JASC-PAL\n0100\n\x1b[31m9\n"));
     EXPECT_EQ(on_a_terminal({"import", jasc, out}, false),
-              "ERROR: " + jasc + " line 3: a colour count of \\x1b[31m9, not 1 to 256\nstatus -1");
-    // Elsewhere the bytes are shown as they are.
-    EXPECT_EQ(testing::run_zukpal({"import", jasc, out}).console,
-              "ERROR: " + jasc + " line 3: a colour count of \x1b[31m9, not 1 to 256\n");
+              "ERROR: " + jasc + ": not a palette file of a known kind (" + usage_names() +
+                  ")\nstatus -1");
+    // A name that spells \x1b out is told from one that holds the byte on
+    // zukpal's console; zukremap's lines keep it as it is.
+    const std::string spelt = dir.path("\\x1b.mas");
+    EXPECT_EQ(
+        on_a_terminal({"import", steering, out}, false),
+        "ERROR: couldn't open palette file " + shown + testing::because(ENOENT) + "\nstatus -1");
+    EXPECT_EQ(on_a_terminal({"import", spelt, out}, false),
+              "ERROR: couldn't open palette file " + dir.path("\\x5cx1b.mas") +
+                  testing::because(ENOENT) + "\nstatus -1");
+    EXPECT_EQ(on_a_terminal({in, spelt, out}),
+              "ERROR: couldn't open MAS file " + spelt + "\nstatus -1");
 }
 
 // The real executable: the exit status as the shell sees it, and the same

@@ -7,15 +7,28 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) {
-    if (call_fails(io_call::open)) return nullptr;
-    return file_handle(std::fopen(path, "rb"));
+namespace {
+
+// Says why a call failed, where the caller asks.
+void say_why(io_failure* failure, io_call call) {
+    if (failure != nullptr) *failure = failed_now(call);
 }
 
-file_handle open_regular_input(const char* path, regular_open& result) {
+}  // namespace
+
+file_handle open_input(const char* path, io_failure* failure) {
+    file_handle file(call_fails(io_call::open) ? nullptr : std::fopen(path, "rb"));
+    if (!file) say_why(failure, io_call::open);
+    return file;
+}
+
+file_handle open_regular_input(const char* path, regular_open& result, io_failure* failure) {
     result = regular_open::cannot_open;
     const int fd = call_fails(io_call::open) ? -1 : open_without_waiting(path, result);
-    if (fd == -1) return nullptr;
+    if (fd == -1) {
+        if (result == regular_open::cannot_open) say_why(failure, io_call::open);
+        return nullptr;
+    }
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -24,6 +37,7 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     }
     file_handle file(fdopen(fd, "rb"));
     if (!file) {
+        say_why(failure, io_call::open);
         close(fd);
         result = regular_open::cannot_open;
         return nullptr;
@@ -32,12 +46,17 @@ file_handle open_regular_input(const char* path, regular_open& result) {
     return file;
 }
 
-file_handle read_again(std::FILE* file) {
-    if (call_fails(io_call::open)) return nullptr;
-    const int fd = duplicate_descriptor(fileno(file));
-    if (fd == -1) return nullptr;
+file_handle read_again(std::FILE* file, io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : duplicate_descriptor(fileno(file));
+    if (fd == -1) {
+        say_why(failure, io_call::open);
+        return nullptr;
+    }
     file_handle again(lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "rb") : nullptr);
-    if (!again) close(fd);
+    if (!again) {
+        say_why(failure, io_call::read);
+        close(fd);
+    }
     return again;
 }
 

@@ -134,6 +134,7 @@ output_place look_at_output(const char* path) {
         place.identity.device = static_cast<std::uint64_t>(info.st_dev);
         place.identity.file = static_cast<std::uint64_t>(info.st_ino);
     }
+    if (!place.file) place.failure = failed_now(io_call::open);
     if (!place.file && fd != -1) close(fd);
     // access() lets root write anything: a file with no write bit at all is
     // write-protected too, as its owner meant it.
@@ -143,14 +144,19 @@ output_place look_at_output(const char* path) {
 
 bool staged_output::open(output_place& place) {
     discard();
+    failure_ = {};
     target_ = place.target;
     directory_ = nullptr;
     replace_ = true;
     if (place.existing == existing_file::other) {
         const int fd =
             call_fails(io_call::open) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd == -1) return false;
+        if (fd == -1) {
+            failed(io_call::open);
+            return false;
+        }
         stream_ = stream_of(fd);
+        if (stream_ == nullptr) failed(io_call::open);
         return stream_ != nullptr;
     }
     struct stat old;
@@ -159,16 +165,23 @@ bool staged_output::open(output_place& place) {
         (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
     place.file.reset();
     const int fd = make_temporary(nullptr, temporary_template(target_), temporary_, removal_);
-    if (fd == -1) return false;
+    if (fd == -1) {
+        failed(io_call::open);
+        return false;
+    }
     take_mode(fd, replaces ? &old : nullptr);
     stream_ = stream_of(fd);
-    if (stream_ == nullptr) discard();
+    if (stream_ == nullptr) {
+        failed(io_call::open);
+        discard();
+    }
     return stream_ != nullptr;
 }
 
 bool staged_output::open_in(const output_directory& directory, const std::string& name,
                             bool replace) {
     discard();
+    failure_ = {};
     target_ = name;
     directory_ = &directory;
     replace_ = replace;
@@ -178,23 +191,29 @@ bool staged_output::open_in(const output_directory& directory, const std::string
                                   AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISREG(old.st_mode);
     const int fd = make_temporary(&directory, temporary_pattern(name), temporary_, removal_);
-    if (fd == -1) return false;
+    if (fd == -1) {
+        failed(io_call::open);
+        return false;
+    }
     take_mode(fd, replaces ? &old : nullptr);
     stream_ = stream_of(fd);
-    if (stream_ == nullptr) discard();
+    if (stream_ == nullptr) {
+        failed(io_call::open);
+        discard();
+    }
     return stream_ != nullptr;
 }
 
 bool staged_output::end_temporary(bool keep) {
     const cleanup_signals_held held;
+    const bool renaming = keep;
     if (keep) keep = !call_fails(io_call::rename);
-    if (directory_ != nullptr) {
-        if (keep) keep = directory_->rename_file(temporary_, target_, replace_);
-        if (!keep) directory_->remove_file(temporary_);
-    } else {
-        if (keep) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-        if (!keep) unlink(temporary_.c_str());
-    }
+    if (keep && directory_ != nullptr)
+        keep = directory_->rename_file(temporary_, target_, replace_);
+    if (keep && directory_ == nullptr) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (renaming && !keep) failed(io_call::rename);
+    if (!keep && directory_ != nullptr) directory_->remove_file(temporary_);
+    if (!keep && directory_ == nullptr) unlink(temporary_.c_str());
     forget_removal(removal_);
     removal_ = nullptr;
     temporary_.clear();

@@ -7,22 +7,37 @@
 
 namespace zuk {
 
-file_handle open_input(const char* path) {
-    if (call_fails(io_call::open)) return nullptr;
-    return file_handle(_wfopen(file_path(path).c_str(), L"rb"));
+namespace {
+
+// Says why a call failed, where the caller asks.
+void say_why(io_failure* failure, io_call call) {
+    if (failure != nullptr) *failure = failed_now(call);
 }
 
-file_handle read_again(std::FILE* file) {
-    if (call_fails(io_call::open)) return nullptr;
-    const int fd = _dup(_fileno(file));
-    if (fd == -1) return nullptr;
+}  // namespace
+
+file_handle open_input(const char* path, io_failure* failure) {
+    file_handle file(call_fails(io_call::open) ? nullptr : _wfopen(file_path(path).c_str(), L"rb"));
+    if (!file) say_why(failure, io_call::open);
+    return file;
+}
+
+file_handle read_again(std::FILE* file, io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : _dup(_fileno(file));
+    if (fd == -1) {
+        say_why(failure, io_call::open);
+        return nullptr;
+    }
     file_handle again(_lseeki64(fd, 0, SEEK_SET) == 0 ? _fdopen(fd, "rb") : nullptr);
-    if (!again) _close(fd);
+    if (!again) {
+        say_why(failure, io_call::read);
+        _close(fd);
+    }
     return again;
 }
 
-file_handle open_regular_input(const char* path, regular_open& result) {
-    file_handle file = open_input(path);
+file_handle open_regular_input(const char* path, regular_open& result, io_failure* failure) {
+    file_handle file = open_input(path, failure);
     if (!file) {
         // A folder cannot be opened as a file on Windows: it is there, and no regular file.
         const DWORD attributes = GetFileAttributesW(file_path(path).c_str());

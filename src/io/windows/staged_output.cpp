@@ -4,6 +4,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <string>
 
 #include "io/checked_calls.h"
@@ -12,6 +13,31 @@
 
 namespace zuk {
 namespace {
+
+// errno for what the system's last call failed with, for the message.
+void set_errno_from_last_error() {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            errno = ENOENT;
+            break;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            errno = EACCES;
+            break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            errno = ENOSPC;
+            break;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            errno = EEXIST;
+            break;
+        default:
+            errno = EIO;
+            break;
+    }
+}
 
 // The longest file name, in UTF-16 units: "." + the final name's first
 // units + "." + the process number and a count.
@@ -58,6 +84,8 @@ output_place look_at_output(const char* path) {
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
                       : INVALID_HANDLE_VALUE;
     if (file == INVALID_HANDLE_VALUE) {
+        if (readable) set_errno_from_last_error();
+        place.failure = failed_now(io_call::open);
         readable = false;
         file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -90,27 +118,41 @@ output_place look_at_output(const char* path) {
 
 bool staged_output::open(output_place& place) {
     discard();
+    failure_ = {};
     place.file.reset();
     target_ = place.target;
     directory_ = nullptr;
     replace_ = true;
     const std::wstring target = file_path(target_.c_str()).native();
     if (place.existing == existing_file::other) {
-        if (call_fails(io_call::open)) return false;
+        if (call_fails(io_call::open)) {
+            failed(io_call::open);
+            return false;
+        }
         const HANDLE device =
             CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (device == INVALID_HANDLE_VALUE) return false;
+        if (device == INVALID_HANDLE_VALUE) {
+            set_errno_from_last_error();
+            failed(io_call::open);
+            return false;
+        }
         stream_ = stream_of(device);
+        if (stream_ == nullptr) failed(io_call::open);
         return stream_ != nullptr;
     }
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::wstring name = temporary_name(target, attempt);
-        if (call_fails(io_call::open)) return false;
+        if (call_fails(io_call::open)) {
+            failed(io_call::open);
+            return false;
+        }
         const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                         nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             if (GetLastError() == ERROR_FILE_EXISTS) continue;
+            set_errno_from_last_error();
+            failed(io_call::open);
             return false;
         }
         temporary_ = name;
@@ -125,6 +167,7 @@ bool staged_output::open(output_place& place) {
 bool staged_output::open_in(const output_directory& directory, const std::string& name,
                             bool replace) {
     discard();
+    failure_ = {};
     target_ = name;
     directory_ = &directory;
     replace_ = replace;
@@ -132,10 +175,15 @@ bool staged_output::open_in(const output_directory& directory, const std::string
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary =
             name_of(std::filesystem::path(temporary_name(wide_name, attempt)));
-        if (call_fails(io_call::open)) return false;
+        if (call_fails(io_call::open)) {
+            failed(io_call::open);
+            return false;
+        }
         const std::intptr_t file = directory.make_file(temporary);
         if (file == -1) {
             if (directory.look(temporary).kind != entry_kind::none) continue;
+            set_errno_from_last_error();
+            failed(io_call::open);
             return false;
         }
         // The signal handler finds it by its whole path.
@@ -149,10 +197,18 @@ bool staged_output::open_in(const output_directory& directory, const std::string
 }
 
 bool staged_output::end_temporary(bool keep) {
+    const bool renaming = keep;
     if (keep) keep = !call_fails(io_call::rename);
+    if (renaming && !keep) failed(io_call::rename);
     if (directory_ != nullptr) {
         const std::string temporary = name_of(temporary_.filename());
-        if (keep) keep = directory_->rename_file(temporary, target_, replace_);
+        if (keep) {
+            keep = directory_->rename_file(temporary, target_, replace_);
+            if (!keep) {
+                set_errno_from_last_error();
+                failed(io_call::rename);
+            }
+        }
         if (!keep) directory_->remove_file(temporary);
         forget_removal(removal_);
         removal_ = nullptr;
@@ -169,6 +225,10 @@ bool staged_output::end_temporary(bool keep) {
         }
         keep = MoveFileExW(temporary_.c_str(), target.c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!keep) {
+            set_errno_from_last_error();
+            failed(io_call::rename);
+        }
     }
     if (!keep) DeleteFileW(temporary_.c_str());
     forget_removal(removal_);
