@@ -16,6 +16,7 @@ namespace zuk {
 
 int page_report(const command_line& line);
 int page_index(const command_line& line);
+int page_extract_zip(const command_line& line);
 // The page's commands that read lumps at the offsets of their headers (`at`,
 // from --at), or, page-lump and page-art with none, the lump --lump names.
 int page_lumps(const command_line& line, std::span<const std::uint64_t> at);

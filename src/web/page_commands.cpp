@@ -26,11 +26,13 @@ constexpr command_form page_forms[] = {
     {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
     {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
     {"page-index", "ARCHIVE OUT.json OUT.bin", option_set{}},
+    {"page-extract-zip", "ARCHIVE OUT.zip",
+     option_set{id::width, id::shapes, id::transparent, id::png_level}},
     {"page-lumps", "ARCHIVE OUT.json OUT.rgba", option_set{id::width, id::shapes, id::transparent}},
-    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba",
+    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
                 id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_lumps}},
-    {"page-art", "ARCHIVE OUT.json OUT.rgba",
+    {"page-art", "ARCHIVE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
 };
 
@@ -83,6 +85,7 @@ int run_page(int argc, char** argv) {
     }
     if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-index") return page_index(line);
+    if (line.command == "page-extract-zip") return page_extract_zip(line);
     if (line.command == "page-lumps") return page_lumps(line, at);
     return page_lump(line, line.command == "page-lump", at);
 }

@@ -12,6 +12,7 @@
 #include "io/block_pass.h"
 #include "io/input_position.h"
 #include "palette/bestfit.h"
+#include "palette/ciede2000.h"
 #include "palette/remap_report.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
@@ -25,6 +26,14 @@
 
 namespace zuk {
 namespace {
+
+// Three 8-bit components as "#rrggbb".
+std::string hex_text_8(const std::uint8_t* c) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex = "#";
+    for (int i = 0; i < 3; ++i) hex += {digits[c[i] >> 4], digits[c[i] & 15]};
+    return hex;
+}
 
 // The longest side of a lump's thumbnail.
 constexpr std::uint32_t thumbnail_side = 64;
@@ -124,6 +133,26 @@ bool sample_page_lumps(const archive_source& archive, const command_line& line,
     return sample_lumps_at(archive, at, request, samples, progress);
 }
 
+// The heat image's colours for its legend: {"caption", "ticks": [...],
+// "stops": [[dE00, "#rrggbb"], ...], "beyond": "#rrggbb"}, the stops a
+// tenth of a tick apart, as the preview's own legend draws its bar.
+void heat_legend(json_text& json) {
+    json.key("heat").begin_object().key("caption").string(heat_caption);
+    json.key("ticks").begin_array();
+    for (const double tick : heat_ticks) json.number(tick, 1);
+    json.end_array().key("stops").begin_array();
+    for (std::size_t k = 0; k + 1 < heat_ticks.size(); ++k) {
+        for (int step = 0; step < 10 || (k + 2 == heat_ticks.size() && step == 10); ++step) {
+            const double de00 = heat_ticks[k] + step * (heat_ticks[k + 1] - heat_ticks[k]) / 10;
+            std::uint8_t c[3];
+            heat_colour(de00, c);
+            json.begin_array().number(de00, 2).string(hex_text_8(c)).end_array();
+        }
+    }
+    const std::uint8_t* beyond = heat_beyond;
+    json.end_array().key("beyond").string(hex_text_8(beyond)).end_object();
+}
+
 }  // namespace
 
 // {"shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
@@ -215,10 +244,31 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
     if (!new_palette) image.mean_de00.reset();
     say_shape(image);
 
+    // Each pixel's old index, and with a new palette its new one, as the
+    // remap writes it; and the dE00 of each pair of them that the pixels hold.
+    std::vector<std::uint8_t> indices(image.indices.begin(), image.indices.end());
+    std::vector<bool> paired(palette_colours * palette_colours);
     json_text json;
     json.begin_object();
     lump_fields(json, image, samples.lumps.front());
     if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
+    if (new_palette) {
+        json.key("dithered").boolean(!image.dithered.empty()).key("pairs").begin_array();
+        for (std::size_t i = 0; i < image.indices.size(); ++i) {
+            const unsigned char old_index = image.indices[i];
+            const unsigned char new_index =
+                image.dithered.empty() ? static_cast<unsigned char>(table[old_index] & 0xFF)
+                                       : image.dithered[i];
+            indices.push_back(new_index);
+            if (paired[old_index * palette_colours + new_index]) continue;
+            paired[old_index * palette_colours + new_index] = true;
+            json.begin_array().number(old_index).number(new_index);
+            json.number(colour_difference(old_colours[old_index], new_colours[new_index]), 2);
+            json.end_array();
+        }
+        json.end_array();
+        heat_legend(json);
+    }
     json.end_object();
     // Before, and with a new palette after and the heat of each pixel's dE00.
     std::vector<std::uint8_t> pixels;
@@ -229,7 +279,8 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
                     image.indices.size());
     }
     return write_answer(line.operands[answers], json.text()) &&
-                   write_answer(line.operands[answers + 1], pixels)
+                   write_answer(line.operands[answers + 1], pixels) &&
+                   write_answer(line.operands[answers + 2], indices)
                ? exit_success
                : exit_failure;
 }

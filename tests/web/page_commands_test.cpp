@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "archive_builder.h"
@@ -109,6 +111,7 @@ class PageCommands : public ::testing::Test {
     std::string answer = dir.path("answer.json");
     std::string pixels = dir.path("answer.rgba");
     std::string records = dir.path("answer.bin");
+    std::string indices = dir.path("answer.idx");
 
     static bytes ramp(std::size_t count, int step) {
         bytes data(count);
@@ -382,11 +385,13 @@ TEST_F(PageCommands, NamesGoBackByteForByte) {
     const json& latin = lumps["shown"][3];
     EXPECT_EQ(latin["name"], "CAF\xc3\xa9.MXS");  // 0xE9 as é
     EXPECT_EQ(latin["bytes"], "434146e92e4d5853");
-    EXPECT_EQ(page({"page-art", archive, answer, pixels, "--lump", "CAF\xe9.MXS"}).status, 0);
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, indices, "--lump", "CAF\xe9.MXS"}).status,
+              0);
     const json by_name = answered();
     EXPECT_EQ(by_name["indexBytes"], 9);
     // The lump read at its offset is the lump of its name.
-    EXPECT_EQ(page({"page-art", archive, answer, pixels, "--at", offsets_of(listed, 3, 1)}).status,
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, indices, "--at", offsets_of(listed, 3, 1)})
+                  .status,
               0);
     EXPECT_EQ(answered(), by_name);
 }
@@ -394,8 +399,8 @@ TEST_F(PageCommands, NamesGoBackByteForByte) {
 TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
     // HERO.MXS at 5 wide: indices 0, 5, ... 155, six rows and two pixels; 10 is transparent.
     const testing::run_result shown =
-        page({"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "5",
-              "--transparent", "10"});
+        page({"page-lump", archive, reversed, answer, pixels, indices, "--lump", "hero.mxs",
+              "--width", "5", "--transparent", "10"});
     ASSERT_EQ(shown.status, 0) << shown.console;
     EXPECT_EQ(shown.console, "HERO.MXS: 5 x 7, width given\n");
     const json lump = answered();
@@ -428,11 +433,53 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
             EXPECT_EQ(got[3], 255);
         }
     }
-    // Before a new palette is chosen: the pixels before only.
+    // Each pixel's old index, then its new one, as the remap writes it (the
+    // transparent index as it was), and the dE00 of each pair once.
+    const bytes written = testing::read_file(indices);
+    ASSERT_EQ(written.size(), 2u * 32);
+    const std::set<std::pair<int, int>> pairs_held = [&] {
+        std::set<std::pair<int, int>> held;
+        for (const json& pair : lump["pairs"]) {
+            const int o = pair[0];
+            const int n = pair[1];
+            EXPECT_TRUE(held.emplace(o, n).second) << o << " " << n;
+            EXPECT_NEAR(pair[2].get<double>(),
+                        colour_difference(old_colours[static_cast<std::size_t>(o)],
+                                          new_colours[static_cast<std::size_t>(n)]),
+                        0.005);
+        }
+        return held;
+    }();
+    for (std::size_t p = 0; p < 32; ++p) {
+        const int old_index = static_cast<int>(p * 5);
+        const int new_index = old_index == 10 ? 10 : 255 - old_index;
+        EXPECT_EQ(written[p], old_index);
+        EXPECT_EQ(written[32 + p], new_index) << p;
+        EXPECT_TRUE(pairs_held.contains({old_index, new_index})) << p;
+    }
+    EXPECT_EQ(pairs_held.size(), 32u);
+    EXPECT_EQ(lump["dithered"], false);
+    // The heat's legend: its colours are the heat image's.
+    const json& heat = lump["heat"];
+    EXPECT_EQ(heat["ticks"], json::parse("[0.0, 2.3, 5.0, 10.0, 20.0]"));
+    EXPECT_EQ(heat["stops"].size(), 41u);
+    for (const json& stop : heat["stops"]) {
+        std::uint8_t c[3];
+        heat_colour(stop[0].get<double>(), c);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c[0], c[1], c[2]);
+        EXPECT_EQ(stop[1], hex) << stop[0];
+    }
+    EXPECT_EQ(heat["beyond"], "#ffffff");
+    EXPECT_EQ(heat["caption"], heat_caption);
+    // Before a new palette is chosen: the pixels and their indices before only.
     ASSERT_EQ(
-        page({"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--width", "5"}).status,
+        page({"page-art", archive, answer, pixels, indices, "--lump", "hero.mxs", "--width", "5"})
+            .status,
         0);
     EXPECT_EQ(testing::read_file(pixels).size(), 5u * 7 * 4);
+    EXPECT_EQ(testing::read_file(indices).size(), 32u);
+    EXPECT_FALSE(answered().contains("pairs"));
 }
 
 TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
@@ -451,8 +498,8 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
     for (const std::vector<std::string>& dither : {std::vector<std::string>{}, {"--dither=60"}}) {
         std::vector<std::string> remap = {"remap",   tiles, sixteen,  remapped,
                                           "--width", "16",  "--force"};
-        std::vector<std::string> shown = {"page-lump", tiles,      sixteen,   answer, pixels,
-                                          "--lump",    "GREY.TIL", "--width", "16"};
+        std::vector<std::string> shown = {"page-lump", tiles,    sixteen,    answer,    pixels,
+                                          indices,     "--lump", "GREY.TIL", "--width", "16"};
         remap.insert(remap.end(), dither.begin(), dither.end());
         shown.insert(shown.end(), dither.begin(), dither.end());
         ASSERT_EQ(testing::run_zukpal(remap).status, 0);
@@ -488,11 +535,12 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
         {{"page-report", damaged, reversed, answer}, {"report", damaged, reversed}},
         {{"page-report", archive, reversed, answer, "--keep", "300"},
          {"report", archive, reversed, "--keep", "300"}},
-        {{"page-lump", archive, reversed, answer, pixels, "--lump", "sky.mxs"},
+        {{"page-lump", archive, reversed, answer, pixels, indices, "--lump", "sky.mxs"},
          {"preview", archive, reversed, "--png", png, "--lump", "sky.mxs"}},
-        {{"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "0"},
+        {{"page-lump", archive, reversed, answer, pixels, indices, "--lump", "hero.mxs", "--width",
+          "0"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--width", "0"}},
-        {{"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--transparent", "x"},
+        {{"page-art", archive, answer, pixels, indices, "--lump", "hero.mxs", "--transparent", "x"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--transparent", "x"}},
     };
     for (const auto& c : cases) {
@@ -505,7 +553,8 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
         EXPECT_FALSE(testing::file_exists(answer));
     }
     // A lump is drawn once it is read: a fault after it is the report's to find.
-    EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, "--lump", "hero.mxs"}).status,
+    EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, indices, "--lump", "hero.mxs"})
+                  .status,
               0);
     // An archive with no colour-index lump has an empty index.
     const std::string palettes = dir.write(
@@ -526,7 +575,7 @@ TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
         // The first lump, readme.txt, holds no indices; one past the end holds nothing.
         {{"page-lumps", archive, answer, pixels, "--at", hero + ",0"},
          "ERROR: no colour-index lump at offset 0 of input file " + archive + "\n"},
-        {{"page-art", archive, answer, pixels, "--at", "100000"},
+        {{"page-art", archive, answer, pixels, indices, "--at", "100000"},
          "ERROR: no colour-index lump at offset 100000 of input file " + archive + "\n"},
         {{"page-lumps", archive, answer, pixels, "--at", hero + ",,1"},
          "ERROR: --at '" + hero + ",,1' is not a list of offsets, such as 0,1580\n"},
@@ -542,8 +591,9 @@ TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
     // offset.
     for (const std::vector<std::string>& usage : {
              std::vector<std::string>{"page-lumps", archive, answer, pixels},
-             {"page-lump", archive, reversed, answer, pixels, "--at", hero, "--lump", "hero.mxs"},
-             {"page-art", archive, answer, pixels, "--at", hero + "," + hero},
+             {"page-lump", archive, reversed, answer, pixels, indices, "--at", hero, "--lump",
+              "hero.mxs"},
+             {"page-art", archive, answer, pixels, indices, "--at", hero + "," + hero},
              {"page-report", archive, reversed, answer, "--at", hero},
          }) {
         const testing::run_result shown = page(usage);
