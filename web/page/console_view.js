@@ -9,10 +9,11 @@ export const note = (lines) => ({ console: { lines, omitted: 0, errors: [] } });
 
 let consoleShown = '';
 
-// Lines that name the page's own output devices are left out.
+// Lines that name the page's own output devices, or the folder that a .zip
+// is made of, are left out.
 export function showConsole(answer, failed) {
   const box = $('console');
-  const lines = answer.console.lines.filter((line) => !line.startsWith('wrote /out/'));
+  const lines = answer.console.lines.filter((line) => !line.startsWith('wrote /out/') && !line.startsWith('wrote /zip/'));
   // The same lines again (a refresh that changed nothing zukpal says) are left as they are.
   const shown = JSON.stringify([lines, answer.console.omitted, answer.console.errors, failed]);
   if (shown === consoleShown) return;

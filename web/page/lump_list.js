@@ -5,6 +5,7 @@ import { $ } from './dom.js';
 import { takeDrops } from './files.js';
 import { changed, changedSoon } from './refresh.js';
 import { findLumps } from './lump_index.js';
+import { bytesText } from './words.js';
 
 // How many lumps a page of the list holds: as many as a preview sheet.
 export const lumpsAPage = 64;
@@ -78,7 +79,6 @@ function thumbnail(lump, pixels, at) {
   return canvas;
 }
 
-export const bytesText = (n) => n.toLocaleString('en') + (n === 1 ? ' byte' : ' bytes');
 
 function factsText(lump) {
   return lump.kind + ', ' + bytesText(lump.size) + ', ' + lump.width + ' × ' + lump.rows +

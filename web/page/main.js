@@ -11,17 +11,19 @@
 import { $, announce } from './dom.js';
 import { holdFiles, startWorker } from './worker_link.js';
 import { chosen } from './files.js';
-import { paletteFile } from './new_palette.js';
-import { forgetSettings, loadSettings, saveSettings } from './settings.js';
+import { edited, paletteFile } from './new_palette.js';
+import { forgetSettings, loadSettings, optionState, saveSettings, setOptionState } from './settings.js';
 import { activity, changed, changedSoon, setSteps, settle } from './refresh.js';
 import { note, showConsole } from './console_view.js';
 import { lumps, wireLumpList } from './lump_list.js';
-import { buildReport } from './report_view.js';
-import { buildEditor, editEntry, wireEditor } from './palette_editor.js';
-import { setScale, showCompare, showScale, wirePreview } from './preview_view.js';
+import { buildReport, pickOld, usesOfNew } from './report_view.js';
+import { buildEditor, editEntry, showEditor, wireEditor } from './palette_editor.js';
+import { setScale, showCompare, showScale, wireCanvas } from './canvas_view.js';
+import { picking, wirePixelTools } from './pixel_tools.js';
+import { keepHistory, remember, wireHistory } from './history.js';
 import { usePasted, wireDrop } from './choosing.js';
-import { stepOf } from './steps.js';
-import { extract, insert, picture, remap } from './writes.js';
+import { paletteFiles, stepOf } from './steps.js';
+import { exportPalette, extract, extractAll, insert, picture, remap, withdrawStaleWrites } from './writes.js';
 
 globalThis.zukPageStarted = true;
 
@@ -33,18 +35,56 @@ function forget() {
   changed('lumps', 'report', 'preview', 'palette');
 }
 
+// A state for undo: the options, the new palette chosen and its edits.
+function state() {
+  return { options: optionState(), palette: chosen.palette, base: edited.base, colours: edited.colours };
+}
+
+function sameState(a, b) {
+  return a.palette === b.palette && JSON.stringify([a.options, a.colours]) === JSON.stringify([b.options, b.colours]);
+}
+
+function restore(was) {
+  setOptionState(was.options);
+  const newFile = was.palette !== chosen.palette;
+  chosen.palette = was.palette;
+  if (newFile) $('palette-chosen').textContent = was.palette ? was.palette.name : 'Drop it here or choose it.';
+  edited.base = was.base;
+  edited.colours = was.colours;
+  edited.file = null;
+  showScale();
+  showEditor();
+  changed('lumps', 'report', 'preview', 'palette');
+}
+
+// The report's text folds away on a narrow screen, the grids and the canvas first.
+function foldReportText() {
+  const wide = matchMedia('(min-width: 60rem)');
+  const fold = () => { $('report-text').open = wide.matches; };
+  fold();
+  wide.addEventListener('change', fold);
+}
+
 async function start() {
   setSteps(stepOf);
   holdFiles(() => [chosen.archive, chosen.palette, paletteFile()]);
-  activity.afterChange = saveSettings;
+  activity.afterChange = () => {
+    saveSettings();
+    withdrawStaleWrites();
+    remember();
+  };
+  // A download goes as soon as a field it was made of changes, before the refresh that follows.
+  for (const kind of ['input', 'change']) document.addEventListener(kind, withdrawStaleWrites, true);
   loadSettings();
   showScale();
+  foldReportText();
   wireDrop('archive');
   wireDrop('palette');
   // With --fill the palette's downloads are the filled palette, which these change too.
   const andPalette = () => ($('fill').checked ? ['palette'] : []);
   for (const id of ['keep', 'targets', 'free']) $(id).addEventListener('input', () => changedSoon('report', 'preview', ...andPalette()));
   $('dither-percent').addEventListener('input', () => changedSoon('report', 'preview'));
+  $('dither-method').addEventListener('change', () => changed('report', 'preview'));
   $('distance').addEventListener('change', () => changed('report', 'preview', ...andPalette()));
   $('fill').addEventListener('change', () => changed('report', 'preview', 'palette'));
   $('dither').addEventListener('change', () => changed('report', 'preview'));
@@ -58,6 +98,10 @@ async function start() {
   $('paste-use').addEventListener('click', usePasted);
   wireLumpList();
   $('extract').addEventListener('click', extract);
+  $('extract-all').addEventListener('click', extractAll);
+  $('export-palette').addEventListener('click', () => exportPalette(paletteFiles.mas));
+  // The kinds beyond the MAS and GIMP palettes, which the downloads hold already, as zukpal writes them.
+  $('export-palette').closest('.exports').hidden = $('export-kind').options.length <= 2;
   lumps.dropped = insert;
   $('insert-file').addEventListener('change', () => {
     if (lumps.lump) insert(lumps.lump, $('insert-file').files[0]);
@@ -65,10 +109,13 @@ async function start() {
   });
   $('make-report-picture').addEventListener('click', () => picture('report'));
   $('make-preview-picture').addEventListener('click', () => picture('preview'));
-  wirePreview();
+  wireCanvas(picking);
+  wirePixelTools(pickOld, editEntry);
   wireEditor();
+  wireHistory();
   buildReport(editEntry);
-  buildEditor();
+  buildEditor(usesOfNew);
+  keepHistory(state, restore, sameState);
   try {
     await startWorker();
   } catch (error) {
@@ -78,7 +125,7 @@ async function start() {
     return;
   }
   settle();
-  if (chosen.archive || chosen.palette) changed('lumps', 'palette', 'report', 'preview');
+  if (chosen.archive || chosen.palette) changed('index', 'palette', 'report', 'preview');
 }
 
 start();

@@ -25,6 +25,8 @@ export function setSteps(functions) {
 }
 
 export function changed(...names) {
+  // A file that failed to be written is no longer the last word.
+  activity.failed.delete('write');
   for (const name of names) {
     versions[name]++;
     dirty.add(name);

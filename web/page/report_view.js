@@ -1,10 +1,10 @@
 // The report: the old colours, what each becomes and how far it moves, as
 // 16 x 16 grids; the figures of the colour pointed at; zukpal report's
 // summary and table, sortable by any column.
-import { $, announce } from './dom.js';
+import { $, alarm, announce } from './dom.js';
 import { buildGrid } from './grid.js';
 import { inkOn } from './colour.js';
-import { hex2, listText } from './words.js';
+import { hex2, listText, parseList } from './words.js';
 import { changed } from './refresh.js';
 
 // The answer of page-report, and how its table is sorted.
@@ -16,35 +16,70 @@ let pickNew = () => {};  // what a click on a new colour does but take it out
 
 // The grids and the table are built once, before the first report; a
 // click on a new colour goes to `onNew` (the palette editor).
+// What a plain click does, for a touch screen that has no Shift: keep, or
+// take out of the targets.
+const clickMode = () => ($('click-target').checked ? 'target' : 'keep');
+
 export function buildReport(onNew) {
   pickNew = onNew;
-  grids.old = buildGrid('old-grid', (index) => toggleKeep(index), (i) => 'old colour ' + i, point);
+  grids.old = buildGrid('old-grid', (index, event) => {
+    if (event.shiftKey || clickMode() === 'target') takeOutOfTargets(index);
+    else toggleKeep(index);
+  }, (i) => 'old colour ' + i, point);
   grids.new = buildGrid('new-grid', (index, event) => {
-    if (event.shiftKey || event.altKey) takeOutOfTargets(index);
+    if (event.shiftKey || event.altKey || clickMode() === 'target') takeOutOfTargets(index);
     else if (shown.report) pickNew(shown.report.rows[index].new);
   }, (i) => 'what old colour ' + i + ' becomes', point);
   grids.de = buildGrid('de-grid', () => {}, (i) => 'how far old colour ' + i + ' moves', point);
   reportTable();
 }
 
+// The list in a field as it now stands, typed or clicked: `all` when it
+// is empty; null, said, when zukpal would not take it.
+function listInField(id, all) {
+  const text = $(id).value.trim();
+  if (text === '') return all;
+  const indices = parseList(text);
+  if (!indices) alarm('--' + id + ' ' + text + ' is not a list of indices such as 0-15,255: mend it first.');
+  return indices;
+}
+
 function toggleKeep(index) {
-  if (!shown.report) return;
-  const keep = new Set(shown.report.keep);
+  const keep = listInField('keep', new Set());
+  if (!keep) return;
   if (keep.has(index)) keep.delete(index); else keep.add(index);
   $('keep').value = listText(keep);
   announce(keep.has(index) ? 'Old colour ' + index + ' is kept.' : 'Old colour ' + index + ' is no longer kept.');
-  changed('report', 'preview');
+  changed('report', 'preview', ...withFill());
 }
 
 function takeOutOfTargets(oldIndex) {
   if (!shown.report) return;
   const entry = shown.report.rows[oldIndex].new;
-  const targets = new Set(shown.report.targets);
+  const targets = listInField('targets', new Set(Array.from({ length: 256 }, (_, i) => i)));
+  if (!targets) return;
   targets.delete(entry);
   if (targets.size === 0) return;
   $('targets').value = listText(targets);
   announce('New colour ' + entry + ' is taken out of the targets.');
-  changed('report', 'preview');
+  changed('report', 'preview', ...withFill());
+}
+
+// With --fill the palette's downloads are the filled palette, which the lists change too.
+const withFill = () => ($('fill').checked ? ['palette'] : []);
+
+// Each new entry's uses in the art: the uses of the old colours that become it.
+export function usesOfNew() {
+  const uses = new Array(256).fill(0);
+  if (shown.report) for (const row of shown.report.rows) uses[row.new] += row.uses;
+  return uses;
+}
+
+// An old colour picked on the canvas: its cell, and its figures.
+export function pickOld(index) {
+  if (!shown.report) return;
+  grids.old[index].focus();
+  point(index);
 }
 
 // The figures of an old colour, as its row of the report gives them.
@@ -89,8 +124,9 @@ export function showReport(report) {
   $('summary').textContent = report.summary.text;
   const largest = Math.max(report.summary.largestUsedDe00, 1);
   const count = report.palette.count;
+  const worst = new Set(report.summary.worst);
   report.rows.forEach((row, i) => {
-    const state = row.oldHex + row.newHex + row.new + row.kept + row.uses + row.de00 + count + largest;
+    const state = row.oldHex + row.newHex + row.new + row.kept + row.uses + row.de00 + count + largest + worst.has(i);
     if (shownCells[i] === state) return;
     shownCells[i] = state;
     const labels = cellLabel(row, count);
@@ -98,12 +134,14 @@ export function showReport(report) {
     old.style.backgroundColor = row.oldHex;
     old.classList.toggle('kept', row.kept);
     old.classList.toggle('unused', row.uses === 0);
-    old.setAttribute('aria-label', labels.old);
+    old.classList.toggle('worst', worst.has(i));
+    old.setAttribute('aria-label', labels.old + (worst.has(i) ? ', among the worst matched' : ''));
     const becomes = grids.new[i];
     becomes.style.backgroundColor = row.newHex;
     becomes.style.color = inkOn(row.newHex);
     becomes.textContent = hex2(row.new);
     becomes.classList.toggle('padding', row.new >= count);
+    becomes.classList.toggle('worst', worst.has(i));
     becomes.setAttribute('aria-label', labels.new);
     const far = grids.de[i];
     const shade = Math.round(255 * (1 - Math.min(row.de00 / largest, 1)));
@@ -111,6 +149,7 @@ export function showReport(report) {
     far.style.backgroundColor = row.kept ? '#ffffff' : grey;
     far.classList.toggle('unused', row.uses === 0);
     far.classList.toggle('kept', row.kept);
+    far.classList.toggle('worst', worst.has(i));
     far.setAttribute('aria-label', labels.de);
   });
   showTable(report);

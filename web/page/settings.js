@@ -12,7 +12,15 @@ export function option(name, id) {
 export function remapOptions() {
   return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--transparent', 'transparent'),
     ...option('--distance', 'distance'), ...($('fill').checked ? ['--fill'] : []), ...option('--free', 'free'),
-    ...($('dither').checked ? ['--dither=' + ($('dither-percent').value.trim() || '75')] : [])];
+    ...ditherOptions()];
+}
+
+// --dither at its strength for the diffusion; a method of its own otherwise.
+function ditherOptions() {
+  if (!$('dither').checked) return [];
+  const method = $('dither-method').value;
+  if (method === 'diffusion') return ['--dither=' + ($('dither-percent').value.trim() || '75')];
+  return ['--dither-method', method];
 }
 
 // --width, once for each word of the field: "64", "HERO.MXS=32 SKY.PAL=320".
@@ -30,9 +38,21 @@ export function scaleOptions() {
 }
 
 const settingsKey = 'zukpal-page-settings';
-const settingFields = ['keep', 'targets', 'distance', 'free', 'dither-percent', 'width', 'scale', 'transparent', 'compare',
+const optionFields = ['keep', 'targets', 'distance', 'free', 'dither-method', 'dither-percent', 'width', 'scale', 'transparent',
   'insert-transparent'];
+const settingFields = [...optionFields, 'compare'];
 const settingChecks = ['fill', 'dither', 'insert-dither'];
+
+// The options as they stand, for undo: each field's value or check.
+export function optionState() {
+  return Object.fromEntries([...optionFields.map((id) => [id, $(id).value]), ...settingChecks.map((id) => [id, $(id).checked])]);
+}
+
+export function setOptionState(state) {
+  for (const [id, value] of Object.entries(state)) {
+    if (typeof value === 'boolean') $(id).checked = value; else $(id).value = value;
+  }
+}
 
 export function saveSettings() {
   const settings = {};
@@ -69,5 +89,6 @@ export function forgetSettings() {
   $('scale').value = '0';
   $('compare').value = '50';
   $('dither-percent').value = '75';
+  $('dither-method').value = 'diffusion';
   for (const id of settingChecks) $(id).checked = false;
 }

@@ -1,9 +1,9 @@
 // The steps of a refresh, each a run of the page's commands in the worker
 // (web/page_commands) or of zukpal's own, and what the page shows of it.
 import { $, announce } from './dom.js';
-import { zukpal } from './worker_link.js';
+import { keyOf, zukpal } from './worker_link.js';
 import { chosen, fileNames, mounted, refusal } from './files.js';
-import { edited, paletteFile } from './new_palette.js';
+import { colours, edited, paletteFile } from './new_palette.js';
 import { drawingOptions, option, remapOptions } from './settings.js';
 import { alsoStale, showProgress, stepBegins, stepFailed, stepSaid } from './refresh.js';
 import { offer, offerRemap, withdraw } from './downloads.js';
@@ -12,7 +12,8 @@ import { countsBlob, entriesAsked, hideLumps, lumpName, lumps, pickLump, showLum
 import { findLumps, loadIndex, lumpDetails, scoreLumps } from './lump_index.js';
 import { hideReport, showReport, shown } from './report_view.js';
 import { hideEditor, showEditor } from './palette_editor.js';
-import { showPreview } from './preview_view.js';
+import { showPreview } from './canvas_view.js';
+import { takeLump } from './pixel_tools.js';
 import { stem } from './words.js';
 
 // Where the archive's counts are mounted: no file the user chose has a
@@ -20,6 +21,18 @@ import { stem } from './words.js';
 const countsName = 'page/counts';
 
 const json = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
+
+// The files of the last report; the archive and the lump of the last
+// preview drawn.
+let reported = { archive: null, palette: null };
+let drawn = '';
+
+// A report or a preview that shows the last options zukpal took, not those
+// of the fields, which it refused.
+function markStale(what, stale) {
+  $(what + '-box').classList.toggle('stale', stale);
+  $(what + '-stale').hidden = !stale;
+}
 
 // The offsets and options of the page of lumps drawn last; whether a
 // report changed the lumps' mean dE00 since the list was sorted.
@@ -31,6 +44,9 @@ function transparentIndex() {
   const text = $('transparent').value.trim();
   return /^\d+$/.test(text) && Number(text) < 256 ? Number(text) : -1;
 }
+
+// The MAS palette the downloads hold, which the other kinds are exported from.
+export const paletteFiles = { mas: null };
 
 export const stepOf = {
   // The archive's index, its own palette, its counts: one walk over it.
@@ -136,6 +152,7 @@ export const stepOf = {
     const file = paletteFile();
     if (!file) {
       withdraw('download-mas', 'download-gpl');
+      paletteFiles.mas = null;
       stepSaid('palette', null);
       return;
     }
@@ -155,6 +172,7 @@ export const stepOf = {
       return;
     }
     offer('download-mas', imported.outputs['/out/' + mas], mas, 'the palette as');
+    paletteFiles.mas = { name: mas, blob: imported.outputs['/out/' + mas] };
     const exported = await zukpal({ files: { [mas]: imported.outputs['/out/' + mas] }, argv: ['export', mas, '/out/' + gpl], outputs: { ['/out/' + gpl]: 'blob' } });
     if (!current()) return;
     if (exported.status !== 0) {
@@ -193,13 +211,22 @@ export const stepOf = {
     if (!current()) return;
     offerRemap(answer.status === 0);
     if (answer.status !== 0) {
-      hideReport();
-      hideEditor();
+      // The same files with an option or an edit zukpal refuses: the last
+      // report stays, marked out of date, and the editor with it, so that
+      // the edit can be taken back.
+      if (shown.report && reported.archive === chosen.archive && reported.palette === chosen.palette) {
+        markStale('report', true);
+      } else {
+        hideReport();
+        hideEditor();
+      }
       stepFailed('report', answer);
       return;
     }
+    reported = { archive: chosen.archive, palette: chosen.palette };
+    markStale('report', false);
     const report = json(answer.outputs['/out/report.json']);
-    if (edited.edits.size === 0) edited.base = report.palette;
+    if (!edited.colours) edited.base = report.palette;
     alsoStale('scores');
     showReport(report);
     showEditor();
@@ -217,22 +244,29 @@ export const stepOf = {
       $('preview-box').hidden = true;
       return;
     }
-    const palette = shown.report ? paletteFile() : null;
+    const palette = paletteFile();
     const names = fileNames(palette);
     // The lump read at its offset alone, where the index has it.
     const at = ['--at', String(lumps.lump.offset)];
+    const outputs = ['/out/lump.json', '/out/lump.rgba', '/out/lump.idx'];
     const argv = palette
-      ? ['page-lump', names.archive, names.palette, '/out/lump.json', '/out/lump.rgba', ...at, ...drawingOptions(), ...remapOptions()]
-      : ['page-art', names.archive, '/out/lump.json', '/out/lump.rgba', ...at, ...drawingOptions(),
-        ...option('--transparent', 'transparent')];
-    const answer = await zukpal({ files: mounted(palette), argv, outputs: { '/out/lump.json': 'bytes', '/out/lump.rgba': 'bytes' },
+      ? ['page-lump', names.archive, names.palette, ...outputs, ...at, ...drawingOptions(), ...remapOptions()]
+      : ['page-art', names.archive, ...outputs, ...at, ...drawingOptions(), ...option('--transparent', 'transparent')];
+    const answer = await zukpal({ files: mounted(palette), argv, outputs: Object.fromEntries(outputs.map((path) => [path, 'bytes'])),
       watch: names.archive, total: chosen.archive.size }, showProgress('Reading ' + names.archive));
     if (!current()) return;
+    const drawing = JSON.stringify([keyOf(chosen.archive), lumps.lump.offset]);
     if (answer.status !== 0) {
-      $('preview-box').hidden = true;
+      // The lump drawn last stays, out of date, while an option is at fault.
+      if (drawn === drawing) markStale('preview', true);
+      else $('preview-box').hidden = true;
       stepFailed('preview', answer);
       return;
     }
-    showPreview(json(answer.outputs['/out/lump.json']), new Uint8ClampedArray(answer.outputs['/out/lump.rgba']), palette !== null);
+    drawn = drawing;
+    markStale('preview', false);
+    const lump = json(answer.outputs['/out/lump.json']);
+    takeLump(lump, lumps.facts ? lumps.facts.palette : null, palette && shown.report && edited.base ? colours() : null);
+    showPreview(lump, new Uint8ClampedArray(answer.outputs['/out/lump.rgba']), new Uint8Array(answer.outputs['/out/lump.idx']), palette !== null);
   },
 };

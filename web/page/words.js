@@ -19,6 +19,26 @@ export function listText(indices) {
   return parts.join(',');
 }
 
+// A list of indices as zukpal reads it, such as "0-15,255": the indices, or
+// null when it is not one.
+export function parseList(text) {
+  const indices = new Set();
+  for (const part of text.split(',')) {
+    const ends = /^(\d{1,3})(?:-(\d{1,3}))?$/.exec(part);
+    if (!ends) return null;
+    const low = Number(ends[1]);
+    const high = ends[2] === undefined ? low : Number(ends[2]);
+    if (high > 255 || low > high) return null;
+    for (let i = low; i <= high; ++i) indices.add(i);
+  }
+  return indices;
+}
+
+// A count of bytes as the page says it: "1 byte", "1,024 bytes".
+export function bytesText(n) {
+  return n.toLocaleString('en') + (n === 1 ? ' byte' : ' bytes');
+}
+
 // A command line as a shell would take it, for the user to copy. A word
 // that is no string ({bytes}, a lump's name byte for byte) shows as `shown`
 // says.

@@ -57,7 +57,7 @@ export function workerStarted() {
 // is read from the disk once.
 const fileKeys = new WeakMap();
 let nextKey = 1;
-function keyOf(file) {
+export function keyOf(file) {
   if (!fileKeys.has(file)) fileKeys.set(file, nextKey++);
   return fileKeys.get(file);
 }

@@ -1,12 +1,12 @@
 // What the buttons write: each runs the zukpal command line shown, and
 // offers the file it writes for download.
 import { $, announce } from './dom.js';
-import { zukpal } from './worker_link.js';
+import { keyOf, zukpal } from './worker_link.js';
 import { chosen, fileNames, mounted } from './files.js';
 import { paletteFile } from './new_palette.js';
 import { drawingOptions, option, remapOptions, scaleOptions, widthOptions } from './settings.js';
 import { activity, settle, showProgress } from './refresh.js';
-import { offer, withdraw } from './downloads.js';
+import { offer, withdraw, withdrawStale } from './downloads.js';
 import { showCommand, showConsole } from './console_view.js';
 import { lumpName, lumps, lumpWord } from './lump_list.js';
 import { useArchive } from './choosing.js';
@@ -22,21 +22,32 @@ function remappedName() {
 // Where a command line names the file it writes.
 const OUT = Symbol('the output');
 
-// Runs a command that writes one file for the user, and offers it.
-async function write(link, argv, output, what) {
+// What a command line writes from: its words and the files it reads.
+function madeOf(argv) {
+  return () => JSON.stringify([argv().map((word) => (word === OUT ? null : word)),
+    keyOf(chosen.archive || {}), keyOf(paletteFile() || {})]);
+}
+
+// Runs the command that `argv` gives now, which writes one file for the
+// user, and offers it until its files or options change. `shown` gives the
+// command line shown for it, when that is not `argv` (a page's own command
+// that does what zukpal's does, and zips it); `more` mounts more files.
+async function write(link, argv, output, what, { shown = argv, more = {} } = {}) {
   const palette = paletteFile();
+  const words = argv();
   activity.writing = true;
   settle();
   const started = performance.now();
   const answer = await zukpal({
-    files: mounted(palette), argv: argv.map((word) => (word === OUT ? '/out/' + output : word)),
-    outputs: { ['/out/' + output]: 'blob' }, total: chosen.archive.size,
+    files: Object.assign(mounted(palette), more), argv: words.map((word) => (word === OUT ? '/out/' + output : word)),
+    outputs: { ['/out/' + output]: 'blob' }, total: chosen.archive ? chosen.archive.size : 0,
   }, showProgress('Writing ' + output));
   activity.writing = false;
+  if (answer.status !== 0) activity.failed.add('write');
   showConsole(answer, answer.status !== 0);
-  showCommand(argv.map((word) => (word === OUT ? output : word)), lumpName);
-  if (answer.status === 0) {
-    offer(link, answer.outputs['/out/' + output] || new Blob([]), output, what);
+  showCommand(shown().map((word) => (word === OUT ? output : word)), lumpName);
+  if (answer.status === 0 && madeOf(argv)() === madeOf(() => words)()) {
+    offer(link, answer.outputs['/out/' + output] || new Blob([]), output, what, madeOf(argv));
     announce('Ready to download: ' + output + '.');
   } else {
     withdraw(link);
@@ -47,20 +58,44 @@ async function write(link, argv, output, what) {
   return answer;
 }
 
+// The remap as the files and options now stand; the lumps' widths go with
+// the dither, which works at each lump's width.
+function remapLine() {
+  const names = fileNames(paletteFile());
+  return ['remap', names.archive, names.palette, OUT, ...remapOptions(), ...($('dither').checked ? widthOptions() : [])];
+}
+
 export async function remap() {
   if ($('remap').getAttribute('aria-disabled') === 'true' || activity.writing) return;
-  const names = fileNames(paletteFile());
   delete document.body.dataset.remapped;
-  const answer = await write('download-archive', ['remap', names.archive, names.palette, OUT, ...remapOptions()],
-    remappedName(), 'the archive');
-  if (answer.status === 0) document.body.dataset.remapped = 'yes';
+  const answer = await write('download-archive', remapLine, remappedName(), 'the archive');
+  if (answer.status === 0 && !$('download-archive').hidden) document.body.dataset.remapped = 'yes';
   settle();
 }
 
 export async function extract() {
   if (!chosen.archive || !lumps.lump) return;
-  await write('download-lump', ['extract', chosen.archive.name, lumpWord(), OUT, ...widthOptions()],
+  const name = chosen.archive.name;
+  await write('download-lump', () => ['extract', name, lumpWord(), OUT, ...widthOptions()],
     safeName(lumps.lump.name) + '.png', 'the lump as');
+}
+
+// Every colour-index lump as a PNG image, in one .zip: what zukpal extract
+// --all writes into a folder named as the .zip is.
+export async function extractAll() {
+  if (!chosen.archive) return;
+  const name = chosen.archive.name;
+  const options = () => [...widthOptions(), ...option('--transparent', 'transparent')];
+  await write('download-all', () => ['page-extract-zip', name, OUT, ...options()], stem(name) + '.zip',
+    'every colour-index lump, as', { shown: () => ['extract', name, '--all', stem(name), ...options()] });
+}
+
+// The new palette as a file of the kind chosen: zukpal export of the MAS
+// palette that the downloads hold.
+export async function exportPalette(mas) {
+  if (!mas) return;
+  const output = stem(mas.name) + '.' + $('export-kind').value;
+  await write('download-export', () => ['export', mas.name, OUT], output, 'the palette as', { more: { [mas.name]: mas.blob } });
 }
 
 export async function insert(lump, art) {
@@ -77,6 +112,7 @@ export async function insert(lump, art) {
     outputs: { ['/out/' + output]: 'blob' }, total: chosen.archive.size,
   }, showProgress('Writing ' + output));
   activity.writing = false;
+  if (answer.status !== 0) activity.failed.add('write');
   showConsole(answer, answer.status !== 0);
   lumps.lump = { name: lump.name, bytes: lump.bytes, offset: null };
   showCommand(['insert', name, { bytes: lump.bytes }, artName, output, ...options], lumpName);
@@ -93,10 +129,20 @@ export async function insert(lump, art) {
 
 export async function picture(kind) {
   if (!chosen.archive || !paletteFile()) return;
-  const names = fileNames(paletteFile());
-  const argv = kind === 'report'
-    ? ['report', names.archive, names.palette, ...remapOptions(), '--png', OUT]
-    : ['preview', names.archive, names.palette, ...(lumps.lump ? ['--lump', lumpWord()] : []), ...remapOptions(),
-      ...drawingOptions(), ...scaleOptions(), '--png', OUT];
-  await write('download-picture', argv, stem(names.archive) + '-' + kind + '.png', 'the ' + kind + ' picture');
+  const argv = () => {
+    const names = fileNames(paletteFile());
+    return kind === 'report'
+      ? ['report', names.archive, names.palette, ...remapOptions(), '--png', OUT]
+      : ['preview', names.archive, names.palette, ...(lumps.lump ? ['--lump', lumpWord()] : []), ...remapOptions(),
+        ...drawingOptions(), ...scaleOptions(), '--png', OUT];
+  };
+  await write('download-picture', argv, stem(chosen.archive.name) + '-' + kind + '.png', 'the ' + kind + ' picture');
+}
+
+// After a change: the downloads made of what changed are withdrawn, and
+// the archive is no longer said to be remapped.
+export function withdrawStaleWrites() {
+  if (!withdrawStale().includes('download-archive')) return;
+  delete document.body.dataset.remapped;
+  settle();
 }
