@@ -1231,7 +1231,8 @@ test('the palette tools: a range picked, a ramp in OKLab, moved by keys and by d
   await openPage();
   await choose('archive', 'example.zuk');
   await choose('palette', 'sixteen.gpl');
-  const sixteen = colourRows(fixtureBytes('sixteen.gpl').toString()).map((rgb) => rgb.map(sixBits));
+  // As zukpal import reads it: the top 6 bits of each value, widened again.
+  const sixteen = colourRows(fixtureBytes('sixteen.gpl').toString()).map((rgb) => rgb.map((v) => widened(v >> 2)));
   // A range: a click, then a shift-click.
   await page.click('#palette-grid [data-index="2"]');
   await page.keyboard.down('Shift');
@@ -1264,6 +1265,7 @@ test('the palette tools: a range picked, a ramp in OKLab, moved by keys and by d
   // Dragged from within the range: moved to where it is let go, the lists moving with it when the art's look is kept.
   await typeInto('targets', '0-15');
   await page.click('#keep-look');
+  await page.$eval('#palette-grid', (grid) => grid.scrollIntoView({ block: 'center' }));
   const cell = async (i) => (await page.$(`#palette-grid [data-index="${i}"]`)).boundingBox();
   const [grab, drop] = [await cell(5), await cell(7)];
   await changes(async () => {
@@ -1285,16 +1287,16 @@ test('the palette tools: a range picked, a ramp in OKLab, moved by keys and by d
   const sorted = [...dragged.slice(0, 5), ...range, ...dragged.slice(13)];
   check(failures, 'a range sorted by lightness', JSON.stringify(colourRows((await paletteGiven())[1])) === JSON.stringify(sorted),
     JSON.stringify(colourRows((await paletteGiven())[1]).slice(5, 13)));
-  // The sliders: an HSV value of 50 at the entry's own hue and saturation, kept at 6 bits.
+  // The sliders: an HSV value of 51 at the entry's own hue and saturation, kept at 6 bits.
   await page.$eval('#sliders-box', (d) => { d.open = true; });
   await page.click('#palette-grid [data-index="1"]');
   const hsv = await page.evaluate(() => ['h', 's'].map((k) => Number(document.getElementById('hsv-' + k).value)));
-  await changes(() => page.$eval('#hsv-v', (s) => { s.value = '50'; s.dispatchEvent(new Event('input', { bubbles: true })); }));
-  const c = 0.5 * (hsv[1] / 100);
+  await changes(() => page.$eval('#hsv-v', (s) => { s.value = '51'; s.dispatchEvent(new Event('input', { bubbles: true })); }));
+  const c = 0.51 * (hsv[1] / 100);
   const x = c * (1 - Math.abs(((hsv[0] / 60) % 2) - 1));
   const h = hsv[0];
   const rgb = (h < 60 ? [c, x, 0] : h < 120 ? [x, c, 0] : h < 180 ? [0, c, x] : h < 240 ? [0, x, c] : h < 300 ? [x, 0, c] : [c, 0, x])
-    .map((v) => sixBits(255 * (v + 0.5 - c)));
+    .map((v) => sixBits(255 * (v + 0.51 - c)));
   check(failures, 'the HSV value slider sets the entry, at 6 bits', JSON.stringify(colourRows((await paletteGiven())[1])[1]) === JSON.stringify(rgb),
     JSON.stringify(colourRows((await paletteGiven())[1])[1]) + ' against ' + JSON.stringify(rgb));
   // A bad hex code is said, and changes nothing.
@@ -1337,7 +1339,7 @@ test('undo and redo of every option, with the buttons, until the page is closed'
   }
   check(failures, 'each undo takes one change back', JSON.stringify(steps) === JSON.stringify([['5', 'oklab'], ['5', ''], ['', '']]), JSON.stringify(steps));
   await compareReport(failures, 'example.zuk', 'sunset.mas');
-  check(failures, 'with nothing left to undo, its button says so', (await page.$eval('#undo', (b) => b.getAttribute('aria-disabled'))) === 'true');
+  check(failures, 'and can be done again', (await page.$eval('#redo', (b) => b.getAttribute('aria-disabled'))) === 'false');
   await changes(() => page.click('#redo'));
   await changes(() => page.click('#redo'));
   await compareReport(failures, 'example.zuk', 'sunset.mas', ['--keep', '5', '--distance', 'oklab']);

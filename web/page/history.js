@@ -7,13 +7,13 @@ import { $, announce } from './dom.js';
 const states = [];
 let at = -1;
 let restoring = false;
-let last = { time: 0, field: null };
-let hooks = { capture: () => ({}), restore: () => {}, same: () => false };
+let last = { time: 0, field: null, what: '' };
+let hooks = { capture: () => ({}), restore: () => {}, changes: () => [] };
 
-// `capture` gives the state as it stands; `restore` puts one back; `same`
-// says whether two states are one.
-export function keepHistory(capture, restore, same) {
-  hooks = { capture, restore, same };
+// `capture` gives the state as it stands; `restore` puts one back;
+// `changes` names what differs between two states (nothing when they are one).
+export function keepHistory(capture, restore, changes) {
+  hooks = { capture, restore, changes };
   states.length = 0;
   states.push(capture());
   at = 0;
@@ -24,18 +24,22 @@ export function keepHistory(capture, restore, same) {
 export function remember() {
   if (restoring || at < 0) return;
   const now = hooks.capture();
-  if (hooks.same(now, states[at])) return;
+  const changed = hooks.changes(now, states[at]);
+  if (changed.length === 0) return;
   const field = document.activeElement;
   const typed = field && /^(INPUT|TEXTAREA)$/.test(field.tagName) && field.type !== 'checkbox' && field.type !== 'file';
   const time = performance.now();
-  if (typed && field === last.field && time - last.time < 1500 && at === states.length - 1 && at > 0) {
+  const what = changed.join(' ');
+  // More of one field's typing, or of one slider's drag, is the same change.
+  if (typed && field === last.field && what === last.what && changed.length === 1 && time - last.time < 1500 &&
+      at === states.length - 1 && at > 0) {
     states[at] = now;
   } else {
     states.length = at + 1;
     states.push(now);
     ++at;
   }
-  last = { time, field: typed ? field : null };
+  last = { time, field: typed ? field : null, what };
   showHistory();
 }
 
@@ -48,7 +52,7 @@ function go(to, what) {
   } finally {
     restoring = false;
   }
-  last = { time: 0, field: null };
+  last = { time: 0, field: null, what: '' };
   showHistory();
   announce(what);
 }

@@ -40,8 +40,12 @@ function state() {
   return { options: optionState(), palette: chosen.palette, base: edited.base, colours: edited.colours };
 }
 
-function sameState(a, b) {
-  return a.palette === b.palette && JSON.stringify([a.options, a.colours]) === JSON.stringify([b.options, b.colours]);
+// What differs between two states: the options by their ids, the palette chosen, its colours.
+function stateChanges(a, b) {
+  const changed = Object.keys(a.options).filter((id) => a.options[id] !== b.options[id]);
+  if (a.palette !== b.palette) changed.push('palette');
+  if (JSON.stringify(a.colours) !== JSON.stringify(b.colours)) changed.push('colours');
+  return changed;
 }
 
 function restore(was) {
@@ -115,7 +119,7 @@ async function start() {
   wireHistory();
   buildReport(editEntry);
   buildEditor(usesOfNew);
-  keepHistory(state, restore, sameState);
+  keepHistory(state, restore, stateChanges);
   try {
     await startWorker();
   } catch (error) {

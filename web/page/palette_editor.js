@@ -42,22 +42,12 @@ export function buildEditor(uses) {
     moveFocus(cells, to);
     showEditor();
   }, true);
-  grid.addEventListener('pointerdown', (event) => {
-    const cell = event.target.closest('[role="gridcell"]');
-    if (!cell || event.button !== 0 || !edited.base) return;
-    const index = Number(cell.dataset.index);
-    const [low, high] = range();
-    drag = { kind: index >= low && index <= high && high > low ? 'move' : 'pick', from: index, at: index, moved: false };
-    if (drag.kind === 'pick' && !event.shiftKey) {
-      edited.first = edited.last = index;
-      showEditor();
-    }
-    grid.setPointerCapture(event.pointerId);
-  });
-  grid.addEventListener('pointermove', (event) => {
-    if (!drag) return;
+  // A drag from outside the range picks a range; from within it, moves it.
+  // The page follows the pointer while a button is down, so that the click
+  // that ends a drag still lands on its cell.
+  const follow = (event) => {
     const cell = document.elementFromPoint(event.clientX, event.clientY)?.closest('#palette-grid [role="gridcell"]');
-    if (!cell) return;
+    if (!drag || !cell) return;
     const index = Number(cell.dataset.index);
     if (index === drag.at) return;
     drag.at = index;
@@ -66,13 +56,25 @@ export function buildEditor(uses) {
       edited.last = index;
       showEditor();
     }
-  });
+  };
   const end = () => {
+    window.removeEventListener('pointermove', follow);
+    window.removeEventListener('pointerup', end);
+    window.removeEventListener('pointercancel', end);
     if (drag && drag.kind === 'move' && drag.moved) moveRange(drag.at - drag.from);
     setTimeout(() => { drag = null; }, 0);
   };
-  grid.addEventListener('pointerup', end);
-  grid.addEventListener('pointercancel', () => { drag = null; });
+  grid.addEventListener('pointerdown', (event) => {
+    const cell = event.target.closest('[role="gridcell"]');
+    if (!cell || event.button !== 0 || !edited.base || event.shiftKey) return;
+    const index = Number(cell.dataset.index);
+    const [low, high] = range();
+    drag = { kind: index >= low && index <= high && high > low ? 'move' : 'pick', from: index, at: index, moved: false };
+    if (drag.kind === 'pick') pick(index, false);
+    window.addEventListener('pointermove', follow);
+    window.addEventListener('pointerup', end);
+    window.addEventListener('pointercancel', end);
+  });
 }
 
 function pick(index, widen) {

@@ -24,8 +24,8 @@ const OUT = Symbol('the output');
 
 // What a command line writes from: its words and the files it reads.
 function madeOf(argv) {
-  return () => JSON.stringify([argv().map((word) => (word === OUT ? null : word)),
-    keyOf(chosen.archive || {}), keyOf(paletteFile() || {})]);
+  const key = (file) => (file ? keyOf(file) : 0);
+  return () => JSON.stringify([argv().map((word) => (word === OUT ? null : word)), key(chosen.archive), key(paletteFile())]);
 }
 
 // Runs the command that `argv` gives now, which writes one file for the
