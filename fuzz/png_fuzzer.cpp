@@ -2,7 +2,7 @@
 // file: insert into a small archive, extract of the lump it made, and
 // import of its palette. Checks what must hold of every run, beyond not
 // crashing:
-//   - the status is 0 or -1;
+//   - the status is 0 or 1;
 //   - a failed insert or import leaves no output behind;
 //   - an insert that ends with 0 wrote the archive with the lump in place, as
 //     large as the picture;
@@ -107,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((options & 1) != 0) insert.push_back("--dither");
     if ((options & 2) != 0) insert.insert(insert.end(), {"--transparent", "0"});
     const run inserted = zukpal(insert);
-    require(inserted.status == 0 || inserted.status == -1, "insert's status is 0 or -1",
+    require(inserted.status == 0 || inserted.status == 1, "insert's status is 0 or 1",
             inserted.console);
-    if (inserted.status == -1)
+    if (inserted.status == 1)
         require(file_size(out) == -1, "a failed insert leaves no output", inserted.console);
     if (inserted.status == 0) {
         // The new lump: the art's pixels, in place of the PAL lump's 16
@@ -136,9 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "the extracted lump reads back", extracted.console);
     }
     const run imported = zukpal({"import", png, mas});
-    require(imported.status == 0 || imported.status == -1, "import's status is 0 or -1",
+    require(imported.status == 0 || imported.status == 1, "import's status is 0 or 1",
             imported.console);
-    if (imported.status == -1)
+    if (imported.status == 1)
         require(file_size(mas) == -1, "a failed import leaves no output", imported.console);
     if (imported.status == 0)
         require(file_size(mas) == 1543, "an import writes a palette block", imported.console);

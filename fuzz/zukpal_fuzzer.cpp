@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(buffer, buffer_size);
     std::free(buffer);
 
-    require(status == 0 || status == zuk::exit_failure || status == zuk::exit_usage,
+    require(status == 0 || status == zuk::exit_failed || status == zuk::exit_usage,
             "the status is 0, 1 or 2", text);
     if (command == "remap") {
         const long written = file_size(out);

@@ -2,15 +2,13 @@
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
 // and with ENOSPC, that call alone and (persistent) every call from it on.
-// A run that fails ends with an ERROR: line and -1 (zukpal's naming the
-// reason injected, zukremap's as it always was), and leaves every input and
-// every old output as they were, and no temporary file; zukremap keeps what
-// it wrote, as documented, and extract --all the files it wrote whole before
-// the failure. A run that the fault does not stop (a failed close of a file
-// only read, a reservation that is not taken) does exactly what it does
-// without it. Then each of the console's writes fails alone: the files are
-// written all the same, and for report and list, whose console is the
-// product, the run ends with -1.
+// A run that fails ends with an ERROR: line, -1 for zukremap and 1 for
+// zukpal (zukpal's naming the reason injected, zukremap's as it always was), and leaves every input
+// and every old output as they were, and no temporary file; zukremap keeps what it wrote, as
+// documented, and extract --all the files it wrote whole before the failure. A run that the fault
+// does not stop (a failed close of a file only read, a reservation that is not taken) does exactly
+// what it does without it. Then each of the console's writes fails alone: the files are written all
+// the same, and for report and list, whose console is the product, the run ends with 1.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -225,7 +223,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                         continue;
                     }
                     ++counts.failed;
-                    EXPECT_EQ(faulty.status, -1) << where;
+                    EXPECT_EQ(faulty.status, c.zukremap ? -1 : 1) << where;
                     const std::string line = last_line(faulty.console);
                     EXPECT_TRUE(line.starts_with("ERROR: ")) << where << ":\n" << faulty.console;
                     // zukpal says the reason injected; zukremap's lines are as they always were.
@@ -267,10 +265,18 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
             plan.console = true;
             const testing::run_result faulty = run(c.zukremap, arguments, &plan);
             const std::string where = std::string(c.what) + ", console write " + std::to_string(n);
-            EXPECT_TRUE(is_with_a_piece_cut_out(faulty.console, clean.console)) << where << ":\n"
-                                                                                << faulty.console;
+            // Where the console is the product, the run says it was not delivered.
+            std::string shown = faulty.console;
+            if (c.console_is_the_product) {
+                const std::string said =
+                    "ERROR: couldn't write standard output: " + std::string(std::strerror(EIO)) +
+                    "\n";
+                EXPECT_TRUE(shown.ends_with(said)) << where << ":\n" << shown;
+                if (shown.ends_with(said)) shown.resize(shown.size() - said.size());
+            }
+            EXPECT_TRUE(is_with_a_piece_cut_out(shown, clean.console)) << where << ":\n" << shown;
             EXPECT_TRUE(files_in(dir.path("work")) == done) << where;
-            EXPECT_EQ(faulty.status, c.console_is_the_product ? -1 : 0) << where;
+            EXPECT_EQ(faulty.status, c.console_is_the_product ? 1 : 0) << where;
             console_failed += faulty.status != 0;
         }
         std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6d %7llu | %s; %s\n", c.what,

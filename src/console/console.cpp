@@ -1,15 +1,26 @@
 #include "console/console.h"
 
+#include "io/checked_calls.h"
 #include "io/terminal.h"
 
 namespace zuk {
 namespace {
 
-std::FILE* console_stream = nullptr;
-// Whether the console is a terminal: -1 until first asked.
-int console_terminal = -1;
+console_streams own_streams = console_streams::one;
+std::FILE* data_stream = nullptr;        // set by a caller, or null
+std::FILE* diagnostic_stream = nullptr;  // set by a caller, or null
+line_clearer clear_line = nullptr;
+// Whether each stream is a terminal: -1 until first asked.
+int diagnostics_terminal = -1;
+int data_terminal = -1;
 bool quiet_console = false;
 bool backslash_x_escaped = false;
+
+std::FILE* diagnostics_now() {
+    if (diagnostic_stream != nullptr) return diagnostic_stream;
+    return own_streams == console_streams::one ? stdout : stderr;
+}
+std::FILE* data_now() { return data_stream != nullptr ? data_stream : stdout; }
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -34,20 +45,54 @@ std::string escaped_text(const char* text) {
     return buffer;
 }
 
-void set_console(std::FILE* stream) {
-    console_stream = stream;
-    console_terminal = -1;
+void set_console_streams(console_streams streams) {
+    own_streams = streams;
+    diagnostics_terminal = data_terminal = -1;
 }
 
-std::FILE* console() { return console_stream != nullptr ? console_stream : stdout; }
+void set_console(std::FILE* stream) { set_console_apart(stream, stream); }
+
+void set_console_apart(std::FILE* data, std::FILE* diagnostics) {
+    data_stream = data;
+    diagnostic_stream = diagnostics;
+    diagnostics_terminal = data_terminal = -1;
+}
+
+std::FILE* console() {
+    std::FILE* out = diagnostics_now();
+    std::FILE* data = data_now();
+    // A failed flush shows again at the data's own last flush.
+    if (data != out) flush_text(data);
+    if (clear_line != nullptr) clear_line();
+    return out;
+}
+
+std::FILE* data_console() {
+    std::FILE* out = data_now();
+    std::FILE* diagnostics = diagnostics_now();
+    if (diagnostics != out) {
+        if (clear_line != nullptr) clear_line();
+        flush_text(diagnostics);
+    }
+    return out;
+}
+
+void set_line_clearer(line_clearer clear) { clear_line = clear; }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
 void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {
-    if (console_terminal == -1) console_terminal = is_terminal(console()) ? 1 : 0;
-    if (console_terminal == 0) return name;
+    if (diagnostics_terminal == -1) diagnostics_terminal = is_terminal(diagnostics_now()) ? 1 : 0;
+    if (diagnostics_terminal == 0) return name;
+    escape(name, buffer);
+    return buffer.c_str();
+}
+
+const char* shown_data_name(const char* name, std::string& buffer) {
+    if (data_terminal == -1) data_terminal = is_terminal(data_now()) ? 1 : 0;
+    if (data_terminal == 0) return name;
     escape(name, buffer);
     return buffer.c_str();
 }

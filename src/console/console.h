@@ -1,5 +1,10 @@
-// The stream that every line of the tools goes to: standard output, unless a
-// caller (a test, the fuzzer) hands it another one.
+// The streams that the tools' lines go to. zukremap says everything on one
+// stream, standard output, as it always has. zukpal keeps its data apart:
+// what a command produces (report's table and summary, list's rows, the
+// help asked for) goes to standard output, and everything else (errors,
+// hints, "wrote F", the walk's lines, progress) to standard error, so that
+// `zukpal report A P | other-tool` reads only the report. A caller (a
+// test, the fuzzer) may hand both another stream, or one each.
 #pragma once
 
 #include <cstdio>
@@ -7,8 +12,32 @@
 
 namespace zuk {
 
+// Which streams the tool says its lines on, unless a caller set others.
+enum class console_streams {
+    one,         // zukremap: every line on standard output
+    data_apart,  // zukpal: data on standard output, the rest on standard error
+};
+void set_console_streams(console_streams streams);
+
+// Both kinds of line to `stream`, in the order they are said (null: the tool's own).
 void set_console(std::FILE* stream);
+// Data lines to `data`, the others to `diagnostics` (null: the tool's own).
+void set_console_apart(std::FILE* data, std::FILE* diagnostics);
+
+// The stream of every line that is no data: faults, hints, the walk's
+// lines. Asked for just before each such line: when data goes elsewhere,
+// what it holds back is written first, so that a reader of both in one
+// place (a terminal, 2>&1, the page) sees the lines in the order they were
+// said, and a progress line that was shown is cleared.
 std::FILE* console();
+// The stream of the data lines: report's table and summary, list's rows.
+// Asked for just before each: what the other stream holds back goes first.
+std::FILE* data_console();
+
+// What clears the progress line before another line is said, and whether
+// one is shown now; set by the progress line while it is on the terminal.
+using line_clearer = void (*)();
+void set_line_clearer(line_clearer clear);
 
 // A quiet console says only the faults: zukpal's --quiet. Every other line
 // (progress, tables, hints, "wrote") is left out while it is set.
@@ -26,6 +55,8 @@ void set_backslash_x_escaped(bool escaped);
 // byte for byte as stored, for the scripts that read it. `buffer` holds an
 // escaped name.
 const char* shown_name(const char* name, std::string& buffer);
+// The same on the data stream.
+const char* shown_data_name(const char* name, std::string& buffer);
 
 // Any text from outside the program (a file name, a line of a palette file)
 // as the console shows it: escaped on a terminal as lump names are.

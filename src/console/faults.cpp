@@ -305,9 +305,9 @@ void cannot_make_directory(const char* path, int error) {
     failed_call("ERROR: couldn't make directory %s", path, error);
 }
 void cannot_write_standard_output(int error) {
-    write_text(stderr, "ERROR: couldn't write standard output");
-    if (error != 0) print_text(stderr, ": %s", std::strerror(error));
-    write_text(stderr, "\n");
+    write_text(console(), "ERROR: couldn't write standard output");
+    if (error != 0) print_text(console(), ": %s", std::strerror(error));
+    write_text(console(), "\n");
 }
 
 // The command line.

@@ -44,7 +44,7 @@ void usage(const char* program) {
         "extension to something like .old or .bak.");
 }
 
-void version(const char* tool) { print_text(console(), "%s %s\n", tool, ZUK_VERSION); }
+void version(const char* tool) { print_text(data_console(), "%s %s\n", tool, ZUK_VERSION); }
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
@@ -141,9 +141,9 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
     return out;
 }
 
-void line(const std::string& text) {
+void data_line(const std::string& text) {
     if (console_quiet()) return;
-    write_text(console(), text.c_str());
+    write_text(data_console(), text.c_str());
 }
 void wrote(const char* path) {
     if (console_quiet()) return;
@@ -221,7 +221,7 @@ void report_header() {
     if (console_quiet()) return;
     std::string text;
     for (const report_column& column : report_columns) text += column.heading;
-    write_text(console(), text + '\n');
+    write_text(data_console(), text + '\n');
 }
 void report_row(int old_index, const remap_entry& entry, std::uint64_t total_uses) {
     if (console_quiet()) return;
@@ -229,7 +229,7 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
     for (std::size_t column = 0; column < report_column_count; ++column) {
         text += report_cell(column, old_index, entry, total_uses).data();
     }
-    write_text(console(), text + '\n');
+    write_text(data_console(), text + '\n');
 }
 
 std::string report_summary_text(const remap_report& report) {
@@ -270,7 +270,7 @@ std::string report_summary_text(const remap_report& report) {
 
 void report_summary(const remap_report& report) {
     if (console_quiet()) return;
-    write_text(console(), report_summary_text(report).c_str());
+    write_text(data_console(), report_summary_text(report).c_str());
 }
 
 void filled(const char* entries, const char* archive, double before, double after) {
@@ -284,10 +284,10 @@ void filled(const char* entries, const char* archive, double before, double afte
 void dither_result(int percent, int lumps, double nearest, double dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
-        write_text(console(), "no lump to dither\n");
+        write_text(data_console(), "no lump to dither\n");
         return;
     }
-    print_text(console(),
+    print_text(data_console(),
                "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
                "nearest colours, %.2f "
                "dithered\n",
@@ -393,19 +393,20 @@ void repeated_entries(const char* entries, std::size_t count) {
 
 void list_header() {
     if (console_quiet()) return;
-    write_text(console(), "    offset       size  kind            name\n");
+    write_text(data_console(), "    offset       size  kind            name\n");
 }
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name) {
     if (console_quiet()) return;
     std::string shown;
-    print_text(console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset), size,
-               kind, shown_name(stored_name, shown));
+    print_text(data_console(), "%10llu %10d  %-14s  %s\n", static_cast<unsigned long long>(offset),
+               size, kind, shown_data_name(stored_name, shown));
 }
 void list_summary(int lumps, int master_palette, int colour_index, int palette_index, int other) {
     if (console_quiet()) return;
-    print_text(console(), "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n",
-               lumps, counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette,
-               colour_index, palette_index, other);
+    print_text(data_console(),
+               "%d %s: %d master palette, %d colour-index, %d palette-index, %d other\n", lumps,
+               counted(static_cast<unsigned>(lumps), "lump", "lumps"), master_palette, colour_index,
+               palette_index, other);
 }
 
 }  // namespace say

@@ -1,6 +1,7 @@
-// Every line the tools print, all to the console stream, but the messages of
-// faults, which are in console/faults. A quiet console leaves out every line
-// that is no fault's (no ERROR:).
+// Every line the tools print, but the messages of faults, which are in
+// console/faults: the data lines (the report's, list's, the version) on the
+// data console, the others on the console. A quiet console leaves out every
+// line that is no fault's (no ERROR:).
 #pragma once
 
 #include <array>
@@ -38,8 +39,8 @@ void padded_with_black(int first, padding_advice advice);
 // mean, `with` the report's own. As a line of text, which say::line prints.
 std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pixels, double with,
                               double without);
-// Lines made as text, printed as they are (nothing for none).
-void line(const std::string& text);
+// Lines of a command's data made as text, printed as they are (nothing for none).
+void data_line(const std::string& text);
 void wrote(const char* path);
 void exported(const char* source, const char* path);
 

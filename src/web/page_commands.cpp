@@ -68,7 +68,7 @@ bool take_offsets(int& argc, char** argv, std::vector<std::uint64_t>& offsets) {
 int run_page(int argc, char** argv) {
     if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
     std::vector<std::uint64_t> at;
-    if (!take_offsets(argc, argv, at)) return exit_failure;
+    if (!take_offsets(argc, argv, at)) return exit_failed;
     const std::string_view command = argv[1];
     const bool reads_at =
         command == "page-lumps" || command == "page-lump" || command == "page-art";

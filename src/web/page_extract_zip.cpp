@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#include "console/faults.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "io/staged_output.h"
 #include "io/whole_file.h"
 #include "web/page_answers.h"
@@ -80,7 +80,7 @@ int page_extract_zip(const command_line& line) {
     std::filesystem::remove_all(folder, error);
     std::filesystem::create_directories(scratch, error);
     int status = extract_all(line, folder.string());
-    if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failure;
+    if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failed;
     std::filesystem::remove_all(folder, error);
     return status;
 }

@@ -117,7 +117,7 @@ int page_index(const command_line& line) {
     archive_source source;
     palette colours{};
     console_progress progress(console_progress::lines::faults_only);
-    if (!load_archive_palette(archive, source, colours, progress)) return exit_failure;
+    if (!load_archive_palette(archive, source, colours, progress)) return exit_failed;
     std::vector<std::uint8_t> records;
     index_visitor visitor(records);
     if (!walk_archive_again(
@@ -127,7 +127,7 @@ int page_index(const command_line& line) {
                 return s == status::archive_end ? status::ok : s;
             },
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
 
     json_text json;
@@ -148,7 +148,7 @@ int page_index(const command_line& line) {
     json.end_array().end_object();
     return write_answer(line.operands[1], json.text()) && write_answer(line.operands[2], records)
                ? exit_success
-               : exit_failure;
+               : exit_failed;
 }
 
 }  // namespace zuk

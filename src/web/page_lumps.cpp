@@ -168,10 +168,10 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
                               console_progress::reasons::shown);
     if (!read_preview_request(line, asked) || !read_lump_shapes(line.widths, line.shapes, shapes) ||
         !load_archive_palette(archive, source, colours, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     index_samples samples;
-    if (!sample_page_lumps(source, line, at, asked, {}, samples, progress)) return exit_failure;
+    if (!sample_page_lumps(source, line, at, asked, {}, samples, progress)) return exit_failed;
     // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
     const remap_table unchanged = build_maptable(colours, colours, {});
     std::vector<preview_image> images =
@@ -198,7 +198,7 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
     json.end_array().end_object();
     return write_answer(line.operands[1], json.text()) && write_answer(line.operands[2], thumbnails)
                ? exit_success
-               : exit_failure;
+               : exit_failed;
 }
 
 // {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
@@ -221,12 +221,12 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
                                   read_lump_shapes(line.widths, line.shapes, setup.shapes) &&
                                   load_archive_palette(archive, setup.inputs.archive,
                                                        setup.inputs.old_colours, progress);
-    if (!set_up) return exit_failure;
+    if (!set_up) return exit_failed;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
     if (!sample_page_lumps(inputs.archive, line, at, setup.asked,
                            {.lumps = 1, .whole_archive = false}, samples, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = new_palette ? inputs.new_colours : inputs.old_colours;
@@ -282,7 +282,7 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
                    write_answer(line.operands[answers + 1], pixels) &&
                    write_answer(line.operands[answers + 2], indices)
                ? exit_success
-               : exit_failure;
+               : exit_failed;
 }
 
 }  // namespace zuk

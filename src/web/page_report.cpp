@@ -51,7 +51,7 @@ int page_report(const command_line& line) {
     built_report built;
     std::optional<use_counts> counted;
     if (line.command == "page-report-again") counted = read_counts(line.operands[3]);
-    if (!build_report(line, progress, built, counted ? &*counted : nullptr)) return exit_failure;
+    if (!build_report(line, progress, built, counted ? &*counted : nullptr)) return exit_failed;
     const remap_choices& choices = built.choices;
     const remap_inputs& inputs = built.inputs;
     const remap_report& report = built.report;
@@ -100,7 +100,7 @@ int page_report(const command_line& line) {
     json.key("worst").begin_array();
     for (const int worst : report.worst_used) json.number(worst);
     json.end_array().end_object().end_object();
-    return write_answer(line.operands[2], json.text()) ? exit_success : exit_failure;
+    return write_answer(line.operands[2], json.text()) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

@@ -84,7 +84,10 @@ bool zip_file::add(std::string_view name, std::span<const std::uint8_t> data) {
     const entry e{std::string(name), crc_of(data), data.size(), written_};
     const bool large = e.size >= zip64_from_;
     record local;
-    local.n(0x04034b50, 4).n(large ? zip64_version : stored_version, 2).n(flags_of(name), 2).n(0, 2);
+    local.n(0x04034b50, 4)
+        .n(large ? zip64_version : stored_version, 2)
+        .n(flags_of(name), 2)
+        .n(0, 2);
     local.n(dos_1980, 4).n(e.crc, 4);
     local.n(large ? 0xFFFFFFFF : e.size, 4).n(large ? 0xFFFFFFFF : e.size, 4);
     local.n(name.size(), 2).n(large ? 20 : 0, 2).text(name);

@@ -237,6 +237,8 @@ parse_result parse_command_line(int argc, char** argv, const command_form* form,
         if (row->value == value::optional && !given) optional_before = row->name;
         if (!set_option(*row, line, std::move(given)))
             fault(parse_fault::repeated_option, row->name);
+        // --force only lets an output be replaced: it asks nothing else of a command.
+        if (!every_command_takes(row->id) && row->id != id::force) line.options_given = true;
     }
     if (line.help) {
         result = {};

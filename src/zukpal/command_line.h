@@ -47,6 +47,7 @@ struct command_line {
     bool verbose = false;                       // -v, --verbose: the walk's lines too
     bool quiet = false;                         // -q, --quiet: nothing but errors
     bool help = false;                          // -h, --help: the command's help
+    bool options_given = false;                 // any option but -q, -v, -h and --force
 };
 
 // Every option of zukpal, in the order the usage text shows them.

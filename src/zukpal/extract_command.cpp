@@ -204,19 +204,19 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
                 return sample_index_lumps(pass, names, lumps, lump);
             },
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     if (lumps.lumps.empty()) {
         say::no_index_lump(nullptr, source.path);
-        return exit_failure;
+        return exit_failed;
     }
     output_directory folder;
     if (!folder.open(line.all->c_str())) {
         say::cannot_make_directory(line.all->c_str(), failed_now(io_call::open).error);
-        return exit_failure;
+        return exit_failed;
     }
     std::vector<planned_file> files;
-    if (!plan_files(lumps, folder, source, line.force, files)) return exit_failure;
+    if (!plan_files(lumps, folder, source, line.force, files)) return exit_failed;
     lumps.lumps.clear();
 
     const old_colour_distances distances(colours);
@@ -274,7 +274,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         },
         progress);
     while (jobs.waiting() > 0) write_oldest();
-    return walked && !failed ? exit_success : exit_failure;
+    return walked && !failed ? exit_success : exit_failed;
 }
 
 }  // namespace
@@ -286,13 +286,13 @@ int extract_command(const command_line& line, unsigned processors) {
     extract_choices choices;
     if (!read_lump_shapes(line.widths, line.shapes, choices.shapes) ||
         !read_png_choices(line, choices.png)) {
-        return exit_failure;
+        return exit_failed;
     }
     archive_source source = open_archive_source(archive);
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&source, nullptr, progress)) return exit_failure;
+    if (console_is_an_input(&source, nullptr, progress)) return exit_failed;
     palette colours{};
-    if (!load_old_palette(source, colours, progress)) return exit_failure;
+    if (!load_old_palette(source, colours, progress)) return exit_failed;
     if (line.all) return extract_all(line, choices, source, colours, processors, progress);
 
     sample_request request;
@@ -306,20 +306,20 @@ int extract_command(const command_line& line, unsigned processors) {
                 return sample_index_lumps(pass, request, samples, lump);
             },
             progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     if (samples.lumps.empty()) {
         say::no_index_lump(line.operands[1].c_str(), archive);
-        return exit_failure;
+        return exit_failed;
     }
     const encoded_lump lump =
         encode_lump(samples.lumps.front(), choices, colours, old_colour_distances(colours));
     if (lump.rows == 0) {
         say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
-        return exit_failure;
+        return exit_failed;
     }
     return write_lump_file(lump, source, line.operands[2].c_str(), line.force) ? exit_success
-                                                                               : exit_failure;
+                                                                               : exit_failed;
 }
 
 }  // namespace zuk

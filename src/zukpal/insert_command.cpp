@@ -208,7 +208,7 @@ int insert_command(const command_line& line) {
     art_options options;
     index_set kept;
     if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
-        return exit_failure;
+        return exit_failed;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_source(archive);
     io_failure art_failure;
@@ -217,10 +217,10 @@ int insert_command(const command_line& line) {
     console_progress progress = walk_progress(line);
     if (console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
-        return exit_failure;
+        return exit_failed;
     }
     palette colours{};
-    if (!load_old_palette(source, colours, progress)) return exit_failure;
+    if (!load_old_palette(source, colours, progress)) return exit_failed;
     art_rows art(colours, options);
     lump_place place;
     if (line.fill) {
@@ -230,17 +230,17 @@ int insert_command(const command_line& line) {
         if (!art_file) {
             say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path,
                             art_failure.error);
-            return exit_failure;
+            return exit_failed;
         }
         if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
             !place_lump(source, name, place, progress) ||
             !fill_archive_palette(line, source, picture, options, colours, progress)) {
-            return exit_failure;
+            return exit_failed;
         }
         mapped_art mapped = map_art(picture, colours, options);
         if (!mapped.ok) {
             say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
-            return exit_failure;
+            return exit_failed;
         }
         art.width = picture.width;
         art.height = picture.height;
@@ -248,12 +248,12 @@ int insert_command(const command_line& line) {
     } else {
         if (!read_art(art_path, art_file.get(), art_failure.error, art, usable_processors()) ||
             !place_lump(source, name, place, progress)) {
-            return exit_failure;
+            return exit_failed;
         }
         if (art.transparent_at) {
             say::transparent_without_option(art_path, art.transparent_at->first,
                                             art.transparent_at->second);
-            return exit_failure;
+            return exit_failed;
         }
     }
     const std::string upper = upper_cased(name);
@@ -270,7 +270,7 @@ int insert_command(const command_line& line) {
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
-        return exit_failure;
+        return exit_failed;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
     flush_text(console());
@@ -289,11 +289,11 @@ int insert_command(const command_line& line) {
                          .output = output,
                          .lump = upper_cased(name).c_str(),
                          .error = failure.error});
-        return exit_failure;
+        return exit_failed;
     }
     if (!staged.commit()) {
         report(status::write_error, {.output = output, .error = staged.failure().error});
-        return exit_failure;
+        return exit_failed;
     }
     say::wrote(output);
     return exit_success;

@@ -36,16 +36,16 @@ class list_visitor final : public lump_visitor {
 int list_command(const command_line& line) {
     archive_source archive = open_archive_source(line.operands[0].c_str());
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&archive, nullptr, progress)) return exit_failure;
+    if (console_is_an_input(&archive, nullptr, progress)) return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
-        return exit_failure;
+        return exit_failed;
     say::list_header();
     list_visitor visitor;
     const bool listed = walk_open_archive(
         archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
         [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
         progress);
-    if (!listed) return exit_failure;
+    if (!listed) return exit_failed;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
     say::list_summary(visitor.lumps, count(lump_kind::master_palette),
                       count(lump_kind::colour_index), count(lump_kind::palette_index),

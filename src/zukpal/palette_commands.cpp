@@ -80,13 +80,13 @@ int import_command(const command_line& line) {
     if (!fill_options_given(line, "--fill-for") ||
         ((line.fill_for || line.keep || line.targets || line.distance) && !needs_fill_for(line)) ||
         !read_remap_choices(line, choices)) {
-        return exit_failure;
+        return exit_failed;
     }
     palette_source source;
     console_progress progress = walk_progress(line);
     import_result result;
     if (!open_source(line, source, progress) || !import_palette_file(source, result))
-        return exit_failure;
+        return exit_failed;
     say_imported(source.path, result,
                  line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
@@ -96,17 +96,16 @@ int import_command(const command_line& line) {
             !load_old_palette(archive, old_colours, progress) ||
             !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
                               result.colours, progress)) {
-            return exit_failure;
+            return exit_failed;
         }
     }
     output_place place = look_at_output(output);
-    if (!may_write(place, output, source, output_kind::mas_palette, line.force))
-        return exit_failure;
+    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failed;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
     block.insert(block.end(), colours.begin(), colours.end());
-    if (!write_output(output, place, block)) return exit_failure;
+    if (!write_output(output, place, block)) return exit_failed;
     say::wrote(output);
     return exit_success;
 }
@@ -117,22 +116,22 @@ int export_command(const command_line& line) {
     console_progress progress = walk_progress(line);
     palette colours{};
     if (!open_source(line, source, progress) || !load_export_source(source, colours, progress))
-        return exit_failure;
+        return exit_failed;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
         import_result fault;
         fault.fault = import_fault::above_six_bits;
         fault.value = entry;
         say::palette_fault(source.path, fault);
-        return exit_failure;
+        return exit_failed;
     }
     output_place place = look_at_output(output);
     if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
-        return exit_failure;
+        return exit_failed;
     const std::string text =
         row_of(palette_kind::gimp).write(colours, name_of(file_path(source.path).stem()));
     if (!write_output(output, place,
                       {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
-        return exit_failure;
+        return exit_failed;
     }
     say::exported(source.path, output);
     return exit_success;

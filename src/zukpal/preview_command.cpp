@@ -31,11 +31,11 @@ int preview_command(const command_line& line) {
     if (!line.png) {
         say::needs_option("preview", "--png FILE");
         say_command_usage("preview");
-        return exit_failure;
+        return exit_failed;
     }
     console_progress progress = walk_progress(line);
     preview_setup setup;
-    if (!set_up_preview(line, progress, setup)) return exit_failure;
+    if (!set_up_preview(line, progress, setup)) return exit_failed;
     const remap_choices& choices = setup.choices;
     const preview_request& asked = setup.asked;
     const dither_request& dither = setup.dither;
@@ -46,7 +46,7 @@ int preview_command(const command_line& line) {
 
     index_samples samples;
     if (!sample_preview_lumps(inputs.archive, line, asked, {}, samples, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     std::optional<index_dither> dithering;
@@ -70,7 +70,7 @@ int preview_command(const command_line& line) {
         const int from_next = !line.lump && first < found ? first + 1 : 0;
         say::picture_too_large(plan.too_large.width, plan.too_large.height, plan.advice,
                                alone.label.c_str(), plan.advised, from_next);
-        return exit_failure;
+        return exit_failed;
     }
     drawing.scale = plan.scale;
     for (const preview_image& image : images) say_shape(image);
@@ -79,7 +79,7 @@ int preview_command(const command_line& line) {
     const bool written = write_picture(line, inputs, level, [&] {
         return draw_preview(images, old_colours, new_colours, table, title, note, drawing).picture;
     });
-    return written ? exit_success : exit_failure;
+    return written ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

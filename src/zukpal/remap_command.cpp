@@ -5,6 +5,7 @@
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/messages.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -23,11 +24,14 @@ int remap_command(const command_line& line) {
     if (!read_remap_choices(line, choices) || !read_dither_request(line, dither) ||
         !fill_options_given(line, "--fill") ||
         !read_lump_shapes(line.widths, line.shapes, shapes)) {
-        return exit_failure;
+        return exit_failed;
     }
-    // The walk's lines are remap's product, as they are zukremap's; the
-    // walks that fill the palette and find the lumps' widths say only faults.
-    console_progress progress(console_progress::lines::walk_and_faults,
+    // Without options, remap says zukremap's very lines; with any, they come
+    // only with -v, as every other command's walks do. The walks that fill
+    // the palette and find the lumps' widths say only faults.
+    const bool walk_lines = !line.options_given || line.verbose;
+    console_progress progress(walk_lines ? console_progress::lines::walk_and_faults
+                                         : console_progress::lines::faults_only,
                               console_progress::reasons::shown);
     console_progress other_walks = walk_progress(line);
     remap_inputs inputs;
@@ -39,14 +43,14 @@ int remap_command(const command_line& line) {
         (line.fill &&
          !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
-        return exit_failure;
+        return exit_failed;
     }
     std::optional<index_dither> dithering;
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
         std::vector<std::uint32_t> widths;
         if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
-            return exit_failure;
+            return exit_failed;
         dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
         lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
@@ -60,7 +64,10 @@ int remap_command(const command_line& line) {
     };
     const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
                                              replace, progress, lumps ? &*lumps : nullptr);
-    return done ? exit_success : exit_failure;
+    if (!done) return exit_failed;
+    // Without the walk's lines, the end is said as every other command says it.
+    if (!walk_lines) say::wrote(files.output);
+    return exit_success;
 }
 
 }  // namespace zuk

@@ -86,7 +86,7 @@ int report_command(const command_line& line) {
     const char* new_path = line.operands[1].c_str();
     console_progress progress = walk_progress(line);
     built_report built;
-    if (!build_report(line, progress, built)) return exit_failure;
+    if (!build_report(line, progress, built)) return exit_failed;
     const remap_inputs& inputs = built.inputs;
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
@@ -101,10 +101,10 @@ int report_command(const command_line& line) {
         }
     }
     say::report_summary(report);
-    say::line(padding_cost_line(line, built));
+    say::data_line(padding_cost_line(line, built));
     if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
                                         new_colours, choices, progress)) {
-        return exit_failure;
+        return exit_failed;
     }
     if (!line.png) return exit_success;
     const bool written = write_picture(line, inputs, level, [&] {
@@ -115,7 +115,7 @@ int report_command(const command_line& line) {
         return remap_picture(report, base_name(archive), base_name(new_path),
                              remap_options_text(line), padding);
     });
-    return written ? exit_success : exit_failure;
+    return written ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

@@ -20,14 +20,14 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 // For report and list the console is the product: lines it could not take
 // are a failure, said on standard error.
 int console_delivered(int status) {
-    if (flush_text(console())) return status;
+    if (flush_text(data_console())) return status;
     say::cannot_write_standard_output(failed_now(io_call::console).error);
-    return exit_failure;
+    return exit_failed;
 }
 
 int run_zukpal_command(int argc, char** argv) {
     if (argc == 2 && is_help(argv[1])) {
-        say_zukpal_usage();
+        write_text(data_console(), usage_text().c_str());
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
@@ -41,7 +41,7 @@ int run_zukpal_command(int argc, char** argv) {
     if (parsed.fault != parse_fault::none)
         return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
     if (line.help) {
-        write_text(console(), command_help_text(*command).c_str());
+        write_text(data_console(), command_help_text(*command).c_str());
         return exit_success;
     }
     set_console_quiet(line.quiet);
@@ -51,13 +51,27 @@ int run_zukpal_command(int argc, char** argv) {
     return status;
 }
 
+// zukpal's data on standard output, the rest on standard error, and a
+// backslash before an x shown as \x5c on a terminal, while it runs.
+class zukpal_console {
+  public:
+    zukpal_console() {
+        set_console_streams(console_streams::data_apart);
+        set_backslash_x_escaped(true);
+    }
+    ~zukpal_console() {
+        set_backslash_x_escaped(false);
+        set_console_streams(console_streams::one);
+    }
+    zukpal_console(const zukpal_console&) = delete;
+    zukpal_console& operator=(const zukpal_console&) = delete;
+};
+
 }  // namespace
 
 int run_zukpal(int argc, char** argv) {
-    set_backslash_x_escaped(true);
-    const int status = run_zukpal_command(argc, argv);
-    set_backslash_x_escaped(false);
-    return status;
+    const zukpal_console console_of_zukpal;
+    return run_zukpal_command(argc, argv);
 }
 
 }  // namespace zuk

@@ -59,7 +59,7 @@ struct name_case {
     // name, `e` is the last part of the path) and gives the command line.
     std::function<std::vector<std::string>(const std::string& e)> command;
     bool zukremap = false;
-    int status = -1;
+    int status = -1;  // a failure's, or 2 for zukpal's command line
     std::function<std::string(const std::string& e)> standard_output = nullptr;  // a file, or none
     bool in_a_line =
         false;  // the name is read from a line of a file: it holds no line end or blank
@@ -537,7 +537,9 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
                 c.as_program ? e : "");
             const std::string what =
                 c.shows.front() + (steering[0] == 1 ? " (0x01-0x1F)" : " (0x7F-0x9F)");
-            EXPECT_EQ(run.status, c.status) << what << "\n" << run.received;
+            // A failure is zukremap's -1 and zukpal's 1.
+            const int status = c.status == -1 && !c.zukremap ? 1 : c.status;
+            EXPECT_EQ(run.status, status) << what << "\n" << run.received;
             EXPECT_EQ(steering_bytes(run.received), "") << what << "\n" << run.received;
             for (const std::string& part : c.shows)
                 EXPECT_NE(run.received.find(part), std::string::npos) << what << "\n"

@@ -44,6 +44,7 @@ int signal_when_temporary(const std::string& program, const std::vector<std::str
     const pid_t child = fork();
     if (child == 0) {
         dup2(console_pipe[1], STDOUT_FILENO);
+        dup2(console_pipe[1], STDERR_FILENO);
         close(console_pipe[0]);
         close(console_pipe[1]);
         if (ignored) signal(signal_number, SIG_IGN);

@@ -24,7 +24,8 @@ int shell_in(const scratch_dir& dir, const std::string& variables, const std::st
 // The text of a file, such as the console a command line wrote.
 std::string file_text(const std::string& path);
 
-// Runs `program` with `arguments` (argument 0 first) with its console in a
+// Runs `program` with `arguments` (argument 0 first) with its console (its
+// standard output and standard error) in a
 // pipe that nobody reads, so that a run with more lines than a pipe holds
 // waits half-way; once `folder` holds a temporary file, sends it
 // `signal_number`, then reads the console so that a run that goes on can

@@ -56,6 +56,22 @@ run_result run_tool(int (*tool)(int, char**), const char* name,
     return {status, console.text()};
 }
 
+streams_run run_zukpal_apart(const std::vector<std::string>& arguments) {
+    std::FILE* output = anonymous_file();
+    std::FILE* errors = anonymous_file();
+    if (output == nullptr || errors == nullptr) std::abort();
+    set_console_apart(output, errors);
+    const int status = call_tool(zuk::run_zukpal, "zukpal", arguments);
+    set_console(nullptr);
+    check_every_png();
+    const auto text = [](std::FILE* file) {
+        const bytes held = contents(file);
+        std::fclose(file);
+        return std::string(held.begin(), held.end());
+    };
+    return {status, text(output), text(errors)};
+}
+
 run_result run_zukremap(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukremap, "zukremap", arguments);
 }

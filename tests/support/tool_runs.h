@@ -39,6 +39,15 @@ struct run_result {
     std::string console;
 };
 
+// A run whose data lines (standard output's) and other lines (standard
+// error's) were captured apart.
+struct streams_run {
+    int status;
+    std::string output;
+    std::string errors;
+};
+streams_run run_zukpal_apart(const std::vector<std::string>& arguments);
+
 // Runs a tool's function in this process, with `name` as argument 0.
 run_result run_tool(int (*tool)(int, char**), const char* name,
                     const std::vector<std::string>& arguments);

@@ -109,7 +109,8 @@ made('zukpal', ['extract', 'art.zuk', 'IMP.MXS', 'imp.png']);
 
 function runNative(argv, tool = 'zukpal') {
   const started = process.hrtime.bigint();
-  const run = spawnSync(path.join(native, tool), argv, { cwd: fixtures, maxBuffer: 1 << 30 });
+  // Standard output and standard error as one console, in the order written, as the page shows it.
+  const run = spawnSync('sh', ['-c', 'exec "$0" "$@" 2>&1', path.join(native, tool), ...argv], { cwd: fixtures, maxBuffer: 1 << 30 });
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
   return { status: run.status, console: run.stdout.toString('utf8'), seconds };
 }
@@ -566,7 +567,7 @@ test('remap is offered whenever zukpal remap would run', async (failures) => {
   await compareRemap(failures, 'palettes.zuk', 'sixteen.gpl');
   // A damaged archive, which zukpal remap refuses.
   await choose('archive', 'damaged.zuk');
-  check(failures, 'zukpal remap refuses it', runNative(['remap', 'damaged.zuk', 'sixteen.gpl', 'native/d.zuk']).status === 255);
+  check(failures, 'zukpal remap refuses it', runNative(['remap', 'damaged.zuk', 'sixteen.gpl', 'native/d.zuk']).status === 1);
   check(failures, 'and the page does not offer it', !(await remapOffered()));
   check(failures, 'the page failed', (await state()) === 'failed');
   const expected = runNative(['report', 'damaged.zuk', 'sixteen.gpl']).console;

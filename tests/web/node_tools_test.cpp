@@ -59,7 +59,8 @@ std::string joined(std::initializer_list<std::string> pieces) {
 }
 
 // Runs `program` (a command, already quoted) on `arguments`, standard output
-// captured, then takes the output file and removes it for the next run.
+// and standard error captured as one console, in the order they were
+// written, then takes the output file and removes it for the next run.
 process_run run(const std::string& program, const std::vector<std::string>& arguments,
                 const std::string& output) {
     std::string line = program;
@@ -69,7 +70,7 @@ process_run run(const std::string& program, const std::vector<std::string>& argu
     }
     // A tool that waits for ever (on a FIFO, say) fails its case rather than
     // holding up the tests.
-    const std::string command = joined({"timeout 300 sh -c ", shell_word(line)});
+    const std::string command = joined({"timeout 300 sh -c ", shell_word("exec 2>&1; " + line)});
     process_run result{};
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, "popen failed", {}, false};
@@ -444,7 +445,7 @@ TEST_F(NodeTools, ExtractAllWritesOnlyIntoItsFolder) {
     EXPECT_FALSE(testing::file_exists(dir.path("nowhere.png")));
     const process_run again = both({"extract", in, "--all", dir.path("art-native")},
                                    {"extract", in, "--all", dir.path("art-node")});
-    EXPECT_EQ(again.status, 255);
+    EXPECT_EQ(again.status, 1);
     for (const char* tool : {"native", "node"}) {
         std::set<std::string> names;
         for (const auto& entry :

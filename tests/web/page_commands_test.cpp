@@ -237,7 +237,8 @@ TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
     // earlier walk's: the page takes them from its index, which fails on it.
     bytes cut = testing::read_file(archive);
     cut.resize(1700);
-    EXPECT_EQ(page({"page-index", dir.write("damaged.zuk", cut), answer, records}).status, -1);
+    EXPECT_EQ(page({"page-index", dir.write("damaged.zuk", cut), answer, records}).status,
+              exit_failed);
 }
 
 // A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump of
@@ -546,8 +547,8 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
     for (const auto& c : cases) {
         const testing::run_result shown = page(c.page);
         const testing::run_result cli = testing::run_zukpal(c.zukpal);
-        EXPECT_EQ(shown.status, -1) << c.page[0];
-        EXPECT_EQ(cli.status, -1) << c.zukpal[0];
+        EXPECT_EQ(shown.status, 1) << c.page[0];
+        EXPECT_EQ(cli.status, 1) << c.zukpal[0];
         const std::string error = cli.console.substr(cli.console.find("ERROR: "));
         EXPECT_TRUE(shown.console.ends_with(error)) << shown.console << "\n" << cli.console;
         EXPECT_FALSE(testing::file_exists(answer));
@@ -584,7 +585,7 @@ TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
     };
     for (const auto& c : cases) {
         const testing::run_result shown = page(c.line);
-        EXPECT_EQ(shown.status, -1) << c.error;
+        EXPECT_EQ(shown.status, exit_failed) << c.error;
         EXPECT_TRUE(shown.console.ends_with(c.error)) << shown.console;
     }
     // page-lumps reads lumps only at their offsets; page-lump takes one lump, named or at its

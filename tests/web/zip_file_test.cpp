@@ -70,10 +70,12 @@ read_zip read_back(const bytes& zip) {
         }
         EXPECT_EQ(number(zip, offset, 4), 0x04034b50u) << name;
         EXPECT_EQ(number(zip, offset + 8, 2), 0u) << name;  // stored
-        const std::size_t data = offset + 30 + number(zip, offset + 26, 2) + number(zip, offset + 28, 2);
+        const std::size_t data =
+            offset + 30 + number(zip, offset + 26, 2) + number(zip, offset + 28, 2);
         const bytes held(zip.begin() + static_cast<std::ptrdiff_t>(data),
                          zip.begin() + static_cast<std::ptrdiff_t>(data + size));
-        EXPECT_EQ(crc32(0, held.data(), static_cast<uInt>(held.size())), number(zip, at + 16, 4)) << name;
+        EXPECT_EQ(crc32(0, held.data(), static_cast<uInt>(held.size())), number(zip, at + 16, 4))
+            << name;
         got.files[name] = held;
         at += 46 + name_length + extra_length + number(zip, at + 32, 2);
     }
@@ -121,7 +123,9 @@ TEST(ZipFile, EachFileComesBackAsItWasWithZip64OnlyWhereItIsNeeded) {
 
 TEST(ZipFile, MoreThan65535FilesTakeZip64sEndRecord) {
     std::vector<std::pair<std::string, bytes>> files;
-    for (int n = 0; n < 65537; ++n) files.push_back({"lump-" + std::to_string(n) + ".png", bytes(1, static_cast<unsigned char>(n))});
+    for (int n = 0; n < 65537; ++n)
+        files.push_back(
+            {"lump-" + std::to_string(n) + ".png", bytes(1, static_cast<unsigned char>(n))});
     const read_zip got = read_back(zipped(files, 0xFFFFFFFF));
     EXPECT_TRUE(got.zip64_end);
     EXPECT_EQ(got.entries, 65537u);
@@ -132,14 +136,22 @@ TEST(ZipFile, ThePagesZipHoldsWhatExtractAllWrites) {
     testing::scratch_dir dir;
     bytes tile(64);
     for (std::size_t i = 0; i < tile.size(); ++i) tile[i] = static_cast<unsigned char>(i * 3);
-    const std::string archive = dir.write("game.zuk", testing::archive_builder()
-                                                          .lump("palette.mas", testing::old_colours_block())
-                                                          .lump("hero.mxs", bytes(96, 9))
-                                                          .lump("floor.til", tile)
-                                                          .lump("readme.txt", testing::text("hi"))
-                                                          .build());
-    ASSERT_EQ(testing::run_tool(run_page, "zukpal", {"page-extract-zip", archive, dir.path("art.zip"), "--width", "HERO.MXS=16"}).status, 0);
-    ASSERT_EQ(testing::run_zukpal({"extract", archive, "--all", dir.path("art"), "--width", "HERO.MXS=16"}).status, 0);
+    const std::string archive =
+        dir.write("game.zuk", testing::archive_builder()
+                                  .lump("palette.mas", testing::old_colours_block())
+                                  .lump("hero.mxs", bytes(96, 9))
+                                  .lump("floor.til", tile)
+                                  .lump("readme.txt", testing::text("hi"))
+                                  .build());
+    ASSERT_EQ(testing::run_tool(
+                  run_page, "zukpal",
+                  {"page-extract-zip", archive, dir.path("art.zip"), "--width", "HERO.MXS=16"})
+                  .status,
+              0);
+    ASSERT_EQ(testing::run_zukpal(
+                  {"extract", archive, "--all", dir.path("art"), "--width", "HERO.MXS=16"})
+                  .status,
+              0);
     const read_zip got = read_back(testing::read_file(dir.path("art.zip")));
     std::size_t extracted = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path("art"))) {

@@ -164,7 +164,7 @@ TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
     EXPECT_EQ(mixed.status, 0);
     EXPECT_EQ(mixed.console, list.console);
     const auto operand = run_zukpal({"list", "--", "--help"});
-    EXPECT_EQ(operand.status, -1);
+    EXPECT_EQ(operand.status, 1);
     EXPECT_TRUE(operand.console.starts_with("ERROR: couldn't open input file --help"))
         << operand.console;
 }

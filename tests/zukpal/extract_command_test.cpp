@@ -178,7 +178,7 @@ TEST_F(Extract, FailuresSayWhatToDoAndWriteNothing) {
         const bytes before = testing::read_file(archive);
         const auto run = run_zukpal(c.arguments);
         const bool usage = run.console.find("usage: zukpal") != std::string::npos;
-        EXPECT_EQ(run.status, usage ? 2 : -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, usage ? 2 : 1) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.console, c.console);
         EXPECT_EQ(testing::read_file(archive), before);
     }
@@ -206,7 +206,7 @@ TEST_F(Extract, TransparentIndexAndLevel) {
     // back.
     const std::string out = dir.path("out.zuk");
     const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
-    EXPECT_EQ(refused.status, -1);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.console.find("has transparent pixels (the first at 1, 0)"), std::string::npos)
         << refused.console;
     ASSERT_EQ(run_zukpal({"insert", archive, "hero.mxs", png, out, "--transparent", "10"}).status,
@@ -343,7 +343,7 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
         std::filesystem::create_directory(out);
         dir.write("stop-" + std::to_string(processors) + "/lump24.til.png", testing::text("notes"));
         const testing::run_result run = extract(out, processors);
-        EXPECT_EQ(run.status, -1) << processors;
+        EXPECT_EQ(run.status, 1) << processors;
         EXPECT_EQ(run.console,
                   "ERROR: DIR/lump24.til.png already exists; not overwriting it (--force "
                   "overwrites it)\n")
@@ -361,7 +361,7 @@ TEST_F(Extract, AnExistingFileIsReplacedOnlyWithForce) {
     const bytes edited = testing::text("\x89PNG\r\n\x1a\nthe hero, edited");
     const std::string floor_png = dir.write("art/floor.til.png", edited);
     const auto refused = run_zukpal({"extract", archive, "--all", folder});
-    EXPECT_EQ(refused.status, -1);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.console,
               "ERROR: " + folder +
                   "/floor.til.png already exists; not overwriting it (--force overwrites it)\n");

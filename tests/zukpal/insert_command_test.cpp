@@ -177,7 +177,7 @@ TEST_F(Insert, TransparentPixelsNeedTheOption) {
     a.samples[4 * 13 + 3] = 128;  // opaque
     const std::string png = dir.write("art.png", testing::png_file(a));
     const auto refused = run_zukpal({"insert", archive, "hero.mxs", png, out});
-    EXPECT_EQ(refused.status, -1);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.console,
               "ERROR: " + png +
                   " has transparent pixels (the first at 2, 1); give --transparent INDEX to write "
@@ -324,10 +324,10 @@ TEST_F(Insert, HostilePngFilesAreRefused) {
     for (const auto& c : cases) {
         const std::string png = dir.write("hostile.png", c.file);
         const auto run = run_zukpal({"insert", archive, "hero.mxs", png, out});
-        EXPECT_EQ(run.status, -1) << c.what;
+        EXPECT_EQ(run.status, 1) << c.what;
         EXPECT_EQ(run.console, "ERROR: " + png + c.message + "\n") << c.what;
         const auto imported = run_zukpal({"import", png, mas});
-        EXPECT_EQ(imported.status, -1) << c.what;
+        EXPECT_EQ(imported.status, 1) << c.what;
         EXPECT_EQ(imported.console, "ERROR: " + png + c.message + "\n") << c.what;
         EXPECT_FALSE(testing::file_exists(out)) << c.what;
         EXPECT_FALSE(testing::file_exists(mas)) << c.what;
@@ -424,7 +424,7 @@ TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
             if (c.refused == nullptr) {
                 EXPECT_EQ(run.status, 0) << c.what << ", " << arguments[0] << ": " << run.console;
             } else {
-                EXPECT_EQ(run.status, -1) << c.what << ", " << arguments[0];
+                EXPECT_EQ(run.status, 1) << c.what << ", " << arguments[0];
                 EXPECT_EQ(run.console,
                           "ERROR: " + png + " is not a readable PNG image (" + c.refused + ")\n")
                     << c.what << ", " << arguments[0];
@@ -578,7 +578,7 @@ TEST_F(Insert, FailuresSayWhatIsWrongAndWriteNothing) {
     for (const auto& c : cases) {
         const bytes before = testing::read_file(archive);
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << c.console;
+        EXPECT_EQ(run.status, 1) << c.console;
         EXPECT_EQ(run.console, c.console);
         EXPECT_EQ(testing::read_file(archive), before);
     }

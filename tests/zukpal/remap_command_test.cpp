@@ -50,9 +50,10 @@ class Remap : public testing::remap_scratch {
     }
 };
 
-// The same console lines and status as zukremap on every archive, and the
-// same bytes when the run succeeds. Where zukremap leaves what it wrote up
-// to the damage, remap leaves no file, or the earlier one as it was.
+// The same console lines as zukremap on every archive (with an option, under
+// -v), the same status but for a failure's (zukremap's -1, zukpal's 1), and
+// the same bytes when the run succeeds. Where zukremap leaves what it wrote
+// up to the damage, remap leaves no file, or the earlier one as it was.
 TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     const bytes whole = testing::every_kind_archive();
@@ -68,9 +69,10 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             const outcome zukremap = run(false, c.archive, {}, before);
             // The weighted distance is the default: naming it changes nothing.
             for (const std::vector<std::string>& options :
-                 {std::vector<std::string>{}, {"--distance", "weighted"}}) {
+                 {std::vector<std::string>{}, {"--distance", "weighted", "-v"}}) {
                 const outcome remap = run(true, c.archive, options, before);
-                EXPECT_EQ(remap.run.status, zukremap.run.status) << what;
+                EXPECT_EQ(remap.run.status, zukremap.run.status == -1 ? 1 : zukremap.run.status)
+                    << what;
                 EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
                 if (zukremap.run.status == 0) {
                     EXPECT_EQ(remap.output, zukremap.output) << what;
@@ -104,7 +106,7 @@ TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
                               .lump("all.pal", pal)
                               .build();
     const outcome zukremap = run(false, archive);
-    const outcome kept = run(true, archive, {"--keep", "0,250-255"});
+    const outcome kept = run(true, archive, {"--keep", "0,250-255", "-v"});
     ASSERT_EQ(kept.run.status, 0) << kept.run.console;
     EXPECT_EQ(kept.run.console, zukremap.run.console);
     ASSERT_EQ(kept.output.size(), zukremap.output.size());
@@ -159,7 +161,7 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
                 arguments.insert(arguments.end(), {"--png", dir.path("p.png")});
             arguments.insert(arguments.end(), c.options.begin(), c.options.end());
             const auto result = testing::run_zukpal(arguments);
-            EXPECT_EQ(result.status, -1) << command;
+            EXPECT_EQ(result.status, 1) << command;
             EXPECT_EQ(result.console, c.message) << command;
         }
     }
@@ -215,7 +217,7 @@ TEST_F(Remap, AnExistingFileThatIsNoArchiveIsKeptUnlessForced) {
             if (force) arguments.push_back("--force");
             const auto run = testing::run_zukpal(arguments);
             const bool refused = !c.refusal.empty() && !force;
-            EXPECT_EQ(run.status, refused ? -1 : 0) << c.what << (force ? ", forced" : "");
+            EXPECT_EQ(run.status, refused ? 1 : 0) << c.what << (force ? ", forced" : "");
             EXPECT_EQ(run.console,
                       refused ? lines.substr(0, lines.find("copying")) + c.refusal : lines)
                 << c.what << (force ? ", forced" : "");
@@ -379,15 +381,7 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     dithered_options.insert(dithered_options.end(), {"--dither", "--shapes", shapes});
     const outcome dithered = run(true, archive, dithered_options);
     ASSERT_EQ(dithered.run.status, 0) << dithered.run.console;
-    EXPECT_EQ(dithered.run.console,
-              "reading mas 1543\n"
-              "reading old palette\n"
-              "reading mas 1543\n"
-              "RAMP.MXS: 16 x 4, width given\n"
-              "translating mas 1543\n"
-              "translating mxs/til 64\n"
-              "translating mxs/til 64\n"
-              "translating pal 71\n");
+    EXPECT_EQ(dithered.run.console, "RAMP.MXS: 16 x 4, width given\nwrote " + out + "\n");
     ASSERT_EQ(dithered.output.size(), plain.output.size());
     const std::size_t ramp_at = 12 + 4 + 1543 + 9 + 4;
     const std::size_t flat_at = ramp_at + 64 + 9 + 4;
@@ -440,11 +434,10 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     dir.write("in.zuk", archive);
     const auto remapped = testing::run_zukpal({"remap", in, two, out, "--fill"});
     ASSERT_EQ(remapped.status, 0) << remapped.console;
-    EXPECT_EQ(remapped.console.substr(0, remapped.console.find("reading old")),
-              "imported 2 colours from " + two + " (GIMP palette)\n");
-    EXPECT_NE(remapped.console.find("\nfilled entries 2-4 with colours chosen for " + in +
-                                    "'s art (mean dE00 27.42 before, 0.00 after)\n"),
-              std::string::npos)
+    EXPECT_EQ(remapped.console, "imported 2 colours from " + two +
+                                    " (GIMP palette)\nfilled entries 2-4 with colours chosen for " +
+                                    in + "'s art (mean dE00 27.42 before, 0.00 after)\nwrote " +
+                                    out + "\n")
         << remapped.console;
     const bytes output = testing::read_file(out);
     const palette_block block = [&] {
@@ -481,18 +474,18 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
         {{"import", two, mas_out, "--keep", "9"},
          "ERROR: --keep goes with --fill-for, which fills the palette's free entries\n"},
         {{"remap", in, mas, out, "--fill"},
-         "reading mas 1543\nreading old palette\nreading mas 1543\nERROR: --fill: " + mas +
+         "ERROR: --fill: " + mas +
              " has no free entry among the targets; name the entries to fill "
              "with --free LIST\n"},
         {{"remap", in, two, out, "--fill", "--free", "2-x"},
          "imported 2 colours from " + two +
-             " (GIMP palette)\nreading old palette\nreading mas 1543\n"
+             " (GIMP palette)\n"
              "ERROR: --free: '2-x' is not a colour index from 0 to 255 or a range of them, such as "
              "224-255\n"},
     };
     for (const auto& c : refused) {
         const auto run = testing::run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.console, c.message) << ::testing::PrintToString(c.arguments);
     }
 }

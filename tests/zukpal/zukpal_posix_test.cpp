@@ -77,7 +77,7 @@ TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
         GTEST_SKIP() << "no right to make device nodes here";
     EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("null")), 0);
     EXPECT_TRUE(is_device("null"));
-    EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("full")), 255);
+    EXPECT_EQ(zukpal("import " + gpl + " " + dir.path("full")), 1);
     EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + dir.path("full") +
                                     testing::because(ENOSPC) + "\n"))
         << console();
@@ -86,7 +86,7 @@ TEST_F(ZukpalFiles, ADeviceIsWrittenInPlaceAndNeverRemoved) {
         "game.zuk",
         archive_builder().lump("p.mas", testing::palette_block_data(testing::grey_ramp())).build());
     EXPECT_EQ(zukpal("report " + archive + " " + dir.path("null") + " --png " + dir.path("full")),
-              255);
+              1);
     EXPECT_TRUE(is_device("full"));
 }
 
@@ -110,7 +110,7 @@ TEST_F(ZukpalFiles, AWriteThatFailsHalfWayLeavesTheOldFileAndNoOther) {
     };
     for (const auto& c : cases) {
         const std::string output = dir.write(c.output, c.old);
-        EXPECT_EQ(zukpal(c.command + " " + output, "ulimit -f 1;"), 255) << c.output;
+        EXPECT_EQ(zukpal(c.command + " " + output, "ulimit -f 1;"), 1) << c.output;
         EXPECT_TRUE(console().ends_with("ERROR: couldn't write output file " + output +
                                         testing::because(EFBIG) + "\n"))
             << console();
@@ -144,7 +144,7 @@ TEST_F(ZukpalFiles, StandardOutputThatIsAnInputGetsNothing) {
          "ERROR: input file " + mas + " is also standard output\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shell(c.line), 255) << c.line;
+        EXPECT_EQ(shell(c.line), 1) << c.line;
         EXPECT_EQ(errors(), c.message) << c.line;
         EXPECT_EQ(testing::read_file(game), archive) << c.line;
         EXPECT_EQ(testing::read_file(mas), testing::reversed_palette_file()) << c.line;
@@ -162,14 +162,15 @@ TEST_F(ZukpalFiles, ReportAndListFailWhenTheConsoleFails) {
     dir.write("new.mas", testing::reversed_palette_file());
     for (const char* line :
          {"$P list $D/game.zuk >/dev/full", "$P report $D/game.zuk $D/new.mas >/dev/full"}) {
-        EXPECT_EQ(shell(line), 255) << line;
+        EXPECT_EQ(shell(line), 1) << line;
         EXPECT_EQ(errors(),
                   "ERROR: couldn't write standard output" + testing::because(ENOSPC) + "\n")
             << line;
     }
-    // The other commands' lines only tell how they went: remap ends as zukremap does.
-    EXPECT_EQ(shell("$P remap $D/game.zuk $D/new.mas $D/out.zuk >/dev/full"), 0);
-    EXPECT_EQ(errors(), "");
+    // The other lines only tell how a command went: a remap whose standard
+    // error is full ends as it would.
+    EXPECT_EQ(shell("$P remap $D/game.zuk $D/new.mas $D/out.zuk 2>/dev/full"), 0);
+    EXPECT_EQ(console(), "");
 }
 
 // The new palette read once, from a pipe or a FIFO, by every command that
@@ -205,7 +206,8 @@ TEST_F(ZukpalFiles, APaletteFromAPipeOrAFifo) {
     for (const auto& c : cases) {
         std::filesystem::remove(dir.path("out.zuk"));
         EXPECT_EQ(shell(c.line), 0) << c.line << ": " << errors();
-        EXPECT_EQ(console(), c.console) << c.line;
+        // The report's lines on standard output, the others' on standard error.
+        EXPECT_EQ(console() + errors(), c.console) << c.line;
         EXPECT_TRUE(testing::file_exists(dir.path("out.zuk")) ||
                     c.line.find("report") != std::string::npos)
             << c.line;
@@ -253,9 +255,9 @@ TEST_F(ZukpalFiles, ARemapCutShortLeavesTheOldArchive) {
     ASSERT_TRUE(zukremap_lines.ends_with("\nERROR: couldn't write output file " + out + "\n"))
         << zukremap_lines;
     dir.write("out.zuk", old_archive);
-    EXPECT_EQ(shell("ulimit -f 100; $P remap $D/game.zuk $D/new.mas $D/out.zuk"), 255);
-    // The same lines, zukpal's last with the system's reason.
-    EXPECT_EQ(console(),
+    EXPECT_EQ(shell("ulimit -f 100; $P remap $D/game.zuk $D/new.mas $D/out.zuk"), 1);
+    // The same lines, on standard error, zukpal's last with the system's reason.
+    EXPECT_EQ(errors(),
               zukremap_lines.substr(0, zukremap_lines.size() - 1) + testing::because(EFBIG) + "\n");
     EXPECT_EQ(testing::read_file(out), old_archive);
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
@@ -365,8 +367,8 @@ TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
     const std::string mas =
         dir.write("colours.mas", testing::palette_block_data(testing::grey_ramp()));
     EXPECT_EQ(shell("$P export $D/colours.mas /dev/stdout | cat"), 0);
-    EXPECT_EQ(console(), gimp_palette_text(testing::grey_ramp(), "colours") +
-                             "exported the palette of " + mas + " to /dev/stdout\n");
+    EXPECT_EQ(console(), gimp_palette_text(testing::grey_ramp(), "colours"));
+    EXPECT_EQ(errors(), "exported the palette of " + mas + " to /dev/stdout\n");
 }
 
 // What a folder already holds under a lump's file name is never written
@@ -405,12 +407,12 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
                                                    art + "; writing it as " + file + "\n";
         return why + upper + ": 2 x 2, width guessed\nwrote " + art + "/" + file + "\n";
     };
-    EXPECT_EQ(console(), lump("hero.mxs", "a symbolic link", "lump-0001.png") +
-                             lump("floor.til", "a symbolic link", "lump-0002-2.png") +
-                             lump("sky.pal", "a symbolic link", "lump-0003.png") +
-                             lump("cube.mxs", "a FIFO", "lump-0004.png") +
-                             (with_device ? lump("tile.til", "a device", "lump-0005.png")
-                                          : lump("tile.til", "", "tile.til.png")));
+    EXPECT_EQ(errors(), lump("hero.mxs", "a symbolic link", "lump-0001.png") +
+                            lump("floor.til", "a symbolic link", "lump-0002-2.png") +
+                            lump("sky.pal", "a symbolic link", "lump-0003.png") +
+                            lump("cube.mxs", "a FIFO", "lump-0004.png") +
+                            (with_device ? lump("tile.til", "a device", "lump-0005.png")
+                                         : lump("tile.til", "", "tile.til.png")));
     EXPECT_EQ(testing::read_file(dir.path("outside.png")), outside);
     EXPECT_FALSE(testing::file_exists(dir.path("created.png")));
     EXPECT_TRUE(std::filesystem::is_symlink(art + "/hero.mxs.png"));
@@ -464,7 +466,7 @@ TEST_F(ZukpalFiles, PalettesAreRecognisedAsImportRecognisesThem) {
               std::vector<std::string>{"report", game, palette},
               std::vector<std::string>{"preview", game, palette, "--png", png}}) {
             const auto run = testing::run_zukpal(arguments);
-            EXPECT_EQ(run.status, -1) << arguments[0] << " " << palette;
+            EXPECT_EQ(run.status, 1) << arguments[0] << " " << palette;
             EXPECT_EQ(run.console, refusal) << arguments[0] << " " << palette;
         }
     }
@@ -526,7 +528,7 @@ TEST_F(ZukpalFiles, ALinkToAnInputGivenAsTheOutputIsRefused) {
         const auto run =
             c.zukremap ? testing::run_zukremap(c.arguments) : testing::run_zukpal(c.arguments);
         const std::string what = ::testing::PrintToString(c.arguments);
-        EXPECT_EQ(run.status, -1) << what;
+        EXPECT_EQ(run.status, c.zukremap ? -1 : 1) << what;
         EXPECT_TRUE(run.console.ends_with(c.refusal)) << what << "\n" << run.console;
         EXPECT_EQ(testing::read_file(game), archive) << what;
         EXPECT_EQ(testing::read_file(mas), testing::reversed_palette_file()) << what;

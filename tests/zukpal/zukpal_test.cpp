@@ -140,6 +140,72 @@ TEST_F(Zukpal, OptionsTakeTheirValueInTheirWordOrTheNext) {
     EXPECT_NE(dashed.console.find("hero.mxs"), std::string::npos) << dashed.console;
 }
 
+// Standard output carries a command's data alone: report's table and
+// summary, list's rows, the help asked for. Every other line (what was
+// read, "wrote", the walk's lines, errors, a usage after a mistake) goes to
+// standard error, so that a pipe gets only the data.
+TEST_F(Zukpal, DataGoesToStandardOutputAndEverythingElseToStandardError) {
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("hero.mxs", bytes(16, 7))
+                                  .build());
+    const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n0 0 0\n255 255 255\n"));
+    const std::string mas = dir.path("new.mas");
+    const std::string imported = "imported 2 colours from " + gpl + " (GIMP palette)\n";
+    const auto report = testing::run_zukpal_apart({"report", archive, gpl, "--summary"});
+    EXPECT_EQ(report.status, 0);
+    EXPECT_TRUE(report.output.starts_with("new colours chosen by the weighted distance\n"))
+        << report.output;
+    EXPECT_NE(report.output.find("the padded entries 2-255"), std::string::npos) << report.output;
+    EXPECT_EQ(report.errors, imported + "padded entries 2-255 with black\n");
+    // The same lines in one place come in the order they were said.
+    EXPECT_EQ(run_zukpal({"report", archive, gpl, "--summary"}).console,
+              report.errors + report.output);
+
+    const auto listed = testing::run_zukpal_apart({"list", archive});
+    EXPECT_EQ(listed.output,
+              "    offset       size  kind            name\n"
+              "         0       1543  master palette  palette.mas\n"
+              "      1559         16  colour-index    hero.mxs\n"
+              "2 lumps: 1 master palette, 1 colour-index, 0 palette-index, 0 other\n");
+    EXPECT_EQ(listed.errors, "");
+
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string output;
+        std::string errors;
+    } cases[] = {
+        {{"import", gpl, mas},
+         0,
+         "",
+         imported +
+             "padded entries 2-255 with black (--fill-for ARCHIVE gives them colours for an "
+             "archive's art)\nwrote " +
+             mas + "\n"},
+        {{"remap", archive, mas, dir.path("out.zuk")},
+         0,
+         "",
+         "reading mas 1543\nreading old palette\nreading mas 1543\ntranslating mas 1543\n"
+         "translating mxs/til 16\n"},
+        {{"list", dir.path("none.zuk")},
+         1,
+         "",
+         "ERROR: couldn't open input file " + dir.path("none.zuk") + testing::because(ENOENT) +
+             "\n"},
+        {{"--version"}, 0, "zukpal " ZUK_VERSION "\n", ""},
+        {{"list", "--help"}, 0, command_help_text(*find_command("list")), ""},
+        {{"list"}, 2, "", "ERROR: list needs ARCHIVE\n" + synopsis_text(*find_command("list"))},
+    };
+    for (const auto& c : cases) {
+        const auto run = testing::run_zukpal_apart(c.arguments);
+        EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.output, c.output) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.errors, c.errors) << ::testing::PrintToString(c.arguments);
+    }
+}
+
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const std::string source =
         dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));
@@ -259,7 +325,8 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
         {{"report", archive, source}, imported + padded_for_report + repeats + "old   R  G  B"},
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + "old   R  G  B"},
-        {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + loaded},
+        {{"remap", archive, source, out, "--targets", "0,1,4", "-v"}, imported + repeats + loaded},
+        {{"remap", archive, source, out, "--targets", "0,1,4"}, imported + repeats + "wrote"},
         // 256 colours, each 6-bit value four times.
         {{"import", full, out},
          "imported 256 colours from " + full +
@@ -369,7 +436,7 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
     };
     for (const auto& c : cases) {
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << c.console;
+        EXPECT_EQ(run.status, 1) << c.console;
         EXPECT_EQ(run.console, c.console);
     }
     EXPECT_FALSE(testing::file_exists(out));
@@ -433,7 +500,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     for (const auto& c : cases) {
         const std::string source = dir.write(c.name, c.data);
         const auto run = run_zukpal({"import", source, out});
-        EXPECT_EQ(run.status, -1) << c.name;
+        EXPECT_EQ(run.status, 1) << c.name;
         const std::string where =
             c.message.front() == ':' || c.message.front() == ' ' ? source : source + " ";
         EXPECT_EQ(run.console, "ERROR: " + where + c.message + "\n") << c.name;
@@ -444,7 +511,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
     const std::string archive =
         dir.write("high.zuk", archive_builder().lump("p.mas", high).build());
     const auto exported = run_zukpal({"export", archive, out});
-    EXPECT_EQ(exported.status, -1);
+    EXPECT_EQ(exported.status, 1);
     EXPECT_EQ(exported.console, "ERROR: " + archive + ": colour 5 has a component above 63\n");
     EXPECT_FALSE(testing::file_exists(out));
 }
@@ -496,7 +563,7 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
             EXPECT_EQ(run.status, 0) << c.what;
             EXPECT_NE(testing::read_file(c.target), before) << c.what;
         } else {
-            EXPECT_EQ(run.status, -1) << c.what;
+            EXPECT_EQ(run.status, 1) << c.what;
             const std::string refusal = "ERROR: " + c.target + " exists and is not " + c.kind +
                                         "; not overwriting it (--force overwrites it)\n";
             EXPECT_TRUE(run.console.ends_with(refusal)) << c.what << ": " << run.console;
@@ -559,7 +626,7 @@ TEST_F(Zukpal, ExportFromAPaletteFileOrAnArchiveAndImportGivesItBack) {
 
     const std::string no_mas = dir.write("none.zuk", archive_builder().lump("a.txt", {1}).build());
     const auto failed = run_zukpal({"export", no_mas, dir.path("none.gpl")});
-    EXPECT_EQ(failed.status, -1);
+    EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.console, "ERROR: no MAS lump in input file " + no_mas + "\n");
     EXPECT_FALSE(testing::file_exists(dir.path("none.gpl")));
 }
@@ -645,13 +712,13 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
 
     const std::string nowhere = dir.path("missing/report.png");
     const auto unwritable = run_zukpal({"report", archive, mas, "--png", nowhere});
-    EXPECT_EQ(unwritable.status, -1);
+    EXPECT_EQ(unwritable.status, 1);
     EXPECT_TRUE(unwritable.console.ends_with("\nERROR: couldn't write output file " + nowhere +
                                              testing::because(ENOENT) + "\n"))
         << unwritable.console;
 
     const auto refused = run_zukpal({"report", archive, mas, "--png", archive});
-    EXPECT_EQ(refused.status, -1);
+    EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.console.find("ERROR: input file " + archive + " and output file " + archive +
                                    " are the same file\n"),
               std::string::npos);
@@ -801,43 +868,43 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
          "HERO.MXS: 16 x 4, width given; the first 3 rows drawn\n" + wrote},
         {{"--lump", "hero.mxs", "--rows", "4096"}, 0, "HERO.MXS: 8 x 8, width guessed\n" + wrote},
         {{"--from", "4"},
-         -1,
+         1,
          "ERROR: --from 4: input file " + archive + " has 3 colour-index lumps\n"},
         {{"--lump", "sky.pal", "--from", "2"},
-         -1,
+         1,
          "ERROR: --from 2: input file " + archive + " has 1 colour-index lump\n"},
         {{"--lump", "notes.txt"},
-         -1,
+         1,
          "ERROR: no colour-index lump named notes.txt in input file " + archive + "\n"},
-        {{"--width", "0"}, -1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
-        {{"--width", "12x"}, -1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "0"}, 1, "ERROR: --width: '0' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "12x"}, 1, "ERROR: --width: '12x' is not a width in pixels from 1 to 4096\n"},
         {{"--width", "hero.mxs=4097"},
-         -1,
+         1,
          "ERROR: --width: '4097' is not a width in pixels from 1 to 4096\n"},
-        {{"--width", "=32"}, -1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
+        {{"--width", "=32"}, 1, "ERROR: --width: '=32' is not a width in pixels from 1 to 4096\n"},
         {{"--shapes", bad_shapes},
-         -1,
+         1,
          "ERROR: " + bad_shapes + " line 2: '0' is not a width in pixels from 1 to 4096\n"},
         {{"--shapes", nameless},
-         -1,
+         1,
          "ERROR: " + nameless +
              " line 2: expected a lump name and its width, such as HERO.MXS 32\n"},
         {{"--shapes", dir.path("none.txt")},
-         -1,
+         1,
          "ERROR: couldn't open shapes file " + dir.path("none.txt") + testing::because(ENOENT) +
              "\n"},
-        {{"--scale", "0"}, -1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
-        {{"--scale", "17"}, -1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
+        {{"--scale", "0"}, 1, "ERROR: --scale: '0' is not a scale from 1 to 16\n"},
+        {{"--scale", "17"}, 1, "ERROR: --scale: '17' is not a scale from 1 to 16\n"},
         {{"--transparent", "256"},
-         -1,
+         1,
          "ERROR: --transparent: '256' is not a colour index from 0 to 255\n"},
-        {{"--from", "0"}, -1, "ERROR: --from: '0' is not a lump number from 1\n"},
-        {{"--from", "2147483648"}, -1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
+        {{"--from", "0"}, 1, "ERROR: --from: '0' is not a lump number from 1\n"},
+        {{"--from", "2147483648"}, 1, "ERROR: --from: '2147483648' is not a lump number from 1\n"},
         {{"--lump", "hero.mxs", "--rows", "4097"},
-         -1,
+         1,
          "ERROR: --rows: '4097' is not a number of rows from 1 to 4096\n"},
         {{"--rows", "2"},
-         -1,
+         1,
          "ERROR: --rows draws more rows of one lump: give it with --lump NAME\n"},
     };
     for (const auto& c : cases) {
@@ -855,7 +922,7 @@ TEST_F(Zukpal, PreviewDrawsThePictureOrSaysWhatIsWrong) {
     EXPECT_EQ(run_zukpal({"preview", no_art, mas, "--png", picture}).console,
               "ERROR: no colour-index lump in input file " + no_art + "\n");
     const auto without_png = run_zukpal({"preview", archive, mas});
-    EXPECT_EQ(without_png.status, -1);
+    EXPECT_EQ(without_png.status, 1);
     EXPECT_EQ(without_png.console, "ERROR: preview needs --png FILE\nusage: " + preview_usage);
 }
 
@@ -901,7 +968,7 @@ TEST_F(Zukpal, ANewPaletteThatCannotBeReadIsNamedAPaletteFile) {
             if (std::string(command) == "preview")
                 arguments.insert(arguments.end(), {"--png", out});
             const auto run = run_zukpal(arguments);
-            EXPECT_EQ(run.status, -1) << command;
+            EXPECT_EQ(run.status, 1) << command;
 #ifdef _WIN32
             // Windows will not open a directory as a file; POSIX fails its first read.
             const char* fault = "open";
@@ -929,7 +996,7 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
         if (std::string(command) == "remap") arguments.push_back(out_zuk);
         if (std::string(command) == "preview") arguments.insert(arguments.end(), {"--png", out});
         const auto run = run_zukpal(arguments);
-        EXPECT_EQ(run.status, -1) << command;
+        EXPECT_EQ(run.status, 1) << command;
         // Only remap says the walk's lines.
         const std::string walk = std::string(command) == "remap" ? "reading mas 1543\n" : "";
         EXPECT_EQ(run.console, walk + "ERROR: MAS file " + archive + " and input file " + archive +
@@ -940,7 +1007,7 @@ TEST_F(Zukpal, AnArchiveGivenAsItsOwnPaletteIsRefused) {
     const std::string raw =
         dir.write("raw.zuk", archive_builder().lump("x", bytes(768 - 6)).build());
     const auto imported = run_zukpal({"report", raw, raw});
-    EXPECT_EQ(imported.status, -1);
+    EXPECT_EQ(imported.status, 1);
     EXPECT_EQ(imported.console,
               "ERROR: MAS file " + raw + " and input file " + raw + " are the same file\n");
     EXPECT_FALSE(testing::file_exists(out_zuk));
@@ -1126,7 +1193,7 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
     };
     for (const auto& c : faults) {
         const auto run = run_zukpal(c.arguments);
-        EXPECT_EQ(run.status, -1) << c.console;
+        EXPECT_EQ(run.status, 1) << c.console;
         EXPECT_EQ(run.console, c.console);
     }
 }
@@ -1207,7 +1274,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     const std::string damaged =
         dir.write("damaged.zuk", archive_builder(lumps).lump("end.mxs", 10, {1}).build());
     const auto cut = run_zukpal({"list", damaged});
-    EXPECT_EQ(cut.status, -1);
+    EXPECT_EQ(cut.status, 1);
     EXPECT_EQ(cut.console.substr(cut.console.find("      1607")),
               "      1607          7  palette-index   sky.pal\n"
               "ERROR: bad ZUK file (lump END.MXS is cut short)\n");
@@ -1216,7 +1283,7 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     EXPECT_EQ(run_zukpal({"list", missing}).console,
               "ERROR: couldn't open input file " + missing + testing::because(ENOENT) + "\n");
     const auto directory = run_zukpal({"list", dir.path("")});
-    EXPECT_EQ(directory.status, -1);
+    EXPECT_EQ(directory.status, 1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
 }
 

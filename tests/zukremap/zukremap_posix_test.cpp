@@ -108,7 +108,7 @@ TEST_F(ZukremapProcess, AFullDeviceIsAFailedWriteForBothTools) {
               "ERROR: couldn't write output file /dev/full\n");
     const std::string gpl = dir.write("new.gpl", testing::text("GIMP Palette\n0 0 0\n"));
     const auto import = testing::run_zukpal({"import", gpl, "/dev/full"});
-    EXPECT_EQ(import.status, -1);
+    EXPECT_EQ(import.status, 1);
     EXPECT_TRUE(import.console.ends_with("\nERROR: couldn't write output file /dev/full" +
                                          testing::because(ENOSPC) + "\n"))
         << import.console;
@@ -208,16 +208,16 @@ TEST_F(ZukremapProcess, FileNamesAndPaletteLinesCannotSteerATerminal) {
     const std::string jasc = dir.write("count.pal", testing::text("JASC-PAL\n0100\n\x1b[31m9\n"));
     EXPECT_EQ(on_a_terminal({"import", jasc, out}, false),
               "ERROR: " + jasc + ": not a palette file of a known kind (" + usage_names() +
-                  ")\nstatus -1");
+                  ")\nstatus 1");
     // A name that spells \x1b out is told from one that holds the byte on
     // zukpal's console; zukremap's lines keep it as it is.
     const std::string spelt = dir.path("\\x1b.mas");
     EXPECT_EQ(
         on_a_terminal({"import", steering, out}, false),
-        "ERROR: couldn't open palette file " + shown + testing::because(ENOENT) + "\nstatus -1");
+        "ERROR: couldn't open palette file " + shown + testing::because(ENOENT) + "\nstatus 1");
     EXPECT_EQ(on_a_terminal({"import", spelt, out}, false),
               "ERROR: couldn't open palette file " + dir.path("\\x5cx1b.mas") +
-                  testing::because(ENOENT) + "\nstatus -1");
+                  testing::because(ENOENT) + "\nstatus 1");
     EXPECT_EQ(on_a_terminal({in, spelt, out}),
               "ERROR: couldn't open MAS file " + spelt + "\nstatus -1");
 }
