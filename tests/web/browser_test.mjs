@@ -1720,56 +1720,87 @@ test('24 remaps of a 16 MiB archive: each output let go', async (failures) => {
   check(failures, 'the newest is zukpal remap\'s', (await download('#download-archive')).equals(nativeFile(['remap', 'middle.zuk', 'middle.mas', '@'], 'middle-remap.zuk').bytes));
 });
 
-// The README's pictures: the report with a cell pointed at, and the zoomed
-// preview, side by side in one picture for each width.
-test('screenshots at 1280 pixels, at 200% and at 390 pixels', async (failures) => {
-  // Windows tall enough for each part, so that the pointer stays on its cell.
-  for (const [name, options] of [['web-1280.png', { width: 1280, height: 1400 }], ['web-200.png', { width: 1280, height: 4000, zoom: 2 }],
-    ['web-390.png', { width: 390, height: 2400 }]]) {
-    await openPage(options);
-    await choose('archive', 'art.zuk');
-    await choose('palette', 'lantern.gpl');
-    await typeInto('keep', '255');
-    await typeInto('transparent', '255');
-    await pickLump('IMP.MXS');
-    await page.$eval('#scale', (s) => { s.value = '6'; s.dispatchEvent(new Event('input', { bubbles: true })); });
-    await page.$eval('#compare', (s) => { s.value = '40'; s.dispatchEvent(new Event('input', { bubbles: true })); });
-    const shots = [];
-    // The report's grids with a colour pointed at and its figures under them;
-    // the preview zoomed in, panned to the sprite's edge.
-    const where = (first, last) => page.evaluate((first, last) => {
-      const top = document.querySelector(first).getBoundingClientRect();
-      const bottom = document.querySelector(last).getBoundingClientRect();
-      const box = document.querySelector(first).closest('section').getBoundingClientRect();
-      return { x: box.left + window.scrollX, y: top.top + window.scrollY - 6, width: box.width, height: bottom.bottom - top.top + 12 };
-    }, first, last);
-    await page.$eval('#report-box .grids', (e) => e.scrollIntoView({ block: 'start' }));
-    await page.hover('#new-grid [data-index="37"]');
-    shots.push(await page.screenshot({ clip: await where('#report-box .grids', '#cell-details'), encoding: 'base64' }));
-    await page.$eval('#preview-box', (e) => e.scrollIntoView({ block: 'start' }));
-    await page.$eval('#viewport', (v) => { v.scrollLeft = 150; v.scrollTop = 100; });
-    shots.push(await page.screenshot({ clip: await where('#preview-title', '#viewport'), encoding: 'base64' }));
-    // One picture of the two, one above the other.
-    const joined = await helper.evaluate(async (shots, gap) => {
-      const bitmaps = await Promise.all(shots.map((s) => createImageBitmap(new Blob([Uint8Array.from(atob(s), (c) => c.charCodeAt(0))], { type: 'image/png' }))));
-      const width = Math.max(...bitmaps.map((b) => b.width));
-      const canvas = new OffscreenCanvas(width, bitmaps.reduce((h, b) => h + b.height, 0) + gap);
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#fbfbf8';
-      context.fillRect(0, 0, canvas.width, canvas.height);
-      let y = 0;
-      for (const bitmap of bitmaps) {
-        context.drawImage(bitmap, 0, y);
-        y += bitmap.height + gap;
-      }
-      const blob = await canvas.convertToBlob({ type: 'image/png' });
-      const bytes = new Uint8Array(await blob.arrayBuffer());
+// The README's pictures: the workbench as it first shows at 1280 pixels, at
+// 200% and on a phone, each with a ramp made in the palette and the pointer
+// on a pixel of the zoomed canvas; and, close up, a ramp being made and the
+// pixel readout.
+// The window as it shows, or the part of it `clip` gives (in its own CSS
+// pixels: a sticky column stays where it shows), written as OUT_DIR/NAME.
+async function picture(name, clip) {
+  let shot = await page.screenshot({ encoding: 'base64' });
+  if (clip) {
+    const scale = await page.evaluate(() => window.devicePixelRatio);
+    shot = await helper.evaluate(async (shot, clip, scale) => {
+      const bitmap = await createImageBitmap(new Blob([Uint8Array.from(atob(shot), (c) => c.charCodeAt(0))], { type: 'image/png' }));
+      const [x, y, width, height] = [clip.x, clip.y, clip.width, clip.height].map((v) => Math.round(v * scale));
+      const canvas = new OffscreenCanvas(width, height);
+      canvas.getContext('2d').drawImage(bitmap, x, y, width, height, 0, 0, width, height);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       return btoa(text);
-    }, shots, 16 * (options.zoom || 1));
-    fs.writeFileSync(path.join(outDir, name), Buffer.from(joined, 'base64'));
-    check(failures, name + ' is written', fs.statSync(path.join(outDir, name)).size > 10000);
+    }, shot, clip, scale);
+  }
+  const bytes = Buffer.from(shot, 'base64');
+  fs.writeFileSync(path.join(outDir, name), bytes);
+  return bytes.length;
+}
+
+async function workbenchScene(failures) {
+  await choose('archive', 'art.zuk');
+  await choose('palette', 'lantern.gpl');
+  await typeInto('keep', '255');
+  await typeInto('transparent', '255');
+  await pickLump('IMP.MXS');
+  // A range of the new palette made a ramp: from entry 8 to entry 15.
+  await page.$eval('#palette-grid', (grid) => grid.scrollIntoView({ block: 'center' }));
+  await page.click('#palette-grid [data-index="8"]');
+  await page.keyboard.down('Shift');
+  await page.click('#palette-grid [data-index="15"]');
+  await page.keyboard.up('Shift');
+  await changes(() => page.click('#make-ramp'));
+  check(failures, 'the ramp is made', (await text('#edits-note')).startsWith('Edited entries: 9-14.'), await text('#edits-note'));
+  await page.$eval('#scale', (s) => { s.value = '5'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+  await page.$eval('#compare', (s) => { s.value = '45'; s.dispatchEvent(new Event('input', { bubbles: true })); });
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.$eval('#viewport', (v) => { v.scrollLeft = 80; v.scrollTop = 60; });
+}
+
+// The pointer on a pixel of the canvas, right of the line, so that the readout says it.
+async function pointAtCanvas() {
+  const box = await (await page.$('#viewport')).boundingBox();
+  await page.mouse.move(box.x + Math.min(box.width - 30, 330), box.y + Math.min(box.height - 30, 150));
+  await page.waitForFunction(() => document.getElementById('readout').textContent.startsWith('x '));
+}
+
+test('screenshots of the workbench at 1280 pixels, at 200% and at 390, a ramp being made and the pixel readout', async (failures) => {
+  for (const [name, options] of [['web-1280.png', { width: 1280, height: 900 }], ['web-200.png', { width: 1280, height: 900, zoom: 2 }],
+    ['web-390.png', { width: 390, height: 844 }]]) {
+    await openPage(options);
+    await workbenchScene(failures);
+    // Scrolled to the workbench, as while working in it; stacked, to the canvas.
+    if (options.width === 390 || options.zoom) await page.$eval('#preview-box', (box) => box.scrollIntoView({ block: 'start' }));
+    else await page.evaluate(() => window.scrollTo(0, document.querySelector('.palettes').getBoundingClientRect().top + window.scrollY - 8));
+    await pointAtCanvas();
+    const size = await picture(name, undefined);
+    check(failures, name + ' is written', size > 10000);
+    if (name !== 'web-1280.png') continue;
+    // Close up: the palette with its ramp, its tools and the entry's fields; the canvas with its readout.
+    const around = (first, last) => page.evaluate((first, last) => {
+      const top = document.querySelector(first).getBoundingClientRect();
+      const bottom = document.querySelector(last).getBoundingClientRect();
+      const left = Math.min(top.left, bottom.left) - 6;
+      const right = Math.max(top.right, bottom.right) + 6;
+      return { x: left, y: top.top - 6, width: right - left, height: bottom.bottom - top.top + 12 };
+    }, first, last);
+    await page.$eval('#editor-box', (box) => box.scrollIntoView({ block: 'start' }));
+    check(failures, 'web-ramp.png is written', (await picture('web-ramp.png', await around('#editor-title', '.tools'))) > 10000);
+    await page.evaluate(() => window.scrollTo(0, document.querySelector('.palettes').getBoundingClientRect().top + window.scrollY - 8));
+    // Close up at 10 x, each pixel framed.
+    await page.focus('#viewport');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('+');
+    await pointAtCanvas();
+    check(failures, 'web-readout.png is written', (await picture('web-readout.png', await around('#lump-label', '#readout'))) > 10000);
   }
 });
 
