@@ -13,7 +13,7 @@ bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-deja
 work=${1:-build-bench/fit}
 mkdir -p "$work"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target fit_bench zukpal >/dev/null
+cmake --build build-bench -j "${ZUK_JOBS:-$(nproc)}" --target fit_bench zukpal >/dev/null
 convert=/usr/bin/convert
 photos=(Aqua Dune Garden GreenMeadow Storm)
 pixel_art=(/usr/share/games/pingus/data/images/story/story1.png

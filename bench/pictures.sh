@@ -27,7 +27,7 @@ work=$PWD/$build/pictures
 
 bash scripts/deps.sh imagemagick gimp-data time >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zukpal make_bench_archive make_png_bombs >/dev/null
+cmake --build "$build" -j "${ZUK_JOBS:-$(nproc)}" --target zukpal make_bench_archive make_png_bombs >/dev/null
 zukpal=${ZUK_BENCH_ZUKPAL:-$PWD/$build/zukpal}
 mkdir -p "$work"
 

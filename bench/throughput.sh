@@ -26,7 +26,7 @@ build=build-bench
 work=$build/throughput
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zukremap make_bench_archive kernel_speed >/dev/null
+cmake --build "$build" -j "${ZUK_JOBS:-$(nproc)}" --target zukremap make_bench_archive kernel_speed >/dev/null
 mkdir -p "$work"
 tool=$PWD/$build/zukremap
 

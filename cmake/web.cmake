@@ -70,5 +70,6 @@ add_custom_target(web_page ALL DEPENDS ${ZUK_WEB_SITE_FILES})
 # The release: zukremap-VERSION-web.zip, the page ready to serve, with the
 # README and the pictures it shows.
 install(DIRECTORY ${ZUK_WEB_SITE}/ DESTINATION .)
-install(FILES README.md CHANGELOG.md CONTRIBUTING.md DESTINATION .)
+install(FILES README.md CHANGELOG.md CONTRIBUTING.md LICENSE DESTINATION .)
+install(FILES packaging/copyright DESTINATION . RENAME COPYRIGHT.txt)
 install(DIRECTORY docs/ DESTINATION docs)

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core
 cmake --preset release > /dev/null
-cmake --build --preset release -j "$(nproc)" --target zukremap zukpal
+cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}" --target zukremap zukpal
 echo
 echo "\$ build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk"
 build/zukremap examples/example.zuk examples/sunset.mas example-sunset.zuk

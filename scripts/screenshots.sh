@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake g++ make libstb-dev libspng-dev zlib1g-dev fonts-dejavu-core gimp-data
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)" --target zukpal
+cmake --build build -j "${ZUK_JOBS:-$(nproc)}" --target zukpal
 tango=/usr/share/gimp/2.0/palettes/Tango.gpl
 zukpal() { ./build/zukpal "$@" --force > /dev/null; }
 zukpal report examples/example.zuk "$tango" --png docs/report.png

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh cmake g++ make libgtest-dev libstb-dev libspng-dev zlib1g-dev pngcheck fonts-dejavu-core nlohmann-json3-dev
 cmake --preset release
-cmake --build --preset release -j "$(nproc)"
-ctest --preset release -j "$(nproc)"
+cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}"
+ctest --preset release -j "${ZUK_JOBS:-$(nproc)}"

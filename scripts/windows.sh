@@ -27,14 +27,14 @@ bash scripts/png_sources.sh build-png-sources
 
 echo "== Windows build"
 cmake --preset windows
-cmake --build --preset windows -j "$(nproc)"
+cmake --build --preset windows -j "${ZUK_JOBS:-$(nproc)}"
 
 echo "== The tests under wine"
-ctest --preset windows -j "$(nproc)"
+ctest --preset windows -j "${ZUK_JOBS:-$(nproc)}"
 
 echo "== The bundled example: the Windows build against the Linux build"
 cmake --preset release > /dev/null
-cmake --build --preset release -j "$(nproc)" --target zukremap zukpal compare_pictures
+cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}" --target zukremap zukpal compare_pictures
 scratch=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$scratch"' EXIT
 linux_status=0
@@ -69,6 +69,8 @@ echo "== The Windows release"
 (cd build-windows && cpack -B packages)
 package=$(ls build-windows/packages/zukremap-*-windows-x86_64.zip)
 unzip -l "$package"
+# The programs' sizes in the .zip, as the documents give them: worked out here, never typed.
+unzip -l "$package" | awk '/zuk(remap|pal)\.exe$/ { printf "%s: %.2f MB stripped\n", $4, $1 / 1e6 }' 
 unzip -q "$package" -d "$scratch/unzipped"
 "$wine" "$scratch"/unzipped/zukremap-*/zukremap.exe --version | tr -d '\r'
 "$wine" "$scratch"/unzipped/zukremap-*/zukpal.exe --version | tr -d '\r'

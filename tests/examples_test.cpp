@@ -42,9 +42,10 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
     testing::scratch_dir dir;
     const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
     const std::string out = dir.path("art");
-    const auto run = testing::run_zukpal({"extract", art, "--all", out});
+    const auto run = testing::run_zukpal({"extract", art, "--all", out, "-v"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.console,
+              "reading old palette\nreading mas 1543\n"
               "SPLASH.MXS: 320 x 180, width guessed\n"
               "wrote " +
                   out +

@@ -7,6 +7,7 @@
 #include "io/block_pass.h"
 #include "io/checked_calls.h"
 #include "io/output_file.h"
+#include "io/process_setup.h"
 
 namespace zuk {
 namespace {
@@ -24,10 +25,11 @@ struct archive_rewrite {
 // palette file it has just been read from; nor may the console's lines go
 // into it.
 status guard_output(const file_identity& output, const file_identity& input,
-                    const file_identity& palette) {
+                    const file_identity& palette, bool to_standard_output = false) {
     if (same_file(output, input)) return status::input_is_output;
     if (same_file(output, palette)) return status::mas_file_is_output;
-    if (same_file(output, identity_of_standard_output())) return status::output_is_console;
+    if (!to_standard_output && same_file(output, identity_of_standard_output()))
+        return status::output_is_console;
     return status::ok;
 }
 
@@ -68,8 +70,10 @@ status rewrite_in_place(const remap_files& files, std::FILE* input, const archiv
 
 status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
                      const replace_check& replace, lump_header& lump, bool& refused) {
-    output_place place = look_at_output(files.output);
-    const status guard = guard_output(place.identity, identity_of(input), files.palette_identity);
+    output_place place =
+        files.to_standard_output ? standard_output_place() : look_at_output(files.output);
+    const status guard = guard_output(place.identity, identity_of(input), files.palette_identity,
+                                      files.to_standard_output);
     if (guard != status::ok) return guard;
     if (!replace(place)) {
         refused = true;
@@ -81,10 +85,15 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
         return status::cannot_open_output_file;
     }
     const status result = run_pass(input, output.stream(), rewrite, lump);
+    // A reader of standard output that went away took what it wanted.
+    const auto reader_gone = [&] {
+        return files.to_standard_output && reader_went_away(rewrite.failure.error);
+    };
+    if (result == status::write_error && reader_gone()) return status::ok;
     if (result != status::ok) return result;
     if (output.commit()) return status::ok;
     rewrite.failure = output.failure();
-    return status::write_error;
+    return reader_gone() ? status::ok : status::write_error;
 }
 
 // The table built, the archive read again from its start (as it was opened

@@ -24,6 +24,9 @@ struct remap_files {
     const char* palette;             // the palette file, which the output may not be either
     const char* output;              // the archive written
     file_identity palette_identity;  // of the palette file as it was read
+    // zukpal's: the output is standard output, streamed there with no
+    // temporary file; a reader that goes away ends the run as a success.
+    bool to_standard_output = false;
 };
 
 // Whether an existing file may be replaced; prints its own refusal.

@@ -14,13 +14,25 @@ line_clearer clear_line = nullptr;
 int diagnostics_terminal = -1;
 int data_terminal = -1;
 bool quiet_console = false;
+// The errno of the first write to the data stream seen to fail, or 0.
+int data_failure = 0;
+
+// Writes out what the data stream holds back; notes why it failed the
+// first time it is seen to: the errno of its first failed write, which the
+// io layer keeps.
+void flush_data(std::FILE* data) {
+    if (!flush_text(data) && data_failure == 0) data_failure = failed_now(io_call::console).error;
+}
 bool backslash_x_escaped = false;
 
 std::FILE* diagnostics_now() {
     if (diagnostic_stream != nullptr) return diagnostic_stream;
     return own_streams == console_streams::one ? stdout : stderr;
 }
-std::FILE* data_now() { return data_stream != nullptr ? data_stream : stdout; }
+std::FILE* data_now() {
+    if (data_stream != nullptr) return data_stream;
+    return own_streams == console_streams::all_on_error ? stderr : stdout;
+}
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
@@ -45,8 +57,14 @@ std::string escaped_text(const char* text) {
     return buffer;
 }
 
+int data_console_failure() {
+    flush_data(data_now());
+    return data_failure;
+}
+
 void set_console_streams(console_streams streams) {
     own_streams = streams;
+    data_failure = 0;
     diagnostics_terminal = data_terminal = -1;
 }
 
@@ -62,7 +80,7 @@ std::FILE* console() {
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
     // A failed flush shows again at the data's own last flush.
-    if (data != out) flush_text(data);
+    if (data != out) flush_data(data);
     if (clear_line != nullptr) clear_line();
     return out;
 }
@@ -75,6 +93,11 @@ std::FILE* data_console() {
         flush_text(diagnostics);
     }
     return out;
+}
+
+void flush_console() {
+    flush_text(data_now());
+    flush_text(diagnostics_now());
 }
 
 void set_line_clearer(line_clearer clear) { clear_line = clear; }

@@ -16,6 +16,9 @@ namespace zuk {
 enum class console_streams {
     one,         // zukremap: every line on standard output
     data_apart,  // zukpal: data on standard output, the rest on standard error
+    // zukpal when standard output carries a file (report --png -): every
+    // line on standard error, the data too.
+    all_on_error,
 };
 void set_console_streams(console_streams streams);
 
@@ -33,6 +36,14 @@ std::FILE* console();
 // The stream of the data lines: report's table and summary, list's rows.
 // Asked for just before each: what the other stream holds back goes first.
 std::FILE* data_console();
+
+// Writes out what the data stream holds back; the errno of the first of
+// its writes that failed, or 0 when none did.
+int data_console_failure();
+
+// Writes out what both streams hold back, leaving a progress line as it is:
+// before a file is written, which may be the console itself (/dev/stdout).
+void flush_console();
 
 // What clears the progress line before another line is said, and whether
 // one is shown now; set by the progress line while it is on the terminal.

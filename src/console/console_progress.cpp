@@ -16,15 +16,19 @@ void console_progress::skipping(const char* name, std::int32_t size) {
 }
 void console_progress::translating_mas(std::int32_t size) {
     if (walk_lines_) say::translating_mas(size);
+    passed(size);
 }
 void console_progress::translating_mxs_til(std::int32_t size) {
     if (walk_lines_) say::translating_mxs_til(size);
+    passed(size);
 }
 void console_progress::translating_pal(std::int32_t size) {
     if (walk_lines_) say::translating_pal(size);
+    passed(size);
 }
 void console_progress::copying(const char* name, std::int32_t size) {
     if (walk_lines_) say::copying(name, size);
+    passed(size);
 }
 bool console_progress::ended(status result, const fault_site& site) {
     fault_site said = site;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "archive/progress.h"
+#include "console/progress_line.h"
 
 namespace zuk {
 
@@ -27,9 +28,18 @@ class console_progress final : public archive_progress {
     void copying(const char* name, std::int32_t size) override;
     bool ended(status result, const fault_site& site) override;
 
+    // Each lump the walk passes advances `line` (null: none), which shows
+    // how far the walk has got where the walk's lines are not said.
+    void show_on(progress_line* line) { line_ = line; }
+
   private:
+    void passed(std::int32_t size) {
+        if (line_ != nullptr && size > 0) line_->advance(static_cast<std::uint64_t>(size));
+    }
+
     bool walk_lines_;
     bool reasons_;
+    progress_line* line_ = nullptr;
 };
 
 }  // namespace zuk

@@ -360,6 +360,39 @@ void extra_operands(const std::vector<std::string>& extra, const char* command,
     }
     write_text(console(), "\n");
 }
+void standard_input_twice() {
+    write_text(console(),
+               "ERROR: - stands for standard input, which can be only one of the inputs; give the "
+               "others as files\n");
+}
+void archive_read_twice(const char* command) {
+    print_text(console(),
+               "ERROR: %s reads the archive more than once, and standard input is a pipe; give "
+               "the archive as a file, or redirect it from one (< game.zuk)\n",
+               command);
+}
+void folder_is_standard_output(const char* option) {
+    print_text(console(),
+               "ERROR: %s writes a file for each lump into a folder, which - (standard output) "
+               "is not\n",
+               option);
+}
+void not_an_archive(const char* path, const char* kind, std::uint64_t bytes, const char* command) {
+    print_text(console(),
+               "ERROR: %s is %s (%llu bytes), not a lump archive; zukpal %s takes an archive\n",
+               shown_text(path).c_str(), kind, static_cast<unsigned long long>(bytes), command);
+}
+void archive_as_palette(const char* path, std::uint64_t bytes) {
+    print_text(console(),
+               "ERROR: %s is a lump archive (%llu bytes), not a palette; zukpal export %s "
+               "OUT.gpl writes its palette\n",
+               shown_text(path).c_str(), static_cast<unsigned long long>(bytes),
+               shown_text(path).c_str());
+}
+void unknown_shell(const char* shell) {
+    print_text(console(), "ERROR: --completion: '%s' is not bash, zsh or fish\n",
+               shown_text(shell).c_str());
+}
 void quiet_and_verbose() { write_text(console(), "ERROR: -q and -v cannot go together\n"); }
 void bad_width(const char* text) {
     file_fault("ERROR: --width: '%s' is not a width in pixels from 1 to 4096\n", text);

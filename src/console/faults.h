@@ -76,6 +76,17 @@ void missing_operand(const char* command, const char* operand);
 void extra_operands(const std::vector<std::string>& extra, const char* command,
                     const char* operands, const char* apart);
 void quiet_and_verbose();
+// zukpal --completion SHELL for a shell it writes no script for.
+void unknown_shell(const char* shell);
+// `-`: standard input given for two inputs; an archive on a pipe, which
+// `command` would read more than once; a folder of outputs.
+void standard_input_twice();
+void archive_read_twice(const char* command);
+void folder_is_standard_output(const char* option);
+// A file given where an archive goes, of another kind ("a MAS palette file").
+void not_an_archive(const char* path, const char* kind, std::uint64_t bytes, const char* command);
+// An archive given where a palette goes.
+void archive_as_palette(const char* path, std::uint64_t bytes);
 void bad_width(const char* text);
 void bad_scale(const char* text);
 void bad_transparent(const char* text);

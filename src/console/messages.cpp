@@ -149,6 +149,11 @@ void wrote(const char* path) {
     if (console_quiet()) return;
     print_text(console(), "wrote %s\n", shown_text(path).c_str());
 }
+void wrote_files(std::size_t count, const char* folder) {
+    if (console_quiet()) return;
+    print_text(console(), "wrote %zu %s into %s (-v names each)\n", count,
+               counted(count, "file", "files"), shown_text(folder).c_str());
+}
 void exported(const char* source, const char* path) {
     if (console_quiet()) return;
     print_text(console(), "exported the palette of %s to %s\n", shown_text(source).c_str(),
@@ -328,6 +333,12 @@ void occupied_lump_name(const char* name, const char* what, const char* folder, 
     std::string shown;
     print_text(console(), "%s is the file name of %s in %s; writing it as %s\n",
                shown_name(name, shown), what, shown_text(folder).c_str(), file);
+}
+void dithered_lumps(int lumps, int guessed) {
+    if (console_quiet()) return;
+    print_text(console(), "dithering %d %s, %d %s guessed (-v names each)\n", lumps,
+               counted(static_cast<unsigned>(lumps), "lump", "lumps"), guessed,
+               counted(static_cast<unsigned>(guessed), "width", "widths"));
 }
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
                 std::uint32_t drawn) {

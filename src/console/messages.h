@@ -42,6 +42,8 @@ std::string padding_cost_text(int first, std::uint64_t landed, std::uint64_t pix
 // Lines of a command's data made as text, printed as they are (nothing for none).
 void data_line(const std::string& text);
 void wrote(const char* path);
+// extract --all: `count` files written into `folder`.
+void wrote_files(std::size_t count, const char* folder);
 void exported(const char* source, const char* path);
 
 void report_header();
@@ -81,6 +83,8 @@ void pixels_on_transparent(const char* name, std::size_t pixels, const char* art
 // Lump shapes, the preview's lumps, the report's kept colours and the
 // palette's repeated entries.
 // A lump `rows` high in all; `drawn` are the rows drawn when not all of them, else 0.
+// The lumps a remap dithers, and how many of their widths were guessed.
+void dithered_lumps(int lumps, int guessed);
 void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool guessed,
                 std::uint32_t drawn = 0);
 // Lumps first-last of `found` are drawn; `next` is the --from that shows

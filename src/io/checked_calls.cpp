@@ -14,15 +14,21 @@ namespace {
 std::atomic<io_fault_plan*> armed{nullptr};
 
 // The streams on which the seam failed a write, which leaves no error flag
-// in the stream: a later flush must fail as it would after a real one.
-// Filled only while a plan is armed, and emptied as one is set.
+// in the stream: a later flush must fail as it would after a real one; and
+// the console's streams on which a real write failed, with the errno it
+// left, which later calls (a terminal check) would overwrite. The first
+// failure of each stream is kept; emptied as a plan is set.
 std::mutex failed_streams_mutex;
 std::vector<std::pair<std::FILE*, int>> failed_streams;  // and the error
 std::atomic<bool> any_failed_stream{false};
 
 void remember_failure(std::FILE* stream) {
+    const int error = errno;
     const std::lock_guard lock(failed_streams_mutex);
-    failed_streams.emplace_back(stream, errno);
+    if (std::any_of(failed_streams.begin(), failed_streams.end(),
+                    [&](const auto& f) { return f.first == stream; }))
+        return;
+    failed_streams.emplace_back(stream, error);
     any_failed_stream.store(true);
 }
 
@@ -52,7 +58,9 @@ bool flushed(std::FILE* stream, io_call call) {
         remember_failure(stream);
         return false;
     }
-    return std::fflush(stream) == 0 && std::ferror(stream) == 0 && !failed_before(stream);
+    const bool written = std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    // An earlier failure's errno is the reason, whatever the flush left.
+    return !failed_before(stream) && written;
 }
 
 }  // namespace
@@ -111,7 +119,12 @@ bool write_text(std::FILE* stream, std::string_view text) {
         remember_failure(stream);
         return false;
     }
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    // A write the buffer let through can still have failed inside: the
+    // stream's error flag tells, while errno is still the write's.
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::ferror(stream) == 0)
+        return true;
+    remember_failure(stream);
+    return false;
 }
 
 bool print_text(std::FILE* stream, const char* format, ...) {

@@ -28,6 +28,10 @@ enum class regular_open { ok, cannot_open, not_regular };
 file_handle open_regular_input(const char* path, regular_open& result,
                                io_failure* failure = nullptr);
 
+// Standard input as a file of its own, read in binary mode: a second
+// descriptor on it, so that closing the handle leaves descriptor 0 open.
+file_handle open_standard_input(io_failure* failure = nullptr);
+
 // A second stream on the open file `file`, at the file's start: a file read
 // more than once is read again this way, never opened again by name, so
 // that a file swapped in under its name meanwhile changes nothing. Null

@@ -14,6 +14,10 @@ namespace zuk {
 // write, with its message.
 void prepare_process();
 
+// Whether a write failed with `error` because the reader of the pipe went
+// away (`| head`): EPIPE, and on Windows also EINVAL, as its C library says it.
+bool reader_went_away(int error);
+
 // The command line, each argument as the tools take names: on Windows read
 // in its wide form and turned into UTF-8, so that a name outside the ANSI
 // code page arrives whole.

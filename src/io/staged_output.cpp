@@ -11,11 +11,25 @@ bool staged_output::write(std::span<const std::uint8_t> data) {
     return !failed_;
 }
 
+output_place standard_output_place() {
+    output_place place;
+    place.target.assign(1, '-');
+    place.existing = existing_file::other;
+    place.identity = identity_of_standard_output();
+    place.standard_output = true;
+    return place;
+}
+
 bool staged_output::commit() {
     if (stream_ == nullptr) return false;
     // A close can succeed after an earlier flush failed, so both are checked.
     bool written = !failed_ && flush_stream(stream_);
     if (!written) failed(io_call::write);
+    if (standard_output_) {
+        stream_ = nullptr;
+        standard_output_ = false;
+        return written;
+    }
     if (!close_stream(stream_)) {
         failed(io_call::close);
         written = false;
@@ -25,7 +39,9 @@ bool staged_output::commit() {
 }
 
 void staged_output::discard() {
-    if (stream_ != nullptr) (void)close_stream(stream_);
+    if (stream_ != nullptr && standard_output_) std::fflush(stream_);
+    if (stream_ != nullptr && !standard_output_) (void)close_stream(stream_);
+    standard_output_ = false;
     stream_ = nullptr;
     failed_ = false;
     if (!temporary_.empty()) end_temporary(false);

@@ -46,6 +46,7 @@ struct output_place {
     existing_file existing = existing_file::none;
     file_identity identity;        // of the file there now
     bool write_protected = false;  // a regular file the user may not write
+    bool standard_output = false;  // the output is standard output itself
     // The regular file there now, open for reading, so that what it holds is
     // read from the file that was looked at; null when it could not be opened,
     // as `failure` says.
@@ -54,6 +55,9 @@ struct output_place {
 };
 
 output_place look_at_output(const char* path);
+// Standard output as the place of an output: written in place, never
+// replaced or removed, and never closed.
+output_place standard_output_place();
 
 class staged_output {
   public:
@@ -95,7 +99,8 @@ class staged_output {
     }
 
     std::FILE* stream_ = nullptr;
-    bool failed_ = false;  // a write failed
+    bool standard_output_ = false;  // stream_ is stdout, which stays open
+    bool failed_ = false;           // a write failed
     io_failure failure_;
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place

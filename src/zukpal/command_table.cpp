@@ -130,7 +130,7 @@ void add_option(std::string& out, const option_row& option) {
 
 // The summary's lines. "{palette kinds}" stands for every kind import reads,
 // and the summary that names them is wrapped to the usage text's width.
-std::string summary_of(const zukpal_command& command) {
+std::string summary_lines(const zukpal_command& command) {
     constexpr std::string_view kinds = "{palette kinds}";
     std::string text(command.summary);
     const std::size_t at = text.find(kinds);
@@ -165,6 +165,8 @@ constexpr auto names = [] {
 
 }  // namespace
 
+std::string summary_text(const zukpal_command& command) { return summary_lines(command); }
+
 std::span<const zukpal_command> zukpal_commands() { return commands; }
 std::span<const std::string_view> command_names() { return names; }
 
@@ -181,7 +183,7 @@ std::string command_list_text() {
         std::string first(2, ' ');
         first.append(command.form.name);
         first.resize(11, ' ');
-        add_lines(out, summary_of(command), first, std::string(11, ' '));
+        add_lines(out, summary_lines(command), first, std::string(11, ' '));
     }
     return out;
 }
@@ -195,7 +197,10 @@ std::string usage_text() {
     }
     out += '\n';
     out += command_list_text();
-    out += "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n";
+    out +=
+        "\n  NEWPALETTE is any palette that import reads. Every command also takes -q or -v.\n"
+        "  - stands for standard input or output. zukpal --completion bash|zsh|fish prints\n"
+        "  a completion script.\n";
     for (const option_row& option : option_rows()) add_option(out, option);
     return out;
 }
@@ -209,7 +214,7 @@ std::string synopsis_text(const zukpal_command& command) {
 std::string command_help_text(const zukpal_command& command) {
     std::string out = synopsis_text(command);
     out += '\n';
-    add_lines(out, summary_of(command), "  ", "  ");
+    add_lines(out, summary_lines(command), "  ", "  ");
     out += '\n';
     for (const option_row& option : option_rows()) {
         if (takes(command, option)) add_option(out, option);

@@ -34,6 +34,8 @@ const zukpal_command* find_command(std::string_view name);
 
 // zukpal's usage text: every command's synopsis, the summaries, the options.
 std::string usage_text();
+// A command's summary as the usage shows it, the palette kinds named.
+std::string summary_text(const zukpal_command& command);
 // Each command's name and summary, a line or more each.
 std::string command_list_text();
 // One command's synopsis, as "usage: zukpal preview ...".

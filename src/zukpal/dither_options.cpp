@@ -79,16 +79,24 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
 
 bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
                    const dither_request& request, const palette& old_colours,
-                   std::vector<std::uint32_t>& widths, archive_progress& progress) {
-    return walk_dithered_lumps(
+                   std::vector<std::uint32_t>& widths, archive_progress& progress, bool each_line,
+                   progress_line* line) {
+    int dithered_lumps = 0;
+    int guessed = 0;
+    const bool walked = walk_dithered_lumps(
         archive, shapes, request, old_colours, progress,
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithered) {
             widths.push_back(dithered ? shape.width : 0);
+            if (line != nullptr) line->advance(sample.index_bytes);
             if (!dithered) return;
+            ++dithered_lumps;
+            guessed += shape.guessed ? 1 : 0;
             const auto rows =
                 static_cast<std::uint32_t>((sample.index_bytes + shape.width - 1) / shape.width);
-            say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+            if (each_line) say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
         });
+    if (walked && !each_line) say::dithered_lumps(dithered_lumps, guessed);
+    return walked;
 }
 
 }  // namespace zuk

@@ -10,6 +10,7 @@
 #include "archive/index_lump_samples.h"
 #include "archive/palette_loading.h"
 #include "archive/progress.h"
+#include "console/progress_line.h"
 #include "palette/palette.h"
 #include "zukpal/command_line.h"
 #include "zukpal/lump_shapes.h"
@@ -39,10 +40,13 @@ bool walk_dithered_lumps(const archive_source& archive, const lump_shapes& shape
                                                   const lump_shape& shape, bool dithered)>& visit);
 
 // The width of each MXS and TIL lump of the archive for a dithered rewrite,
-// in archive order, 0 for a lump left undithered; prints each dithered
-// lump's shape, given or guessed. False, with the fault told, when the walk fails.
+// in archive order, 0 for a lump left undithered. With `each_line`, prints
+// each dithered lump's shape, given or guessed; otherwise one line for all,
+// and each lump advances `line`. False, with the fault told, when the walk
+// fails.
 bool dither_widths(const archive_source& archive, const lump_shapes& shapes,
                    const dither_request& request, const palette& old_colours,
-                   std::vector<std::uint32_t>& widths, archive_progress& progress);
+                   std::vector<std::uint32_t>& widths, archive_progress& progress, bool each_line,
+                   progress_line* line);
 
 }  // namespace zuk

@@ -23,6 +23,7 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "io/block_pass.h"
 #include "io/input_position.h"
 #include "io/ordered_jobs.h"
@@ -34,6 +35,7 @@
 #include "zukpal/lump_shapes.h"
 #include "zukpal/outputs.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -76,20 +78,24 @@ encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices
     return out;
 }
 
-// The lump's shape line, and how many bytes after its last row are left out.
-void say_shape(const encoded_lump& lump) {
-    say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
-                    lump.shape.guessed);
+// The lump's shape line (unless `shape` is unset), and how many bytes after
+// its last row are left out.
+void say_shape(const encoded_lump& lump, bool shape = true) {
+    if (shape) {
+        say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
+                        lump.shape.guessed);
+    }
     const std::size_t kept = lump.rows * lump.shape.width;
     if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
 }
 
 // The one lump asked for, as the file `path`: an existing file is replaced
 // only with --force; a device (/dev/stdout) is written in place.
-bool write_lump_file(const encoded_lump& lump, const archive_source& archive, const char* path,
-                     bool force) {
+bool write_lump_file(const encoded_lump& lump, const archive_source& archive,
+                     const std::string& name, bool force) {
     say_shape(lump);
-    output_place place = look_at_output(path);
+    const char* path = shown_operand(name);
+    output_place place = look_at_output_operand(name);
     if (output_is_input(place, path, archive.path, archive.identity)) return false;
     if (place.existing == existing_file::regular && !force) {
         say::already_exists(path);
@@ -217,8 +223,15 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     }
     std::vector<planned_file> files;
     if (!plan_files(lumps, folder, source, line.force, files)) return exit_failed;
+    const std::uint64_t lump_count = lumps.lumps.size();
     lumps.lumps.clear();
 
+    // Each lump's lines with -v; without, a line on the terminal shows how
+    // far the walk has got, and one line says what was written. What a
+    // lump's file is named and what is left out of it are said always.
+    const bool each_line = line.verbose;
+    progress_line extracting("extracting", !each_line, size_of(source.file.get()), lump_count);
+    std::size_t written = 0;
     const old_colour_distances distances(colours);
     ordered_jobs<encoded_lump> jobs(processors);
     const std::size_t most_jobs = 2 * std::max(processors, 1u);
@@ -230,6 +243,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         encoded_lump done;
         if (!jobs.take(done)) return;
         held -= done.taken;
+        extracting.advance(done.index_bytes);
         if (failed) return;
         // The archive read through the same descriptor holds the same lumps,
         // unless it was written into while it was read.
@@ -243,14 +257,16 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
             say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
             return;
         }
-        say_shape(done);
+        say_shape(done, each_line);
         if (done.png.empty()) {
             failed =
                 !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
             return;
         }
         failed = !write_output_in(folder, file.file.name, line.force, done.png);
-        if (!failed) say::wrote(folder.path_of(file.file.name).c_str());
+        if (failed) return;
+        ++written;
+        if (each_line) say::wrote(folder.path_of(file.file.name).c_str());
     };
     const bool walked = walk_again(
         source,
@@ -274,7 +290,9 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         },
         progress);
     while (jobs.waiting() > 0) write_oldest();
-    return walked && !failed ? exit_success : exit_failed;
+    if (!walked || failed) return exit_failed;
+    if (!each_line) say::wrote_files(written, folder.path().c_str());
+    return exit_success;
 }
 
 }  // namespace
@@ -282,15 +300,19 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
 int extract_command(const command_line& line) { return extract_command(line, usable_processors()); }
 
 int extract_command(const command_line& line, unsigned processors) {
-    const char* archive = line.operands[0].c_str();
     extract_choices choices;
     if (!read_lump_shapes(line.widths, line.shapes, choices.shapes) ||
         !read_png_choices(line, choices.png)) {
         return exit_failed;
     }
-    archive_source source = open_archive_source(archive);
+    if (line.all && is_standard(*line.all)) {
+        say::folder_is_standard_output("--all");
+        return exit_failed;
+    }
+    archive_source source = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&source, nullptr, progress)) return exit_failed;
+    if (archive_refused(source, "extract") || console_is_an_input(&source, nullptr, progress))
+        return exit_failed;
     palette colours{};
     if (!load_old_palette(source, colours, progress)) return exit_failed;
     if (line.all) return extract_all(line, choices, source, colours, processors, progress);
@@ -309,7 +331,7 @@ int extract_command(const command_line& line, unsigned processors) {
         return exit_failed;
     }
     if (samples.lumps.empty()) {
-        say::no_index_lump(line.operands[1].c_str(), archive);
+        say::no_index_lump(line.operands[1].c_str(), source.path);
         return exit_failed;
     }
     const encoded_lump lump =
@@ -318,8 +340,7 @@ int extract_command(const command_line& line, unsigned processors) {
         say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
         return exit_failed;
     }
-    return write_lump_file(lump, source, line.operands[2].c_str(), line.force) ? exit_success
-                                                                               : exit_failed;
+    return write_lump_file(lump, source, line.operands[2], line.force) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

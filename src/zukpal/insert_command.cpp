@@ -22,6 +22,7 @@
 #include "io/file_identity.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
+#include "io/process_setup.h"
 #include "io/processors.h"
 #include "io/staged_output.h"
 #include "io/whole_file.h"
@@ -37,6 +38,7 @@
 #include "zukpal/palette_filling.h"
 #include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -201,21 +203,23 @@ bool fill_archive_palette(const command_line& line, archive_source& source,
 }  // namespace
 
 int insert_command(const command_line& line) {
-    const char* archive = line.operands[0].c_str();
     const std::string& name = line.operands[1];
-    const char* art_path = line.operands[2].c_str();
-    const char* output = line.operands[3].c_str();
+    const char* art_path =
+        is_standard(line.operands[2]) ? standard_input_name : line.operands[2].c_str();
+    const char* output = shown_operand(line.operands[3]);
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill"))
+    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill") ||
+        standard_input_twice({&line.operands[0], &line.operands[2]}))
         return exit_failed;
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
-    archive_source source = open_archive_source(archive);
+    archive_source source = open_archive_operand(line.operands[0]);
+    const char* archive = source.path;
     io_failure art_failure;
-    const file_handle art_file = open_input(art_path, &art_failure);
+    const file_handle art_file = open_input_operand(line.operands[2], art_failure);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&source, nullptr, progress) ||
+    if (archive_refused(source, "insert") || console_is_an_input(&source, nullptr, progress) ||
         (art_file && console_is_the_input(art_path, art_identity, progress))) {
         return exit_failed;
     }
@@ -266,14 +270,14 @@ int insert_command(const command_line& line) {
     } else if (bytes != place.data_bytes) {
         say::lump_resized(upper.c_str(), bytes, place.data_bytes);
     }
-    output_place out = look_at_output(output);
+    output_place out = look_at_output_operand(line.operands[3]);
     if (output_is_input(out, output, archive, source.identity) ||
         output_is_input(out, output, art_path, art_identity) ||
         !may_replace(out, output, output_kind::lump_archive, line.force)) {
         return exit_failed;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    flush_text(console());
+    flush_console();
     staged_output staged;
     io_failure failure;
     const bool opened = staged.open(out);
@@ -283,6 +287,11 @@ int insert_command(const command_line& line) {
                                  line.fill ? &colours : nullptr, &failure)
                : status::cannot_open_output_file;
     if (!opened) failure = staged.failure();
+    if (written == status::write_error && out.standard_output && reader_went_away(failure.error)) {
+        staged.discard();
+        say::wrote(output);
+        return exit_success;
+    }
     if (written != status::ok) {
         staged.discard();
         report(written, {.input = archive,
@@ -291,7 +300,8 @@ int insert_command(const command_line& line) {
                          .error = failure.error});
         return exit_failed;
     }
-    if (!staged.commit()) {
+    // A reader of standard output that went away took what it wanted.
+    if (!staged.commit() && !(out.standard_output && reader_went_away(staged.failure().error))) {
         report(status::write_error, {.output = output, .error = staged.failure().error});
         return exit_failed;
     }

@@ -8,6 +8,8 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "zukpal/commands.h"
+#include "zukpal/file_kinds.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -34,9 +36,11 @@ class list_visitor final : public lump_visitor {
 }  // namespace
 
 int list_command(const command_line& line) {
-    archive_source archive = open_archive_source(line.operands[0].c_str());
+    // Read in one walk: standard input may be a pipe.
+    archive_source archive = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
-    if (console_is_an_input(&archive, nullptr, progress)) return exit_failed;
+    if (archive_is_other_kind(archive, "list") || console_is_an_input(&archive, nullptr, progress))
+        return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
         return exit_failed;
     say::list_header();

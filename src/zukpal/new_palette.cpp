@@ -8,6 +8,8 @@
 #include "io/input_file.h"
 #include "palette/index_list.h"
 #include "pictures/png_palette.h"
+#include "zukpal/file_kinds.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -22,6 +24,8 @@ bool is_foreign(std::span<const std::uint8_t> data) {
 bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_result& result) {
     result = import_any_palette(data);
     if (result.fault == import_fault::none) return true;
+    if (result.fault == import_fault::unknown_format && palette_is_an_archive(path, data))
+        return false;
     say::palette_fault(path, result);
     return false;
 }
@@ -140,10 +144,16 @@ bool load_palette_of_any_kind(palette_source& source, const archive_source& arch
 }
 
 bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
-                       remap_inputs& inputs, archive_progress& progress) {
-    inputs.palette_file = open_palette_source(new_palette_path);
-    inputs.archive = open_archive_source(archive);
-    return !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
+                       remap_inputs& inputs, archive_progress& progress, const char* command) {
+    const std::string archive_name = archive;
+    const std::string palette_name = new_palette_path;
+    if (standard_input_twice({&archive_name, &palette_name})) return false;
+    inputs.palette_file = is_standard(palette_name) ? open_palette_operand(palette_name)
+                                                    : open_palette_source(new_palette_path);
+    inputs.archive = is_standard(archive_name) ? open_archive_operand(archive_name)
+                                               : open_archive_source(archive);
+    return !archive_refused(inputs.archive, command) &&
+           !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
            load_palette_of_any_kind(inputs.palette_file, inputs.archive, inputs.new_colours, note,
                                     progress, &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);

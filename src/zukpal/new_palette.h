@@ -56,7 +56,9 @@ index_set padding_of(const remap_inputs& inputs);
 // Opens both inputs, refuses standard output as either, then loads the new
 // palette and the archive's own, telling `progress`; prints the message of
 // any fault.
+// `-` names standard input, which a pipe can be only where `command` reads
+// the archive once.
 bool load_remap_inputs(const char* archive, const char* new_palette_path, padding_note note,
-                       remap_inputs& inputs, archive_progress& progress);
+                       remap_inputs& inputs, archive_progress& progress, const char* command);
 
 }  // namespace zuk

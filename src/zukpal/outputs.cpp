@@ -11,6 +11,7 @@
 #include "io/block_pass.h"
 #include "io/checked_calls.h"
 #include "io/input_file.h"
+#include "io/process_setup.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 
@@ -117,16 +118,18 @@ bool may_write_picture(const output_place& place, const char* path, const char* 
 
 bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {
     // The lines so far go first, should the output be the console itself (/dev/stdout).
-    flush_text(console());
+    flush_console();
     staged_output output;
     if (output.open(place) && output.write(data) && output.commit()) return true;
+    // A reader of standard output that went away took what it wanted.
+    if (place.standard_output && reader_went_away(output.failure().error)) return true;
     report(status::write_error, {.output = path, .error = output.failure().error});
     return false;
 }
 
 bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
                      std::span<const std::uint8_t> data) {
-    flush_text(console());
+    flush_console();
     staged_output output;
     if (output.open_in(folder, name, replace) && output.write(data) && output.commit()) return true;
     report(status::write_error,

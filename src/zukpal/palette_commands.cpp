@@ -14,6 +14,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -60,7 +61,7 @@ bool may_write(const output_place& place, const char* output, const palette_sour
 
 // The source, opened, and refused when it is standard output too.
 bool open_source(const command_line& line, palette_source& source, archive_progress& progress) {
-    source = open_palette_source(line.operands[0].c_str());
+    source = open_palette_operand(line.operands[0]);
     return !console_is_the_input(source.path, source.identity, progress);
 }
 
@@ -75,11 +76,12 @@ bool needs_fill_for(const command_line& line) {
 }  // namespace
 
 int import_command(const command_line& line) {
-    const char* output = line.operands[1].c_str();
+    const char* output = shown_operand(line.operands[1]);
     remap_choices choices;
     if (!fill_options_given(line, "--fill-for") ||
         ((line.fill_for || line.keep || line.targets || line.distance) && !needs_fill_for(line)) ||
-        !read_remap_choices(line, choices)) {
+        !read_remap_choices(line, choices) ||
+        standard_input_twice({&line.operands[0], line.fill_for ? &*line.fill_for : nullptr})) {
         return exit_failed;
     }
     palette_source source;
@@ -90,16 +92,17 @@ int import_command(const command_line& line) {
     say_imported(source.path, result,
                  line.fill_for ? padding_note::left_out : padding_note::fill_for);
     if (line.fill_for) {
-        archive_source archive = open_archive_source(line.fill_for->c_str());
+        archive_source archive = open_archive_operand(*line.fill_for);
         palette old_colours{};
         if (console_is_an_input(&archive, nullptr, progress) ||
+            archive_refused(archive, "import --fill-for") ||
             !load_old_palette(archive, old_colours, progress) ||
             !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
                               result.colours, progress)) {
             return exit_failed;
         }
     }
-    output_place place = look_at_output(output);
+    output_place place = look_at_output_operand(line.operands[1]);
     if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failed;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
@@ -111,7 +114,7 @@ int import_command(const command_line& line) {
 }
 
 int export_command(const command_line& line) {
-    const char* output = line.operands[1].c_str();
+    const char* output = shown_operand(line.operands[1]);
     palette_source source;
     console_progress progress = walk_progress(line);
     palette colours{};
@@ -124,7 +127,7 @@ int export_command(const command_line& line) {
         say::palette_fault(source.path, fault);
         return exit_failed;
     }
-    output_place place = look_at_output(output);
+    output_place place = look_at_output_operand(line.operands[1]);
     if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
         return exit_failed;
     const std::string text =

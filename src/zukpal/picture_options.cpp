@@ -7,6 +7,7 @@
 #include "palette/palette.h"
 #include "zukpal/outputs.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -52,8 +53,8 @@ bool png_was_read(const char* path, const png_outcome& outcome) {
 
 bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
                    const std::function<rgb_picture()>& draw) {
-    const char* path = line.png->c_str();
-    output_place place = look_at_output(path);
+    const char* path = shown_operand(*line.png);
+    output_place place = look_at_output_operand(*line.png);
     if (!may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
                            inputs.palette_file.path, inputs.palette_file.identity, line.force)) {
         return false;

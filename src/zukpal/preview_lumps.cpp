@@ -76,7 +76,7 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
     return load_remap_inputs(
                archive, new_path,
                line.targets || line.fill ? padding_note::left_out : padding_note::see_report,
-               inputs, progress) &&
+               inputs, progress, "preview") &&
            (!line.fill ||
             fill_for_archive(line, inputs.archive, new_path, inputs.old_colours, inputs.new_count,
                              setup.choices, inputs.new_colours, progress));

@@ -6,6 +6,7 @@
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/messages.h"
+#include "console/progress_line.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -14,6 +15,7 @@
 #include "zukpal/outputs.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 
@@ -39,7 +41,7 @@ int remap_command(const command_line& line) {
     if (!load_remap_inputs(
             archive, line.operands[1].c_str(),
             line.targets || line.fill ? padding_note::left_out : padding_note::see_report, inputs,
-            progress) ||
+            progress, "remap") ||
         (line.fill &&
          !fill_for_archive(line, inputs.archive, line.operands[1].c_str(), inputs.old_colours,
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
@@ -49,7 +51,10 @@ int remap_command(const command_line& line) {
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
         std::vector<std::uint32_t> widths;
-        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks))
+        progress_line finding("finding the widths", !walk_lines, size_of(inputs.archive.file.get()),
+                              0);
+        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks,
+                           line.verbose, &finding))
             return exit_failed;
         dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
         lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
@@ -57,13 +62,18 @@ int remap_command(const command_line& line) {
     const remap_files files{.input = inputs.archive.path,
                             .archive = inputs.archive.file.get(),
                             .palette = inputs.palette_file.path,
-                            .output = line.operands[2].c_str(),
-                            .palette_identity = inputs.palette_file.identity};
+                            .output = shown_operand(line.operands[2]),
+                            .palette_identity = inputs.palette_file.identity,
+                            .to_standard_output = is_standard(line.operands[2])};
     const replace_check replace = [&](const output_place& place) {
         return may_replace(place, files.output, output_kind::lump_archive, line.force);
     };
+    // Without the walk's lines, a line on the terminal shows how far the rewrite has got.
+    progress_line remapping("remapping", !walk_lines, size_of(inputs.archive.file.get()), 0);
+    progress.show_on(&remapping);
     const bool done = rewrite_archive_staged(files, inputs.old_colours, inputs.new_colours, choices,
                                              replace, progress, lumps ? &*lumps : nullptr);
+    progress.show_on(nullptr);
     if (!done) return exit_failed;
     // Without the walk's lines, the end is said as every other command says it.
     if (!walk_lines) say::wrote(files.output);

@@ -20,7 +20,7 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     use_counts counts{};
     if (!load_remap_inputs(archive, new_path,
                            line.targets || line.fill ? padding_note::left_out : padding_note::bare,
-                           inputs, progress) ||
+                           inputs, progress, "report") ||
         (line.fill && !fill_for_archive(line, inputs.archive, new_path, inputs.old_colours,
                                         inputs.new_count, choices, inputs.new_colours, progress)) ||
         (counted == nullptr && !count_archive_indices(inputs.archive, counts, progress))) {

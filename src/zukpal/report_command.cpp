@@ -6,6 +6,7 @@
 #include "archive/index_counts.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -28,6 +29,7 @@
 #include "zukpal/picture_options.h"
 #include "zukpal/remap_options.h"
 #include "zukpal/report_building.h"
+#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -84,6 +86,8 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
 int report_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
+    // The picture on standard output: the table and the summary go to standard error.
+    if (line.png && is_standard(*line.png)) set_console_streams(console_streams::all_on_error);
     console_progress progress = walk_progress(line);
     built_report built;
     if (!build_report(line, progress, built)) return exit_failed;

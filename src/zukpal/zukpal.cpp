@@ -2,14 +2,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/checked_calls.h"
+#include "io/process_setup.h"
 #include "zukpal/command_line.h"
 #include "zukpal/command_table.h"
+#include "zukpal/completion.h"
 
 namespace zuk {
 namespace {
@@ -18,10 +22,12 @@ bool is(const char* argument, const char* word) { return std::strcmp(argument, w
 bool is_help(const char* argument) { return is(argument, "--help") || is(argument, "-h"); }
 
 // For report and list the console is the product: lines it could not take
-// are a failure, said on standard error.
+// are a failure, said on standard error; but a reader that went away
+// (`| head`) took what it wanted, and the command ends as it would have.
 int console_delivered(int status) {
-    if (flush_text(data_console())) return status;
-    say::cannot_write_standard_output(failed_now(io_call::console).error);
+    const int error = data_console_failure();
+    if (error == 0 || reader_went_away(error)) return status;
+    say::cannot_write_standard_output(error);
     return exit_failed;
 }
 
@@ -32,6 +38,15 @@ int run_zukpal_command(int argc, char** argv) {
     }
     if (argc == 2 && is(argv[1], "--version")) {
         say::version("zukpal");
+        return exit_success;
+    }
+    if (argc == 3 && is(argv[1], "--completion")) {
+        const std::optional<std::string> script = completion_script(argv[2]);
+        if (!script) {
+            say::unknown_shell(argv[2]);
+            return exit_usage;
+        }
+        write_text(data_console(), *script);
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/progress_line.h"
 #include "tool_runs.h"
 
 namespace zuk {
@@ -61,6 +62,48 @@ TEST(Console, IntoAFileANameIsShownAsItIs) {
     EXPECT_EQ(shown_text(name.c_str()), name);
     std::string buffer;
     EXPECT_STREQ(shown_name(name.c_str(), buffer), name.c_str());
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// The progress line: the lumps done (of how many, when known), the MiB of
+// the archive, the share and the time left at the pace so far.
+TEST(ProgressLine, SaysHowFarTheWalkHasGotAndTheTimeLeft) {
+    constexpr std::uint64_t mib = 1024 * 1024;
+    const struct {
+        std::uint64_t done_lumps, lumps, done_bytes, bytes;
+        double elapsed;
+        const char* text;
+    } cases[] = {
+        {1234, 30000, 256 * mib, 1024 * mib, 3.0,
+         "extracting: 1234 of 30000 lumps, 256.0 of 1024.0 MiB, 25%, 0:09 left"},
+        {7, 0, 512 * mib, 1024 * mib, 61.0,
+         "extracting: 7 lumps, 512.0 of 1024.0 MiB, 50%, 1:01 left"},
+        {0, 0, 0, 10 * mib, 0.7, "extracting: 0 lumps, 0.0 of 10.0 MiB, 0%"},
+        // Headers past the data, counted or not, never show more than the archive.
+        {9, 9, 11 * mib, 10 * mib, 2.0,
+         "extracting: 9 of 9 lumps, 10.0 of 10.0 MiB, 100%, 0:00 left"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(progress_line::text("extracting", c.done_lumps, c.lumps, c.done_bytes, c.bytes,
+                                      c.elapsed),
+                  c.text);
+    }
+}
+
+// Off a terminal the line is never drawn: a console in a file holds the
+// command's own lines alone.
+TEST(ProgressLine, IsNeverDrawnOffATerminal) {
+    testing::console_capture console;
+    {
+        progress_line line("remapping", true, 1000, 10);
+        for (int i = 0; i < 1000; ++i) line.advance(1);
+    }
+    EXPECT_EQ(console.text(), "");
 }
 
 }  // namespace

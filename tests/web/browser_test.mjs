@@ -466,8 +466,11 @@ async function compareRemap(failures, archive, palette, options = []) {
   const expected = nativeFile(['remap', archive, palette, '@', ...options], await linkName('#download-archive'));
   check(failures, 'the remap is offered and done', (await state()) === 'remapped', await text('#console'));
   check(failures, 'the remapped archive is zukpal remap\'s', (await download('#download-archive')).equals(expected.bytes));
-  const said = lines(expected.console);
-  check(failures, 'the remap console is zukpal remap\'s last 500 lines', (await text('#console')) === said.slice(-500).join('\n'));
+  // The page shows no line for the file it offers, as zukpal remap with an option says it.
+  const said = lines(expected.console.replace(/^wrote native\/.*\n/m, ''));
+  const shown = await text('#console');
+  check(failures, 'the remap console is zukpal remap\'s last 500 lines', shown === said.slice(-500).join('\n'),
+    JSON.stringify(shown.slice(-300)) + ' against ' + JSON.stringify(said.slice(-500).join('\n').slice(-300)));
   check(failures, 'with the count of those left out', said.length <= 500 ? await page.$eval('#console-omitted', (p) => p.hidden)
     : (await text('#console-omitted')).startsWith((said.length - 500).toLocaleString('en') + ' earlier lines left out'), await text('#console-omitted'));
   check(failures, 'focus stays on the remap button', (await page.evaluate(() => document.activeElement.id)) === 'remap');

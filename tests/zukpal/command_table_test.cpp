@@ -171,3 +171,28 @@ TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
 
 }  // namespace
 }  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// The completion scripts in completion/ are what zukpal --completion
+// writes, so that a build for another system installs them as they are.
+TEST(Completion, TheScriptsShippedAreTheOnesZukpalWrites) {
+    for (const auto& [shell, file] : {std::pair<const char*, const char*>{"bash", "zukpal.bash"},
+                                      {"zsh", "_zukpal"},
+                                      {"fish", "zukpal.fish"}}) {
+        const auto run = run_zukpal({"--completion", shell});
+        EXPECT_EQ(run.status, 0) << shell;
+        std::ifstream shipped(std::string(ZUK_SOURCE_DIR) + "/completion/" + file,
+                              std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(shipped)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(run.console, text) << file << ": write it with zukpal --completion " << shell;
+    }
+    const auto unknown = run_zukpal({"--completion", "tcsh"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.console, "ERROR: --completion: 'tcsh' is not bash, zsh or fish\n");
+}
+
+}  // namespace
+}  // namespace zuk

@@ -246,7 +246,7 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
                                      .lump("ok.til", four)
                                      .build());
     const std::string out = dir.path("art/sub");
-    const auto run = run_zukpal({"extract", hostile, "--all", out});
+    const auto run = run_zukpal({"extract", hostile, "--all", out, "-v"});
     EXPECT_EQ(run.status, 0);
     const std::string at = out + "/";
     // Each lump's lines: why it is numbered, if it is, then its shape and its file.
@@ -259,7 +259,7 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
     };
     EXPECT_EQ(
         run.console,
-        lines("HERO.MXS", "hero.mxs.png", "") +
+        "reading old palette\nreading mas 1543\n" + lines("HERO.MXS", "hero.mxs.png", "") +
             lines("../UP.MXS", "lump-0002.png", unsafe("../up.mxs", "lump-0002.png")) +
             lines("SUB/DIR.TIL", "lump-0003.png", unsafe("sub/dir.til", "lump-0003.png")) +
             lines("/ABS.MXS", "lump-0004.png", unsafe("/abs.mxs", "lump-0004.png")) +

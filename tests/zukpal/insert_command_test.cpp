@@ -362,8 +362,11 @@ TEST_F(Insert, AncillaryChunksAreTakenWithinTheirLimits) {
     };
     // A tEXt chunk of `size` bytes of data: its keyword, a NUL and the text.
     const auto text_chunk = [](std::size_t size) {
-        bytes data = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
-        data.resize(size, 'x');
+        // Made whole at its size: mingw-w64's compiler sees a grown vector
+        // write out of its bounds where it does not.
+        bytes data(size, 'x');
+        const bytes keyword = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+        std::copy(keyword.begin(), keyword.end(), data.begin());
         return testing::png_chunk{"tEXt", data};
     };
     // A zTXt chunk whose data is `size` bytes once its text is inflated.

@@ -381,7 +381,13 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     dithered_options.insert(dithered_options.end(), {"--dither", "--shapes", shapes});
     const outcome dithered = run(true, archive, dithered_options);
     ASSERT_EQ(dithered.run.status, 0) << dithered.run.console;
-    EXPECT_EQ(dithered.run.console, "RAMP.MXS: 16 x 4, width given\nwrote " + out + "\n");
+    EXPECT_EQ(dithered.run.console,
+              "dithering 1 lump, 0 widths guessed (-v names each)\nwrote " + out + "\n");
+    dithered_options.push_back("-v");
+    EXPECT_EQ(run(true, archive, dithered_options).run.console,
+              "reading mas 1543\nreading old palette\nreading mas 1543\n"
+              "RAMP.MXS: 16 x 4, width given\ntranslating mas 1543\ntranslating mxs/til 64\n"
+              "translating mxs/til 64\ntranslating pal 71\n");
     ASSERT_EQ(dithered.output.size(), plain.output.size());
     const std::size_t ramp_at = 12 + 4 + 1543 + 9 + 4;
     const std::size_t flat_at = ramp_at + 64 + 9 + 4;

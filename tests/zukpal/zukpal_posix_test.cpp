@@ -362,6 +362,93 @@ TEST_F(ZukpalFiles, NamesOfAnyLengthCanBeWritten) {
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
 }
 
+// `-` is standard input for an input read once (a palette, an archive that
+// one walk reads, a picture) and standard output for one output: the same
+// bytes as through files, the lines on standard error.
+TEST_F(ZukpalFiles, DashIsStandardInputOrStandardOutput) {
+    dir.write("game.zuk", testing::every_kind_archive());
+    dir.write("new.mas", testing::reversed_palette_file());
+    dir.write("art.png", testing::png_file({2, 2, 8, 0, false, {0, 80, 160, 255}, {}, {}}));
+    const struct {
+        std::string through_files;
+        std::string through_dash;
+        std::string output;  // what both write, to compare
+    } cases[] = {
+        {"$P import $D/new.gpl $D/a", "cat $D/new.gpl | $P import - $D/b", ""},
+        {"$P import $D/new.gpl $D/a", "$P import $D/new.gpl - >$D/b", ""},
+        {"$P export $D/new.mas $D/a", "$P export $D/new.mas - | cat >$D/b", ""},
+        {"$Z $D/game.zuk $D/new.mas $D/a", "$P remap $D/game.zuk $D/new.mas - >$D/b", ""},
+        {"$P remap $D/game.zuk $D/new.mas $D/a", "$P remap - $D/new.mas $D/b <$D/game.zuk", ""},
+        {"$P remap $D/game.zuk $D/new.mas $D/a", "cat $D/new.mas | $P remap $D/game.zuk - $D/b",
+         ""},
+        {"$P report $D/game.zuk $D/new.mas --png $D/a",
+         "$P report $D/game.zuk $D/new.mas --png - >$D/b", ""},
+        {"$P preview $D/game.zuk $D/new.mas --png $D/a",
+         "$P preview $D/game.zuk $D/new.mas --png - | cat >$D/b", ""},
+        {"$P extract $D/game.zuk hero.mxs $D/a", "$P extract $D/game.zuk hero.mxs - >$D/b", ""},
+        {"$P insert $D/game.zuk hero.mxs $D/art.png $D/a",
+         "cat $D/art.png | $P insert $D/game.zuk hero.mxs - - >$D/b", ""},
+        {"$P list $D/game.zuk >$D/a", "cat $D/game.zuk | $P list - >$D/b", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.path("a"));
+        std::filesystem::remove(dir.path("b"));
+        EXPECT_EQ(shell(c.through_files), 0) << c.through_files << ": " << errors();
+        EXPECT_EQ(shell(c.through_dash), 0) << c.through_dash << ": " << errors();
+        EXPECT_TRUE(testing::file_exists(dir.path("b"))) << c.through_dash;
+        EXPECT_EQ(testing::read_file(dir.path("b")), testing::read_file(dir.path("a")))
+            << c.through_dash;
+    }
+    // With the picture on standard output, the report's table goes to standard error.
+    EXPECT_EQ(shell("$P report $D/game.zuk $D/new.mas --png - >$D/b"), 0);
+    EXPECT_TRUE(errors().starts_with("old   R  G  B")) << errors();
+    EXPECT_TRUE(errors().ends_with("wrote standard output\n")) << errors();
+
+    const std::string pipe_refusal =
+        "ERROR: remap reads the archive more than once, and standard input is a pipe; give the "
+        "archive as a file, or redirect it from one (< game.zuk)\n";
+    const struct {
+        std::string line;
+        std::string message;
+    } refused[] = {
+        {"cat $D/game.zuk | $P remap - $D/new.mas $D/out.zuk", pipe_refusal},
+        {"$P report - - <$D/new.mas",
+         "ERROR: - stands for standard input, which can be only one of the inputs; give the "
+         "others as files\n"},
+        {"$P extract $D/game.zuk --all -",
+         "ERROR: --all writes a file for each lump into a folder, which - (standard output) is "
+         "not\n"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(shell(c.line), 1) << c.line;
+        EXPECT_EQ(errors(), c.message) << c.line;
+        EXPECT_EQ(console(), "") << c.line;
+        EXPECT_FALSE(testing::file_exists(dir.path("out.zuk"))) << c.line;
+    }
+}
+
+// A reader of standard output that goes away (`| head`) ends the command
+// quietly, with its file outputs written and status 0; any other failure of
+// standard output stays one.
+TEST_F(ZukpalFiles, AReaderThatGoesAwayEndsTheCommandQuietly) {
+    dir.write("game.zuk", testing::sprite_archive(3000, 10));
+    dir.write("new.mas", testing::reversed_palette_file());
+    // A reader that closes the pipe at once: every write that comes after fails with EPIPE.
+    for (const std::string line :
+         {"set -o pipefail; $P list $D/game.zuk | (exec 0<&-)",
+          "set -o pipefail; $P report $D/game.zuk $D/new.mas --png $D/r.png | (exec 0<&-)",
+          "set -o pipefail; $P remap $D/game.zuk $D/new.mas - | (exec 0<&-)",
+          "set -o pipefail; $P export $D/new.mas - | (exec 0<&-)"}) {
+        EXPECT_EQ(shell(line), 0) << line << ": " << errors();
+        EXPECT_EQ(errors().find("ERROR"), std::string::npos) << line << ": " << errors();
+    }
+    EXPECT_TRUE(testing::file_exists(dir.path("r.png")));
+    EXPECT_EQ(shell("$P remap $D/game.zuk $D/new.mas - >/dev/full"), 1);
+    EXPECT_TRUE(errors().ends_with("ERROR: couldn't write output file standard output" +
+                                   testing::because(ENOSPC) + "\n"))
+        << errors();
+}
+
 // /dev/stdout is written in place: the picture or palette goes down the pipe.
 TEST_F(ZukpalFiles, StandardOutputAsTheOutputIsWrittenInPlace) {
     const std::string mas =
@@ -397,7 +484,7 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
     ASSERT_EQ(mkfifo((art + "/cube.mxs.png").c_str(), 0600), 0);
     const bool with_device = device("art/tile.til.png", 3);
     // A run that waited on the FIFO would end here, by the timeout.
-    EXPECT_EQ(shell("timeout 60 $P extract $D/game.zuk --all $D/art --force"), 0) << errors();
+    EXPECT_EQ(shell("timeout 60 $P extract $D/game.zuk --all $D/art --force -v"), 0) << errors();
     const auto lump = [&](const std::string& stored, const std::string& what,
                           const std::string& file) {
         std::string upper = stored;
@@ -407,7 +494,8 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
                                                    art + "; writing it as " + file + "\n";
         return why + upper + ": 2 x 2, width guessed\nwrote " + art + "/" + file + "\n";
     };
-    EXPECT_EQ(errors(), lump("hero.mxs", "a symbolic link", "lump-0001.png") +
+    EXPECT_EQ(errors(), "reading old palette\nreading mas 1543\n" +
+                            lump("hero.mxs", "a symbolic link", "lump-0001.png") +
                             lump("floor.til", "a symbolic link", "lump-0002-2.png") +
                             lump("sky.pal", "a symbolic link", "lump-0003.png") +
                             lump("cube.mxs", "a FIFO", "lump-0004.png") +
@@ -434,8 +522,7 @@ TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
     const auto run =
         testing::run_zukpal({"extract", dir.path("game.zuk"), "--all", dir.path("art\\")});
     EXPECT_EQ(run.status, 0) << run.console;
-    EXPECT_EQ(run.console,
-              "HERO.MXS: 2 x 2, width guessed\nwrote " + dir.path("art\\/hero.mxs.png") + "\n");
+    EXPECT_EQ(run.console, "wrote 1 file into " + dir.path("art\\") + " (-v names each)\n");
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).string());
@@ -536,6 +623,47 @@ TEST_F(ZukpalFiles, ALinkToAnInputGivenAsTheOutputIsRefused) {
             << what;
     }
     EXPECT_EQ(hidden_files(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace zuk
+
+namespace zuk {
+namespace {
+
+// bash's completion function, as the shipped script defines it, on a few lines.
+TEST(CompletionProcess, BashCompletesCommandsOptionsValuesAndFiles) {
+    testing::scratch_dir dir;
+    dir.write("game.zuk", {});
+    dir.write("notes.txt", {});
+    dir.write("art.png", {});
+    const struct {
+        std::string words;  // the line so far, the last word the one completed
+        std::string offered;
+    } cases[] = {
+        {"zukpal re", "report remap"},
+        {"zukpal remap --di", "--distance --dither= --dither --dither-lumps"},
+        {"zukpal report game.zuk new.mas --distance ", "weighted oklab ciede2000"},
+        {"zukpal extract game.zuk hero.mxs out.png --png-level 7", "7"},
+        {"zukpal list --f", ""},
+        {"zukpal list ", "game.zuk"},
+        {"zukpal report --keep 255 ", "game.zuk"},
+        {"zukpal insert game.zuk HERO.MXS ", "art.png"},
+        {"zukpal report game.zuk new.mas --png ", "art.png"},
+    };
+    for (const auto& c : cases) {
+        const std::string script =
+            "cd '" + dir.path("") +
+            "' && source '" ZUK_SOURCE_DIR "/completion/zukpal.bash' && COMP_WORDS=(" + c.words +
+            (c.words.ends_with(" ") ? "''" : "") +
+            ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && { _zukpal; true; } && "
+            "echo \"${COMPREPLY[*]}\" > '" +
+            dir.path("offered.txt") + "'";
+        const std::string file = dir.write("complete.sh", testing::text(script));
+        ASSERT_EQ(testing::shell_status("bash " + file + " 2>" + dir.path("errors.txt")), 0)
+            << c.words << ": " << testing::file_text(dir.path("errors.txt"));
+        EXPECT_EQ(testing::file_text(dir.path("offered.txt")), c.offered + "\n") << c.words;
+    }
 }
 
 }  // namespace

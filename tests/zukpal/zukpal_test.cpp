@@ -206,6 +206,50 @@ TEST_F(Zukpal, DataGoesToStandardOutputAndEverythingElseToStandardError) {
     }
 }
 
+// A file given in the wrong place is named by what it is: a palette or a
+// picture given as the archive, an archive given as the palette. Nothing
+// is printed of it as an archive, and nothing is written.
+TEST_F(Zukpal, AFileInTheWrongPlaceIsNamedByWhatItIs) {
+    const bytes archive_bytes = archive_builder()
+                                    .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                    .lump("hero.mxs", bytes(16, 7))
+                                    .build();
+    const std::string archive = dir.write("game.zuk", archive_bytes);
+    const std::string other = dir.write("other.zuk", archive_bytes);
+    const std::string mas = dir.write("new.mas", mas_file(testing::grey_ramp()));
+    const std::string gpl = dir.write("new.gpl", text("GIMP Palette\n0 0 0\n"));
+    const std::string png = dir.write("art.png", testing::indexed_png({0, 0, 0, 255, 255, 255}));
+    const auto not_an_archive = [](const std::string& path, const std::string& kind,
+                                   std::size_t size, const char* command) {
+        return "ERROR: " + path + " is " + kind + " (" + std::to_string(size) +
+               " bytes), not a lump archive; zukpal " + command + " takes an archive\n";
+    };
+    const struct {
+        std::vector<std::string> arguments;
+        std::string console;
+    } cases[] = {
+        {{"list", mas}, not_an_archive(mas, "a MAS palette file", 1543, "list")},
+        {{"list", gpl}, not_an_archive(gpl, "a GIMP palette", 19, "list")},
+        {{"list", png}, not_an_archive(png, "a PNG image", testing::read_file(png).size(), "list")},
+        {{"report", mas, archive}, not_an_archive(mas, "a MAS palette file", 1543, "report")},
+        {{"remap", gpl, archive, out}, not_an_archive(gpl, "a GIMP palette", 19, "remap")},
+        {{"extract", png, "hero.mxs", out},
+         not_an_archive(png, "a PNG image", testing::read_file(png).size(), "extract")},
+        {{"report", archive, other},
+         "ERROR: " + other + " is a lump archive (" + std::to_string(archive_bytes.size()) +
+             " bytes), not a palette; zukpal export " + other + " OUT.gpl writes its palette\n"},
+        {{"import", other, out},
+         "ERROR: " + other + " is a lump archive (" + std::to_string(archive_bytes.size()) +
+             " bytes), not a palette; zukpal export " + other + " OUT.gpl writes its palette\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = run_zukpal(c.arguments);
+        EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(run.console, c.console) << ::testing::PrintToString(c.arguments);
+        EXPECT_FALSE(testing::file_exists(out)) << ::testing::PrintToString(c.arguments);
+    }
+}
+
 TEST_F(Zukpal, ImportWritesAPaletteBlockAndSaysWhatItRead) {
     const std::string source =
         dir.write("sky.gpl", text("GIMP Palette\n252 0 4\n0 128 255\n8 8 8\n"));

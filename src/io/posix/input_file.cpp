@@ -46,6 +46,16 @@ file_handle open_regular_input(const char* path, regular_open& result, io_failur
     return file;
 }
 
+file_handle open_standard_input(io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : duplicate_descriptor(STDIN_FILENO);
+    file_handle file(fd == -1 ? nullptr : fdopen(fd, "rb"));
+    if (!file) {
+        say_why(failure, io_call::open);
+        if (fd != -1) close(fd);
+    }
+    return file;
+}
+
 file_handle read_again(std::FILE* file, io_failure* failure) {
     const int fd = call_fails(io_call::open) ? -1 : duplicate_descriptor(fileno(file));
     if (fd == -1) {

@@ -19,6 +19,8 @@ void prepare_process() {
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+bool reader_went_away(int error) { return error == EPIPE; }
+
 std::vector<std::string> command_line_arguments(int argc, char** argv) {
     return {argv, argv + argc};
 }

@@ -145,6 +145,13 @@ output_place look_at_output(const char* path) {
 bool staged_output::open(output_place& place) {
     discard();
     failure_ = {};
+    if (place.standard_output) {
+        target_ = place.target;
+        directory_ = nullptr;
+        stream_ = stdout;
+        standard_output_ = true;
+        return true;
+    }
     target_ = place.target;
     directory_ = nullptr;
     replace_ = true;

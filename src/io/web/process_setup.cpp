@@ -6,6 +6,7 @@
 #include "io/process_setup.h"
 
 #include <emscripten.h>
+#include <errno.h>
 #include <sys/stat.h>
 
 namespace {
@@ -22,6 +23,8 @@ EM_JS(int, host_umask, (), {
 namespace zuk {
 
 void prepare_process() { umask(static_cast<mode_t>(host_umask())); }
+
+bool reader_went_away(int error) { return error == EPIPE; }
 
 std::vector<std::string> command_line_arguments(int argc, char** argv) {
     return {argv, argv + argc};

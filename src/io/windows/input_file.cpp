@@ -1,5 +1,6 @@
 #include "io/input_file.h"
 
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -19,6 +20,17 @@ void say_why(io_failure* failure, io_call call) {
 file_handle open_input(const char* path, io_failure* failure) {
     file_handle file(call_fails(io_call::open) ? nullptr : _wfopen(file_path(path).c_str(), L"rb"));
     if (!file) say_why(failure, io_call::open);
+    return file;
+}
+
+file_handle open_standard_input(io_failure* failure) {
+    const int fd = call_fails(io_call::open) ? -1 : _dup(_fileno(stdin));
+    if (fd != -1) _setmode(fd, _O_BINARY);
+    file_handle file(fd == -1 ? nullptr : _fdopen(fd, "rb"));
+    if (!file) {
+        say_why(failure, io_call::open);
+        if (fd != -1) _close(fd);
+    }
     return file;
 }
 

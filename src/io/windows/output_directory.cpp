@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -59,11 +60,20 @@ bool output_directory::open(const char* path) {
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (handle == INVALID_HANDLE_VALUE) {
+        // The reason a message gives, as errno says it on the other systems.
+        const DWORD why = GetLastError();
+        errno = why == ERROR_ACCESS_DENIED                                   ? EACCES
+                : why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? ENOENT
+                : why == ERROR_DIRECTORY                                     ? ENOTDIR
+                                                                             : EIO;
+        return false;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(handle, &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
+        errno = ENOTDIR;
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);

@@ -1,6 +1,8 @@
 #include "io/process_setup.h"
 
 #include <windows.h>
+
+#include <cerrno>
 // shellapi.h after windows.h, whose declarations it takes.
 #include <shellapi.h>
 
@@ -13,6 +15,8 @@ namespace zuk {
 // failed write. The console takes the tools' lines as UTF-8, as they are
 // written.
 void prepare_process() { SetConsoleOutputCP(CP_UTF8); }
+
+bool reader_went_away(int error) { return error == EPIPE || error == EINVAL; }
 
 std::vector<std::string> command_line_arguments(int argc, char** argv) {
     int count = 0;

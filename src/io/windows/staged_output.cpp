@@ -119,6 +119,16 @@ output_place look_at_output(const char* path) {
 bool staged_output::open(output_place& place) {
     discard();
     failure_ = {};
+    if (place.standard_output) {
+        target_ = place.target;
+        directory_ = nullptr;
+        // Byte for byte: no CR before each line end.
+        std::fflush(stdout);
+        _setmode(_fileno(stdout), _O_BINARY);
+        stream_ = stdout;
+        standard_output_ = true;
+        return true;
+    }
     place.file.reset();
     target_ = place.target;
     directory_ = nullptr;
