@@ -1086,6 +1086,7 @@ test('--fill with an edited entry: the padding stays free, and the edit can be t
   await changes(() => page.click('#fill'));
   await editEntryHex(3, '#405060');
   check(failures, 'the page takes the edit with --fill', (await state()) === 'ready', await text('#console'));
+  await accessible(failures, 'with --fill and an edited entry');
   const name = await linkName('#download-gpl');
   fs.mkdirSync(path.join(fixtures, 'native', 'fill'), { recursive: true });
   const gpl = await download('#download-gpl');
@@ -1120,6 +1121,7 @@ test('an option zukpal refuses leaves the last report and preview, marked, and n
     shown.state === 'failed' && shown.report && shown.editor && shown.stale.every(Boolean) && !shown.label.includes('choose a new palette'),
     JSON.stringify(shown));
   check(failures, 'with zukpal\'s message', (await text('#console')).endsWith(lines(runNative(['report', 'example.zuk', 'sixteen.gpl', '--targets', '300']).console).pop()));
+  await accessible(failures, 'with the report and the canvas out of date');
   // Typed as a user types, key by key: the report is never hidden on the way.
   await page.evaluate(() => {
     window.hidden = 0;
@@ -1191,6 +1193,7 @@ test('sizes of one byte, and an archive larger than the page takes', async (fail
   check(failures, 'an archive over 2 GiB is refused with the limit', (await state()) === 'failed' &&
     said === 'ERROR: three-gib.zuk is 3,221,225,472 bytes: the page holds an archive of at most 2,147,483,648 bytes (2 GiB) in memory; ' +
     'remap this one with zukpal on the command line' && (await page.$eval('#lumps-box', (b) => b.hidden)), said);
+  await accessible(failures, 'with an archive refused');
   fs.rmSync(huge);
   await choose('archive', 'example.zuk');
   check(failures, 'and the next archive is taken', (await state()) === 'ready', await text('#console'));
