@@ -49,8 +49,9 @@ function fitting() {
   return Math.max(1, Math.min(16, Math.floor(room / across)));
 }
 
-const sideBySide = () => $('mode-side').checked;
 export const beforeOnly = () => $('swap').getAttribute('aria-pressed') === 'true';
+// Side by side, unless a blink shows before alone in the lump's place.
+const sideBySide = () => $('mode-side').checked && !beforeOnly();
 const heatShown = () => $('heat-view').getAttribute('aria-pressed') === 'true';
 
 // Where each canvas stands in the stage, at the zoom.
@@ -160,7 +161,10 @@ export function wireCanvas(picking) {
   $('zoom-out').addEventListener('click', () => zoomBy(-1));
   $('compare').addEventListener('input', () => { showLayers(); saveSettings(); });
   for (const id of ['mode-slider', 'mode-side']) $(id).addEventListener('change', () => layout());
-  $('swap').addEventListener('click', () => toggle('swap'));
+  $('swap').addEventListener('click', () => {
+    toggle('swap');
+    layout();
+  });
   $('heat-view').addEventListener('click', () => toggle('heat-view'));
   $('narrower').addEventListener('click', () => setLumpWidth(Number($('lump-width').value) - 1));
   $('wider').addEventListener('click', () => setLumpWidth(Number($('lump-width').value) + 1));
@@ -181,7 +185,7 @@ export function wireCanvas(picking) {
       if (event.repeat || blink) return;
       blink = { time: performance.now(), was: beforeOnly() };
       $('swap').setAttribute('aria-pressed', String(!blink.was));
-      showLayers();
+      layout();
       return;
     }
     const keys = {
@@ -197,7 +201,7 @@ export function wireCanvas(picking) {
     if ((event.key !== 'b' && event.key !== 'B') || !blink) return;
     if (performance.now() - blink.time > 300) {
       $('swap').setAttribute('aria-pressed', String(blink.was));
-      showLayers();
+      layout();
     }
     blink = null;
   });
