@@ -18,8 +18,17 @@
 namespace zuk {
 namespace {
 
-// Where the folder goes: no file the page mounts lies there.
-constexpr const char* scratch = "/zip";
+// A folder of its own for the run, in the system's folder for temporary
+// files (in the page's module, a folder of its memory): zip-1, zip-2, ...,
+// the first that could be made.
+std::filesystem::path scratch_folder(std::error_code& error) {
+    const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+    for (int n = 1; !error && n < 1000; ++n) {
+        const std::filesystem::path folder = temporary / ("zip-" + std::to_string(n));
+        if (std::filesystem::create_directory(folder, error)) return folder;
+    }
+    return {};
+}
 
 // The most one file of the folder may hold: a lump's PNG image of 4096 x
 // 4096, with room to spare.
@@ -73,15 +82,18 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
 }  // namespace
 
 int page_extract_zip(const command_line& line) {
-    // The folder is named after the .zip, as the command line shown names it.
-    const std::filesystem::path folder =
-        std::filesystem::path(scratch) / std::filesystem::path(line.operands[1]).stem();
     std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(scratch, error);
+    const std::filesystem::path scratch = scratch_folder(error);
+    if (scratch.empty()) {
+        report(status::cannot_open_output_file,
+               {.output = line.operands[1].c_str(), .error = error.value()});
+        return exit_failed;
+    }
+    // The folder is named after the .zip, as the command line shown names it.
+    const std::filesystem::path folder = scratch / std::filesystem::path(line.operands[1]).stem();
     int status = extract_all(line, folder.string());
     if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failed;
-    std::filesystem::remove_all(folder, error);
+    std::filesystem::remove_all(scratch, error);
     return status;
 }
 

@@ -13,7 +13,7 @@ let consoleShown = '';
 // is made of, are left out.
 export function showConsole(answer, failed) {
   const box = $('console');
-  const lines = answer.console.lines.filter((line) => !line.startsWith('wrote /out/') && !line.startsWith('wrote /zip/'));
+  const lines = answer.console.lines.filter((line) => !line.startsWith('wrote /out/') && !/^wrote \/tmp\/zip-\d+\//.test(line));
   // The same lines again (a refresh that changed nothing zukpal says) are left as they are.
   const shown = JSON.stringify([lines, answer.console.omitted, answer.console.errors, failed]);
   if (shown === consoleShown) return;
