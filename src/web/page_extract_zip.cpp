@@ -70,7 +70,8 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
     std::vector<std::uint8_t> data;
     for (const std::string& name : written ? files_in(folder) : std::vector<std::string>{}) {
         data.clear();
-        written = read_whole_file((folder / name).c_str(), largest_file, data) == whole_read::ok &&
+        written = read_whole_file((folder / name).string().c_str(), largest_file, data) ==
+                      whole_read::ok &&
                   zip.add(name, data);
         if (!written) break;
     }
