@@ -77,7 +77,7 @@ _zukpal() {
             options="--quiet --verbose --help --keep --targets --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-lumps --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         remap)
-            options="--quiet --verbose --help --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-lumps --fill --free --fill-from --force"
+            options="--quiet --verbose --help --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-lumps --fill --free --fill-from --force --strict"
             operands="ARCHIVE NEWPALETTE OUT.zuk" ;;
         extract)
             options="--quiet --verbose --help --width --shapes --transparent --all --png-level --force"

@@ -81,6 +81,7 @@ complete -c zukpal -n '__fish_seen_subcommand_from remap' -l fill -d 'give the n
 complete -c zukpal -n '__fish_seen_subcommand_from remap' -l free -x -d 'the free entries (default: the padding past the palette file'\''s colours)'
 complete -c zukpal -n '__fish_seen_subcommand_from remap' -l fill-from -r -F -d 'the fill also weighs this picture'\''s pixels (repeatable)'
 complete -c zukpal -n '__fish_seen_subcommand_from remap' -l force -d 'write over an existing file that is not of the kind written;'
+complete -c zukpal -n '__fish_seen_subcommand_from remap' -l strict -d 'refuse an archive with a lump whose size field reads below 0, which'
 complete -c zukpal -n '__fish_seen_subcommand_from remap' -F
 complete -c zukpal -n '__fish_seen_subcommand_from extract' -l quiet -s q -d 'print nothing but errors'
 complete -c zukpal -n '__fish_seen_subcommand_from extract' -l verbose -s v -d 'also print the lines of the walks over the archive, as remap does'

@@ -63,6 +63,11 @@ class counted_rows final : public zuk::rgba_rows {
         ++rows;
         return true;
     }
+    bool pass_row(std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::span<const std::uint8_t>) override {
+        ++rows;
+        return true;
+    }
     std::uint32_t width = 0, height = 0, rows = 0;
 };
 

@@ -56,7 +56,7 @@ cp examples/example.zuk "$name.zuk"
 "$wine" build-windows/zukremap.exe "$name.zuk" examples/sunset.mas "$name-new.zuk" | tr -d '\r' > "$scratch/named.txt"
 cmp "$scratch/linux.zuk" "$name-new.zuk"
 diff "$scratch/linux.txt" "$scratch/named.txt"
-"$wine" build-windows/zukpal.exe import examples/sunset.mas NUL | tr -d '\r' | grep -qx 'wrote NUL'
+"$wine" build-windows/zukpal.exe import examples/sunset.mas NUL 2>&1 | tr -d '\r' | grep -qx 'wrote NUL'
 echo "the UTF-8 name and NUL work"
 
 echo "== A report picture: the Windows build against the Linux build"

@@ -2,13 +2,16 @@
 // every N up to the number of calls the command makes: opening, reading,
 // writing, renaming and closing a file, and reserving room for one, with EIO
 // and with ENOSPC, that call alone and (persistent) every call from it on.
-// A run that fails ends with an ERROR: line, -1 for zukremap and 1 for
-// zukpal (zukpal's naming the reason injected, zukremap's as it always was), and leaves every input
-// and every old output as they were, and no temporary file; zukremap keeps what it wrote, as
-// documented, and extract --all the files it wrote whole before the failure. A run that the fault
-// does not stop (a failed close of a file only read, a reservation that is not taken) does exactly
-// what it does without it. Then each of the console's writes fails alone: the files are written all
-// the same, and for report and list, whose console is the product, the run ends with 1.
+// A run that fails ends with an ERROR: line that names the file of the call
+// that failed, and -1 for zukremap, 1 for zukpal (zukpal's with the reason
+// injected, zukremap's as it always was), and leaves every input and every
+// old output as they were, and no temporary file; zukremap keeps what it
+// wrote, as documented, and extract --all the files it wrote whole before
+// the failure. A run that the fault does not stop (a failed close of a file
+// only read, a reservation that is not taken) does exactly what it does
+// without it. Then each of the console's writes fails alone: the files are
+// written all the same, and for report and list, whose console is the
+// product, the run ends with 1.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -124,6 +127,14 @@ class IoFaults : public ::testing::Test {
     }();
 };
 
+// The name a message gives the file of a call: a temporary file's, "."
+// and the first bytes of its final name and ".XXXXXX", is that name's.
+std::string named_file(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.starts_with('.') && name.size() > 8) name = name.substr(1, name.size() - 8);
+    return name;
+}
+
 // The console as it would be had one write of it been left out: what the
 // clean run printed, with one piece cut out (or none, for a failed flush).
 bool is_with_a_piece_cut_out(const std::string& console, const std::string& clean) {
@@ -181,8 +192,9 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         {"insert, a new lump", false, {"insert", "game.zuk", "new.mxs", "art.png", "old.zuk"}},
         {"list", false, {"list", "game.zuk"}, false, true},
     };
-    std::printf("%-24s %6s %6s | %-15s | %-15s | %-21s | %s\n", "", "", "", "single", "persistent",
-                "console", "");
+    // Both lines begin with "command", as CI takes the table from there.
+    std::printf("%-38s | %-15s | %-15s | %-21s |\n", "command", "each call alone", "and each after",
+                "each console write");
     std::printf("%-24s %6s %6s | %6s %8s | %6s %8s | %6s %6s %7s | %s\n", "command", "calls",
                 "runs", "failed", "went on", "failed", "went on", "writes", "failed", "went on",
                 "the calls that it went on after, alone and persistent");
@@ -233,9 +245,17 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
                     } else {
                         EXPECT_NE(line.find(reason), std::string::npos) << where << ": " << line;
                     }
-                    // And it names one of the command's files.
-                    EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
-                        << where << ": " << line;
+                    // And it names the file of the call that failed, where the
+                    // system tells it; else, or when more calls failed after it,
+                    // one of the command's files.
+                    const std::string file = named_file(plan.failed_file);
+                    if (!persistent && !file.empty()) {
+                        EXPECT_NE(line.find(file), std::string::npos)
+                            << where << ", on " << plan.failed_file << ": " << line;
+                    } else {
+                        EXPECT_NE(line.find(dir.path("work/")), std::string::npos)
+                            << where << ": " << line;
+                    }
                     for (const auto& [name, data] : after) {
                         EXPECT_FALSE(is_temporary(name)) << where << ": " << name;
                         const bool old = before.count(name) == 1 && before.at(name) == data;
@@ -256,7 +276,7 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
         run(c.zukremap, arguments, &counting_console);
         const std::uint64_t writes = counting_console.counted.load();
         EXPECT_GT(writes, 0u) << c.what;
-        int console_failed = 0;
+        std::uint64_t console_failed = 0;
         for (std::uint64_t n = 1; n <= writes; ++n) {
             lay_out();
             io_fault_plan plan;
@@ -277,13 +297,14 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
             EXPECT_TRUE(is_with_a_piece_cut_out(shown, clean.console)) << where << ":\n" << shown;
             EXPECT_TRUE(files_in(dir.path("work")) == done) << where;
             EXPECT_EQ(faulty.status, c.console_is_the_product ? 1 : 0) << where;
-            console_failed += faulty.status != 0;
+            if (faulty.status != 0) ++console_failed;
         }
-        std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6d %7llu | %s; %s\n", c.what,
+        std::printf("%-24s %6llu %6d | %6d %8d | %6d %8d | %6llu %6llu %7llu | %s; %s\n", c.what,
                     static_cast<unsigned long long>(calls), modes[0].runs, modes[0].failed,
                     modes[0].runs - modes[0].failed, modes[1].failed,
                     modes[1].runs - modes[1].failed, static_cast<unsigned long long>(writes),
-                    console_failed, static_cast<unsigned long long>(writes) - console_failed,
+                    static_cast<unsigned long long>(console_failed),
+                    static_cast<unsigned long long>(writes - console_failed),
                     modes[0].calls_gone_on().c_str(), modes[1].calls_gone_on().c_str());
     }
 }

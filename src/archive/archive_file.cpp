@@ -40,7 +40,8 @@ bool walk_open_archive(std::FILE* archive, const char* path, pass_threads thread
         result = walk(pass, lump);
         failure = pass.failure();
     }
-    return progress.ended(result, {.input = path, .lump = lump.name, .error = failure.error});
+    return progress.ended(
+        result, {.input = path, .lump = lump.name, .number = lump.size, .error = failure.error});
 }
 
 bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,

@@ -116,6 +116,7 @@ bool rewrite_archive(const remap_files& files, const palette& old_palette,
                                    .palette = files.palette,
                                    .output = files.output,
                                    .lump = lump.name,
+                                   .number = lump.size,
                                    .error = failure.error});
 }
 

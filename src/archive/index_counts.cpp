@@ -28,9 +28,10 @@ class count_visitor final : public lump_visitor {
 
 }  // namespace
 
-status count_indices(block_pass& pass, use_counts& counts, lump_header& lump) {
+status count_indices(block_pass& pass, use_counts& counts, lump_header& lump,
+                     archive_progress* sizes) {
     count_visitor visitor(counts);
-    const status s = walk_lumps(pass, visitor, lump);
+    const status s = walk_lumps(pass, visitor, lump, sizes);
     return s == status::archive_end ? status::ok : s;
 }
 

@@ -8,10 +8,13 @@
 
 namespace zuk {
 
+class archive_progress;
 class block_pass;
 
 // Adds the counts of the whole archive to `counts`. ok at the normal end of
 // the archive; on a fault `lump` holds the header of the lump it happened in.
-status count_indices(block_pass& pass, use_counts& counts, lump_header& lump);
+// A size that reads below 0 is told to `sizes`, where one is given.
+status count_indices(block_pass& pass, use_counts& counts, lump_header& lump,
+                     archive_progress* sizes = nullptr);
 
 }  // namespace zuk

@@ -10,6 +10,7 @@
 
 namespace zuk {
 
+class archive_progress;
 class block_pass;
 
 // The fewest data bytes a lump of this kind holds: a palette block for a MAS
@@ -31,7 +32,9 @@ class lump_visitor {
 
 // Hands each lump to the visitor, in archive order. archive_end at the normal
 // end of the archive; otherwise what ended the walk, with `lump` holding the
-// header of the lump it ended in.
-status walk_lumps(block_pass& pass, lump_visitor& visitor, lump_header& lump);
+// header of the lump it ended in. A lump whose size reads below 0 is told to
+// `sizes`, where one is given, which may end the walk with negative_size.
+status walk_lumps(block_pass& pass, lump_visitor& visitor, lump_header& lump,
+                  archive_progress* sizes = nullptr);
 
 }  // namespace zuk

@@ -23,6 +23,10 @@ class archive_progress {
     virtual void translating_mxs_til(std::int32_t size) = 0;
     virtual void translating_pal(std::int32_t size) = 0;
     virtual void copying(const char* name, std::int32_t size) = 0;
+    // A lump's size field reads below 0 (2^31 or more as unsigned): the lump
+    // is taken as empty, as zukremap takes it, and its data walked as
+    // further lumps; false when the run refuses such an archive.
+    virtual bool negative_size(const char* name, std::int32_t size) = 0;
     // A step ended with `result`: true for ok, archive_end and done;
     // otherwise the fault is told, naming what `site` names, and false.
     virtual bool ended(status result, const fault_site& site) = 0;

@@ -60,7 +60,7 @@ status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const p
                              lump_header& lump, archive_progress& progress,
                              rewrite_dither* dither) {
     rewrite_visitor visitor(table, new_palette, progress, dither);
-    const status s = walk_lumps(pass, visitor, lump);
+    const status s = walk_lumps(pass, visitor, lump, &progress);
     return s == status::archive_end ? status::ok : s;
 }
 

@@ -14,6 +14,7 @@ enum class status {
     name_too_long,  // fifty name bytes without a NUL
     cut_short,      // the input ended inside a lump or a palette block
     too_small,      // a lump's size field is too small for its kind
+    negative_size,  // a lump's size field reads below 0, and the run refuses it
 
     // The files of the run.
     cannot_open_mas_file,
@@ -43,7 +44,7 @@ struct fault_site {
     const char* palette = nullptr;  // the palette file
     const char* output = nullptr;   // the file written
     const char* lump = nullptr;     // the upper-cased name of the lump being read
-    int number = 0;                 // the colour at fault
+    int number = 0;                 // the colour at fault, or the lump's size
     int error = 0;                  // the system's reason, errno's value, or 0
 };
 

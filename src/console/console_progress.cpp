@@ -30,6 +30,19 @@ void console_progress::copying(const char* name, std::int32_t size) {
     if (walk_lines_) say::copying(name, size);
     passed(size);
 }
+bool console_progress::negative_size(const char* name, std::int32_t size) {
+    switch (negative_sizes_) {
+        case negative_sizes::unsaid:
+            return true;
+        case negative_sizes::warned:
+            if (!warned_) say::negative_size(name, size);
+            warned_ = true;
+            return true;
+        case negative_sizes::refused:
+            return false;
+    }
+    return true;
+}
 bool console_progress::ended(status result, const fault_site& site) {
     fault_site said = site;
     if (!reasons_) said.error = 0;

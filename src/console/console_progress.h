@@ -26,7 +26,14 @@ class console_progress final : public archive_progress {
     void translating_mxs_til(std::int32_t size) override;
     void translating_pal(std::int32_t size) override;
     void copying(const char* name, std::int32_t size) override;
+    bool negative_size(const char* name, std::int32_t size) override;
     bool ended(status result, const fault_site& site) override;
+
+    // What a size field that reads below 0 brings: nothing, as zukremap
+    // says nothing of it; a warning, once for the archive (but under -q); or
+    // the archive refused.
+    enum class negative_sizes { unsaid, warned, refused };
+    void set_negative_sizes(negative_sizes sizes) { negative_sizes_ = sizes; }
 
     // Each lump the walk passes advances `line` (null: none), which shows
     // how far the walk has got where the walk's lines are not said.
@@ -39,6 +46,8 @@ class console_progress final : public archive_progress {
 
     bool walk_lines_;
     bool reasons_;
+    negative_sizes negative_sizes_ = negative_sizes::unsaid;
+    bool warned_ = false;
     progress_line* line_ = nullptr;
 };
 

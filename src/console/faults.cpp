@@ -66,6 +66,15 @@ bool report(status result, const fault_site& site) {
         case status::too_small:
             lump_fault("too small", site.lump);
             break;
+        case status::negative_size: {
+            std::string shown;
+            print_text(console(),
+                       "ERROR: bad ZUK file (lump %s's size field reads %d, %u as unsigned); "
+                       "without --strict it is taken as empty, as zukremap does\n",
+                       shown_name(site.lump, shown), site.number,
+                       static_cast<std::uint32_t>(site.number));
+            break;
+        }
         case status::cannot_open_mas_file:
             failed_call("ERROR: couldn't open MAS file %s", site.palette, site.error);
             break;
@@ -468,12 +477,11 @@ void new_lump_kind(const char* name, const char* archive) {
 
 // Pictures brought in.
 
-void transparent_without_option(const char* path, unsigned x, unsigned y) {
+void transparent_without_option(const char* path, unsigned x, unsigned y, bool first) {
     print_text(console(),
-               "ERROR: %s has transparent pixels (the first at %u, %u); give --transparent INDEX "
-               "to write them "
-               "as that index\n",
-               shown_text(path).c_str(), x, y);
+               "ERROR: %s has transparent pixels (%s at %u, %u); give --transparent INDEX to "
+               "write them as that index\n",
+               shown_text(path).c_str(), first ? "the first" : "one", x, y);
 }
 
 void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,

@@ -111,7 +111,9 @@ void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
 
 // Pictures brought in.
-void transparent_without_option(const char* path, unsigned x, unsigned y);
+// `first`: the first in reading order; else one that the passes of an
+// interlaced picture came to first.
+void transparent_without_option(const char* path, unsigned x, unsigned y, bool first);
 // The picture would be width x height pixels. `lump` is the one that does
 // not fit even alone, `value` the scale or the rows that would fit it, and
 // `from_next` the --from that starts after it, or 0.

@@ -50,6 +50,14 @@ void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
     print_text(console(), "reading mas %d\n", size);
 }
+void negative_size(const char* name, std::int32_t size) {
+    if (console_quiet()) return;
+    std::string shown;
+    print_text(console(),
+               "%s's size field reads %d (%u as unsigned): taken as empty, as zukremap does; the "
+               "archive is probably damaged\n",
+               shown_name(name, shown), size, static_cast<std::uint32_t>(size));
+}
 void reading_old_palette() {
     if (console_quiet()) return;
     write_text(console(), "reading old palette\n");

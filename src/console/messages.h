@@ -22,6 +22,8 @@ void usage(const char* program);
 void version(const char* tool);
 
 void reading_mas(std::int32_t size);
+// A lump whose size field reads below 0, taken as empty: a warning.
+void negative_size(const char* name, std::int32_t size);
 void reading_old_palette();
 void skipping(const char* name, std::int32_t size);
 void translating_mas(std::int32_t size);

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/file_identity.h"
+
 namespace zuk {
 namespace {
 
@@ -54,12 +56,15 @@ void forget_failures(std::FILE* stream) {
 }
 
 bool flushed(std::FILE* stream, io_call call) {
-    if (call_fails(call)) {
+    if (call_fails(call, stream)) {
         remember_failure(stream);
         return false;
     }
     const bool written = std::fflush(stream) == 0 && std::ferror(stream) == 0;
-    // An earlier failure's errno is the reason, whatever the flush left.
+    // A flush that failed keeps its errno for the message, as a write does,
+    // before a later call (a terminal check) overwrites it; an earlier
+    // failure's errno is the reason, whatever the flush left.
+    if (!written) remember_failure(stream);
     return !failed_before(stream) && written;
 }
 
@@ -67,12 +72,21 @@ bool flushed(std::FILE* stream, io_call call) {
 
 io_failure failed_now(io_call call) { return {call, errno != 0 ? errno : EIO}; }
 
-bool call_fails(io_call call) {
+namespace {
+
+// The plan that counts `call`, when one is armed; null when none counts it.
+io_fault_plan* counting(io_call call) {
     io_fault_plan* plan = armed.load(std::memory_order_acquire);
     if (plan == nullptr) [[likely]] {
-        return false;
+        return nullptr;
     }
-    if ((call == io_call::console) != plan->console) return false;
+    return (call == io_call::console) == plan->console ? plan : nullptr;
+}
+
+// Counts the call; true when it fails, and the plan then knows its file
+// from `file_of`.
+template <typename name>
+bool counted_call_fails(io_fault_plan* plan, io_call call, name file_of) {
     const std::uint64_t number = plan->counted.load() + 1;
     if (plan->before) plan->before(number, call);
     plan->counted.store(number);
@@ -80,15 +94,36 @@ bool call_fails(io_call call) {
         (number > plan->fail_at && !plan->persistent)) {
         return false;
     }
-    if (number == plan->fail_at) plan->failed = call;
+    if (number == plan->fail_at) {
+        plan->failed = call;
+        plan->failed_file = file_of();
+    }
     errno = plan->error;
     return true;
+}
+
+}  // namespace
+
+bool call_fails(io_call call, std::string_view file) {
+    io_fault_plan* plan = counting(call);
+    if (plan == nullptr) [[likely]] {
+        return false;
+    }
+    return counted_call_fails(plan, call, [&] { return std::string(file); });
+}
+
+bool call_fails(io_call call, std::FILE* stream) {
+    io_fault_plan* plan = counting(call);
+    if (plan == nullptr) [[likely]] {
+        return false;
+    }
+    return counted_call_fails(plan, call, [&] { return path_of(stream); });
 }
 
 std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& failed) {
     failed = false;
     if (count == 0) return 0;
-    failed = call_fails(io_call::read);
+    failed = call_fails(io_call::read, file);
     if (failed) return 0;
     const std::size_t got = std::fread(into, 1, count, file);
     failed = got < count && std::ferror(file) != 0;
@@ -97,7 +132,7 @@ std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& fai
 
 bool write_bytes(std::FILE* file, const void* from, std::size_t count) {
     if (count == 0) return true;
-    if (call_fails(io_call::write)) {
+    if (call_fails(io_call::write, file)) {
         remember_failure(file);
         return false;
     }
@@ -107,7 +142,7 @@ bool write_bytes(std::FILE* file, const void* from, std::size_t count) {
 bool flush_stream(std::FILE* file) { return flushed(file, io_call::write); }
 
 bool close_stream(std::FILE* file) {
-    const bool fails = call_fails(io_call::close);
+    const bool fails = call_fails(io_call::close, file);
     forget_failures(file);
     // The stream goes all the same: a failed close leaves nothing to close again.
     return std::fclose(file) == 0 && !fails;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace zuk {
@@ -33,10 +34,12 @@ struct io_failure {
 // The call that has just failed, as errno says; EIO when errno says nothing.
 io_failure failed_now(io_call call);
 
-// Counts a call about to be made. True when it is one that must fail:
-// errno then holds the error, and the caller goes on as if the call had
-// failed so, without making it.
-bool call_fails(io_call call);
+// Counts a call about to be made on `file` (its path, where the caller
+// knows it) or on `stream`. True when it is one that must fail: errno then
+// holds the error, and the caller goes on as if the call had failed so,
+// without making it.
+bool call_fails(io_call call, std::string_view file = {});
+bool call_fails(io_call call, std::FILE* stream);
 
 // Up to `count` bytes from `file`: fewer only at its end or on a failure,
 // which sets `failed`. Never the stream's error flag alone, since a failure
@@ -72,7 +75,8 @@ struct io_fault_plan {
     bool persistent = false;    // every call from fail_at on fails
     bool console = false;       // counts the console's calls, in place of the files'
     std::atomic<std::uint64_t> counted{0};
-    io_call failed{};  // what the first call that failed was
+    io_call failed{};         // what the first call that failed was
+    std::string failed_file;  // and its file, where that is known
     // Runs before each call is counted, with its number: a test may change
     // a file there, as another program could between two calls.
     std::function<void(std::uint64_t number, io_call call)> before;

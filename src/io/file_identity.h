@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace zuk {
 
@@ -23,6 +24,9 @@ inline bool same_file(const file_identity& a, const file_identity& b) {
 }
 
 file_identity identity_of(std::FILE* stream);
+// The path the system knows an open stream's file by, where it tells it
+// (Linux does, through /proc); empty elsewhere. For the tests' messages.
+std::string path_of(std::FILE* stream);
 file_identity identity_of_standard_output();
 
 }  // namespace zuk

@@ -81,21 +81,33 @@ int read_source(spng_ctx*, void* user, void* into, std::size_t length) {
     return static_cast<png_source*>(user)->read(into, length);
 }
 
-// An indexed row as libspng gives it (indices packed at bit depths below
-// 8, the first in the high bits), made RGBA by the PLTE and the alpha of
-// each entry. False at an index past the PLTE.
+// The Adam7 passes of an interlaced picture: the first column of each and
+// the step between its columns.
+constexpr std::uint32_t pass_first_x[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr std::uint32_t pass_step_x[7] = {8, 8, 4, 4, 2, 2, 1};
+
+// Some pixels of a row as libspng gives it, in place in a whole row: those
+// at first_x, first_x + step, ... below `width`.
+struct row_pixels {
+    std::uint32_t first_x = 0, step = 1, count = 0;
+};
+
+// The indexed pixels of a row as libspng gives it (indices packed at bit
+// depths below 8, the first in the high bits), made RGBA by the PLTE and the
+// alpha of each entry. False at an index past the PLTE.
 bool expand_indexed(const std::uint8_t* packed, const png_header& header,
-                    const std::vector<std::uint8_t>& alpha, std::uint8_t* rgba) {
+                    const std::vector<std::uint8_t>& alpha, row_pixels pixels, std::uint8_t* rgba) {
     const int depth = header.bit_depth;
     const std::size_t entries = alpha.size();
     const unsigned mask = (1u << depth) - 1;
-    for (std::uint32_t x = 0; x < header.width; ++x) {
+    for (std::uint32_t k = 0; k < pixels.count; ++k) {
+        const std::uint32_t x = pixels.first_x + k * pixels.step;
         const std::size_t bit = std::size_t{x} * static_cast<std::size_t>(depth);
         const unsigned shift = 8 - static_cast<unsigned>(depth) - static_cast<unsigned>(bit % 8);
         const std::size_t index = (packed[bit / 8] >> shift) & mask;
         if (index >= entries) return false;
         const std::uint8_t* c = &header.colour_map[3 * index];
-        std::uint8_t* p = &rgba[4 * std::size_t{x}];
+        std::uint8_t* p = &rgba[4 * std::size_t{k}];
         p[0] = c[0];
         p[1] = c[1];
         p[2] = c[2];
@@ -159,41 +171,52 @@ png_outcome decode(spng_ctx* context, png_source& source, rgba_rows& rows) {
     if (const int e = spng_decoded_image_size(context, format, &image_bytes)) return unreadable(e);
     const std::size_t row_bytes = image_bytes / header.height;
     std::vector<std::uint8_t> rgba(4 * std::size_t{header.width});
-    // The rows of every pass of an interlaced picture land in one picture;
-    // any other is decoded into one row.
-    std::vector<std::uint8_t> decoded(header.interlaced ? image_bytes : row_bytes);
+    // One row, whole or of one pass of an interlaced picture, whose pixels
+    // libspng puts in their places in the row: no more is held.
+    std::vector<std::uint8_t> decoded(row_bytes);
+    const bool packed = indexed && header.bit_depth < 8;
     enum class handed { on, stopped, bad_index };
-    const auto hand_over = [&](std::uint32_t y, const std::uint8_t* row) {
-        if (indexed && !expand_indexed(row, header, alpha, rgba.data())) return handed::bad_index;
-        if (plain_rgb) {
-            for (std::size_t x = 0; x < header.width; ++x) {
-                std::uint8_t* p = &rgba[4 * x];
+    const auto hand_over = [&](std::uint32_t y, const std::uint8_t* row, row_pixels pixels) {
+        if (indexed && !expand_indexed(row, header, alpha, pixels, rgba.data()))
+            return handed::bad_index;
+        const bool converted = indexed || plain_rgb || pixels.step > 1;
+        for (std::uint32_t k = 0; !indexed && converted && k < pixels.count; ++k) {
+            const std::size_t x = pixels.first_x + std::size_t{k} * pixels.step;
+            std::uint8_t* p = &rgba[4 * std::size_t{k}];
+            if (plain_rgb) {
                 p[0] = row[3 * x];
                 p[1] = row[3 * x + 1];
                 p[2] = row[3 * x + 2];
                 p[3] = 255;
+            } else {
+                std::copy_n(row + 4 * x, 4, p);
             }
         }
-        const bool converted = indexed || plain_rgb;
-        return rows.row(
-                   y, converted ? std::span<const std::uint8_t>(rgba) : std::span(row, rgba.size()))
-                   ? handed::on
-                   : handed::stopped;
+        const std::span<const std::uint8_t> taken =
+            converted ? std::span<const std::uint8_t>(rgba).first(4 * std::size_t{pixels.count})
+                      : std::span(row, 4 * std::size_t{pixels.count});
+        const bool on = header.interlaced ? rows.pass_row(y, pixels.first_x, pixels.step, taken)
+                                          : rows.row(y, taken);
+        return on ? handed::on : handed::stopped;
     };
     for (int e = 0; e != SPNG_EOI;) {
         spng_row_info info{};
         if (const int r = spng_get_row_info(context, &info)) return unreadable(r);
-        std::uint8_t* into =
-            decoded.data() + (header.interlaced ? std::size_t{info.row_num} * row_bytes : 0);
-        e = spng_decode_row(context, into, row_bytes);
+        row_pixels pixels{0, 1, header.width};
+        if (header.interlaced) {
+            const auto pass = static_cast<std::size_t>(info.pass);
+            pixels.first_x = pass_first_x[pass];
+            pixels.step = pass_step_x[pass];
+            pixels.count = header.width > pixels.first_x
+                               ? (header.width - pixels.first_x + pixels.step - 1) / pixels.step
+                               : 0;
+            // Packed indices are put in place among the bits left from the row before.
+            if (packed) std::fill(decoded.begin(), decoded.end(), 0);
+        }
+        e = spng_decode_row(context, decoded.data(), row_bytes);
         if (e != 0 && e != SPNG_EOI) return unreadable(e);
-        if (header.interlaced) continue;
-        const handed h = hand_over(info.row_num, into);
-        if (h == handed::bad_index) return unreadable(SPNG_EPLTE_IDX);
-        if (h == handed::stopped) return {};
-    }
-    for (std::uint32_t y = 0; header.interlaced && y < header.height; ++y) {
-        const handed h = hand_over(y, decoded.data() + std::size_t{y} * row_bytes);
+        if (pixels.count == 0) continue;
+        const handed h = hand_over(info.row_num, decoded.data(), pixels);
         if (h == handed::bad_index) return unreadable(SPNG_EPLTE_IDX);
         if (h == handed::stopped) return {};
     }
@@ -226,23 +249,13 @@ class handed_on final : public rgba_rows {
 
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
         if (!taker_.joinable()) return rows_.row(y, rgba);
-        std::unique_lock lock(mutex_);
-        if (!stopped_ && filled_ - taken_ == ring_rows) {
-            giver_waits_ = true;
-            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
-            giver_waits_ = false;
-        }
-        if (stopped_) return false;
-        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
-        lock.unlock();
-        std::copy(rgba.begin(), rgba.end(), slot.begin());
-        lock.lock();
-        ys_[filled_ % ring_rows] = y;
-        ++filled_;
-        // Only a taker that waits is woken: one wake-up for each row would
-        // cost more than taking it.
-        if (taker_waits_) changed_.notify_all();
-        return true;
+        return hand(y, {0, 0, rgba.size()}, rgba);
+    }
+
+    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                  std::span<const std::uint8_t> rgba) override {
+        if (!taker_.joinable()) return rows_.pass_row(y, first_x, step, rgba);
+        return hand(y, {first_x, step, rgba.size()}, rgba);
     }
 
     // Waits for every row handed over to be taken.
@@ -259,6 +272,33 @@ class handed_on final : public rgba_rows {
   private:
     static constexpr std::size_t ring_rows = 64;
 
+    // Where a slot's pixels go: a whole row (step 0), or a pass's.
+    struct placed {
+        std::uint32_t first_x = 0, step = 0;
+        std::size_t bytes = 0;
+    };
+
+    bool hand(std::uint32_t y, placed where, std::span<const std::uint8_t> rgba) {
+        std::unique_lock lock(mutex_);
+        if (!stopped_ && filled_ - taken_ == ring_rows) {
+            giver_waits_ = true;
+            changed_.wait(lock, [&] { return stopped_ || filled_ - taken_ < ring_rows; });
+            giver_waits_ = false;
+        }
+        if (stopped_) return false;
+        std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
+        lock.unlock();
+        std::copy(rgba.begin(), rgba.end(), slot.begin());
+        lock.lock();
+        ys_[filled_ % ring_rows] = y;
+        places_[filled_ % ring_rows] = where;
+        ++filled_;
+        // Only a taker that waits is woken: one wake-up for each row would
+        // cost more than taking it.
+        if (taker_waits_) changed_.notify_all();
+        return true;
+    }
+
     void take() {
         std::unique_lock lock(mutex_);
         for (;;) {
@@ -270,7 +310,11 @@ class handed_on final : public rgba_rows {
             if (filled_ == taken_) return;
             const std::size_t at = taken_ % ring_rows;
             lock.unlock();
-            const bool on = rows_.row(ys_[at], ring_[at]);
+            const placed& where = places_[at];
+            const auto pixels = std::span<const std::uint8_t>(ring_[at]).first(where.bytes);
+            const bool on = where.step == 0
+                                ? rows_.row(ys_[at], pixels)
+                                : rows_.pass_row(ys_[at], where.first_x, where.step, pixels);
             lock.lock();
             ++taken_;
             if (!on) stopped_ = true;
@@ -282,6 +326,7 @@ class handed_on final : public rgba_rows {
     rgba_rows& rows_;
     std::vector<std::uint8_t> ring_[ring_rows];
     std::uint32_t ys_[ring_rows] = {};
+    placed places_[ring_rows] = {};
     std::size_t filled_ = 0, taken_ = 0;
     bool ended_ = false, stopped_ = false;
     bool giver_waits_ = false, taker_waits_ = false;
@@ -302,6 +347,13 @@ class whole_picture final : public rgba_rows {
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
         std::copy(rgba.begin(), rgba.end(),
                   picture_.pixels.begin() + static_cast<std::ptrdiff_t>(rgba.size() * y));
+        return true;
+    }
+    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                  std::span<const std::uint8_t> rgba) override {
+        std::uint8_t* line = picture_.pixels.data() + 4 * std::size_t{picture_.width} * y;
+        for (std::size_t k = 0; 4 * k < rgba.size(); ++k)
+            std::copy_n(&rgba[4 * k], 4, line + 4 * (first_x + k * step));
         return true;
     }
 

@@ -50,16 +50,21 @@ class rgba_rows {
     // Each row, top to bottom: width pixels of red, green, blue and alpha.
     // False stops the decoding, as no fault.
     virtual bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) = 0;
+    // Of an interlaced picture, in its place of the passes, top to bottom in
+    // each: the pixels of row y at first_x, first_x + step, ..., as red,
+    // green, blue and alpha. False stops the decoding, as no fault.
+    virtual bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                          std::span<const std::uint8_t> rgba) = 0;
 
   protected:
     ~rgba_rows() = default;
 };
 
 // Decodes the PNG file read from `file` (read once, from where it stands)
-// into `rows`. An interlaced picture is held whole as RGBA until its last
-// pass; any other is decoded one row at a time. With `threads` of 2 or
-// more, `rows` takes each row on a thread of its own while the next ones are
-// decoded, in the same order.
+// into `rows`, one row at a time; an interlaced picture one row of a pass
+// at a time, never held whole. With `threads` of 2 or more, `rows` takes
+// each row on a thread of its own while the next ones are decoded, in the
+// same order.
 png_outcome decode_png(std::FILE* file, rgba_rows& rows, unsigned threads = 1);
 // The same from bytes in memory.
 png_outcome decode_png(std::span<const std::uint8_t> file, rgba_rows& rows);

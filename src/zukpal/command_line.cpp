@@ -78,6 +78,9 @@ constexpr option_row option_table[] = {
     {id::force, "--force", "", value::none, "", kind::none, &line::force, nullptr, nullptr,
      "write over an existing file that is not of the kind written;\n"
      "extract: over any file already there\n"},
+    {id::strict, "--strict", "", value::none, "", kind::none, &line::strict, nullptr, nullptr,
+     "refuse an archive with a lump whose size field reads below 0, which\n"
+     "zukremap takes as empty\n"},
 };
 
 // The options that every command takes.

@@ -43,6 +43,7 @@ struct command_line {
     std::optional<std::string> fill_for;        // --fill-for ARCHIVE
     bool heat = false;                          // --heat
     bool force = false;                         // --force
+    bool strict = false;                        // --strict
     bool summary = false;                       // --summary
     bool verbose = false;                       // -v, --verbose: the walk's lines too
     bool quiet = false;                         // -q, --quiet: nothing but errors
@@ -77,6 +78,7 @@ enum class option_id : std::uint8_t {
     png,
     png_level,
     force,
+    strict,
 };
 
 // Whether an option takes a value. An optional one takes it only in the

@@ -56,12 +56,13 @@ constexpr zukpal_command commands[] = {
      preview_command},
     {{"remap", "ARCHIVE NEWPALETTE OUT.zuk",
       option_set{id::keep, id::targets, id::transparent, id::distance, id::fill, id::free,
-                 id::fill_from, id::dither, id::dither_lumps, id::width, id::shapes, id::force}},
+                 id::fill_from, id::dither, id::dither_lumps, id::width, id::shapes, id::force,
+                 id::strict}},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
      "INDEX]\n"
      "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
      "[--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
-     "[--force]\n",
+     "[--force] [--strict]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
      remap_command},
     {{"extract", "ARCHIVE LUMP OUT.png",

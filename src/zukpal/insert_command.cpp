@@ -69,8 +69,10 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
     return true;
 }
 
-// The art mapped onto the palette as it is decoded, a row at a time: only
-// the lump it becomes is held.
+// The art mapped onto the palette as it is decoded, a row at a time, an
+// interlaced picture's a row of a pass at a time: only the lump it becomes
+// is held. The dither needs the rows in order: an interlaced picture is
+// then held whole and mapped at the end.
 class art_rows final : public rgba_rows {
   public:
     art_rows(const palette& colours, const art_options& options)
@@ -80,7 +82,12 @@ class art_rows final : public rgba_rows {
         width = header.width;
         height = header.height;
         indices.assign(std::size_t{width} * height, 0);
-        mapper_.emplace(colours_, options_, width);
+        if (header.interlaced && options_.dither) {
+            held_.emplace(rgba_picture{width, height,
+                                       std::vector<std::uint8_t>(4 * std::size_t{width} * height)});
+        } else {
+            mapper_.emplace(colours_, options_, width);
+        }
         return true;
     }
 
@@ -91,15 +98,52 @@ class art_rows final : public rgba_rows {
         return false;
     }
 
+    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                  std::span<const std::uint8_t> rgba) override {
+        const std::size_t count = rgba.size() / 4;
+        if (held_) {
+            std::uint8_t* line = held_->pixels.data() + 4 * std::size_t{width} * y;
+            for (std::size_t k = 0; k < count; ++k)
+                std::copy_n(&rgba[4 * k], 4, line + 4 * (first_x + k * step));
+            return true;
+        }
+        pass_indices_.resize(count);
+        if (!mapper_->map_row(rgba, pass_indices_)) {
+            transparent_at = {first_x + mapper_->bad_x() * step, y};
+            transparent_is_first = false;
+            return false;
+        }
+        unsigned char* line = indices.data() + std::size_t{width} * y;
+        for (std::size_t k = 0; k < count; ++k) line[first_x + k * step] = pass_indices_[k];
+        return true;
+    }
+
+    // An interlaced picture held whole for the dither, mapped now.
+    void finish() {
+        if (!held_) return;
+        mapped_art mapped = map_art(*held_, colours_, options_);
+        held_.reset();
+        if (!mapped.ok) {
+            transparent_at = {mapped.bad_x, mapped.bad_y};
+            return;
+        }
+        indices = std::move(mapped.indices);
+    }
+
     std::uint32_t width = 0, height = 0;
     std::vector<unsigned char> indices;
     std::optional<std::pair<std::uint32_t, std::uint32_t>>
         transparent_at;  // a pixel without its index
+    // Whether that is the first such pixel in reading order, or only the
+    // first that an interlaced picture's passes came to.
+    bool transparent_is_first = true;
 
   private:
     const palette& colours_;
     const art_options& options_;
     std::optional<art_mapper> mapper_;
+    std::optional<rgba_picture> held_;
+    std::vector<unsigned char> pass_indices_;
 };
 
 // Reads the art from `file`, opened as `path`, onto the palette, the rows
@@ -112,7 +156,9 @@ bool read_art(const char* path, std::FILE* file, int open_error, art_rows& art,
         say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error);
         return false;
     }
-    return png_was_read(path, decode_png(file, art, processors));
+    const png_outcome outcome = decode_png(file, art, processors);
+    if (outcome.fault == png_fault::none) art.finish();
+    return png_was_read(path, outcome);
 }
 
 // Where the lump is, and whether art may go there; prints why not. The
@@ -243,7 +289,7 @@ int insert_command(const command_line& line) {
         }
         mapped_art mapped = map_art(picture, colours, options);
         if (!mapped.ok) {
-            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y);
+            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y, true);
             return exit_failed;
         }
         art.width = picture.width;
@@ -256,7 +302,7 @@ int insert_command(const command_line& line) {
         }
         if (art.transparent_at) {
             say::transparent_without_option(art_path, art.transparent_at->first,
-                                            art.transparent_at->second);
+                                            art.transparent_at->second, art.transparent_is_first);
             return exit_failed;
         }
     }

@@ -39,6 +39,7 @@ int list_command(const command_line& line) {
     // Read in one walk: standard input may be a pipe.
     archive_source archive = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
+    progress.set_negative_sizes(console_progress::negative_sizes::warned);
     if (archive_is_other_kind(archive, "list") || console_is_an_input(&archive, nullptr, progress))
         return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
@@ -47,7 +48,9 @@ int list_command(const command_line& line) {
     list_visitor visitor;
     const bool listed = walk_open_archive(
         archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
-        [&](block_pass& pass, lump_header& lump) { return walk_lumps(pass, visitor, lump); },
+        [&](block_pass& pass, lump_header& lump) {
+            return walk_lumps(pass, visitor, lump, &progress);
+        },
         progress);
     if (!listed) return exit_failed;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };

@@ -46,7 +46,9 @@ bool count_archive_indices(const archive_source& archive, use_counts& counts,
                            archive_progress& progress) {
     return walk_archive_again(
         archive.file.get(), archive.path,
-        [&](block_pass& pass, lump_header& lump) { return count_indices(pass, counts, lump); },
+        [&](block_pass& pass, lump_header& lump) {
+            return count_indices(pass, counts, lump, &progress);
+        },
         progress);
 }
 

@@ -36,6 +36,13 @@ int remap_command(const command_line& line) {
                                          : console_progress::lines::faults_only,
                               console_progress::reasons::shown);
     console_progress other_walks = walk_progress(line);
+    // A negative size is said, once, only with -v, so that remap's lines
+    // stay zukremap's; --strict refuses it at the first walk that meets it.
+    using sizes = console_progress::negative_sizes;
+    progress.set_negative_sizes(line.strict    ? sizes::refused
+                                : line.verbose ? sizes::warned
+                                               : sizes::unsaid);
+    other_walks.set_negative_sizes(line.strict ? sizes::refused : sizes::unsaid);
     remap_inputs inputs;
     const char* archive = line.operands[0].c_str();
     if (!load_remap_inputs(

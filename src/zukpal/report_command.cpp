@@ -89,6 +89,7 @@ int report_command(const command_line& line) {
     // The picture on standard output: the table and the summary go to standard error.
     if (line.png && is_standard(*line.png)) set_console_streams(console_streams::all_on_error);
     console_progress progress = walk_progress(line);
+    progress.set_negative_sizes(console_progress::negative_sizes::warned);
     built_report built;
     if (!build_report(line, progress, built)) return exit_failed;
     const remap_inputs& inputs = built.inputs;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "memory_files.h"
+#include "scratch_dir.h"
 
 namespace zuk {
 namespace {
@@ -57,6 +58,33 @@ TEST(CheckedCalls, APlanFailsItsCallAloneOrEveryOneFromIt) {
             EXPECT_EQ(errno, ENOSPC) << c.what;
         }
     }
+}
+
+// The plan keeps the file of the call that failed, as the caller named it
+// or as the system knows the stream's.
+TEST(CheckedCalls, APlanKnowsTheFileOfTheCallThatFailed) {
+    io_fault_plan plan;
+    plan.fail_at = 2;
+    plan.error = EIO;
+    set_io_fault_plan(&plan);
+    EXPECT_FALSE(call_fails(io_call::open, "game.zuk"));
+    EXPECT_TRUE(call_fails(io_call::open, "new.mas"));
+    set_io_fault_plan(nullptr);
+    EXPECT_EQ(plan.failed_file, "new.mas");
+#ifdef __linux__
+    testing::scratch_dir dir;
+    const std::string path = dir.write("out.bin", {});
+    std::FILE* stream = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    io_fault_plan on_stream;
+    on_stream.fail_at = 1;
+    on_stream.error = ENOSPC;
+    set_io_fault_plan(&on_stream);
+    EXPECT_FALSE(write_bytes(stream, "abc", 3));
+    set_io_fault_plan(nullptr);
+    std::fclose(stream);
+    EXPECT_EQ(std::filesystem::path(on_stream.failed_file), std::filesystem::canonical(path));
+#endif
 }
 
 TEST(CheckedCalls, AWriteTheSeamFailedFailsTheStreamsNextFlush) {

@@ -115,5 +115,37 @@ TEST(PaletteFill, TheSamePaletteWhateverTheOrderOfTheArt) {
     }
 }
 
+// Sixteen clusters of colours beside a black and a white: sixteen free
+// entries take one each, and so must do far better than eight, which share
+// them; each seed goes where the error onto every entry so far is largest,
+// not onto the last one alone.
+TEST(PaletteFill, SixteenFreeEntriesDoFarBetterThanEight) {
+    palette colours{};
+    colours[1] = {63, 63, 63};
+    art_colours art;
+    for (int cluster = 0; cluster < 16; ++cluster) {
+        const int r = 8 + 16 * (cluster % 4 >= 2) + 24 * (cluster % 2), g = 8 + 12 * (cluster / 4),
+                  b = 56 - 12 * (cluster / 4);
+        for (int d = 0; d < 3; ++d) {
+            art.add({static_cast<std::uint8_t>(r + d), static_cast<std::uint8_t>(g),
+                     static_cast<std::uint8_t>(b - d)},
+                    static_cast<std::uint64_t>(10 + cluster + d));
+        }
+    }
+    double mean[2] = {};
+    for (const std::size_t free_entries : {std::size_t{8}, std::size_t{16}}) {
+        index_set targets = index_set().set(0).set(1);
+        index_set free;
+        for (std::size_t i = 2; i < 2 + free_entries; ++i) {
+            targets.set(i);
+            free.set(i);
+        }
+        const fill_result filled =
+            fill_palette(colours, targets, free, colour_distance::ciede2000, art);
+        mean[free_entries == 16] = filled.mean_after;
+    }
+    EXPECT_LT(mean[1], 0.5 * mean[0]) << "16 free entries: " << mean[1] << ", 8: " << mean[0];
+}
+
 }  // namespace
 }  // namespace zuk

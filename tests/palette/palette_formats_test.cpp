@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -216,24 +215,21 @@ TEST(PaletteFormats, ABinaryFileIsOfNoTextKindWhateverItBeginsWith) {
 // controls are control bytes in either.
 TEST(PaletteFormats, ATextKindIsRecognisedOnlyInText) {
     const struct {
-        const char* name;  // of the colour, in a GIMP palette's line
+        std::string name;  // of the colour, in a GIMP palette's line
         bool text;
     } cases[] = {
         {"Caf\xC3\xA9 \xE2\x80\x94 \xF0\x9F\x8E\xA8", true},  // UTF-8: two and more bytes
         {"Caf\xE9", true},                                    // Latin-1
         {"tab\tand\r", true},
         {"\x1B[31m", false},
-        {"nul\0", false},
+        {std::string("nul\0", 4), false},
         {"del\x7F", false},
         {"\xC2\x9B", false},  // U+009B, a C1 control in UTF-8
         {"\x9B", false},      // the same alone
         {"\xE2\x80", false},  // a sequence cut short, its last byte a C1 control
     };
     for (const auto& c : cases) {
-        const bytes data =
-            text(std::string("GIMP Palette\n1 2 3 ") +
-                 std::string(c.name, std::strlen(c.name) + (c.name[3] == '\0')) + "\n");
-        const import_result result = import_palette(data);
+        const import_result result = import_palette(text("GIMP Palette\n1 2 3 " + c.name + "\n"));
         EXPECT_EQ(result.fault, c.text ? import_fault::none : import_fault::unknown_format)
             << c.name;
     }

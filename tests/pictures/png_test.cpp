@@ -32,20 +32,30 @@ TEST(PngPalette, ImportsThePaletteOfAnIndexedImage) {
 }
 
 // Every row as it came, and where the taking stopped.
+// Every row as it came, or row of a pass (by its row and first column), the
+// picture they make, and where the taking stopped.
 class kept_rows final : public rgba_rows {
   public:
     explicit kept_rows(std::uint32_t stop_after = 0) : stop_after_(stop_after) {}
     bool begin(const png_header& header) override {
         width = header.width;
+        pixels.assign(4 * std::size_t{header.width} * header.height, 0);
         return true;
     }
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
+        return pass_row(y, 0, 1, rgba);
+    }
+    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                  std::span<const std::uint8_t> rgba) override {
         ys.push_back(y);
-        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+        first_xs.push_back(first_x);
+        for (std::size_t k = 0; 4 * k < rgba.size(); ++k)
+            std::copy_n(&rgba[4 * k], 4,
+                        &pixels[4 * (std::size_t{y} * width + first_x + k * step)]);
         return stop_after_ == 0 || ys.size() < stop_after_;
     }
     std::uint32_t width = 0;
-    std::vector<std::uint32_t> ys;
+    std::vector<std::uint32_t> ys, first_xs;
     bytes pixels;
 
   private:
@@ -60,7 +70,22 @@ TEST(PngDecoding, RowsComeInOrderOnOneThreadOrTwo) {
         art.samples.push_back(static_cast<std::uint16_t>(i * 7 % 256));
     testing::png_art interlaced = art;
     interlaced.interlaced = true;
+    // The rows of an interlaced picture come pass by pass, each of Adam7's
+    // passes top to bottom, never the picture whole.
+    std::vector<std::uint32_t> pass_ys, pass_first_xs;
+    const std::uint32_t first_y[7] = {0, 0, 4, 0, 2, 0, 1}, step_y[7] = {8, 8, 8, 4, 4, 2, 2},
+                        first_x[7] = {0, 4, 0, 2, 0, 1, 0};
+    for (int pass = 0; pass < 7; ++pass) {
+        for (std::uint32_t y = first_y[pass]; y < 90; y += step_y[pass]) {
+            pass_ys.push_back(y);
+            pass_first_xs.push_back(first_x[pass]);
+        }
+    }
+    std::vector<std::uint32_t> in_order(90);
+    for (std::uint32_t y = 0; y < 90; ++y) in_order[y] = y;
+    bytes whole;
     for (const testing::png_art& a : {art, interlaced}) {
+        const std::vector<std::uint32_t>& ys = a.interlaced ? pass_ys : in_order;
         const bytes file = testing::png_file(a);
         std::vector<kept_rows> runs;
         for (const unsigned threads : {1u, 2u}) {
@@ -71,14 +96,19 @@ TEST(PngDecoding, RowsComeInOrderOnOneThreadOrTwo) {
             kept_rows stopped(5);
             const auto again = testing::memory_input(file);
             EXPECT_EQ(decode_png(again.get(), stopped, threads).fault, png_fault::none);
-            EXPECT_EQ(stopped.ys, (std::vector<std::uint32_t>{0, 1, 2, 3, 4})) << threads;
+            EXPECT_EQ(stopped.ys, std::vector<std::uint32_t>(ys.begin(), ys.begin() + 5))
+                << threads;
         }
-        ASSERT_EQ(runs[0].ys.size(), 90u);
-        for (std::uint32_t y = 0; y < 90; ++y) EXPECT_EQ(runs[0].ys[y], y);
+        EXPECT_EQ(runs[0].ys, ys) << a.interlaced;
+        if (a.interlaced) {
+            EXPECT_EQ(runs[0].first_xs, pass_first_xs);
+        }
         EXPECT_EQ(runs[0].pixels, runs[1].pixels);
         EXPECT_EQ(runs[0].ys, runs[1].ys);
         EXPECT_EQ(runs[0].pixels[4 * 37 * 2 + 4], art.samples[3 * 37 * 2 + 3]);  // (1, 2), red
         EXPECT_EQ(runs[0].pixels[4 * 37 * 2 + 7], 255);                          // its alpha
+        if (whole.empty()) whole = runs[0].pixels;
+        EXPECT_EQ(runs[0].pixels, whole) << "the interlaced picture is another";
     }
 }
 

@@ -68,8 +68,13 @@ class rgb_rows final : public rgba_rows {
         return true;
     }
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        for (std::size_t x = 0; x < picture_.width; ++x) {
-            std::copy_n(&rgba[4 * x], 3,
+        return pass_row(y, 0, 1, rgba);
+    }
+    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
+                  std::span<const std::uint8_t> rgba) override {
+        for (std::size_t k = 0; 4 * k < rgba.size(); ++k) {
+            const std::size_t x = first_x + k * step;
+            std::copy_n(&rgba[4 * k], 3,
                         &picture_.pixels[3 * (std::size_t{y} * picture_.width + x)]);
         }
         return true;
@@ -192,8 +197,30 @@ file_bytes file_of(const std::vector<png_chunk>& chunks) {
 }
 
 file_bytes zero_bomb(std::uint32_t width, std::uint32_t height, bool indexed) {
-    const std::uint64_t row = indexed ? std::uint64_t{width} + 1 : 2 * std::uint64_t{width} + 1;
-    const std::uint64_t total = row * height;
+    return indexed ? zero_picture(width, height, 3, 8, false)
+                   : zero_picture(width, height, 0, 16, false);
+}
+
+file_bytes zero_picture(std::uint32_t width, std::uint32_t height, int colour_type, int bit_depth,
+                        bool interlaced) {
+    const auto bits = static_cast<std::uint64_t>(samples_per_pixel(colour_type) * bit_depth);
+    // Each row of each pass: its filter byte, then its pixels' bytes.
+    const auto rows_bytes = [&](std::uint64_t w, std::uint64_t h) {
+        return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8);
+    };
+    std::uint64_t total = 0;
+    if (interlaced) {
+        const std::uint32_t x0[7] = {0, 4, 0, 2, 0, 1, 0}, dx[7] = {8, 8, 4, 4, 2, 2, 1},
+                            y0[7] = {0, 0, 4, 0, 2, 0, 1}, dy[7] = {8, 8, 8, 4, 4, 2, 2};
+        for (int p = 0; p < 7; ++p) {
+            const std::uint64_t w = width > x0[p] ? (width - x0[p] + dx[p] - 1) / dx[p] : 0;
+            const std::uint64_t h = height > y0[p] ? (height - y0[p] + dy[p] - 1) / dy[p] : 0;
+            total += rows_bytes(w, h);
+        }
+    } else {
+        total = rows_bytes(width, height);
+    }
+    const bool indexed = colour_type == 3;
     // One run of zeros, deflated and flushed whole, repeated: after a full
     // flush the compressor starts afresh, so every run comes out the same.
     constexpr std::size_t run = 1 << 20;
@@ -229,8 +256,9 @@ file_bytes zero_bomb(std::uint32_t width, std::uint32_t height, bool indexed) {
     file_bytes header;
     put32(header, width);
     put32(header, height);
-    header.insert(header.end(), {static_cast<std::uint8_t>(indexed ? 8 : 16),
-                                 static_cast<std::uint8_t>(indexed ? 3 : 0), 0, 0, 0});
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(bit_depth), static_cast<std::uint8_t>(colour_type), 0,
+                   0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     std::vector<png_chunk> chunks = {{"IHDR", header}};
     if (indexed) chunks.push_back({"PLTE", {0, 0, 0}});
     for (std::size_t at = 0; at < stream.size(); at += 1 << 16) {

@@ -47,6 +47,10 @@ std::vector<std::uint8_t> file_of(const std::vector<png_chunk>& chunks);
 // file (its deflate stream repeats one run of blocks) that decodes to a
 // great many bytes.
 std::vector<std::uint8_t> zero_bomb(std::uint32_t width, std::uint32_t height, bool indexed);
+// The same of any colour type and bit depth, interlaced or not: of RGBA,
+// every pixel a transparent black; of grey, black.
+std::vector<std::uint8_t> zero_picture(std::uint32_t width, std::uint32_t height, int colour_type,
+                                       int bit_depth, bool interlaced);
 
 // The colour of the pixel at (x, y) of a picture.
 inline colour pixel(const rgb_picture& picture, std::uint32_t x, std::uint32_t y) {

@@ -194,6 +194,52 @@ TEST_F(Insert, TransparentPixelsNeedTheOption) {
     EXPECT_EQ(testing::read_file(out), archive_with(expected, sky));
 }
 
+// An interlaced picture is mapped pass by pass, never held whole: the
+// refusal comes at the first transparent pixel its passes reach, which it
+// names as one of them. With --dither, whose rows go in order, it is held
+// whole and the first in reading order is named.
+TEST_F(Insert, AnInterlacedPictureIsRefusedAtTheFirstTransparentPixelItsPassesReach) {
+    png_art a{10, 10, 8, 6, true, std::vector<std::uint16_t>(4 * 10 * 10, 255), {}, {}};
+    a.samples[4 * (0 * 10 + 1) + 3] = 0;  // (1, 0): the sixth pass
+    a.samples[4 * (4 * 10 + 4) + 3] = 0;  // (4, 4): the third pass
+    const std::string png = dir.write("art.png", testing::png_file(a));
+    png_art plain = a;
+    plain.interlaced = false;
+    const std::string plain_png = dir.write("plain.png", testing::png_file(plain));
+    const std::string advice = "; give --transparent INDEX to write them as that index\n";
+    for (const auto& [arguments, console] :
+         {std::pair<std::vector<std::string>, std::string>{
+              {"insert", archive, "hero.mxs", png, out},
+              "ERROR: " + png + " has transparent pixels (one at 4, 4)" + advice},
+          {{"insert", archive, "hero.mxs", png, out, "--dither"},
+           "ERROR: " + png + " has transparent pixels (the first at 1, 0)" + advice},
+          {{"insert", archive, "hero.mxs", plain_png, out},
+           "ERROR: " + plain_png + " has transparent pixels (the first at 1, 0)" + advice}}) {
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 1) << arguments[3];
+        EXPECT_EQ(run.console, console);
+    }
+    EXPECT_FALSE(testing::file_exists(out));
+}
+
+// Import reads an interlaced picture's colours in reading order, as it
+// reads the same picture stored plain, though its passes come in another.
+TEST_F(Insert, ImportTakesAnInterlacedPicturesColoursInReadingOrder) {
+    png_art a{13, 11, 8, 2, false, {}, {}, {}};
+    for (std::uint32_t i = 0; i < 13 * 11; ++i) {
+        const auto v = static_cast<std::uint16_t>(i * 37 % 251);
+        a.samples.insert(a.samples.end(), {v, static_cast<std::uint16_t>(255 - v), 4});
+    }
+    png_art interlaced = a;
+    interlaced.interlaced = true;
+    const std::string plain = dir.write("plain.png", testing::png_file(a));
+    const std::string passes = dir.write("passes.png", testing::png_file(interlaced));
+    ASSERT_EQ(run_zukpal({"import", plain, dir.path("plain.mas")}).status, 0);
+    ASSERT_EQ(run_zukpal({"import", passes, dir.path("passes.mas")}).status, 0);
+    EXPECT_EQ(testing::read_file(dir.path("passes.mas")),
+              testing::read_file(dir.path("plain.mas")));
+}
+
 TEST_F(Insert, DitherUsesOnlyTheTargets) {
     png_art ramp{64, 8, 8, 0, false, {}, {}, {}};
     for (std::uint32_t y = 0; y < ramp.height; ++y) {

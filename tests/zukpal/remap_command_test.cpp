@@ -51,9 +51,9 @@ class Remap : public testing::remap_scratch {
 };
 
 // The same console lines as zukremap on every archive (with an option, under
-// -v), the same status but for a failure's (zukremap's -1, zukpal's 1), and
-// the same bytes when the run succeeds. Where zukremap leaves what it wrote
-// up to the damage, remap leaves no file, or the earlier one as it was.
+// -v, which also warns of a negative size), the same status but for a failure's (zukremap's -1,
+// zukpal's 1), and the same bytes when the run succeeds. Where zukremap leaves what it wrote up to
+// the damage, remap leaves no file, or the earlier one as it was.
 TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     std::vector<testing::archive_case> archives = testing::damaged_archives();
     const bytes whole = testing::every_kind_archive();
@@ -73,7 +73,14 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
                 const outcome remap = run(true, c.archive, options, before);
                 EXPECT_EQ(remap.run.status, zukremap.run.status == -1 ? 1 : zukremap.run.status)
                     << what;
-                EXPECT_EQ(remap.run.console, zukremap.run.console) << what;
+                // -v also says a size field that reads below 0, in a line of its own.
+                std::string console = remap.run.console;
+                const std::size_t warned = console.find("'s size field reads -");
+                if (!options.empty() && warned != std::string::npos) {
+                    const std::size_t start = console.rfind('\n', warned) + 1;
+                    console.erase(start, console.find('\n', warned) + 1 - start);
+                }
+                EXPECT_EQ(console, zukremap.run.console) << what;
                 if (zukremap.run.status == 0) {
                     EXPECT_EQ(remap.output, zukremap.output) << what;
                 } else {

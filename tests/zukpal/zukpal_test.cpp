@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "archive_builder.h"
+#include "archive_cases.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_encoding.h"
@@ -1329,6 +1330,64 @@ TEST_F(Zukpal, ListShowsEveryLumpAndStopsAtDamage) {
     const auto directory = run_zukpal({"list", dir.path("")});
     EXPECT_EQ(directory.status, 1);
     EXPECT_EQ(directory.console, "ERROR: input file " + dir.path("") + " is not a regular file\n");
+}
+
+// A size field of 2^31 or more reads below 0: zukremap takes the lump as
+// empty and walks its data as further lumps, and so does zukpal; list and
+// report warn of it once for the archive, remap only with -v (its lines are
+// zukremap's), and remap --strict refuses the archive.
+TEST_F(Zukpal, ANegativeSizeIsTakenAsEmptyWithAWarning) {
+    const bytes hidden = archive_builder().lump("inner.mxs", {1, 2, 3}).build();
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", testing::old_colours_block())
+                                  .lump("hidden.txt", -2147483643, hidden)
+                                  .lump("again.txt", -1, {})
+                                  .build());
+    const std::string palette = dir.write("new.mas", testing::reversed_palette_file());
+    const std::string warning =
+        "HIDDEN.TXT's size field reads -2147483643 (2147483653 as unsigned): taken as empty, as "
+        "zukremap does; the archive is probably damaged\n";
+    const std::string zukremap_lines = testing::run_zukremap({archive, palette, out}).console;
+    EXPECT_NE(zukremap_lines.find("copying HIDDEN.TXT (-2147483643 bytes) \ntranslating mxs/til 3\n"
+                                  "copying AGAIN.TXT (-1 bytes) \n"),
+              std::string::npos)
+        << zukremap_lines;
+    EXPECT_EQ(zukremap_lines.find("size field"), std::string::npos);
+
+    const auto listed = run_zukpal({"list", archive});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.console,
+              "    offset       size  kind            name\n"
+              "         0       1543  master palette  palette.mas\n" +
+                  warning +
+                  "      1559 -2147483643  other           hidden.txt\n"
+                  "      1574          3  colour-index    inner.mxs\n"
+                  "      1591         -1  other           again.txt\n"
+                  "4 lumps: 1 master palette, 1 colour-index, 0 palette-index, 2 other\n");
+    EXPECT_EQ(run_zukpal({"list", archive, "-q"}).console, "");
+
+    const auto reported = run_zukpal({"report", archive, palette, "--summary"});
+    EXPECT_EQ(reported.status, 0);
+    EXPECT_EQ(reported.console.find(warning), 0u) << reported.console;
+    EXPECT_EQ(reported.console.find("size field", warning.size()), std::string::npos);
+    EXPECT_EQ(run_zukpal({"report", archive, palette, "-q"}).console, "");
+
+    const auto remapped = run_zukpal({"remap", archive, palette, out});
+    EXPECT_EQ(remapped.status, 0);
+    EXPECT_EQ(remapped.console, zukremap_lines);
+    const auto told = run_zukpal({"remap", archive, palette, out, "-v"});
+    EXPECT_EQ(told.status, 0);
+    const std::size_t at = zukremap_lines.find("copying HIDDEN.TXT");
+    EXPECT_EQ(told.console, zukremap_lines.substr(0, at) + warning + zukremap_lines.substr(at));
+
+    std::filesystem::remove(out);
+    const auto strict = run_zukpal({"remap", archive, palette, out, "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.console.substr(strict.console.rfind("ERROR")),
+              "ERROR: bad ZUK file (lump HIDDEN.TXT's size field reads -2147483643, 2147483653 as "
+              "unsigned); without --strict it is taken as empty, as zukremap does\n");
+    EXPECT_FALSE(testing::file_exists(out));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "io/file_identity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "io/posix/descriptor_calls.h"
 
@@ -15,6 +18,17 @@ file_identity identity_of_descriptor(int fd) {
 
 file_identity identity_of(std::FILE* stream) {
     return stream == nullptr ? file_identity{} : identity_of_descriptor(fileno(stream));
+}
+
+std::string path_of(std::FILE* stream) {
+    if (stream == nullptr) return {};
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
+    char path[4096];
+    const ssize_t length = readlink(link, path, sizeof path);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof path
+               ? std::string(path, static_cast<std::size_t>(length))
+               : std::string();
 }
 
 }  // namespace zuk

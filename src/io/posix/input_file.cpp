@@ -17,14 +17,14 @@ void say_why(io_failure* failure, io_call call) {
 }  // namespace
 
 file_handle open_input(const char* path, io_failure* failure) {
-    file_handle file(call_fails(io_call::open) ? nullptr : std::fopen(path, "rb"));
+    file_handle file(call_fails(io_call::open, path) ? nullptr : std::fopen(path, "rb"));
     if (!file) say_why(failure, io_call::open);
     return file;
 }
 
 file_handle open_regular_input(const char* path, regular_open& result, io_failure* failure) {
     result = regular_open::cannot_open;
-    const int fd = call_fails(io_call::open) ? -1 : open_without_waiting(path, result);
+    const int fd = call_fails(io_call::open, path) ? -1 : open_without_waiting(path, result);
     if (fd == -1) {
         if (result == regular_open::cannot_open) say_why(failure, io_call::open);
         return nullptr;
@@ -57,7 +57,7 @@ file_handle open_standard_input(io_failure* failure) {
 }
 
 file_handle read_again(std::FILE* file, io_failure* failure) {
-    const int fd = call_fails(io_call::open) ? -1 : duplicate_descriptor(fileno(file));
+    const int fd = call_fails(io_call::open, file) ? -1 : duplicate_descriptor(fileno(file));
     if (fd == -1) {
         say_why(failure, io_call::open);
         return nullptr;

@@ -15,7 +15,7 @@ namespace zuk {
 namespace {
 
 int open_folder(const char* path) {
-    if (call_fails(io_call::open)) return -1;
+    if (call_fails(io_call::open, path)) return -1;
     return ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 

@@ -16,7 +16,7 @@ output_space reserve_output_space(std::FILE* file, std::uint64_t bytes) {
     const int fd = fileno(file);
     if (bytes == 0 || fd == -1 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         return output_space::not_supported;
-    if (!call_fails(io_call::reserve) &&
+    if (!call_fails(io_call::reserve, file) &&
         fallocate(fd, FALLOC_FL_KEEP_SIZE, info.st_size, static_cast<off_t>(bytes)) == 0) {
         return output_space::reserved;
     }

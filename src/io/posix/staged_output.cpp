@@ -88,7 +88,8 @@ void fill_in(std::string& pattern) {
 int make_temporary(const output_directory* folder, std::string pattern,
                    std::filesystem::path& temporary, removal_entry*& removal) {
     const cleanup_signals_held held;
-    if (call_fails(io_call::open)) return -1;
+    if (call_fails(io_call::open, folder == nullptr ? pattern : folder->path_of(pattern)))
+        return -1;
     int fd = -1;
     if (folder == nullptr) {
         fd = mkstemp(pattern.data());
@@ -126,7 +127,7 @@ output_place look_at_output(const char* path) {
     place.existing = existing_file::regular;
     // The file is read through what is opened here, and its identity is that
     // of what is open. A link put in the target's place meanwhile is not followed.
-    const int fd = call_fails(io_call::open)
+    const int fd = call_fails(io_call::open, place.target)
                        ? -1
                        : open(place.target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd != -1 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -157,7 +158,7 @@ bool staged_output::open(output_place& place) {
     replace_ = true;
     if (place.existing == existing_file::other) {
         const int fd =
-            call_fails(io_call::open) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            call_fails(io_call::open, target_) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd == -1) {
             failed(io_call::open);
             return false;
@@ -214,7 +215,7 @@ bool staged_output::open_in(const output_directory& directory, const std::string
 bool staged_output::end_temporary(bool keep) {
     const cleanup_signals_held held;
     const bool renaming = keep;
-    if (keep) keep = !call_fails(io_call::rename);
+    if (keep) keep = !call_fails(io_call::rename, target_);
     if (keep && directory_ != nullptr)
         keep = directory_->rename_file(temporary_, target_, replace_);
     if (keep && directory_ == nullptr) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;

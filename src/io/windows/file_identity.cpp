@@ -30,4 +30,6 @@ file_identity identity_of_standard_output() {
     return identity_of_handle(GetStdHandle(STD_OUTPUT_HANDLE));
 }
 
+std::string path_of(std::FILE*) { return {}; }
+
 }  // namespace zuk

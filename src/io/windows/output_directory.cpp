@@ -56,7 +56,7 @@ bool output_directory::open(const char* path) {
     const std::filesystem::path folder = file_path(path);
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) std::filesystem::create_directories(folder, error);
-    if (call_fails(io_call::open)) return false;
+    if (call_fails(io_call::open, path)) return false;
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
