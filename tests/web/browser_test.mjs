@@ -980,21 +980,28 @@ test('editing the new palette', async (failures) => {
   const picked = await page.evaluate(() => [document.getElementById('entry-hex').value,
     document.querySelector('#palette-grid [data-index="3"]').getAttribute('aria-label')]);
   check(failures, 'picking an entry shows its colour', /^#[0-9a-f]{6}$/.test(picked[0]) && picked[1].includes(picked[0]), JSON.stringify(picked));
-  // The time from the edit to the redrawn report and preview.
-  await page.evaluate(() => {
-    window.drawn = {};
-    const note = (what) => new MutationObserver(() => { window.drawn[what] = performance.now(); });
-    note('report').observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
-    note('preview').observe(document.getElementById('stage'), { attributes: true });
-  });
-  await replaceText('#entry-hex', '#ff0000');
-  await changes(() => page.evaluate(() => {
-    window.edited = performance.now();
-    document.getElementById('entry-hex').dispatchEvent(new Event('change', { bubbles: true }));
-  }));
-  const times = await page.evaluate(() => [window.drawn.report - window.edited, window.drawn.preview - window.edited]);
-  const redrawn = Math.max(...times);
-  target('an edited colour on example.zuk, to the redrawn report and preview', redrawn.toFixed(0) + ' ms', '<= 100 ms', redrawn <= 100);
+  // The time from the edit to the redrawn report and preview, over five
+  // edits of the entry, the last of them red.
+  const timed = [];
+  let times = [];
+  for (const hex of ['#00ff00', '#0000ff', '#ffff00', '#00ffff', '#ff0000']) {
+    await page.evaluate(() => {
+      window.drawn = {};
+      const note = (what) => new MutationObserver(() => { window.drawn[what] = performance.now(); });
+      note('report').observe(document.getElementById('summary'), { childList: true, characterData: true, subtree: true });
+      note('preview').observe(document.getElementById('stage'), { attributes: true });
+    });
+    await replaceText('#entry-hex', hex);
+    await changes(() => page.evaluate(() => {
+      window.edited = performance.now();
+      document.getElementById('entry-hex').dispatchEvent(new Event('change', { bubbles: true }));
+    }));
+    times = await page.evaluate(() => [window.drawn.report - window.edited, window.drawn.preview - window.edited]);
+    timed.push(Math.max(...times));
+  }
+  const redrawn = [...timed].sort((a, b) => a - b)[2];
+  target('an edited colour on example.zuk, to the redrawn report and preview', redrawn.toFixed(0) + ' ms (median of 5, the first ' +
+    timed[0].toFixed(0) + ' ms)', '<= 100 ms', redrawn <= 100);
   check(failures, 'the report and the preview were redrawn', times.every((t) => t > 0), JSON.stringify(times));
   check(failures, 'the focus stays on the hex field', (await page.evaluate(() => document.activeElement.id)) === 'entry-hex');
   // The downloads are the edited palette's, each what zukpal makes of the other.

@@ -30,7 +30,8 @@ struct read_zip {
 
 std::uint64_t number(const bytes& data, std::size_t at, int size) {
     std::uint64_t value = 0;
-    for (int i = 0; i < size; ++i) value |= std::uint64_t{data.at(at + i)} << (8 * i);
+    for (int i = 0; i < size; ++i)
+        value |= std::uint64_t{data.at(at + static_cast<std::size_t>(i))} << (8 * i);
     return value;
 }
 
