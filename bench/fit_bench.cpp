@@ -148,8 +148,10 @@ double imagemagick_blurred(const lump_art& art, const palette& colours, int coun
     }
     const std::string in = scratch + "/lump.png", pal = scratch + "/map.png",
                       out = scratch + "/remapped.png";
-    if (!write_whole_file(in.c_str(), encode_png(lump)) ||
-        !write_whole_file(pal.c_str(), encode_png(map)))
+    if (!write_whole_file(in.c_str(),
+                          encode_png(lump, choose_encoding(picture_kind::sheet, lump, {}))) ||
+        !write_whole_file(pal.c_str(),
+                          encode_png(map, choose_encoding(picture_kind::sheet, map, {}))))
         return -1;
     const std::string command = "convert " + in + " -dither FloydSteinberg -remap " + pal +
                                 " -define png:color-type=2 " + out;

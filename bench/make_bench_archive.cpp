@@ -1,9 +1,9 @@
 // Writes a well-formed archive of about the given size for the throughput
 // benchmark: a MAS lump first, then 64 KiB MXS and TIL lumps, with a PAL and
 // an other lump every sixteen; and a palette file to move it onto. With
-// LUMP_BYTES, the lumps hold that many bytes; below 16, they are the
-// smallest an archive of millions of lumps holds: a name of five
-// characters ("A.MXS") and LUMP_BYTES bytes of art, with an other lump
+// LUMP_BYTES, the lumps hold that many bytes; below 64, they are the
+// lumps of an archive of millions: a name of five characters ("A.MXS") and
+// LUMP_BYTES bytes of art (46 bytes a lump with 36), with an other lump
 // every sixteen and no PAL lump (whose header alone is seven bytes).
 //
 //   make_bench_archive ARCHIVE PALETTE [KIB [LUMP_BYTES]]   (KIB defaults to 262144, 256 MiB)
@@ -20,19 +20,7 @@ using zuk::bytes;
 
 constexpr std::size_t default_lump_bytes = 64 * 1024;
 // Below this many bytes a lump, the names are of five characters.
-constexpr std::size_t tiny_lump = 16;
-
-// Pixels that use every index, from a small xorshift generator.
-bytes pixels(std::uint32_t& state, std::size_t count) {
-    bytes data(count);
-    for (unsigned char& byte : data) {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        byte = static_cast<unsigned char>(state >> 24);
-    }
-    return data;
-}
+constexpr std::size_t tiny_lump = 64;
 
 // The nth lump's name: a PAL lump and an other lump every sixteen, MXS and
 // TIL lumps between them; five characters for tiny lumps.
@@ -98,7 +86,7 @@ int main(int argc, char** argv) {
                           .lump("palette.mas", zuk::palette_block_data(old_colours))
                           .build()) &&
          ok;
-    std::uint32_t state = 2463534242u;
+    std::uint32_t state = zuk::noise_seed;
     std::uint64_t written = 1543 + 16;
     for (int n = 0; ok && written < target; ++n) {
         const std::string name = lump_name(n, lump_bytes);
@@ -106,7 +94,8 @@ int main(int argc, char** argv) {
         if (written + header >= target) break;
         const std::uint64_t room = target - written - header;
         const auto data_bytes = static_cast<std::size_t>(std::min<std::uint64_t>(lump_bytes, room));
-        const bytes lump = zuk::archive_builder().lump(name, pixels(state, data_bytes)).build();
+        const bytes lump =
+            zuk::archive_builder().lump(name, zuk::noise_pixels(state, data_bytes)).build();
         ok = put(archive, lump);
         written += lump.size();
     }

@@ -43,41 +43,7 @@ middle=sprite$(( mib * 8 + 1 )).mxs
 [ -f "$work/photo.png" ] || convert -seed 5 -size 4096x4096 plasma:fractal -depth 8 "$work/photo.png"
 [ -f "$work/grey-bomb.png" ] || "$build/make_png_bombs" "$work/grey-bomb.png" "$work/index-bomb.png"
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-now() { date +%s%N; }
-# One timed run of a command: prints "nanoseconds peak_kib status".
-timed() {
-  local start end status=0
-  start=$(now)
-  /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1 || status=$?
-  end=$(now)
-  echo "$(( end - start )) $(tail -n 1 "$work/rss") $status"
-}
-clean() { rm -rf "$work/out" "$work/out.zuk" "$work/out.png" "$work/cat.zuk" "$work/im.png"; }
-
-# label, then the command; each run follows cat copying the archive.
-against_cat() {
-  local label=$1
-  shift
-  clean
-  "$@" >/dev/null 2>&1 || { echo "$label: the command failed; left out"; return 0; }
-  : > "$work/tool.txt"
-  : > "$work/cat.txt"
-  for _ in $(seq "$runs"); do
-    clean
-    timed sh -c 'cat "$1" > "$2"' sh "$archive" "$work/cat.zuk" >> "$work/cat.txt"
-    clean
-    timed "$@" >> "$work/tool.txt"
-  done
-  clean
-  local t c k
-  t=$(cut -d' ' -f1 "$work/tool.txt" | median)
-  c=$(cut -d' ' -f1 "$work/cat.txt" | median)
-  k=$(cut -d' ' -f2 "$work/tool.txt" | sort -n | tail -n 1)
-  awk -v label="$label" -v t="$t" -v c="$c" -v k="$k" 'BEGIN {
-    printf "%s: %.3f s, cat %.3f s, ratio %.2f, peak RSS %.1f MiB\n", label, t / 1e9, c / 1e9, t / c, k / 1024
-  }' | tee -a "$work/rows.txt"
-}
+source bench/against_cat.sh
 
 : > "$work/rows.txt"
 echo "zukpal ($zukpal) against cat on $(( mib )) MiB, medians of $runs runs after a warm-up, taken in turn; $(nproc) processors"
@@ -153,12 +119,6 @@ if "$zukpal" extract examples/art.zuk splash.mxs "$work/level.png" --png-level 1
 fi
 
 echo "targets:"
-ratio_of() { grep "^$1:" "$work/rows.txt" | sed 's/.*ratio \([0-9.]*\).*/\1/'; }
-rss_of() { grep "^$1:" "$work/rows.txt" | sed 's/.*peak RSS \([0-9.]*\) MiB.*/\1/'; }
-row() {  # name, value, limit, unit
-  [ -n "$2" ] || { printf "  %-36s not measured\n" "$1"; return 0; }
-  awk -v n="$1" -v v="$2" -v l="$3" -v u="$4" 'BEGIN { printf "  %-36s %8.2f %s (target <= %s): %s\n", n, v, u, l, v <= l ? "met" : "not met" }'
-}
 row "extract --all" "$(ratio_of "extract --all")" 10 "x cat"
 row "extract --all, peak RSS" "$(rss_of "extract --all")" 64 MiB
 row "insert of a 64 KiB lump" "$(ratio_of "insert of a 64 KiB lump")" 1.5 "x cat"

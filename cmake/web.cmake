@@ -11,12 +11,14 @@
 
 set(ZUK_WEB_COMMON_LINK -sALLOW_MEMORY_GROWTH=1)
 
-# node: the real file system, the program whole in one file, the exit status
-# handed to node. web/node_tool.js, linked before the module, runs it in a
-# worker thread, so that a signal finds a thread free to remove the
-# temporary files of a run it ends.
+# node: the real file system, the exit status handed to node, the
+# WebAssembly beside the script (TOOL.wasm), read as it is: as text inside
+# the script it would be parsed and decoded at every start. web/node_tool.js,
+# linked before the module, reads it and runs the tool in a worker thread, so
+# that a signal finds a thread free to remove the temporary files of a run it
+# ends.
 foreach(tool zukremap zukpal)
-  target_link_options(${tool} PRIVATE ${ZUK_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1
+  target_link_options(${tool} PRIVATE ${ZUK_WEB_COMMON_LINK} -sENVIRONMENT=node -sNODERAWFS=1
                       -sEXIT_RUNTIME=1 --pre-js ${PROJECT_SOURCE_DIR}/web/node_tool.js)
   set_property(TARGET ${tool} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/node_tool.js)
 endforeach()

@@ -72,5 +72,9 @@ int main(int argc, char** argv) {
             return -1;
         }
     }
-    return zuk::write_whole_file(argv[4], zuk::encode_png(out)) ? 0 : -1;
+    return zuk::write_whole_file(
+               argv[4],
+               zuk::encode_png(out, zuk::choose_encoding(zuk::picture_kind::report, out, {})))
+               ? 0
+               : -1;
 }

@@ -4,10 +4,16 @@
 # build's bytes on the bundled example and the Linux build's picture, and
 # makes the release .zip in build-windows/packages/.
 #
+#   bash scripts/windows.sh   # ZUK_JOBS sets the parallel jobs of its builds and tests
+#
+# ZUK_DEPS_ONLY=1 installs what it needs and stops there. The Linux build it
+# compares with is build/'s, built when it is not there yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${ZUK_JOBS:-$(nproc)}
 bash scripts/deps.sh cmake make g++ libgtest-dev g++-mingw-w64-x86-64-posix wine64 googletest libspng-dev zlib1g-dev \
   libstb-dev fonts-dejavu-core groff-base zip unzip nlohmann-json3-dev
+[ -z "${ZUK_DEPS_ONLY:-}" ] || exit 0
 
 # A wine of the build's own (the one its tests run in), gone at the end, so
 # that nothing of the user's is touched.
@@ -27,14 +33,16 @@ bash scripts/png_sources.sh build-png-sources
 
 echo "== Windows build"
 cmake --preset windows
-cmake --build --preset windows -j "${ZUK_JOBS:-$(nproc)}"
+cmake --build --preset windows -j "$jobs"
 
 echo "== The tests under wine"
-ctest --preset windows -j "${ZUK_JOBS:-$(nproc)}"
+ctest --preset windows -j "$jobs"
 
 echo "== The bundled example: the Windows build against the Linux build"
-cmake --preset release > /dev/null
-cmake --build --preset release -j "${ZUK_JOBS:-$(nproc)}" --target zukremap zukpal compare_pictures
+# Configured only when it is not yet, so that stages beside this one that
+# read build/ find it as it was.
+[ -f build/CMakeCache.txt ] || cmake --preset release > /dev/null
+cmake --build --preset release -j "$jobs" --target zukremap zukpal compare_pictures
 scratch=$(mktemp -d)
 trap '"$wineserver" -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$scratch"' EXIT
 linux_status=0

@@ -7,12 +7,18 @@
 // by the signal, the worker with it, as the native tools end. It does not
 // wait for the worker to stop first: a worker blocked on a FIFO would not.
 // The worker's console goes straight to the process's descriptors, and its
-// exit status is the process's.
+// exit status is the process's. A command line that writes no file (no
+// words, --version, --help, a command's --help) leaves nothing to remove:
+// it runs on this thread, without the worker's start.
 'use strict';
 
 var zukThreads = require('worker_threads');
+var zukWords = process.argv.slice(2);
+var zukWritesNothing = zukWords.length === 0 ||
+  (zukWords.length === 1 && ['--version', '--help', '-h'].indexOf(zukWords[0]) >= 0) ||
+  (zukWords.length === 2 && ['--help', '-h'].indexOf(zukWords[1]) >= 0);
 
-if (zukThreads.isMainThread) {
+if (zukThreads.isMainThread && !zukWritesNothing) {
   // The module's own instance is never made on this thread.
   Module['instantiateWasm'] = function () { return {}; };
   Module['noInitialRun'] = true;
@@ -25,6 +31,12 @@ if (zukThreads.isMainThread) {
       if (message.forget !== undefined) files.delete(message.forget);
     }
     channel.port1.on('message', take);
+    // Node made standard output and error non-blocking, where they are
+    // pipes: the worker's writes would then fail once a pipe is full, and
+    // its lines be lost, where the native tools wait for the reader.
+    [process.stdout, process.stderr].forEach(function (stream) {
+      if (stream._handle && stream._handle.setBlocking) stream._handle.setBlocking(true);
+    });
     var worker = new zukThreads.Worker(__filename, {
       argv: process.argv.slice(2),
       workerData: { port: channel.port2 },
@@ -56,8 +68,11 @@ if (zukThreads.isMainThread) {
     });
   })();
 } else {
+  // The WebAssembly beside this script, read whole: the module's own way of
+  // fetching it fails under node's fetch.
+  Module['wasmBinary'] = require('fs').readFileSync(__filename.replace(/\.js$/, '.wasm'));
   (function () {
-    var port = zukThreads.workerData.port;
+    var port = zukThreads.isMainThread ? { postMessage: function () {} } : zukThreads.workerData.port;
     Module['zukRemoveOnSignal'] = function (id, path) { port.postMessage({ remember: id, path: path }); };
     Module['zukForgetRemoval'] = function (id) { port.postMessage({ forget: id }); };
   })();

@@ -44,12 +44,28 @@ bool walk_open_archive(std::FILE* archive, const char* path, pass_threads thread
         result, {.input = path, .lump = lump.name, .number = lump.size, .error = failure.error});
 }
 
-bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
-                        archive_progress& progress) {
+namespace {
+
+bool walk_again(std::FILE* archive, const char* path, const archive_walk& walk,
+                archive_progress& progress, bool seeking) {
     io_failure failure;
     const file_handle again = read_again(archive, &failure);
     if (!again) return progress.ended(status::read_error, {.input = path, .error = failure.error});
-    return walk_open_archive(again.get(), path, threads_for_archive(again.get()), walk, progress);
+    return walk_open_archive(again.get(), path,
+                             seeking ? pass_threads::none : threads_for_archive(again.get()), walk,
+                             progress);
+}
+
+}  // namespace
+
+bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
+                        archive_progress& progress) {
+    return walk_again(archive, path, walk, progress, false);
+}
+
+bool walk_archive_again_seeking(std::FILE* archive, const char* path, const archive_walk& walk,
+                                archive_progress& progress) {
+    return walk_again(archive, path, walk, progress, true);
 }
 
 bool walk_archive(const char* path, const archive_walk& walk, archive_progress& progress) {

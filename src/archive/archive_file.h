@@ -40,6 +40,11 @@ bool walk_open_archive(std::FILE* archive, const char* path, pass_threads thread
 // never opened again by name.
 bool walk_archive_again(std::FILE* archive, const char* path, const archive_walk& walk,
                         archive_progress& progress);
+// The same on the caller's thread alone, for a walk that passes over most
+// of the archive: it seeks over what it passes (a thread reading ahead would
+// read it all).
+bool walk_archive_again_seeking(std::FILE* archive, const char* path, const archive_walk& walk,
+                                archive_progress& progress);
 
 // Opens the archive at `path` first (open_archive) and walks it with the
 // threads for its size.

@@ -34,17 +34,22 @@ class sample_visitor final : public lump_visitor {
         index_lump_sample sample{
             lump.name, indices.count, {},       reinterpret_cast<const char*>(lump.stored),
             position,  kind,          lump.size};
-        const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
-            const std::size_t room = request_.bytes - sample.first.size();
-            const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
-            sample.first.insert(sample.first.end(), kept.begin(), kept.end());
-            if (request_.count_uses) {
-                for (const unsigned char index : run) ++sample.uses[index];
-            }
-            if (request_.count_all) {
-                for (const unsigned char index : run) ++samples_.all_uses[index];
-            }
-        });
+        // A lump of which nothing is kept or counted is passed over.
+        const bool reads = request_.bytes > 0 || request_.count_uses || request_.count_all;
+        const status s =
+            !reads
+                ? pass_over(pass, data)
+                : take_indices(pass, indices, [&](std::span<unsigned char> run) {
+                      const std::size_t room = request_.bytes - sample.first.size();
+                      const std::span<unsigned char> kept = run.first(std::min(room, run.size()));
+                      sample.first.insert(sample.first.end(), kept.begin(), kept.end());
+                      if (request_.count_uses) {
+                          for (const unsigned char index : run) ++sample.uses[index];
+                      }
+                      if (request_.count_all) {
+                          for (const unsigned char index : run) ++samples_.all_uses[index];
+                      }
+                  });
         samples_.lumps.push_back(std::move(sample));
         if (s == status::ok && request_.stop_once_taken &&
             samples_.lumps.size() == request_.lumps) {

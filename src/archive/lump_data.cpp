@@ -9,6 +9,7 @@ status short_read(const block_pass& pass) {
 }
 
 status pass_over(block_pass& pass, std::size_t count) {
+    if (pass.seek_over(count)) return status::ok;
     return take_runs(pass, count, [](std::span<unsigned char>) {});
 }
 

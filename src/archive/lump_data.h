@@ -32,7 +32,8 @@ status take_runs(block_pass& pass, std::size_t count, Use use) {
     return status::ok;
 }
 
-// Passes over count bytes, leaving them as they are.
+// Passes over count bytes, leaving them as they are: by a seek, where the
+// pass can (block_pass::seek_over).
 status pass_over(block_pass& pass, std::size_t count);
 
 // Copies the next destination.size() bytes out of the pass.

@@ -1,5 +1,8 @@
 #include "console/console.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "io/checked_calls.h"
 #include "io/terminal.h"
 
@@ -34,6 +37,16 @@ std::FILE* data_now() {
     return own_streams == console_streams::all_on_error ? stderr : stdout;
 }
 
+// The walk's lines held back: a large piece goes out in one write.
+constexpr std::size_t held_bytes = 64 * 1024;
+char held[held_bytes];
+std::size_t held_count = 0;
+
+bool on_terminal() {
+    if (diagnostics_terminal == -1) diagnostics_terminal = is_terminal(diagnostics_now()) ? 1 : 0;
+    return diagnostics_terminal == 1;
+}
+
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
 void escape(const char* name, std::string& buffer) {
@@ -57,12 +70,51 @@ std::string escaped_text(const char* text) {
     return buffer;
 }
 
+void console_release() {
+    if (held_count == 0) return;
+    const std::string_view lines(held, held_count);
+    held_count = 0;
+    std::FILE* out = diagnostics_now();
+    std::FILE* data = data_now();
+    if (data != out) flush_data(data);
+    if (clear_line != nullptr) clear_line();
+    write_text(out, lines);
+}
+
+void console_put(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > held_bytes - held_count) {
+        console_release();
+        if (text.size() > held_bytes) {
+            write_text(diagnostics_now(), text);
+            return;
+        }
+    }
+    std::memcpy(held + held_count, text.data(), text.size());
+    held_count += text.size();
+}
+
+void console_put(std::int32_t number) {
+    // "-2147483648" at the most.
+    constexpr std::size_t longest = 11;
+    if (held_bytes - held_count < longest) console_release();
+    held_count = static_cast<std::size_t>(
+        std::to_chars(held + held_count, held + held_bytes, number).ptr - held);
+}
+
+void console_end_line() {
+    console_put("\n");
+    if (held_count == held_bytes || on_terminal()) console_release();
+}
+
 int data_console_failure() {
+    console_release();
     flush_data(data_now());
     return data_failure;
 }
 
 void set_console_streams(console_streams streams) {
+    console_release();
     own_streams = streams;
     data_failure = 0;
     diagnostics_terminal = data_terminal = -1;
@@ -71,12 +123,14 @@ void set_console_streams(console_streams streams) {
 void set_console(std::FILE* stream) { set_console_apart(stream, stream); }
 
 void set_console_apart(std::FILE* data, std::FILE* diagnostics) {
+    console_release();
     data_stream = data;
     diagnostic_stream = diagnostics;
     diagnostics_terminal = data_terminal = -1;
 }
 
 std::FILE* console() {
+    console_release();
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
     // A failed flush shows again at the data's own last flush.
@@ -86,6 +140,7 @@ std::FILE* console() {
 }
 
 std::FILE* data_console() {
+    console_release();
     std::FILE* out = data_now();
     std::FILE* diagnostics = diagnostics_now();
     if (diagnostics != out) {
@@ -107,8 +162,7 @@ void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
 
 const char* shown_name(const char* name, std::string& buffer) {
-    if (diagnostics_terminal == -1) diagnostics_terminal = is_terminal(diagnostics_now()) ? 1 : 0;
-    if (diagnostics_terminal == 0) return name;
+    if (!on_terminal()) return name;
     escape(name, buffer);
     return buffer.c_str();
 }

@@ -7,8 +7,10 @@
 // test, the fuzzer) may hand both another stream, or one each.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace zuk {
 
@@ -49,6 +51,18 @@ void flush_console();
 // one is shown now; set by the progress line while it is on the terminal.
 using line_clearer = void (*)();
 void set_line_clearer(line_clearer clear);
+
+// The walk's lines, one for each lump, are put together by hand in a buffer
+// of the console's own and written out in large pieces, on the stream of
+// console(): an archive of millions of lumps then costs no formatting call
+// for each. A line is its texts and numbers put in turn, then ended; on a
+// terminal it is shown as it ends. console() and data_console() write out
+// what is held first, so that every line keeps its place.
+void console_put(std::string_view text);
+void console_put(std::int32_t number);
+void console_end_line();
+// Writes out the lines held back, as console() does.
+void console_release();
 
 // A quiet console says only the faults: zukpal's --quiet. Every other line
 // (progress, tables, hints, "wrote") is left out while it is set.

@@ -1,9 +1,12 @@
 #include "console/console_progress.h"
 
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 
 namespace zuk {
+
+console_progress::~console_progress() { console_release(); }
 
 void console_progress::reading_mas(std::int32_t size) {
     if (walk_lines_) say::reading_mas(size);

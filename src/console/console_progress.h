@@ -18,6 +18,8 @@ class console_progress final : public archive_progress {
     enum class reasons { left_out, shown };
     explicit console_progress(lines said = lines::walk_and_faults, reasons why = reasons::left_out)
         : walk_lines_(said == lines::walk_and_faults), reasons_(why == reasons::shown) {}
+    // The walk's lines held back go out with the run's end.
+    ~console_progress();
 
     void reading_mas(std::int32_t size) override;
     void reading_old_palette() override;

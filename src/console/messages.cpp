@@ -33,6 +33,23 @@ const char* counted(unsigned long long count, const char* one, const char* many)
     return count == 1 ? one : many;
 }
 
+// A walk's line: the text before the size, the size, and what follows it.
+void walk_line(std::string_view before, std::int32_t size, std::string_view after = {}) {
+    console_put(before);
+    console_put(size);
+    console_put(after);
+    console_end_line();
+}
+
+// A walk's line that names its lump.
+void walk_line(std::string_view before, const char* name, std::int32_t size,
+               std::string_view after) {
+    std::string shown;
+    console_put(before);
+    console_put(shown_name(name, shown));
+    walk_line(" (", size, after);
+}
+
 }  // namespace
 
 void usage(const char* program) {
@@ -48,7 +65,7 @@ void version(const char* tool) { print_text(data_console(), "%s %s\n", tool, ZUK
 
 void reading_mas(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "reading mas %d\n", size);
+    walk_line("reading mas ", size);
 }
 void negative_size(const char* name, std::int32_t size) {
     if (console_quiet()) return;
@@ -64,25 +81,23 @@ void reading_old_palette() {
 }
 void skipping(const char* name, std::int32_t size) {
     if (console_quiet()) return;
-    std::string shown;
-    print_text(console(), "skipping %s (%d bytes)\n", shown_name(name, shown), size);
+    walk_line("skipping ", name, size, " bytes)");
 }
 void translating_mas(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating mas %d\n", size);
+    walk_line("translating mas ", size);
 }
 void translating_mxs_til(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating mxs/til %d\n", size);
+    walk_line("translating mxs/til ", size);
 }
 void translating_pal(std::int32_t size) {
     if (console_quiet()) return;
-    print_text(console(), "translating pal %d\n", size);
+    walk_line("translating pal ", size);
 }
 void copying(const char* name, std::int32_t size) {
     if (console_quiet()) return;
-    std::string shown;
-    print_text(console(), "copying %s (%d bytes) \n", shown_name(name, shown), size);
+    walk_line("copying ", name, size, " bytes) ");
 }
 
 void imported(int count, const char* path, const char* format) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "io/checked_calls.h"
+#include "io/input_position.h"
 #include "io/processors.h"
 
 namespace zuk {
@@ -32,6 +33,21 @@ struct alignas(4096) block {
 };
 
 constexpr std::uint64_t no_block = std::numeric_limits<std::uint64_t>::max();
+
+// A pass that seeks does so only over more than this beyond the current
+// block: a seek and the read of a page after it cost less than reading so
+// much, where over less it would turn a few large reads into many small ones.
+constexpr std::size_t least_seek = 16 * 1024;
+// After a seek, the read goes up to the end of the page that holds the next
+// lump's header (at most 54 bytes: a name of 50 and its size), and a page
+// further when the header may not end in that one. The reads after it are
+// whole blocks again, that then start on a page as the blocks do.
+constexpr std::size_t page_bytes = 4096;
+constexpr std::size_t longest_header = 54;
+std::size_t read_after_seek(std::uint64_t offset) {
+    const std::uint64_t end = (offset + longest_header + page_bytes - 1) / page_bytes * page_bytes;
+    return static_cast<std::size_t>(end - offset);
+}
 
 // The blocks of one pass at a time: static, so that the passes of a run (the
 // palette file, the search, the rewrite) reuse pages that are mapped already,
@@ -150,6 +166,11 @@ class block_ring {
         return {write_call_, write_reason_};
     }
     std::uint64_t current() const { return current_ == no_block ? 0 : current_; }
+    // Where the current block starts in the pass.
+    std::uint64_t current_offset() const { return current_offset_; }
+    // Makes the current block an empty one at `offset`, seeking the input
+    // there, when the pass may seek and the input holds that many bytes.
+    bool seek(std::uint64_t offset, unsigned char*& at);
     bool write_failed_before(std::uint64_t block_index) const {
         const std::uint64_t failed = first_failed_.load(std::memory_order_acquire);
         return no_room_ || (failed != no_block && failed + ring_blocks <= block_index);
@@ -160,16 +181,17 @@ class block_ring {
 
   private:
     struct slot {
-        std::size_t count = 0;  // bytes read into it
-        bool error = false;     // the read that filled it failed
-        int reason = 0;         // its errno
-        std::size_t write = 0;  // bytes to write from it
-        bool last = false;      // no block follows it
+        std::size_t count = 0;            // bytes read into it
+        std::size_t asked = block_bytes;  // bytes asked for: fewer came only at the end
+        bool error = false;               // the read that filled it failed
+        int reason = 0;                   // its errno
+        std::size_t write = 0;            // bytes to write from it
+        bool last = false;                // no block follows it
     };
 
     slot& slot_of(std::uint64_t index) { return slots_[index % slot_count_]; }
     unsigned char* bytes_of(std::uint64_t index) { return blocks_[index % slot_count_].bytes; }
-    void read_block(std::uint64_t index);
+    void read_block(std::uint64_t index, std::size_t asked = block_bytes);
     void write_block(std::uint64_t index);
     void hand_on(std::uint64_t index, std::size_t count, bool last);
     void reader_loop();
@@ -187,6 +209,12 @@ class block_ring {
     block* blocks_ = nullptr;
     slot slots_[ring_blocks];
     std::uint64_t current_ = no_block;
+    std::uint64_t current_offset_ = 0;
+    // A pass that only reads, on the caller's thread alone, may seek over
+    // what it passes, up to the end of the input as it was at the start.
+    bool may_seek_ = false;
+    std::uint64_t input_bytes_ = 0;
+    bool seeked_ = false;  // the current block is the empty one of a seek
     // The block kept back from the writer by hold(), and whether the next
     // advance keeps the current one.
     std::uint64_t held_ = no_block;
@@ -220,6 +248,10 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
     : input_(input), output_(output), free_(ring_blocks, reads_ahead(threads) ? wake_batch : 1) {
     // The blocks do the buffering; stdio then moves bytes straight to and from them.
     std::setvbuf(input_, nullptr, _IONBF, 0);
+    if (output_ == nullptr && threads == pass_threads::none) {
+        input_bytes_ = bytes_left(input_);
+        may_seek_ = input_bytes_ > 0;
+    }
     if (output_ != nullptr) {
         std::setvbuf(output_, nullptr, _IONBF, 0);
         const std::uint64_t bytes = bytes_left(input_);
@@ -274,9 +306,10 @@ void block_ring::release_unwritten(std::uint64_t passed) {
     if (reserved_ > 0 && !all_written) release_unused_space(output_);
 }
 
-void block_ring::read_block(std::uint64_t index) {
+void block_ring::read_block(std::uint64_t index, std::size_t asked) {
     slot& s = slot_of(index);
-    s.count = read_bytes(input_, bytes_of(index), block_bytes, s.error);
+    s.asked = asked;
+    s.count = read_bytes(input_, bytes_of(index), asked, s.error);
     s.reason = s.error ? failed_now(io_call::read).error : 0;
 }
 
@@ -329,7 +362,10 @@ void block_ring::hand_on(std::uint64_t index, std::size_t count, bool last) {
 
 bool block_ring::advance(fetched& got) {
     if (current_ != no_block) {
-        if (finished_ || slot_of(current_).count < block_bytes) return false;
+        const slot& s = slot_of(current_);
+        if (finished_ || s.count < s.asked) return false;
+        // Counted before the slot is handed on: a reader may fill it again at once.
+        current_offset_ += s.count;
         if (hold_next_) {
             held_ = current_;
             hold_next_ = false;
@@ -343,12 +379,33 @@ bool block_ring::advance(fetched& got) {
     } else {
         // The slot comes back from the writer, block current_ - ring_blocks.
         if (writer_.joinable()) free_.acquire();
-        read_block(current_);
+        read_block(current_, seeked_ ? read_after_seek(current_offset_) : block_bytes);
+        seeked_ = false;
     }
     const slot& s = slot_of(current_);
     current_error_ = s.error;
     current_reason_ = s.reason;
     got = {bytes_of(current_), s.count};
+    return true;
+}
+
+bool block_ring::seek(std::uint64_t offset, unsigned char*& at) {
+    if (!may_seek_ || current_ == no_block || held_ != no_block || hold_next_ ||
+        offset > input_bytes_) {
+        return false;
+    }
+    slot& s = slot_of(current_);
+    const std::uint64_t read_to = current_offset_ + s.count;
+    if (offset < read_to + least_seek) return false;
+    if (!seek_input_forward(input_, offset - read_to)) {
+        may_seek_ = false;
+        return false;
+    }
+    current_offset_ = offset;
+    s.count = 0;
+    s.asked = 0;
+    seeked_ = true;
+    at = bytes_of(current_);
     return true;
 }
 
@@ -404,7 +461,14 @@ bool block_pass::next_block() {
 }
 
 std::uint64_t block_pass::position() const {
-    return ring_->current() * block_bytes + static_cast<std::uint64_t>(next_ - begin_);
+    return ring_->current_offset() + static_cast<std::uint64_t>(next_ - begin_);
+}
+
+bool block_pass::seek_over(std::size_t count) {
+    unsigned char* at = nullptr;
+    if (!ring_->seek(position() + count, at)) return false;
+    begin_ = next_ = end_ = at;
+    return true;
 }
 
 void block_pass::hold() { ring_->hold(); }

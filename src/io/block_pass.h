@@ -90,6 +90,13 @@ class block_pass {
         return run;
     }
 
+    // Passes over the next `count` bytes without reading them, by a seek,
+    // where that saves reading: in a pass that only reads, on the caller's
+    // thread alone, over a file that holds them all, when they go well past
+    // the current block. False otherwise, having passed over nothing (a
+    // pipe, an archive cut short within them: read them then).
+    bool seek_over(std::size_t count);
+
     // Keeps the current block the caller's when the next one is taken, and
     // with it every span taken from it, until release_held(): a run of
     // bytes that goes on into the next block can then be changed whole.

@@ -10,4 +10,8 @@ namespace zuk {
 // buffered; false when the system refuses.
 bool seek_input(std::FILE* file, std::uint64_t offset);
 
+// Moves an unbuffered `file` `bytes` further on; false when the system
+// refuses (a pipe), and the file is then where it was.
+bool seek_input_forward(std::FILE* file, std::uint64_t bytes);
+
 }  // namespace zuk

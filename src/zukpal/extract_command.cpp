@@ -72,9 +72,10 @@ encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices
     out.rows = lump.index_bytes / out.shape.width;
     if (out.rows == 0) return out;
     const std::size_t kept = out.rows * out.shape.width;
-    out.png = encode_indexed_png(out.shape.width, static_cast<std::uint32_t>(out.rows),
-                                 std::span(lump.first).first(kept), colours,
-                                 choices.png.transparent, choices.png.level);
+    const std::span<const unsigned char> indices = std::span(lump.first).first(kept);
+    out.png =
+        encode_indexed_png(out.shape.width, static_cast<std::uint32_t>(out.rows), indices, colours,
+                           choices.png.transparent, choose_encoding(indices, choices.png.level));
     return out;
 }
 
@@ -107,11 +108,16 @@ bool write_lump_file(const encoded_lump& lump, const archive_source& archive,
     return true;
 }
 
-// Walks the open archive again from its start.
-bool walk_again(archive_source& source, const archive_walk& walk, archive_progress& progress) {
+// Walks the open archive again from its start: with the threads for its
+// size, or on this thread alone, seeking over the lumps' data, for a walk
+// that takes only their names and sizes.
+bool walk_again(archive_source& source, const archive_walk& walk, archive_progress& progress,
+                bool seeking = false) {
     std::FILE* file = source.file.get();
     if (!seek_input(file, 0)) return progress.ended(status::read_error, {.input = source.path});
-    return walk_open_archive(file, source.path, threads_for_archive(file), walk, progress);
+    return walk_open_archive(file, source.path,
+                             seeking ? pass_threads::none : threads_for_archive(file), walk,
+                             progress);
 }
 
 // A file planned for a lump, before anything is written.
@@ -209,7 +215,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
             [&](block_pass& pass, lump_header& lump) {
                 return sample_index_lumps(pass, names, lumps, lump);
             },
-            progress)) {
+            progress, true)) {
         return exit_failed;
     }
     if (lumps.lumps.empty()) {

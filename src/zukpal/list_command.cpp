@@ -46,8 +46,9 @@ int list_command(const command_line& line) {
         return exit_failed;
     say::list_header();
     list_visitor visitor;
+    // On this thread alone, seeking over the lumps' data.
     const bool listed = walk_open_archive(
-        archive.file.get(), archive.path, threads_for_archive(archive.file.get()),
+        archive.file.get(), archive.path, pass_threads::none,
         [&](block_pass& pass, lump_header& lump) {
             return walk_lumps(pass, visitor, lump, &progress);
         },

@@ -12,6 +12,7 @@
 #include "console/messages.h"
 #include "io/whole_file.h"
 #include "palette/bestfit.h"
+#include "zukpal/lag_distances.h"
 
 namespace zuk {
 namespace {
@@ -195,24 +196,51 @@ std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t in
 
 std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
                           std::size_t index_bytes, const old_colour_distances& distances) {
+    return guess_width(
+        sample, index_bytes, distances,
+        lag_distances::colours_fit(distances.colours) ? lag_sums::planes : lag_sums::table);
+}
+
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances,
+                          lag_sums how) {
     const std::int32_t* between = distances.between.data();
-    // The mean distance between each pixel and the one `lag` bytes later in
-    // its run. Sums and counts stay below 2^53, so that equal means compare equal.
-    const auto mean_at = [&](std::size_t lag) {
-        std::uint64_t sum = 0;
-        std::uint64_t pairs = 0;
+    // The sum of the distances between each pixel and the one `lag` bytes
+    // later in its run, a pair at a time.
+    const auto table_sum = [&](std::size_t lag) {
+        lag_sum sum;
         for (const std::span<const unsigned char> run : sample) {
             if (run.size() <= lag) continue;
             const unsigned char* p = run.data();
             const std::size_t n = run.size() - lag;
             for (std::size_t i = 0; i < n; ++i) {
-                sum += static_cast<std::uint64_t>(
+                sum.distance += static_cast<std::uint64_t>(
                     between[std::size_t{p[i]} * palette_colours + p[i + lag]]);
             }
-            pairs += n;
+            sum.pairs += n;
         }
-        if (pairs == 0) return std::numeric_limits<double>::infinity();
-        return static_cast<double>(sum) / static_cast<double>(pairs);
+        return sum;
+    };
+    const std::optional<lag_distances> planes =
+        how == lag_sums::planes
+            ? std::optional<lag_distances>(std::in_place, sample, distances.colours)
+            : std::nullopt;
+    // The mean distance at each lag, worked out once (the lags beside it
+    // with it, from the planes). Sums and counts stay below 2^53, so that
+    // equal means compare equal.
+    std::vector<double> means(widest_lump + 3, -1);
+    const auto mean_of = [](const lag_sum& sum) {
+        return sum.pairs == 0 ? std::numeric_limits<double>::infinity()
+                              : static_cast<double>(sum.distance) / static_cast<double>(sum.pairs);
+    };
+    const auto mean_at = [&](std::size_t lag) {
+        if (means[lag] >= 0) return means[lag];
+        if (!planes) return means[lag] = mean_of(table_sum(lag));
+        const std::array<lag_sum, 3> around = planes->around(lag);
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (lag - 1 + k >= 1 && means[lag - 1 + k] < 0) means[lag - 1 + k] = mean_of(around[k]);
+        }
+        return means[lag];
     };
     struct candidate {
         std::size_t width = 0;

@@ -99,6 +99,15 @@ std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t in
 std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
                           std::size_t index_bytes, const old_colour_distances& distances);
 
+// How the guess sums the distances at a lag: from the colours' planes, three
+// lags in a pass (lag_distances: colours within 0-63, as the data holds
+// them), or by looking up each pair in the table of every two colours (any
+// colours). Both give the same sums, and so the same width.
+enum class lag_sums { planes, table };
+std::uint32_t guess_width(std::span<const std::span<const unsigned char>> sample,
+                          std::size_t index_bytes, const old_colour_distances& distances,
+                          lag_sums sums);
+
 // The width of a lump whose size no width fits: the square root when the
 // size is a perfect square; otherwise the smallest divisor of the size above
 // its square root, when that is less than twice the square root; otherwise

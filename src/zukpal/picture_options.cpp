@@ -21,8 +21,13 @@ bool read_number(const std::string& text, int high, int& value) {
 
 }  // namespace
 
-bool read_png_level(const command_line& line, int& level) {
-    if (!line.png_level || read_number(*line.png_level, 9, level)) return true;
+bool read_png_level(const command_line& line, std::optional<int>& level) {
+    if (!line.png_level) return true;
+    int value = 0;
+    if (read_number(*line.png_level, 9, value)) {
+        level = value;
+        return true;
+    }
     say::bad_png_level(line.png_level->c_str());
     return false;
 }
@@ -51,15 +56,17 @@ bool png_was_read(const char* path, const png_outcome& outcome) {
     return false;
 }
 
-bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
-                   const std::function<rgb_picture()>& draw) {
+bool write_picture(const command_line& line, const remap_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw) {
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
     if (!may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
                            inputs.palette_file.path, inputs.palette_file.identity, line.force)) {
         return false;
     }
-    const std::vector<std::uint8_t> png = encode_png(draw(), level);
+    const rgb_picture picture = draw();
+    const std::vector<std::uint8_t> png =
+        encode_png(picture, choose_encoding(kind, picture, level));
     if (png.empty() || !write_output(path, place, png)) return false;
     say::wrote(path);
     return true;

@@ -14,21 +14,22 @@
 namespace zuk {
 
 struct png_choices {
-    int level = default_png_level;  // --png-level 0-9
+    std::optional<int> level;  // --png-level 0-9
     std::optional<int>
         transparent;  // extract --transparent INDEX: made transparent in the PNG file
 };
 
 // Reads --png-level; prints the message when it is at fault.
-bool read_png_level(const command_line& line, int& level);
+bool read_png_level(const command_line& line, std::optional<int>& level);
 // Reads --png-level and --transparent; prints the message of the first at fault.
 bool read_png_choices(const command_line& line, png_choices& choices);
 
 // The picture of a report or a preview, written to --png FILE once the
 // guards allow it (neither input, and a PNG image if anything): `draw`
-// draws it only then. Prints the refusal or the fault, or "wrote".
-bool write_picture(const command_line& line, const remap_inputs& inputs, int level,
-                   const std::function<rgb_picture()>& draw);
+// draws it only then, and it is encoded as its kind is, at `level` when
+// given. Prints the refusal or the fault, or "wrote".
+bool write_picture(const command_line& line, const remap_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw);
 
 // Whether the PNG file read from `file`, opened as `path`, was decoded, as
 // `outcome` says; prints why not (a failed read, a damaged file, a picture

@@ -40,7 +40,7 @@ int preview_command(const command_line& line) {
     const preview_request& asked = setup.asked;
     const dither_request& dither = setup.dither;
     const remap_inputs& inputs = setup.inputs;
-    const int level = setup.png_level;
+    const std::optional<int> level = setup.png_level;
     const palette& old_colours = inputs.old_colours;
     const palette& new_colours = inputs.new_colours;
 
@@ -76,7 +76,7 @@ int preview_command(const command_line& line) {
     for (const preview_image& image : images) say_shape(image);
     const std::string note = sheet_note(images.size(), first, found);
     if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
-    const bool written = write_picture(line, inputs, level, [&] {
+    const bool written = write_picture(line, inputs, picture_kind::sheet, level, [&] {
         return draw_preview(images, old_colours, new_colours, table, title, note, drawing).picture;
     });
     return written ? exit_success : exit_failed;

@@ -94,7 +94,10 @@ bool sample_preview_lumps(const archive_source& archive, const command_line& lin
     if (line.lump) request.only = upper_cased(*line.lump);
     // --rows reads enough for that many rows of the widest lump.
     if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
-    if (!walk_archive_again(
+    // The lumps after those taken are only counted, by their size fields,
+    // seeking over their data; counting every index reads them all.
+    const auto walk = sampling.count_all ? walk_archive_again : walk_archive_again_seeking;
+    if (!walk(
             archive.file.get(), archive.path,
             [&](block_pass& pass, lump_header& lump) {
                 return sample_index_lumps(pass, request, samples, lump);

@@ -45,7 +45,7 @@ struct preview_setup {
     lump_shapes shapes;
     preview_request asked;
     dither_request dither;
-    int png_level = default_png_level;
+    std::optional<int> png_level;
     remap_inputs inputs;
 };
 bool set_up_preview(const command_line& line, archive_progress& progress, preview_setup& setup);

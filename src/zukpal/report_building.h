@@ -19,7 +19,7 @@ struct built_report {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
-    int png_level = default_png_level;
+    std::optional<int> png_level;
     remap_inputs inputs;
     remap_report report;
 };

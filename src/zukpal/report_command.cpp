@@ -98,7 +98,7 @@ int report_command(const command_line& line) {
     const remap_choices& choices = built.choices;
     const dither_request& dither = built.dither;
     const remap_report& report = built.report;
-    const int level = built.png_level;
+    const std::optional<int> level = built.png_level;
     if (!line.summary) {
         say::report_header();
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -112,7 +112,7 @@ int report_command(const command_line& line) {
         return exit_failed;
     }
     if (!line.png) return exit_success;
-    const bool written = write_picture(line, inputs, level, [&] {
+    const bool written = write_picture(line, inputs, picture_kind::report, level, [&] {
         // The padding the fill has not given colours to.
         index_set padding = padding_of(inputs);
         index_set filled;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "block_patching.h"
+#include "io/checked_calls.h"
 #include "memory_files.h"
 #include "pass_runs.h"
 
@@ -69,6 +70,77 @@ TEST(BlockPass, APassThatOnlyReadsStopsItsThreadsWherever) {
             EXPECT_EQ(patch(pass, data, stop).size(), stop);
         }
     }
+}
+
+// The next `count` bytes of the pass, or as many as there are.
+bytes taken(block_pass& pass, std::size_t count) {
+    bytes got;
+    while (got.size() < count) {
+        const std::span<unsigned char> run = pass.take(count - got.size());
+        if (run.empty()) break;
+        got.insert(got.end(), run.begin(), run.end());
+    }
+    return got;
+}
+
+// Passing over bytes and reading the next ones, in turn: on the caller's
+// thread alone the pass seeks over long runs, reads fewer blocks, and gives
+// the same bytes at the same positions as every other pass, which reads
+// them. A run past the end is not seeked over: it is read, up to the end.
+TEST(BlockPass, APassThatOnlyReadsSeeksOverLongRunsAndGivesTheSameBytes) {
+    const bytes data = numbered(6 * block + 100);
+    const struct {
+        std::size_t over, read;
+    } steps[] = {{10, 60}, {block + 5000, 54}, {20000, 3}, {100, 70000}, {17000, 1}, {block, 10},
+                 {3, 4},   {16 * 1024 + 1, 2}, {block, 1}};
+    for (const pass_threads threads : testing::every_pass_threads) {
+        for (const std::size_t last_run : {data.size(), data.size() + 1}) {
+            const auto file = testing::memory_input(data);
+            block_pass pass(file.get(), nullptr, threads);
+            std::size_t at = 0, seeks = 0;
+            for (const auto& step : steps) {
+                if (pass.seek_over(step.over)) {
+                    ++seeks;
+                } else {
+                    EXPECT_EQ(taken(pass, step.over).size(), step.over);
+                }
+                at += step.over;
+                EXPECT_EQ(pass.position(), at);
+                EXPECT_EQ(taken(pass, step.read),
+                          bytes(data.begin() + static_cast<long>(at),
+                                data.begin() + static_cast<long>(at + step.read)));
+                at += step.read;
+            }
+            // To the end exactly, or one byte past it.
+            const std::size_t rest = last_run - at;
+            if (!pass.seek_over(rest)) {
+                EXPECT_EQ(taken(pass, rest).size(), data.size() - at);
+            } else {
+                ++seeks;
+                EXPECT_EQ(rest, data.size() - at);
+            }
+            EXPECT_EQ(pass.get(), end_of_input);
+            EXPECT_FALSE(pass.read_failed());
+            EXPECT_EQ(pass.position(), data.size());
+            EXPECT_EQ(seeks > 0, threads == pass_threads::none) << static_cast<int>(threads);
+        }
+    }
+    // Three long runs passed over in a file of twelve blocks: a read of the
+    // first block, of a page after each seek, and the one that finds the end,
+    // where reading through takes thirteen.
+    const bytes twelve = numbered(12 * block);
+    io_fault_plan counting;
+    set_io_fault_plan(&counting);
+    const auto file = testing::memory_input(twelve);
+    block_pass pass(file.get(), nullptr, pass_threads::none);
+    for (const std::size_t to : {4 * block, 8 * block, 12 * block}) {
+        const std::size_t at = pass.position();
+        EXPECT_EQ(taken(pass, 10).front(), twelve[at]);
+        EXPECT_TRUE(pass.seek_over(to - pass.position()));
+    }
+    EXPECT_EQ(pass.get(), end_of_input);
+    set_io_fault_plan(nullptr);
+    EXPECT_EQ(counting.counted.load(), 4u);
 }
 
 // What the pass asked to reserve, and what a disk stand-in answers.

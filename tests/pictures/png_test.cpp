@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <random>
 
 #include "archive_builder.h"
 #include "memory_files.h"
@@ -135,7 +136,7 @@ TEST(PngEncoding, IndicesAreWrittenUnfilteredWithThePaletteAndTheirTransparentEn
     bytes indices(5 * 3);
     for (std::size_t i = 0; i < indices.size(); ++i)
         indices[i] = static_cast<unsigned char>(i * 17);
-    const std::vector<std::uint8_t> file = encode_indexed_png(5, 3, indices, colours, 2);
+    const std::vector<std::uint8_t> file = encode_indexed_png(5, 3, indices, colours, 2, {});
     const auto chunks = testing::chunks_of(file);
     ASSERT_EQ(chunks.size(), 5u);
     EXPECT_EQ(chunks[0].data, (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 8, 3, 0, 0, 0}));
@@ -153,7 +154,7 @@ TEST(PngEncoding, IndicesAreWrittenUnfilteredWithThePaletteAndTheirTransparentEn
                     indices.begin() + static_cast<long>(5 * y + 5));
     }
     EXPECT_EQ(image_data(bytes(file.begin(), file.end())), rows);
-    EXPECT_TRUE(encode_indexed_png(5, 3, bytes(14), colours).empty());
+    EXPECT_TRUE(encode_indexed_png(5, 3, bytes(14), colours, {}, {}).empty());
     const std::string written = dir.path("indexed.png");
     std::FILE* out = std::fopen(written.c_str(), "wb");
     ASSERT_NE(out, nullptr);
@@ -162,27 +163,88 @@ TEST(PngEncoding, IndicesAreWrittenUnfilteredWithThePaletteAndTheirTransparentEn
     testing::check_with_pngcheck({written});
 }
 
-TEST(PngEncoding, AnRgbPictureReadsBackTheSameAtEveryLevel) {
+// Every filter and strategy at the levels at both ends and the default:
+// the same pixels read back, each row filtered as asked (the adaptive choice
+// any filter), and deflated at the level asked (stored blocks at 0).
+TEST(PngEncoding, AnRgbPictureReadsBackTheSameInEveryEncoding) {
     testing::scratch_dir dir;
     rgb_picture picture = blank_picture(40, 30, 0);
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
         picture.pixels[i] = static_cast<std::uint8_t>(i / 7);
-    std::size_t stored = 0, smallest = 0;
-    for (const int level : {0, 4, 9}) {
-        const std::vector<std::uint8_t> file = encode_png(picture, level);
-        std::string name = std::to_string(level);
-        name += ".png";
-        const std::string written = dir.write(name, bytes(file.begin(), file.end()));
-        testing::check_with_pngcheck({written});
-        rgb_picture back;
-        ASSERT_TRUE(testing::read_png(written, back));
-        EXPECT_EQ(back.width, 40u);
-        EXPECT_EQ(back.height, 30u);
-        EXPECT_EQ(back.pixels, picture.pixels) << level;
-        (level == 0 ? stored : smallest) = file.size();
+    const struct {
+        png_filter filter;
+        int row_filter;  // the filter byte of every row; -1 for any
+    } filters[] = {{png_filter::none, 0},    {png_filter::sub, 1},   {png_filter::up, 2},
+                   {png_filter::average, 3}, {png_filter::paeth, 4}, {png_filter::adaptive, -1}};
+    for (const png_strategy strategy : {png_strategy::standard, png_strategy::runs}) {
+        for (const auto& f : filters) {
+            std::size_t stored = 0, smallest = 0;
+            for (const int level : {0, 4, 9}) {
+                const std::vector<std::uint8_t> file =
+                    encode_png(picture, {f.filter, strategy, level});
+                const std::string what = std::to_string(static_cast<int>(f.filter)) + "-" +
+                                         std::to_string(static_cast<int>(strategy)) + "-" +
+                                         std::to_string(level);
+                const std::string written =
+                    dir.write(what + ".png", bytes(file.begin(), file.end()));
+                testing::check_with_pngcheck({written});
+                rgb_picture back;
+                ASSERT_TRUE(testing::read_png(written, back)) << what;
+                EXPECT_EQ(back.width, 40u);
+                EXPECT_EQ(back.height, 30u);
+                EXPECT_EQ(back.pixels, picture.pixels) << what;
+                const bytes rows = image_data(bytes(file.begin(), file.end()));
+                ASSERT_EQ(rows.size(), 30u * (1 + 3 * 40)) << what;
+                for (std::size_t y = 0; y < 30 && f.row_filter >= 0; ++y)
+                    EXPECT_EQ(rows[y * (1 + 3 * 40)], f.row_filter) << what << " row " << y;
+                (level == 0 ? stored : smallest) = file.size();
+            }
+            EXPECT_GT(stored, std::size_t{30 * (1 + 3 * 40)}) << static_cast<int>(f.filter);
+            EXPECT_LT(smallest, stored) << static_cast<int>(f.filter);
+        }
     }
-    EXPECT_LT(smallest, stored);
-    EXPECT_TRUE(encode_png(rgb_picture{}).empty());
+    EXPECT_TRUE(encode_png(rgb_picture{}, {}).empty());
+}
+
+// The level a picture is encoded at: the one given; without it, indices
+// stored when they are noise, and a sheet at 6 where its rows are flat and
+// at the default where they are noise; a report at 6. Never filtered.
+TEST(PngEncoding, TheLevelIsTheOneGivenOrTheOneForTheKindAndItsPixels) {
+    bytes noise(3 * 300 * 200);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> any_byte(0, 255);
+    for (unsigned char& byte : noise) byte = static_cast<unsigned char>(any_byte(random));
+    bytes pattern(noise.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<unsigned char>(i % 29);
+    // Flat squares of noise's colours, as a sheet draws a lump at scale 8.
+    rgb_picture squares = blank_picture(300, 200, 0);
+    for (std::size_t y = 0; y < 200; ++y) {
+        for (std::size_t x = 0; x < 300; ++x) {
+            for (std::size_t c = 0; c < 3; ++c)
+                squares.pixels[3 * (y * 300 + x) + c] = noise[3 * (y / 8 * 300 + x / 8) + c];
+        }
+    }
+    const rgb_picture noisy{300, 200, noise};
+    const struct {
+        png_encoding chosen;
+        int level;
+    } cases[] = {
+        {choose_encoding(noise, {}), 0},
+        {choose_encoding(pattern, {}), default_png_level},
+        {choose_encoding(bytes(10, 7), {}), default_png_level},
+        {choose_encoding(noise, 9), 9},
+        {choose_encoding(pattern, 0), 0},
+        {choose_encoding(picture_kind::sheet, squares, {}), 6},
+        {choose_encoding(picture_kind::sheet, noisy, {}), default_png_level},
+        {choose_encoding(picture_kind::sheet, noisy, 1), 1},
+        {choose_encoding(picture_kind::report, noisy, {}), 6},
+        {choose_encoding(picture_kind::report, squares, 2), 2},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(cases[i].chosen.level, cases[i].level) << i;
+        EXPECT_EQ(cases[i].chosen.filter, png_filter::none) << i;
+    }
 }
 
 }  // namespace

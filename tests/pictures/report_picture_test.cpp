@@ -44,7 +44,8 @@ struct picture_case {
 
 rgb_picture read_back(const rgb_picture& drawn) {
     testing::scratch_dir dir;
-    const std::vector<std::uint8_t> png = encode_png(drawn);
+    const std::vector<std::uint8_t> png =
+        encode_png(drawn, choose_encoding(picture_kind::report, drawn, {}));
     dir.write("report.png", bytes(png.begin(), png.end()));
     rgb_picture picture;
     EXPECT_TRUE(testing::read_png(dir.path("report.png"), picture));

@@ -24,6 +24,7 @@ console_capture::~console_capture() {
 }
 
 std::string console_capture::text() {
+    console_release();
     std::fflush(stream_);
     const long end = std::ftell(stream_);
     std::string text(static_cast<std::size_t>(end), '\0');

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
+#include "archive/size_field.h"
 #include "archive_builder.h"
+#include "palette/palette_block.h"
+#include "scratch_dir.h"
+#include "zukpal/lag_distances.h"
 
 namespace zuk {
 namespace {
@@ -89,12 +95,14 @@ bytes scan_lined(bytes art, int width, int dark) {
     return art;
 }
 
-TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
-    const struct {
-        const char* art;
-        bytes indices;
-        std::uint32_t width;
-    } cases[] = {
+struct known_art {
+    const char* art;
+    bytes indices;
+    std::uint32_t width;
+};
+
+std::vector<known_art> art_of_known_widths() {
+    return {
         {"a landscape 160 x 90", landscape(160, 90), 160},
         {"a landscape 90 x 160, taller than wide", landscape(90, 160), 90},
         {"a sprite 60 x 48", sprite(60, 48), 60},
@@ -112,7 +120,10 @@ TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
         {"one colour: every width alike, the squarest", bytes(2048, 7), 64},
         {"too small to have 4 rows of 4", bytes(12, 7), 4},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(LumpShapes, GuessesTheWidthOfArtWhoseWidthIsKnown) {
+    for (const known_art& c : art_of_known_widths()) {
         EXPECT_EQ(guess_width(c.indices, c.indices.size(), greys), c.width) << c.art;
     }
 }
@@ -146,6 +157,120 @@ TEST(LumpShapes, ALargeLumpIsGuessedFromItsStartMiddleAndEnd) {
     const bytes small(width_sample_bytes, 1);
     ASSERT_EQ(width_sample(small).size(), 1u);
     EXPECT_EQ(width_sample(small)[0].size(), small.size());
+}
+
+// The colour-index lumps of an archive file, and the colours of its first MAS lump.
+struct archive_art {
+    std::vector<bytes> lumps;
+    palette colours{};
+};
+
+archive_art art_of(const std::string& path) {
+    const bytes file = testing::read_file(path);
+    archive_art art;
+    bool palette_found = false;
+    for (std::size_t at = 0; at < file.size();) {
+        const auto name_end = static_cast<std::size_t>(
+            std::find(file.begin() + static_cast<long>(at), file.end(), 0) - file.begin());
+        if (name_end + 1 + size_field_bytes > file.size()) break;
+        std::string name(file.begin() + static_cast<long>(at),
+                         file.begin() + static_cast<long>(name_end));
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        const std::size_t size =
+            static_cast<std::size_t>(std::max(read_size(&file[name_end + 1]), 0));
+        const std::size_t data = name_end + 1 + size_field_bytes;
+        if (data + size > file.size()) break;
+        const auto first = file.begin() + static_cast<long>(data);
+        if (name.ends_with("MXS") || name.ends_with("TIL"))
+            art.lumps.emplace_back(first, first + static_cast<long>(size));
+        if (name.ends_with("MAS") && !palette_found && size >= palette_block_bytes) {
+            palette_block block;
+            std::copy_n(first, palette_block_bytes, block.begin());
+            art.colours = decode_palette(block);
+            palette_found = true;
+        }
+        at = data + size;
+    }
+    return art;
+}
+
+// Pixels of every index, as the benchmark's archives hold them.
+bytes noise(std::size_t count) {
+    std::uint32_t state = noise_seed;
+    return noise_pixels(state, count);
+}
+
+// The sums from the colours' planes are those of the table, a pair at a
+// time, at every lag: and so the guess from them is the plain guess's, on
+// the art of the tests, of the bundled examples with their own palettes, of
+// the benchmark's noise, and of a lump looked at in three runs. Colours
+// outside 0-63 take the table.
+TEST(LumpShapes, ThePlanesGiveThePlainGuessOnEveryLump) {
+    struct lump {
+        std::string what;
+        bytes indices;
+        palette colours;
+    };
+    std::vector<lump> lumps;
+    for (known_art& c : art_of_known_widths())
+        lumps.push_back({c.art, std::move(c.indices), greys});
+    for (const char* example : {"/examples/example.zuk", "/examples/art.zuk"}) {
+        archive_art art = art_of(std::string(ZUK_SOURCE_DIR) + example);
+        ASSERT_FALSE(art.lumps.empty()) << example;
+        for (bytes& indices : art.lumps)
+            lumps.push_back({example, std::move(indices), art.colours});
+    }
+    // The first lumps of the benchmark's archive, on its palette.
+    palette levels{};
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        levels[i] = {static_cast<std::uint8_t>((i >> 6) * 21),
+                     static_cast<std::uint8_t>(((i >> 3) & 7) * 9),
+                     static_cast<std::uint8_t>((i & 7) * 9)};
+    }
+    std::uint32_t state = noise_seed;
+    for (int n = 0; n < 3; ++n)
+        lumps.push_back(
+            {"a lump of the benchmark's archive", noise_pixels(state, 64 * 1024), levels});
+    lumps.push_back({"a texture of 1.5 MiB", texture(1024, 1536), greys});
+    for (const lump& l : lumps) {
+        const std::vector<std::span<const unsigned char>> sample = width_sample(l.indices);
+        const old_colour_distances distances(l.colours);
+        ASSERT_TRUE(lag_distances::colours_fit(l.colours)) << l.what;
+        EXPECT_EQ(guess_width(sample, l.indices.size(), distances, lag_sums::planes),
+                  guess_width(sample, l.indices.size(), distances, lag_sums::table))
+            << l.what;
+        // The sums themselves, at the first lags and at the widest.
+        const lag_distances planes(sample, l.colours);
+        for (const std::size_t lag :
+             {1u, 2u, 3u, 4u, 5u, 31u, 32u, 33u, 63u, 64u, 65u, 255u, 4096u}) {
+            const std::array<lag_sum, 3> around = planes.around(lag);
+            for (std::size_t k = 0; k < 3; ++k) {
+                const std::size_t step = lag - 1 + k;
+                if (step == 0) continue;
+                lag_sum plain;
+                for (const std::span<const unsigned char> run : sample) {
+                    for (std::size_t i = 0; i + step < run.size(); ++i, ++plain.pairs)
+                        plain.distance += static_cast<std::uint64_t>(
+                            distances.between[run[i] * std::size_t{256} + run[i + step]]);
+                }
+                EXPECT_EQ(around[k].distance, plain.distance) << l.what << " lag " << step;
+                EXPECT_EQ(around[k].pairs, plain.pairs) << l.what << " lag " << step;
+            }
+        }
+    }
+    palette bright = greys;
+    bright[9] = {64, 200, 255};
+    EXPECT_FALSE(lag_distances::colours_fit(bright));
+    const bytes art = scan_lined(texture(80, 60), 80, 32);
+    for (bytes indices : {art, noise(4096)}) {
+        std::replace(indices.begin(), indices.end(), static_cast<unsigned char>(indices[7]),
+                     static_cast<unsigned char>(9));
+        const std::span<const unsigned char> whole[] = {indices};
+        const old_colour_distances distances(bright);
+        EXPECT_EQ(guess_width(whole, indices.size(), distances),
+                  guess_width(whole, indices.size(), distances, lag_sums::table));
+    }
 }
 
 TEST(LumpShapes, SquareWidthWhenNoWidthFits) {

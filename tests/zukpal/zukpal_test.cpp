@@ -1390,5 +1390,36 @@ TEST_F(Zukpal, ANegativeSizeIsTakenAsEmptyWithAWarning) {
     EXPECT_FALSE(testing::file_exists(out));
 }
 
+// Lumps far longer than a block are passed over by seeking: their offsets
+// as when they are read, and a last lump whose size goes past the end, by a
+// byte or by many, is still found cut short.
+TEST_F(Zukpal, ListSeeksOverLargeLumpsAndFindsOneCutShort) {
+    const bytes lumps = archive_builder()
+                            .lump("palette.mas", bytes(1543))
+                            .lump("big.mxs", bytes(600000, 3))
+                            .lump("sound.wav", bytes(900000, 4))
+                            .lump("hero.mxs", bytes(4))
+                            .build();
+    const std::string rows =
+        "    offset       size  kind            name\n"
+        "         0       1543  master palette  palette.mas\n"
+        "      1559     600000  colour-index    big.mxs\n"
+        "    601571     900000  other           sound.wav\n"
+        "   1501585          4  colour-index    hero.mxs\n";
+    const auto whole = run_zukpal({"list", dir.write("game.zuk", lumps)});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.console,
+              rows + "4 lumps: 1 master palette, 2 colour-index, 0 palette-index, 1 other\n");
+    for (const std::int32_t past_the_end : {1, 300000}) {
+        const std::string damaged = dir.write(
+            "damaged.zuk",
+            archive_builder(lumps).lump("end.til", 500000 + past_the_end, bytes(500000)).build());
+        const auto cut = run_zukpal({"list", damaged});
+        EXPECT_EQ(cut.status, 1) << past_the_end;
+        EXPECT_EQ(cut.console, rows + "ERROR: bad ZUK file (lump END.TIL is cut short)\n")
+            << past_the_end;
+    }
+}
+
 }  // namespace
 }  // namespace zuk

@@ -351,6 +351,43 @@ TEST_F(Zukremap, DamagedArchivesFailWithTheirMessage) {
     }
 }
 
+// Lines of the walk by the thousand, past the size of any buffer that holds
+// them, each of every kind and with sizes of every length and sign; the
+// fault's message after them, in order.
+TEST_F(Zukremap, ThousandsOfLinesComeInOrderWithTheFaultLast) {
+    archive_builder archive;
+    std::string console = "reading mas 1543\n";
+    archive.lump("skip-me.wav", bytes(3));
+    console += "skipping SKIP-ME.WAV (3 bytes)\nreading old palette\nreading mas 1543\n";
+    archive.lump("palette.mas", old_block);
+    std::string rewrite = "copying SKIP-ME.WAV (3 bytes) \ntranslating mas 1543\n";
+    const std::int32_t sizes[] = {0, 7, 19, 300, 4096, -1, -2147483647 - 1};
+    for (int n = 0; n < 6000; ++n) {
+        const std::string number = std::to_string(n);
+        std::int32_t size = sizes[static_cast<std::size_t>(n) % std::size(sizes)];
+        if (n % 3 == 1) {
+            size = 7 + n % 50;  // a PAL lump: its header and some indices
+            archive.lump("l" + number + ".pal", bytes(static_cast<std::size_t>(size)));
+            rewrite += "translating pal " + std::to_string(size) + "\n";
+            continue;
+        }
+        const bytes data(static_cast<std::size_t>(std::max(size, 0)));
+        const bool art = n % 3 == 0;
+        archive.lump("l" + number + (art ? ".mxs" : ".bin"), size, data);
+        rewrite += art ? "translating mxs/til " + std::to_string(size) + "\n"
+                       : "copying L" + number + ".BIN (" + std::to_string(size) + " bytes) \n";
+    }
+    // A PAL lump too small for its header ends the walk.
+    archive.lump("last.pal", bytes(3));
+    rewrite += "ERROR: bad ZUK file (lump LAST.PAL is too small)\n";
+    dir.write("in.zuk", archive.build());
+    dir.write("new.mas", old_block);
+    const auto run = run_zukremap({in, mas, out});
+    EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.console, console + rewrite);
+    EXPECT_GT(run.console.size(), 64u * 1024);
+}
+
 // Every cut of a valid archive fails, except at the ends of the lumps after
 // the MAS lump, where it is a shorter valid archive. Cuts before the end of
 // the MAS lump fail in the palette search, before the output is opened.

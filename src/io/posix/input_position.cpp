@@ -8,4 +8,8 @@ bool seek_input(std::FILE* file, std::uint64_t offset) {
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 }
 
+bool seek_input_forward(std::FILE* file, std::uint64_t bytes) {
+    return fseeko(file, static_cast<off_t>(bytes), SEEK_CUR) == 0;
+}
+
 }  // namespace zuk

@@ -6,4 +6,8 @@ bool seek_input(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<long long>(offset), SEEK_SET) == 0;
 }
 
+bool seek_input_forward(std::FILE* file, std::uint64_t bytes) {
+    return _fseeki64(file, static_cast<long long>(bytes), SEEK_CUR) == 0;
+}
+
 }  // namespace zuk
