@@ -43,6 +43,9 @@ _zukpal() {
         --all)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
+        --dither-method)
+            COMPREPLY=()
+            return ;;
         --dither-lumps)
             COMPREPLY=()
             return ;;
@@ -71,19 +74,19 @@ _zukpal() {
             options="--quiet --verbose --help --force"
             operands="SOURCE OUT.gpl" ;;
         report)
-            options="--quiet --verbose --help --summary --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-lumps --fill --free --fill-from --png --png-level --force"
+            options="--quiet --verbose --help --summary --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         preview)
-            options="--quiet --verbose --help --keep --targets --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-lumps --fill --free --fill-from --png --png-level --force"
+            options="--quiet --verbose --help --keep --targets --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         remap)
-            options="--quiet --verbose --help --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-lumps --fill --free --fill-from --force --strict"
+            options="--quiet --verbose --help --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --force --strict"
             operands="ARCHIVE NEWPALETTE OUT.zuk" ;;
         extract)
             options="--quiet --verbose --help --width --shapes --transparent --all --png-level --force"
             operands="ARCHIVE LUMP OUT.png" ;;
         insert)
-            options="--quiet --verbose --help --keep --targets --distance --transparent --dither= --dither --fill --free --fill-from --force"
+            options="--quiet --verbose --help --keep --targets --distance --transparent --dither= --dither --dither-method --fill --free --fill-from --force"
             operands="ARCHIVE LUMP ART.png OUT.zuk" ;;
         list)
             options="--quiet --verbose --help"
@@ -100,7 +103,7 @@ _zukpal() {
     for ((i = 2; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --keep|--targets|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--dither-lumps|--free|--fill-from|--fill-for|--png|--png-level) ((i++)) ;;
+            --keep|--targets|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--dither-method|--dither-lumps|--free|--fill-from|--fill-for|--png|--png-level) ((i++)) ;;
             -*) ;;
             *) ((at++)) ;;
         esac

@@ -61,7 +61,7 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
 
 // The manual's figures for the art example onto the bundled palette: with
 // the sprite's transparent index kept, the summary leaves it out; without,
-// it is the worst match.
+// it is among the worst matches, ranked by dE00.
 TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
     const std::string lantern = std::string(EXAMPLES_DIR) + "/lantern.gpl";
     const std::string art = std::string(EXAMPLES_DIR) + "/art.zuk";
@@ -81,11 +81,15 @@ TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
         "mean dE00 weighted by use: 8.68 (plainly visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 25.52 (a different colour; about 2.3 is just "
         "noticeable)\n"
-        "worst matched old colours in use: 229 (395, 294 uses), 226 (371, 134 uses), "
-        "228 (371, 269 uses), 221 (355, 221 uses), 222 (342, 228 uses), 232 (311, 69 uses), "
-        "245 (306, 60 uses), 214 (305, 323 uses), 216 (281, 206 uses), 246 (279, 58 uses)\n"
+        "worst matched old colours in use: 167 (dE00 25.52, 568 uses), 172 (dE00 23.19, 516 "
+        "uses), 177 (dE00 20.56, 418 uses), 183 (dE00 19.46, 229 uses), 218 (dE00 17.63, 64 "
+        "uses), 213 (dE00 16.46, 91 uses), 232 (dE00 15.86, 69 uses), 18 (dE00 15.80, 496 uses), "
+        "226 (dE00 15.80, 134 uses), 186 (dE00 15.62, 70 uses)\n"
         "new colours that several old colours land on: 20\n"
-        "new colours that no old colour lands on: 236\n"))
+        "new colours that no old colour lands on: 236\n"
+        "--distance ciede2000 would lower the mean dE00 weighted by use by 0.75, from 8.68 to "
+        "7.93: zukpal remap " +
+        art + " " + lantern + " OUT.zuk --keep 255 --targets 0-254 --distance ciede2000\n"))
         << kept.console;
     const auto all = testing::run_zukpal({"report", art, lantern});
     EXPECT_NE(all.console.find("\nmean distance weighted by use: 542.60 (rms 31.4 of 255)\n"),
@@ -93,7 +97,9 @@ TEST(Examples, TheArtsReportLeavesTheKeptTransparentIndexOut) {
         << all.console;
     EXPECT_NE(
         all.console.find(
-            "\nworst matched old colours in use: 255 (5406, 5892 uses), 229 (395, 294 uses),"),
+            "\nworst matched old colours in use: 167 (dE00 25.52, 568 uses), 172 (dE00 23.19, 516 "
+            "uses), 177 (dE00 20.56, 418 uses), 183 (dE00 19.46, 229 uses), 255 (dE00 18.40, 5892 "
+            "uses),"),
         std::string::npos)
         << all.console;
 }

@@ -1,6 +1,7 @@
 #include "archive/archive_remap.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "archive/archive_file.h"
 #include "archive/rewrite.h"
@@ -17,7 +18,7 @@ struct archive_rewrite {
     const index_table& table;
     const palette& new_palette;
     archive_progress& progress;
-    rewrite_dither* dither;
+    const rewrite_dither* dither;
     io_failure& failure;  // why a read or a write failed
 };
 
@@ -35,11 +36,15 @@ status guard_output(const file_identity& output, const file_identity& input,
 
 status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewrite,
                 lump_header& lump) {
+    std::optional<lump_dithering> dithering;
+    if (rewrite.dither != nullptr) dithering.emplace(input, *rewrite.dither);
     block_pass pass(input, output, threads_for_archive(input));
-    const status result = remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump,
-                                                rewrite.progress, rewrite.dither);
+    const status result =
+        remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump, rewrite.progress,
+                              dithering ? &*dithering : nullptr);
     const bool finished = pass.finish();
     rewrite.failure = pass.failure();
+    if (!rewrite.failure && dithering) rewrite.failure = dithering->failure();
     return !finished && result == status::ok ? status::write_error : result;
 }
 
@@ -101,7 +106,8 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
 template <typename writer>
 bool rewrite_archive(const remap_files& files, const palette& old_palette,
                      const palette& new_palette, const remap_choices& choices,
-                     archive_progress& progress, rewrite_dither* dither, writer write_output) {
+                     archive_progress& progress, const rewrite_dither* dither,
+                     writer write_output) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
     io_failure failure;
     const archive_rewrite rewrite{table, new_palette, progress, dither, failure};
@@ -132,7 +138,7 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            rewrite_dither* dither) {
+                            const rewrite_dither* dither) {
     return rewrite_archive(
         files, old_palette, new_palette, choices, progress, dither,
         [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump, bool& refused) {

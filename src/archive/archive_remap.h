@@ -52,6 +52,6 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            rewrite_dither* dither = nullptr);
+                            const rewrite_dither* dither = nullptr);
 
 }  // namespace zuk

@@ -34,6 +34,7 @@ class sample_visitor final : public lump_visitor {
         index_lump_sample sample{
             lump.name, indices.count, {},       reinterpret_cast<const char*>(lump.stored),
             position,  kind,          lump.size};
+        sample.offset = pass.position() + indices.header;
         // A lump of which nothing is kept or counted is passed over.
         const bool reads = request_.bytes > 0 || request_.count_uses || request_.count_all;
         const status s =
@@ -86,6 +87,7 @@ class each_visitor final : public lump_visitor {
         index_lump_sample sample{
             lump.name, indices.count, {},       reinterpret_cast<const char*>(lump.stored),
             position,  kind,          lump.size};
+        sample.offset = pass.position() + indices.header;
         sample.first.reserve(std::min(indices.count, keep_));
         const status s = take_indices(pass, indices, [&](std::span<unsigned char> run) {
             const std::size_t room = keep_ - sample.first.size();

@@ -25,6 +25,7 @@ struct index_lump_sample {
     lump_kind kind = lump_kind::colour_index;  // MXS and TIL, or PAL
     std::int32_t size = 0;                     // as its size field says
     use_counts uses{};                         // of each index among all of them, when asked for
+    std::uint64_t offset = 0;                  // of the first colour index, in the archive
 };
 
 struct sample_request {

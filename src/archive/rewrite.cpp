@@ -11,7 +11,7 @@ namespace {
 class rewrite_visitor final : public lump_visitor {
   public:
     rewrite_visitor(const index_table& table, const palette& colours, archive_progress& progress,
-                    rewrite_dither* dither)
+                    lump_dithering* dither)
         : table_(table), colours_(colours), progress_(progress), dither_(dither) {}
 
     bool reads_into(lump_kind) const override { return true; }
@@ -38,19 +38,17 @@ class rewrite_visitor final : public lump_visitor {
   private:
     status colour_index_lump(block_pass& pass, const lump_header& lump) {
         const std::size_t number = index_lumps_++;
-        if (dither_ == nullptr || number >= dither_->widths.size() ||
-            dither_->widths[number] == 0) {
+        if (dither_ == nullptr || dither_->plan_of(number) == nullptr) {
             return mxs_and_til(pass, lump.size, table_, progress_);
         }
         progress_.translating_mxs_til(lump.size);
-        return dither_indices(pass, byte_count(lump.size), dither_->widths[number],
-                              dither_->dither);
+        return dither_->dither_next(pass, byte_count(lump.size));
     }
 
     const index_table& table_;
     const palette& colours_;
     archive_progress& progress_;
-    rewrite_dither* dither_;
+    lump_dithering* dither_;
     std::size_t index_lumps_ = 0;  // MXS and TIL lumps so far
 };
 
@@ -58,7 +56,7 @@ class rewrite_visitor final : public lump_visitor {
 
 status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
                              lump_header& lump, archive_progress& progress,
-                             rewrite_dither* dither) {
+                             lump_dithering* dither) {
     rewrite_visitor visitor(table, new_palette, progress, dither);
     const status s = walk_lumps(pass, visitor, lump, &progress);
     return s == status::archive_end ? status::ok : s;

@@ -16,9 +16,9 @@ class block_pass;
 // with the colours of `new_palette`, colour indices translated through
 // `table`, other lumps unchanged, each lump's line told to `progress`. ok at the normal end of the
 // archive; otherwise the fault, with `lump` holding the header of the lump it happened in. With
-// `dither`, the MXS and TIL lumps it gives a width are dithered in place of the table.
+// `dither`, the MXS and TIL lumps it plans a width for are dithered in place of the table.
 status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
                              lump_header& lump, archive_progress& progress,
-                             rewrite_dither* dither = nullptr);
+                             lump_dithering* dither = nullptr);
 
 }  // namespace zuk

@@ -524,6 +524,18 @@ void bad_dither_lumps(const char* text) {
         shown_text(text).c_str());
 }
 
+void bad_dither_method(const char* option, const char* text) {
+    print_text(console(), "ERROR: %s: '%s' is not search, diffusion or ordered\n", option,
+               shown_text(text).c_str());
+}
+
+void strength_without_diffusion(const char* percent, const char* method) {
+    print_text(console(),
+               "ERROR: --dither=%s sets the strength of the diffusion; --dither-method %s has "
+               "none\n",
+               shown_text(percent).c_str(), method);
+}
+
 void option_needs_dither(const char* option) {
     print_text(console(), "ERROR: %s chooses the lumps to dither: give it with --dither\n", option);
 }

@@ -124,6 +124,10 @@ void picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice
 void bad_dither_strength(const char* text);
 // --dither-lumps with an empty name in its list.
 void bad_dither_lumps(const char* text);
+// --dither-method, or a method in --dither-lumps, that is not one.
+void bad_dither_method(const char* option, const char* text);
+// --dither=PERCENT with a method that has no strength.
+void strength_without_diffusion(const char* percent, const char* method);
 // An option that only a dithered remap takes, given without --dither.
 void option_needs_dither(const char* option);
 // --free or --fill-from without the option that fills.

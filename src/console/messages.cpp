@@ -287,8 +287,9 @@ std::string report_summary_text(const remap_report& report) {
     if (report.worst_used.empty()) out += " none";
     for (std::size_t i = 0; i < report.worst_used.size(); ++i) {
         const remap_entry& entry = report.entries[static_cast<std::size_t>(report.worst_used[i])];
-        append(out, "%s %d (%d, %llu %s)", i == 0 ? "" : ",", report.worst_used[i], entry.distance,
-               static_cast<unsigned long long>(entry.uses), counted(entry.uses, "use", "uses"));
+        append(out, "%s %d (dE00 %.2f, %llu %s)", i == 0 ? "" : ",", report.worst_used[i],
+               entry.de00, static_cast<unsigned long long>(entry.uses),
+               counted(entry.uses, "use", "uses"));
     }
     out += "\n";
     append(out, "new colours that several old colours land on: %d\n", report.shared_new_colours);
@@ -309,17 +310,27 @@ void filled(const char* entries, const char* archive, double before, double afte
         entries, shown_text(archive).c_str(), before, after);
 }
 
-void dither_result(int percent, int lumps, double nearest, double dithered) {
+void dither_result(const char* how, int lumps, const dither_figures& nearest,
+                   const dither_figures& dithered) {
     if (console_quiet()) return;
     if (lumps == 0) {
         write_text(data_console(), "no lump to dither\n");
         return;
     }
     print_text(data_console(),
-               "dithered at %d%%, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the "
-               "nearest colours, %.2f "
-               "dithered\n",
-               percent, lumps, lumps == 1 ? "" : "s", nearest, dithered);
+               "dithered %s, %d lump%s seen blurred (sigma 1): mean dE00 %.2f by the nearest "
+               "colours, %.2f dithered (unblurred: %.2f and %.2f)\n",
+               how, lumps, lumps == 1 ? "" : "s", nearest.blurred, dithered.blurred, nearest.plain,
+               dithered.plain);
+}
+
+std::string better_distance_text(double now, double by_ciede2000, const std::string& command) {
+    std::string out;
+    append(out,
+           "--distance ciede2000 would lower the mean dE00 weighted by use by %.2f, from %.2f to "
+           "%.2f: %s\n",
+           now - by_ciede2000, now, by_ciede2000, command.c_str());
+    return out;
 }
 
 void left_out_bytes(const char* name, std::size_t count) {

@@ -63,8 +63,16 @@ void report_summary(const remap_report& report);
 std::string report_summary_text(const remap_report& report);
 // --fill: the entries given colours for the art of `archive`.
 void filled(const char* entries, const char* archive, double before, double after);
-// report --dither: the blurred mean dE00 of the dithered lumps, by the table and dithered.
-void dither_result(int percent, int lumps, double nearest, double dithered);
+// report --dither: the mean dE00 of the dithered lumps, by the table and
+// dithered, blurred and not; `how` as "at 75%" or "by the search".
+struct dither_figures {
+    double blurred = 0, plain = 0;
+};
+void dither_result(const char* how, int lumps, const dither_figures& nearest,
+                   const dither_figures& dithered);
+// report: --distance ciede2000 would choose nearer colours, and `command`
+// is how to remap with it.
+std::string better_distance_text(double now, double by_ciede2000, const std::string& command);
 
 // Art in and out of the archive.
 void left_out_bytes(const char* name, std::size_t count);

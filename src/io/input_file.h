@@ -1,6 +1,7 @@
 // Files opened for reading in binary mode, closed when the handle goes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -37,6 +38,13 @@ file_handle open_standard_input(io_failure* failure = nullptr);
 // that a file swapped in under its name meanwhile changes nothing. Null
 // when it can't (a pipe, no descriptor left).
 file_handle read_again(std::FILE* file, io_failure* failure = nullptr);
+
+// Up to `count` bytes of the open file `file` from `offset`, leaving the
+// place where its streams read untouched, so that a pass reading the same
+// open file meanwhile reads on as before: fewer only at the file's end or on
+// a failure, whose reason goes in `failure`.
+std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
+                    io_failure& failure);
 
 // The length of an open regular file; 0 for anything else.
 std::uint64_t size_of(std::FILE* file);

@@ -1,5 +1,7 @@
 #include "palette/art_mapping.h"
 
+#include "palette/picture_dither.h"
+
 namespace zuk {
 namespace {
 
@@ -16,13 +18,15 @@ index_set opaque_targets(const art_options& options) {
 }  // namespace
 
 art_mapper::art_mapper(const palette& colours, const art_options& options, std::uint32_t width)
-    : options_(options),
+    : colours_(colours),
+      options_(options),
       matcher_(colours, opaque_targets(options), options.distance),
       matches_(matcher_),
       points_(options.distance),
       dither_(colours, matches_, points_,
               {.distance = options.distance, .strength = options.strength}, width),
-      row_(width) {}
+      row_(width),
+      width_(width) {}
 
 bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices) {
     const std::size_t width = indices.size();
@@ -40,15 +44,24 @@ bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned 
                               static_cast<std::uint8_t>(pixel[1] >> 2),
                               static_cast<std::uint8_t>(pixel[2] >> 2)}};
     }
-    if (options_.dither) {
+    if (options_.dither && options_.method == dither_method::diffusion) {
         dither_.row(std::span(row_).first(width), indices);
         return true;
     }
+    if (options_.dither)
+        held_.insert(held_.end(), row_.begin(), row_.begin() + static_cast<std::ptrdiff_t>(width));
     for (std::size_t x = 0; x < width; ++x) {
         indices[x] = static_cast<unsigned char>(
             row_[x].keep >= 0 ? row_[x].keep : matches_.nearest(row_[x].wanted));
     }
     return true;
+}
+
+void art_mapper::finish(std::span<unsigned char> indices) {
+    if (!options_.dither || options_.method == dither_method::diffusion || held_.empty()) return;
+    picture_dither picture(colours_, opaque_targets(options_), options_.distance);
+    picture.dither(held_, width_, {.method = options_.method, .strength = options_.strength},
+                   indices);
 }
 
 mapped_art map_art(const rgba_picture& art, const palette& colours, const art_options& options) {
@@ -64,6 +77,7 @@ mapped_art map_art(const rgba_picture& art, const palette& colours, const art_op
             return result;
         }
     }
+    mapper.finish(result.indices);
     result.ok = true;
     return result;
 }

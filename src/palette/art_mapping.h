@@ -1,8 +1,10 @@
 // New art brought onto a master palette: each pixel's colour to 6 bits
 // (v >> 2, as import takes a palette's), then to the index of the nearest
-// colour, optionally with the error spread over the pixels not yet mapped,
-// row after row from left to right. The art comes a row at a time, as it is
-// decoded: the mapping keeps only the error owed to this row and the next.
+// colour, optionally dithered: by error diffusion, row after row from left
+// to right, or by a search or an ordered pattern (picture_dither). The art
+// comes a row at a time, as it is decoded: the diffusion keeps only the
+// error owed to this row and the next, the others the picture's pixels until
+// the last row.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "palette/colour_distance.h"
 #include "palette/colour_space.h"
+#include "palette/dither_method.h"
 #include "palette/error_diffusion.h"
 #include "palette/index_list.h"
 #include "palette/palette.h"
@@ -22,8 +25,9 @@ namespace zuk {
 struct art_options {
     index_set targets = index_set().set();  // the entries a pixel may become
     colour_distance distance = colour_distance::weighted;
-    bool dither = false;             // Floyd-Steinberg, its error in the distance's space
-    double strength = 1.0;           // the share of the error the dither passes on
+    bool dither = false;  // dithered by `method`
+    dither_method method = dither_method::diffusion;
+    double strength = 1.0;           // the share of the error the diffusion passes on
     std::optional<int> transparent;  // the index of pixels whose alpha is below 128
 };
 
@@ -40,14 +44,21 @@ class art_mapper {
     // give it: its column is then bad_x().
     bool map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices);
     std::uint32_t bad_x() const { return bad_x_; }
+    // After the last row: the whole picture's indices, row after row, as
+    // the search or the ordered pattern lays them out (the rows mapped so
+    // far took their nearest colours); nothing for the diffusion.
+    void finish(std::span<unsigned char> indices);
 
   private:
+    const palette& colours_;
     art_options options_;
     colour_matcher matcher_;
     remembered_matches matches_;
     colour_points points_;
     error_diffusion dither_;
     std::vector<dither_pixel> row_;
+    std::vector<dither_pixel> held_;  // every row so far, for the search and the pattern
+    std::uint32_t width_;
     std::uint32_t bad_x_ = 0;
 };
 

@@ -11,21 +11,24 @@
 namespace zuk {
 namespace {
 
-constexpr int reach = 3;  // taps each side of the centre: 3 sigma
+// Taps each side of the centre: 3 sigma, at least one.
+int reach_of(double sigma) { return std::max(1, static_cast<int>(3 * sigma + 0.5)); }
 
-std::array<double, 2 * reach + 1> gaussian() {
-    std::array<double, 2 * reach + 1> weights{};
+std::vector<double> gaussian(double sigma) {
+    const int reach = reach_of(sigma);
+    std::vector<double> weights(static_cast<std::size_t>(2 * reach + 1));
     double sum = 0;
     for (int k = -reach; k <= reach; ++k)
-        sum += weights[static_cast<std::size_t>(k + reach)] = exp_of(-k * k / 2.0);
+        sum += weights[static_cast<std::size_t>(k + reach)] = exp_of(-k * k / (2 * sigma * sigma));
     for (double& w : weights) w /= sum;
     return weights;
 }
 
 // The picture in linear light, blurred across and then down.
 std::vector<double> blurred(std::span<const std::uint8_t> rgb, std::size_t width,
-                            std::size_t height) {
-    const auto weights = gaussian();
+                            std::size_t height, double sigma) {
+    const std::vector<double> weights = gaussian(sigma);
+    const int reach = reach_of(sigma);
     std::vector<double> across(rgb.size());
     const auto w = static_cast<std::ptrdiff_t>(width);
     const auto h = static_cast<std::ptrdiff_t>(height);
@@ -61,16 +64,27 @@ std::vector<double> blurred(std::span<const std::uint8_t> rgb, std::size_t width
 
 }  // namespace
 
+std::vector<double> blurred_differences(std::span<const std::uint8_t> first,
+                                        std::span<const std::uint8_t> second, std::size_t width,
+                                        std::size_t height, double sigma) {
+    std::vector<double> differences;
+    if (width == 0 || height == 0) return differences;
+    const std::vector<double> a = blurred(first, width, height, sigma);
+    const std::vector<double> b = blurred(second, width, height, sigma);
+    differences.reserve(width * height);
+    for (std::size_t i = 0; i < a.size(); i += 3) {
+        differences.push_back(ciede2000(cielab_of_linear(a[i], a[i + 1], a[i + 2]),
+                                        cielab_of_linear(b[i], b[i + 1], b[i + 2])));
+    }
+    return differences;
+}
+
 difference_sum blurred_difference(std::span<const std::uint8_t> first,
                                   std::span<const std::uint8_t> second, std::size_t width,
-                                  std::size_t height) {
+                                  std::size_t height, double sigma) {
     difference_sum sum;
-    if (width == 0 || height == 0) return sum;
-    const std::vector<double> a = blurred(first, width, height);
-    const std::vector<double> b = blurred(second, width, height);
-    for (std::size_t i = 0; i < a.size(); i += 3) {
-        sum.total += ciede2000(cielab_of_linear(a[i], a[i + 1], a[i + 2]),
-                               cielab_of_linear(b[i], b[i + 1], b[i + 2]));
+    for (const double d : blurred_differences(first, second, width, height, sigma)) {
+        sum.total += d;
         ++sum.pixels;
     }
     return sum;

@@ -1,12 +1,13 @@
 // How far apart two pictures look from a step back, where a dither's
-// pattern melts into its mean: the mean CIEDE2000 difference after a
-// Gaussian blur of sigma 1 pixel on both (7 taps a side, in linear light,
-// the edges extended).
+// pattern melts into its mean: the CIEDE2000 difference of each pixel after
+// a Gaussian blur on both (sigma 1 pixel unless asked otherwise, cut at 3
+// sigma, in linear light, the edges extended).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace zuk {
 
@@ -21,10 +22,18 @@ struct difference_sum {
     }
 };
 
-// `first` and `second` hold `width` x `height` pixels of 8-bit sRGB, three
-// bytes a pixel, rows top to bottom.
+// The sigma that the report and the preview see a dither from.
+inline constexpr double seen_sigma = 1.0;
+
+// Each pixel's difference, row after row. `first` and `second` hold `width`
+// x `height` pixels of 8-bit sRGB, three bytes a pixel, rows top to bottom.
+std::vector<double> blurred_differences(std::span<const std::uint8_t> first,
+                                        std::span<const std::uint8_t> second, std::size_t width,
+                                        std::size_t height, double sigma = seen_sigma);
+
+// Their sum, over every pixel.
 difference_sum blurred_difference(std::span<const std::uint8_t> first,
                                   std::span<const std::uint8_t> second, std::size_t width,
-                                  std::size_t height);
+                                  std::size_t height, double sigma = seen_sigma);
 
 }  // namespace zuk

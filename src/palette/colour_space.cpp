@@ -88,7 +88,6 @@ colour six_bit_colour(colour_distance distance, const space_point& point) {
     return six_bit_of_linear(linear_of(distance, point));
 }
 
-colour_points::colour_points(colour_distance distance)
-    : distance_(distance), points_(64 * 64 * 64), known_(64 * 64 * 64, 0) {}
+colour_points::colour_points(colour_distance distance) : distance_(distance) {}
 
 }  // namespace zuk

@@ -41,10 +41,21 @@ class colour_points {
   public:
     explicit colour_points(colour_distance distance);
 
-    // Components above 63 count as 63, as the pictures draw them.
+    // Components above 63 count as 63, as the pictures draw them. The
+    // weighted distance's points are the 6-bit values themselves; the other
+    // spaces' tables are made when first asked for.
     const space_point& of(const colour& c) {
         const colour six{std::min<std::uint8_t>(c.red, 63), std::min<std::uint8_t>(c.green, 63),
                          std::min<std::uint8_t>(c.blue, 63)};
+        if (distance_ == colour_distance::weighted) {
+            plain_ = {static_cast<double>(six.red), static_cast<double>(six.green),
+                      static_cast<double>(six.blue)};
+            return plain_;
+        }
+        if (points_.empty()) {
+            points_.resize(64 * 64 * 64);
+            known_.resize(64 * 64 * 64, 0);
+        }
         const auto at = static_cast<std::size_t>(six.red << 12 | six.green << 6 | six.blue);
         if (!known_[at]) {
             points_[at] = point_of(distance_, six);
@@ -55,6 +66,7 @@ class colour_points {
 
   private:
     colour_distance distance_;
+    space_point plain_{};
     std::vector<space_point> points_;
     std::vector<std::uint8_t> known_;
 };

@@ -1,50 +1,49 @@
-// The dithered remap of colour indices: each lump's pixels, row by row,
-// onto the new palette by error diffusion in place of the remap table, so
-// that the art keeps its shading where the new palette lacks its colours.
+// The dithered remap of colour indices: a lump's pixels, whole, onto the new
+// palette by a dither in place of the remap table, so that the art keeps
+// its shading where the new palette lacks its colours.
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <memory>
-#include <optional>
 #include <span>
+#include <vector>
 
 #include "palette/bestfit.h"
-#include "palette/colour_distance.h"
-#include "palette/colour_space.h"
+#include "palette/dither_method.h"
 #include "palette/error_diffusion.h"
 #include "palette/palette.h"
+#include "palette/picture_dither.h"
 
 namespace zuk {
 
 // The share of the error passed on when --dither gives none: at full
-// strength the dither breaks the flat areas of art drawn for a palette.
+// strength the diffusion breaks the flat areas of art drawn for a palette.
 inline constexpr int default_dither_percent = 75;
 
+// How one lump is dithered.
+struct lump_dither {
+    dither_method method = dither_method::diffusion;
+    bool wrap = false;  // a tile, which repeats: dithered as a torus
+};
+
+// One thread's dither of lumps: it keeps what it learns of each colour for
+// the next lump.
 class index_dither {
   public:
     // Kept indices (`choices.keep`) are written as they were and take no
-    // error; every other pixel becomes one of `choices.targets`, by
-    // `choices.distance`, its error carried in that distance's space.
+    // error; every other pixel becomes one of `choices.targets`, chosen by
+    // `choices.distance`. `strength` is the diffusion's.
     index_dither(const palette& old_colours, const palette& new_colours,
                  const remap_choices& choices, double strength);
 
-    // A lump begins, `width` pixels a row, its first row from left to right.
-    void start(std::size_t width);
-    // Its next row of old indices, replaced by the new ones.
-    void row(std::span<unsigned char> indices);
-    // A lump's indices in memory, from start to end.
-    void lump(std::span<unsigned char> indices, std::size_t width);
+    // A lump's old indices, `width` a row, replaced by the new ones.
+    void lump(std::span<unsigned char> indices, std::size_t width, const lump_dither& how = {});
 
   private:
-    const palette& new_colours_;
     double strength_;
-    colour_distance distance_;
-    colour_matcher matcher_;
-    remembered_matches matches_;
-    colour_points points_;
     std::array<dither_pixel, palette_colours> pixel_of_{};
-    std::optional<error_diffusion> diffusion_;
-    std::vector<dither_pixel> row_;
+    picture_dither picture_;
+    std::vector<dither_pixel> pixels_;
 };
 
 }  // namespace zuk

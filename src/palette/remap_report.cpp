@@ -54,9 +54,10 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
         const remap_entry& entry = report.entries[static_cast<std::size_t>(i)];
         if (entry.uses > 0 && !entry.kept) used.push_back(i);
     }
+    // By dE00, the report's own measure, whichever distance chose.
     std::stable_sort(used.begin(), used.end(), [&](int a, int b) {
-        return report.entries[static_cast<std::size_t>(a)].distance >
-               report.entries[static_cast<std::size_t>(b)].distance;
+        return report.entries[static_cast<std::size_t>(a)].de00 >
+               report.entries[static_cast<std::size_t>(b)].de00;
     });
     used.resize(std::min(used.size(), worst_listed));
     report.worst_used = used;

@@ -42,7 +42,7 @@ struct remap_report {
     int used_colours;                    // old colours not kept that occur at all
     double weighted_mean_distance;       // over the bytes remapped; 0 when there are none
     std::int32_t largest_used_distance;  // among the colours that occur; 0 when none does
-    // Old indices in use, the largest distance first, a tie the lower index
+    // Old indices in use, the largest dE00 first, a tie the lower index
     // first; at most worst_listed of them.
     std::vector<int> worst_used;
     int shared_new_colours;     // new entries that more than one old colour lands on

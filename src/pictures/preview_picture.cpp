@@ -114,7 +114,16 @@ void draw_image(rgb_picture& picture, const preview_image& image, std::uint32_t 
             const auto remapped = image.dithered.empty()
                                       ? static_cast<unsigned char>(shown.table[index] & 0xFF)
                                       : image.dithered[i];
-            c = shown.what == lump_image::after ? displayed[remapped] : shown.heat(index, remapped);
+            if (shown.what == lump_image::after) {
+                c = displayed[remapped];
+            } else if (!image.blurred.empty()) {
+                // A dithered lump's heat is what the eye sees from a step back.
+                std::uint8_t heat[3];
+                heat_colour(image.blurred[i], heat);
+                c = colour{heat[0], heat[1], heat[2]};
+            } else {
+                c = shown.heat(index, remapped);
+            }
         }
         fill_rect(picture, x + column, y + row, scale, scale, c.red, c.green, c.blue);
     }
@@ -186,6 +195,11 @@ std::string preview_label(const preview_image& image) {
     if (image.mean_de00) {
         char mean[48];
         std::snprintf(mean, sizeof mean, ", mean dE00 %.2f", *image.mean_de00);
+        label += mean;
+    }
+    if (image.blurred_de00) {
+        char mean[48];
+        std::snprintf(mean, sizeof mean, ", %.2f blurred", *image.blurred_de00);
         label += mean;
     }
     return label;

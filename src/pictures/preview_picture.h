@@ -28,6 +28,11 @@ struct preview_image {
     // The new indices of the rows drawn when the remap dithers the lump, in
     // place of the remap table's; empty when it does not.
     std::vector<unsigned char> dithered{};
+    // Of a dithered lump: each pixel's dE00 seen from a step back (blurred,
+    // sigma 1), which the heat image shows, and their mean over the pixels
+    // that are not transparent, beside the plain mean in the label.
+    std::vector<float> blurred{};
+    std::optional<double> blurred_de00 = std::nullopt;
 };
 
 // The most a preview draws of one lump unless --rows asks for more: 512
@@ -47,7 +52,8 @@ struct preview_options {
 // orange at the ticks, to pale yellow at 20, and white past it.
 inline constexpr std::array<double, 5> heat_ticks = {0, 2.3, 5, 10, 20};
 inline constexpr const char* heat_caption =
-    "dE00 of each pixel: 2.3 is just noticeable, 5 plainly visible, 10 a different colour";
+    "dE00 of each pixel (of a dithered lump, blurred): 2.3 is just noticeable, 5 plainly "
+    "visible, 10 a different colour";
 inline constexpr std::uint8_t heat_beyond[3] = {255, 255, 255};
 void heat_colour(double de00, std::uint8_t (&colour)[3]);
 
@@ -56,7 +62,8 @@ void heat_colour(double de00, std::uint8_t (&colour)[3]);
 std::uint32_t default_scale(const std::vector<preview_image>& images);
 
 // The label over a lump's images: its name, its shape, how much is drawn,
-// whether the width is a guess and its mean dE00.
+// whether the width is a guess and its mean dE00, and a dithered lump's
+// blurred mean beside it.
 std::string preview_label(const preview_image& image);
 
 // The two greys of the checkerboard that stands for the transparent index,

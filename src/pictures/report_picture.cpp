@@ -247,7 +247,7 @@ void draw_worst_list(rgb_picture& picture, const remap_report& report, const ind
     } else if (count == 1) {
         heading = "the worst match in use";
     } else {
-        heading = "the " + std::to_string(count) + " worst matches in use, by weighted distance";
+        heading = "the " + std::to_string(count) + " worst matches in use, by dE00";
     }
     draw_text(picture, static_cast<int>(x), static_cast<int>(top_grids - digits_height - 8),
               heading, label_size, ink);

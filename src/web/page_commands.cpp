@@ -19,9 +19,9 @@ namespace {
 using id = option_id;
 
 // The options of report, of preview and of both, as zukpal takes them.
-constexpr option_set report_options{id::keep,         id::targets, id::transparent, id::distance,
-                                    id::fill,         id::free,    id::fill_from,   id::dither,
-                                    id::dither_lumps, id::width,   id::shapes};
+constexpr option_set report_options{
+    id::keep,      id::targets, id::transparent,   id::distance,     id::fill,  id::free,
+    id::fill_from, id::dither,  id::dither_method, id::dither_lumps, id::width, id::shapes};
 constexpr command_form page_forms[] = {
     {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
     {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
@@ -31,7 +31,8 @@ constexpr command_form page_forms[] = {
     {"page-lumps", "ARCHIVE OUT.json OUT.rgba", option_set{id::width, id::shapes, id::transparent}},
     {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
-                id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_lumps}},
+                id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_method,
+                id::dither_lumps}},
     {"page-art", "ARCHIVE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
 };

@@ -202,7 +202,8 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
 }
 
 // {"name", "bytes", "kind", "size", "indexBytes", "width", "rows", "drawnRows",
-//  "guessed", "label", "meanDe00"}, and the pixels: width x drawnRows before
+//  "guessed", "label", "meanDe00", "blurredDe00" (a dithered lump's)}, and the pixels: width x
+//  drawnRows before
 // the remap, then as many after it, then as many of each pixel's dE00 (the
 // preview's heat), the last two with a new palette only.
 int page_lump(const command_line& line, bool new_palette, std::span<const std::uint64_t> at) {
@@ -252,6 +253,7 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
     json.begin_object();
     lump_fields(json, image, samples.lumps.front());
     if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
+    if (new_palette && image.blurred_de00) json.key("blurredDe00").number(*image.blurred_de00, 2);
     if (new_palette) {
         json.key("dithered").boolean(!image.dithered.empty()).key("pairs").begin_array();
         for (std::size_t i = 0; i < image.indices.size(); ++i) {

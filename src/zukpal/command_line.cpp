@@ -58,10 +58,15 @@ constexpr option_row option_table[] = {
      "spread each pixel's colour error over the pixels after it, that\n"
      "share of it (remap, report, preview: 75 by default, each MXS and TIL\n"
      "lump at its width; insert: 100)\n"},
+    {id::dither_method, "--dither-method", "", value::required, "M", kind::text, nullptr,
+     &line::dither_method, nullptr,
+     "dither by M (implies --dither): diffusion (the default), search (the\n"
+     "arrangement the eye sees nearest the art) or ordered (a pattern by place,\n"
+     "for frames and tiles that must not shimmer)\n"},
     {id::dither_lumps, "--dither-lumps", "", value::required, "NAMES", kind::text, nullptr,
      &line::dither_lumps, nullptr,
-     "dither only these lumps (HERO.MXS,SKY.TIL); a shapes file's\n"
-     "'NAME WIDTH nodither' leaves one out\n"},
+     "dither only these lumps (HERO.MXS,SKY.TIL), NAME=M by its own method;\n"
+     "a shapes file's 'NAME WIDTH nodither' leaves one out, 'ordered' orders it\n"},
     {id::fill, "--fill", "", value::none, "", kind::none, &line::fill, nullptr, nullptr,
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {id::free, "--free", "", value::required, "LIST", kind::text, nullptr, &line::free, nullptr,

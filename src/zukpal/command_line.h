@@ -36,7 +36,8 @@ struct command_line {
     std::optional<std::string> png_level;       // --png-level 0-9
     bool dither = false;                        // --dither or --dither=PERCENT
     std::optional<std::string> dither_percent;  // the PERCENT of --dither=PERCENT
-    std::optional<std::string> dither_lumps;    // --dither-lumps NAME,...
+    std::optional<std::string> dither_lumps;    // --dither-lumps NAME[=METHOD],...
+    std::optional<std::string> dither_method;   // --dither-method search|diffusion|ordered
     bool fill = false;                          // --fill
     std::optional<std::string> free;            // --free LIST
     std::vector<std::string> fill_from;         // --fill-from ART.png, repeatable
@@ -70,6 +71,7 @@ enum class option_id : std::uint8_t {
     heat,
     all,
     dither,
+    dither_method,
     dither_lumps,
     fill,
     free,

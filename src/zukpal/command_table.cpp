@@ -34,35 +34,37 @@ constexpr zukpal_command commands[] = {
      export_command},
     {{"report", "ARCHIVE NEWPALETTE",
       option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::transparent,
-                 id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_lumps,
-                 id::width, id::shapes, id::force}},
+                 id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_method,
+                 id::dither_lumps, id::width, id::shapes, id::force}},
      "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
      "[--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]]\n"
-     "[--width [NAME=]W]... [--shapes FILE] [--force]\n",
+     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
      "colour weighed by the art's use of it; --png also draws it as a picture\n",
      report_command,
      true},
     {{"preview", "ARCHIVE NEWPALETTE",
-      option_set{id::png, id::png_level, id::lump, id::width, id::shapes, id::scale,
-                 id::transparent, id::from, id::rows, id::heat, id::keep, id::targets, id::distance,
-                 id::fill, id::free, id::fill_from, id::dither, id::dither_lumps, id::force}},
+      option_set{id::png,       id::png_level,   id::lump,          id::width,        id::shapes,
+                 id::scale,     id::transparent, id::from,          id::rows,         id::heat,
+                 id::keep,      id::targets,     id::distance,      id::fill,         id::free,
+                 id::fill_from, id::dither,      id::dither_method, id::dither_lumps, id::force}},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
      "[--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT] [--dither-lumps NAMES]] [--force]\n",
+     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES]\n"
+     "[--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
     {{"remap", "ARCHIVE NEWPALETTE OUT.zuk",
       option_set{id::keep, id::targets, id::transparent, id::distance, id::fill, id::free,
-                 id::fill_from, id::dither, id::dither_lumps, id::width, id::shapes, id::force,
-                 id::strict}},
+                 id::fill_from, id::dither, id::dither_method, id::dither_lumps, id::width,
+                 id::shapes, id::force, id::strict}},
      "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
      "INDEX]\n"
      "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "[--dither[=PERCENT] [--dither-lumps NAMES]] [--width [NAME=]W]... [--shapes FILE]\n"
-     "[--force] [--strict]\n",
+     "[--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES] [--width [NAME=]W]...\n"
+     "[--shapes FILE] [--force] [--strict]\n",
      "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
      remap_command},
     {{"extract", "ARCHIVE LUMP OUT.png",
@@ -75,10 +77,10 @@ constexpr zukpal_command commands[] = {
      "write a colour-index lump as an indexed PNG image on the archive's palette\n",
      extract_command},
     {{"insert", "ARCHIVE LUMP ART.png OUT.zuk",
-      option_set{id::dither, id::transparent, id::keep, id::targets, id::distance, id::fill,
-                 id::free, id::fill_from, id::force}},
-     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--transparent INDEX] "
-     "[--keep LIST]\n"
+      option_set{id::dither, id::dither_method, id::transparent, id::keep, id::targets,
+                 id::distance, id::fill, id::free, id::fill_from, id::force}},
+     "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--transparent INDEX] [--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
      "[--force]\n",
      "map a PNG image onto the archive's palette and write it into LUMP\n",

@@ -20,6 +20,8 @@ int export_command(const command_line& line);
 int report_command(const command_line& line);
 int preview_command(const command_line& line);
 int remap_command(const command_line& line);
+// remap, its dithered lumps dithered on `processors` threads (1: on the caller's alone).
+int remap_command(const command_line& line, unsigned processors);
 int extract_command(const command_line& line);
 // extract, its lumps encoded on `processors` threads (1: on the caller's alone).
 int extract_command(const command_line& line, unsigned processors);

@@ -53,7 +53,7 @@ struct extract_choices {
 struct encoded_lump {
     std::string name;  // upper-cased
     std::size_t index_bytes = 0;
-    lump_shape shape{1, false};
+    lump_shape shape{1, false, true, true, {}};
     std::size_t rows = 0;
     std::vector<std::uint8_t> png;  // empty when it holds less than a row, or could not be encoded
     std::size_t taken = 0;          // the bytes the job holds, while it is in flight

@@ -52,13 +52,12 @@ bool read_options(const command_line& line, art_options& options, index_set& kep
     kept = choices.keep;
     options.targets = choices.targets;
     options.distance = choices.distance;
-    options.dither = line.dither;
     // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
-    if (line.dither_percent) {
-        dither_request dither;
-        if (!read_dither_request(line, dither)) return false;
-        options.strength = dither.strength;
-    }
+    dither_request dither;
+    if (!read_dither_request(line, dither)) return false;
+    options.dither = dither.on;
+    options.method = dither.method;
+    if (line.dither_percent) options.strength = dither.strength;
     // Read and checked with the choices, which keep it and leave it out of the targets.
     if (!read_transparent(line, options.transparent)) return false;
     const std::size_t length = line.operands[1].size();
@@ -92,8 +91,10 @@ class art_rows final : public rgba_rows {
     }
 
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width)))
+        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width))) {
+            if (y + 1 == height) mapper_->finish(indices);
             return true;
+        }
         transparent_at = {mapper_->bad_x(), y};
         return false;
     }

@@ -84,12 +84,19 @@ shapes_text_result parse_shapes_text(std::string_view text) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty()) continue;
-        bool dither = true;
-        if (line.ends_with("nodither")) {
-            const std::string_view before = line.substr(0, line.size() - 8);
-            if (!before.empty() && is_space(before.back())) {
+        named_width shape{};
+        // The words after the width, in any order.
+        for (bool more = true; more;) {
+            more = false;
+            for (const std::string_view word : {"nodither", "nowrap", "ordered"}) {
+                if (!line.ends_with(word)) continue;
+                const std::string_view before = line.substr(0, line.size() - word.size());
+                if (before.empty() || !is_space(before.back())) continue;
                 line = trimmed(before);
-                dither = false;
+                if (word == "nodither") shape.dither = false;
+                if (word == "nowrap") shape.wrap = false;
+                if (word == "ordered") shape.method = dither_method::ordered;
+                more = true;
             }
         }
         // The width is the last word, so that a name may hold blanks.
@@ -107,7 +114,9 @@ shapes_text_result parse_shapes_text(std::string_view text) {
             result.bad_width = std::string(width_text);
             return result;
         }
-        result.widths.push_back({upper_cased(name), width, dither});
+        shape.name = upper_cased(name);
+        shape.width = width;
+        result.widths.push_back(std::move(shape));
     }
     return result;
 }
@@ -127,7 +136,10 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
         if (width_text.size() == given.size()) {
             shapes.every = width;
         } else {
-            shapes.named.push_back({upper_cased(std::string_view(given).substr(0, equals)), width});
+            named_width named{};
+            named.name = upper_cased(std::string_view(given).substr(0, equals));
+            named.width = width;
+            shapes.named.push_back(std::move(named));
         }
     }
     if (!shapes_file) return true;
@@ -177,15 +189,22 @@ lump_shape shape_of(const lump_shapes& shapes, std::string_view name,
                     std::span<const std::span<const unsigned char>> sample, std::size_t index_bytes,
                     const old_colour_distances& distances) {
     const std::string key = upper_cased(name);
-    bool dither = true;
+    lump_shape shape{0, false, true, true, {}};
     for (const named_width& named : shapes.named) {
-        if (named.name == key && !named.dither) dither = false;
+        if (named.name != key) continue;
+        if (shape.width == 0) shape.width = named.width;
+        shape.dither = shape.dither && named.dither;
+        shape.wrap = shape.wrap && named.wrap;
+        if (!shape.method) shape.method = named.method;
     }
-    for (const named_width& named : shapes.named) {
-        if (named.name == key) return {named.width, false, dither};
+    if (shape.width > 0) return shape;
+    if (shapes.every > 0) {
+        shape.width = shapes.every;
+        return shape;
     }
-    if (shapes.every > 0) return {shapes.every, false, dither};
-    return {guess_width(sample, index_bytes, distances), true, dither};
+    shape.width = guess_width(sample, index_bytes, distances);
+    shape.guessed = true;
+    return shape;
 }
 
 std::uint32_t guess_width(std::span<const unsigned char> indices, std::size_t index_bytes,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "palette/dither_method.h"
 #include "palette/palette.h"
 
 namespace zuk {
@@ -20,8 +21,9 @@ inline constexpr std::uint32_t widest_lump = 4096;
 struct named_width {
     std::string name;  // upper-cased
     std::uint32_t width;
-    bool dither =
-        true;  // false for "nodither" after the width: a dithered remap leaves it to the table
+    bool dither = true;  // false for "nodither" after the width: the dither leaves it to the table
+    bool wrap = true;    // false for "nowrap": a tile dithered with edges, not as a torus
+    std::optional<dither_method> method;  // "ordered" after the width
 };
 
 struct lump_shapes {
@@ -29,9 +31,12 @@ struct lump_shapes {
     std::uint32_t every = 0;         // --width W; 0 when not given
 };
 
-// The lines of a shapes file: "NAME WIDTH", or "NAME WIDTH nodither" for a
-// lump that a dithered remap leaves undithered, '#' starting a comment,
-// blank lines allowed. On a bad line, `fault_line` is its number (from 1).
+// The lines of a shapes file: "NAME WIDTH", then in any order "nodither"
+// for a lump that a dithered remap leaves undithered, "nowrap" for a tile
+// dithered with edges rather than as a torus, and "ordered" for a lump
+// dithered by the ordered dither whatever --dither-method says; '#'
+// starting a comment, blank lines allowed. On a bad line, `fault_line` is
+// its number (from 1).
 struct shapes_text_result {
     std::vector<named_width> widths;
     int fault_line = 0;
@@ -47,7 +52,9 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
 struct lump_shape {
     std::uint32_t width;
     bool guessed;
-    bool dither = true;  // no named width for the lump says nodither
+    bool dither = true;                   // no named width for the lump says nodither
+    bool wrap = true;                     // no named width for the lump says nowrap
+    std::optional<dither_method> method;  // the first a named width gives
 };
 
 // The weighted distance between every two old colours, which the width

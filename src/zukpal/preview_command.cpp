@@ -59,7 +59,7 @@ int preview_command(const command_line& line) {
     const int found = static_cast<int>(samples.found);
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
                         " by " + distance_title(choices.distance);
-    if (dither.on) title += ", dithered at " + std::to_string(dither.percent) + "%";
+    if (dither.on) title += ", dithered " + dither_how(dither);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
     preview_options drawing = asked.drawing;

@@ -10,7 +10,9 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "palette/blurred_difference.h"
 #include "palette/remap_report.h"
+#include "palette/srgb.h"
 #include "zukpal/palette_filling.h"
 #include "zukpal/remap_options.h"
 
@@ -118,6 +120,34 @@ bool sample_preview_lumps(const archive_source& archive, const command_line& lin
     return true;
 }
 
+// A dithered lump's blurred differences, and their mean over the pixels
+// that are not transparent.
+void blur_dithered(preview_image& image, const palette& old_colours, const palette& new_colours,
+                   int transparent) {
+    const std::size_t rows = image.indices.size() / image.width;
+    const std::size_t n = rows * image.width;
+    const auto shown = [&](std::span<const unsigned char> indices, const palette& colours) {
+        std::vector<std::uint8_t> rgb;
+        rgb.reserve(3 * n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const colour c = display_colour(colours[indices[i]]);
+            rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        }
+        return rgb;
+    };
+    const std::vector<double> differences = blurred_differences(
+        shown(image.indices, old_colours), shown(image.dithered, new_colours), image.width, rows);
+    image.blurred.assign(image.indices.size(), 0.0f);
+    difference_sum sum;
+    for (std::size_t i = 0; i < differences.size(); ++i) {
+        image.blurred[i] = static_cast<float>(differences[i]);
+        if (image.indices[i] == transparent) continue;
+        sum.total += differences[i];
+        ++sum.pixels;
+    }
+    if (sum.pixels > 0) image.blurred_de00 = sum.mean();
+}
+
 // Each lump sampled at its width, cut to the rows drawn, dithered as the
 // remap would dither it, with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
@@ -144,10 +174,16 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
             dithers(dither, sample.name, shape)) {
             preview_image& image = images.back();
             image.dithered = image.indices;
-            dithering->lump(image.dithered, shape.width);
-            // The dither's own pairs, over the rows it dithered.
+            // A lump drawn in part is dithered as far as it is drawn: as a
+            // torus only when it is drawn whole.
+            lump_dither how = dither_of(dither, sample.name, shape);
+            how.wrap = how.wrap && drawn == sample.index_bytes;
+            dithering->lump(image.dithered, shape.width, how);
+            // The dither's own pairs, over the rows it dithered, and what
+            // the eye sees of them from a step back.
             image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
                                               new_colours, transparent);
+            blur_dithered(image, old_colours, new_colours, transparent);
         }
     }
     return images;

@@ -7,6 +7,7 @@
 #include "console/exit_status.h"
 #include "console/messages.h"
 #include "console/progress_line.h"
+#include "io/processors.h"
 #include "palette/bestfit.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
@@ -19,7 +20,9 @@
 
 namespace zuk {
 
-int remap_command(const command_line& line) {
+int remap_command(const command_line& line) { return remap_command(line, usable_processors()); }
+
+int remap_command(const command_line& line, unsigned processors) {
     remap_choices choices;
     dither_request dither;
     lump_shapes shapes;
@@ -54,17 +57,19 @@ int remap_command(const command_line& line) {
                            inputs.new_count, choices, inputs.new_colours, other_walks))) {
         return exit_failed;
     }
-    std::optional<index_dither> dithering;
     std::optional<rewrite_dither> lumps;
     if (dither.on) {
-        std::vector<std::uint32_t> widths;
+        lumps.emplace(rewrite_dither{.old_colours = inputs.old_colours,
+                                     .new_colours = inputs.new_colours,
+                                     .choices = choices,
+                                     .strength = dither.strength,
+                                     .lumps = {},
+                                     .threads = processors});
         progress_line finding("finding the widths", !walk_lines, size_of(inputs.archive.file.get()),
                               0);
-        if (!dither_widths(inputs.archive, shapes, dither, inputs.old_colours, widths, other_walks,
-                           line.verbose, &finding))
+        if (!dither_plan(inputs.archive, shapes, dither, inputs.old_colours, lumps->lumps,
+                         other_walks, processors, line.verbose, &finding))
             return exit_failed;
-        dithering.emplace(inputs.old_colours, inputs.new_colours, choices, dither.strength);
-        lumps.emplace(rewrite_dither{*dithering, std::move(widths)});
     }
     const remap_files files{.input = inputs.archive.path,
                             .archive = inputs.archive.file.get(),

@@ -34,6 +34,29 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     return true;
 }
 
+std::string better_distance_line(const command_line& line, const built_report& built) {
+    if (built.choices.distance == colour_distance::ciede2000 || line.fill) return {};
+    const remap_report& report = built.report;
+    remap_choices by_ciede2000 = built.choices;
+    by_ciede2000.distance = colour_distance::ciede2000;
+    use_counts uses{};
+    for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
+    const palette& old_colours = built.inputs.old_colours;
+    const palette& new_colours = built.inputs.new_colours;
+    const double lower = build_remap_report(old_colours, new_colours,
+                                            build_maptable(old_colours, new_colours, by_ciede2000),
+                                            uses, by_ciede2000.distance, by_ciede2000.keep)
+                             .weighted_mean_de00;
+    // As the figures are shown: a gain that rounds to nothing is none.
+    if (!(report.weighted_mean_de00 - lower >= 0.005)) return {};
+    std::string command = "zukpal remap " + line.operands[0] + " " + line.operands[1] + " OUT.zuk";
+    const std::string options = remap_options_text(line);
+    if (!options.empty()) command += " " + options;
+    if (line.transparent) command += " --transparent " + *line.transparent;
+    command += " --distance ciede2000";
+    return say::better_distance_text(report.weighted_mean_de00, lower, command);
+}
+
 std::string padding_cost_line(const command_line& line, const built_report& built) {
     const int count = built.inputs.new_count;
     if (line.targets || line.fill || count >= palette_colours) return {};

@@ -38,5 +38,9 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
 // pixels land on it, and the mean dE00 of a remap that leaves it out; empty
 // otherwise.
 std::string padding_cost_line(const command_line& line, const built_report& built);
+// When CIEDE2000 would choose colours that the art's uses make nearer by
+// dE00, the line that says by how much and the command that does it;
+// nothing otherwise, or when the fill chose the colours by the distance too.
+std::string better_distance_line(const command_line& line, const built_report& built);
 
 }  // namespace zuk

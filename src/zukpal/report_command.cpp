@@ -13,7 +13,10 @@
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/file_name.h"
+#include "io/processors.h"
 #include "palette/blurred_difference.h"
+#include "palette/ciede2000.h"
+#include "palette/dither_method.h"
 #include "palette/index_dither.h"
 #include "palette/remap_report.h"
 #include "palette/srgb.h"
@@ -55,30 +58,52 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
                        archive_progress& progress) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     index_dither dithering(old_colours, new_colours, choices, dither.strength);
-    difference_sum nearest, dithered;
+    difference_sum nearest, dithered, nearest_plain, dithered_plain;
+    // The plain difference of each pair of an old colour and a new one, once.
+    std::vector<double> pairs(palette_colours * palette_colours, -1);
+    const auto plain = [&](std::span<const unsigned char> old_indices,
+                           std::span<const unsigned char> new_indices) {
+        difference_sum sum;
+        for (std::size_t i = 0; i < old_indices.size(); ++i) {
+            double& d = pairs[std::size_t{old_indices[i]} * palette_colours + new_indices[i]];
+            if (d < 0)
+                d = colour_difference(old_colours[old_indices[i]], new_colours[new_indices[i]]);
+            sum.total += d;
+            ++sum.pixels;
+        }
+        return sum;
+    };
     int lumps = 0;
     const bool walked = walk_dithered_lumps(
-        archive, shapes, dither, old_colours, progress,
+        archive, shapes, dither, old_colours, progress, usable_processors(),
         [&](index_lump_sample& sample, const lump_shape& shape, bool dithers_it) {
             if (!dithers_it) return;
             ++lumps;
             const std::size_t rows = std::min(sample.first.size() / shape.width, preview_row_limit);
             say::lump_shape(sample.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
                             shape.guessed);
-            std::vector<unsigned char> indices(
+            const std::vector<unsigned char> old_indices(
                 sample.first.begin(),
                 sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
+            std::vector<unsigned char> indices(old_indices);
             const std::vector<std::uint8_t> old_art = shown(indices, old_colours);
             std::vector<unsigned char> by_table(indices);
             for (unsigned char& i : by_table) i = static_cast<unsigned char>(table[i] & 0xFF);
-            dithering.lump(indices, shape.width);
+            lump_dither how = dither_of(dither, sample.name, shape);
+            how.wrap = how.wrap && indices.size() == sample.index_bytes;
+            dithering.lump(indices, shape.width, how);
             nearest.add(
                 blurred_difference(old_art, shown(by_table, new_colours), shape.width, rows));
             dithered.add(
                 blurred_difference(old_art, shown(indices, new_colours), shape.width, rows));
+            nearest_plain.add(plain(old_indices, by_table));
+            dithered_plain.add(plain(old_indices, indices));
         });
-    if (walked) say::dither_result(dither.percent, lumps, nearest.mean(), dithered.mean());
-    return walked;
+    if (!walked) return false;
+    const std::string how = dither_how(dither);
+    say::dither_result(how.c_str(), lumps, {nearest.mean(), nearest_plain.mean()},
+                       {dithered.mean(), dithered_plain.mean()});
+    return true;
 }
 
 }  // namespace
@@ -106,6 +131,7 @@ int report_command(const command_line& line) {
         }
     }
     say::report_summary(report);
+    say::data_line(better_distance_line(line, built));
     say::data_line(padding_cost_line(line, built));
     if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
                                         new_colours, choices, progress)) {

@@ -118,8 +118,7 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
         std::uint64_t bytes_used = 0, all_bytes = 0;
         double weighted = 0, weighted_de00 = 0, largest_de00 = 0;
         std::array<int, palette_colours> landed{};
-        std::vector<std::pair<std::int32_t, int>>
-            worst;  // distance, then -index: sorted, largest first
+        std::vector<std::pair<double, int>> worst;  // dE00, then -index: sorted, largest first
         for (int i = 0; i < palette_colours; ++i) {
             const auto at = static_cast<std::size_t>(i);
             all_bytes += uses[at];
@@ -146,7 +145,7 @@ TEST(RemapReport, EveryFigureLeavesTheKeptColoursOut) {
             const double de00 = colour_difference(o, n);
             weighted_de00 += de00 * static_cast<double>(uses[at]);
             largest_de00 = std::max(largest_de00, de00);
-            worst.emplace_back(d, -i);
+            worst.emplace_back(de00, -i);
         }
         std::sort(worst.rbegin(), worst.rend());
         std::vector<int> worst_indices;

@@ -211,6 +211,9 @@ TEST(PreviewPicture, TheLabelGivesTheShapeTheRowsDrawnAndAGuess) {
          "ODD.MXS, 4 x 2 (width guessed)"},
         {{"IMP.MXS", std::vector<unsigned char>(12), 12, 4, true, false, 13.504},
          "IMP.MXS, 4 x 3 (width guessed), mean dE00 13.50"},
+        {{"SKY.MXS", std::vector<unsigned char>(12), 12, 4, false, false, 13.504,
+          std::vector<unsigned char>(12), std::vector<float>(12), 4.126},
+         "SKY.MXS, 4 x 3, mean dE00 13.50, 4.13 blurred"},
     };
     for (const auto& c : cases) EXPECT_EQ(preview_label(c.image), c.label);
 }

@@ -105,20 +105,18 @@ TEST(ReportPicture, ShadesAtThePercentilesOfTheColoursInUseWithTheLargestApart) 
 
 TEST(ReportPicture, FramesAndNumbersTheWorstTellsUnusedColoursApartAndShowsTheScale) {
     const picture_case c;
-    ASSERT_EQ(c.report.worst_used, (std::vector<int>{100, 9, 10, 8, 11, 7, 12, 6, 13, 5}));
+    ASSERT_EQ(c.report.worst_used, (std::vector<int>{100, 10, 9, 11, 8, 12, 7, 13, 6, 14}));
     const rgb_picture picture = read_back(remap_picture(c.report, "game.zuk", "new.gpl", ""));
     for (const report_grid grid : every_grid) {
         const auto g = static_cast<int>(grid);
-        // The ten worst framed in every grid; the eleventh, 14, outlined.
+        // The ten worst framed in every grid; the eleventh, 5, outlined.
         for (const int index : c.report.worst_used) {
             EXPECT_EQ(pixel(picture, cell_x(grid, index) + 2, cell_y(grid, index) + 12),
                       of(worst_frame))
                 << g << index;
         }
-        EXPECT_EQ(pixel(picture, cell_x(grid, 14), cell_y(grid, 14) + 12), grey(report_outline))
-            << g;
-        EXPECT_NE(pixel(picture, cell_x(grid, 14) + 2, cell_y(grid, 14) + 12), of(worst_frame))
-            << g;
+        EXPECT_EQ(pixel(picture, cell_x(grid, 5), cell_y(grid, 5) + 12), grey(report_outline)) << g;
+        EXPECT_NE(pixel(picture, cell_x(grid, 5) + 2, cell_y(grid, 5) + 12), of(worst_frame)) << g;
     }
     // The shades, clear of the numbers in the middle of the worst cells.
     const struct {
@@ -133,13 +131,13 @@ TEST(ReportPicture, FramesAndNumbersTheWorstTellsUnusedColoursApartAndShowsTheSc
     EXPECT_EQ(pixel(picture, cell_x(report_grid::de00, 0) + 4, cell_y(report_grid::de00, 0) + 4),
               grey(255));
     // A worst cell holds its rank; another holds nothing.
-    EXPECT_GT(marks(picture, cell_x(report_grid::distance, 5) + 5,
-                    cell_y(report_grid::distance, 5) + 5, 14, 14,
-                    pixel(picture, cell_x(report_grid::distance, 5) + 4,
-                          cell_y(report_grid::distance, 5) + 4)),
+    EXPECT_GT(marks(picture, cell_x(report_grid::distance, 14) + 5,
+                    cell_y(report_grid::distance, 14) + 5, 14, 14,
+                    pixel(picture, cell_x(report_grid::distance, 14) + 4,
+                          cell_y(report_grid::distance, 14) + 4)),
               10);
-    EXPECT_EQ(marks(picture, cell_x(report_grid::distance, 14) + 2,
-                    cell_y(report_grid::distance, 14) + 2, 20, 20, grey(145)),
+    EXPECT_EQ(marks(picture, cell_x(report_grid::distance, 5) + 2,
+                    cell_y(report_grid::distance, 5) + 2, 20, 20, grey(145)),
               0);
 
     // An unused colour: a small swatch, no new index, and crossed where a

@@ -378,8 +378,11 @@ async function compareReport(failures, archive, palette, options = []) {
   const bad = rows.filter(([index, row]) => squeezed(row) !== squeezed(expected.rows[index] || ''));
   check(failures, 'the table has zukpal report\'s 256 rows', rows.length === 256 && bad.length === 0,
     bad.length ? 'row ' + bad[0][0] + ': ' + JSON.stringify(bad[0][1]) + ' against ' + JSON.stringify(expected.rows[bad[0][0]]) : rows.length + ' rows');
+  // The command that the summary suggests names the files as each run was
+  // given them: the page its own names, the native run the fixtures' paths.
+  const unnamed = (text) => text.replace(/(: zukpal remap )\S+ \S+( OUT\.zuk)/g, '$1ARCHIVE PALETTE$2');
   const summary = await text('#summary');
-  check(failures, 'the summary is zukpal report\'s', summary === expected.summary.join('\n') + '\n', JSON.stringify(summary));
+  check(failures, 'the summary is zukpal report\'s', unnamed(summary) === unnamed(expected.summary.join('\n') + '\n'), JSON.stringify(summary));
   return expected;
 }
 

@@ -278,6 +278,7 @@ TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
                                   .lump("palette.mas", testing::palette_block_data(old_colours))
                                   .lump("sky.mxs", art)
                                   .lump("table.pal", bytes(40, 7))
+                                  .lump("floor.til", bytes(art.begin(), art.begin() + 32 * 32))
                                   .build());
     std::string gimp = "GIMP Palette\n";
     for (int i = 0; i < 12; ++i)
@@ -323,6 +324,20 @@ TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
          png},
         {"insert, CIEDE2000 and dithered",
          {"insert", in, "new.mxs", dir.path("art.png"), out, "--distance", "ciede2000", "--dither"},
+         out},
+        {"remap, searched by CIEDE2000, the tile on a torus",
+         {"remap", in, twelve, out, "--distance", "ciede2000", "--dither-method", "search",
+          "--width", "32"},
+         out},
+        {"remap, searched by OKLab, the sky ordered",
+         {"remap", in, twelve, out, "--distance", "oklab", "--dither-method", "search",
+          "--dither-lumps", "sky.mxs=ordered,floor.til", "--width", "32"},
+         out},
+        {"report, searched",
+         {"report", in, twelve, "--dither-method", "search", "--summary", "--width", "32"},
+         ""},
+        {"insert, searched",
+         {"insert", in, "new.mxs", dir.path("art.png"), out, "--dither-method", "search"},
          out},
     };
     for (const auto& c : cases) expect_same_zukpal(c.arguments, c.output, c.what);

@@ -496,7 +496,8 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
                                    .build());
     const std::string remapped = dir.path("remapped.zuk");
     const std::string art = dir.path("grey.png");
-    for (const std::vector<std::string>& dither : {std::vector<std::string>{}, {"--dither=60"}}) {
+    for (const std::vector<std::string>& dither :
+         {std::vector<std::string>{}, {"--dither=60"}, {"--dither-method", "search"}}) {
         std::vector<std::string> remap = {"remap",   tiles, sixteen,  remapped,
                                           "--width", "16",  "--force"};
         std::vector<std::string> shown = {"page-lump", tiles,    sixteen,    answer,    pixels,
@@ -505,6 +506,9 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
         shown.insert(shown.end(), dither.begin(), dither.end());
         ASSERT_EQ(testing::run_zukpal(remap).status, 0);
         ASSERT_EQ(page(shown).status, 0);
+        // A dithered lump's blurred dE00 beside its plain one, as the preview labels it.
+        const json lump = answered();
+        EXPECT_EQ(lump.contains("blurredDe00"), !dither.empty());
         ASSERT_EQ(
             testing::run_zukpal({"extract", remapped, "GREY.TIL", art, "--width", "16", "--force"})
                 .status,

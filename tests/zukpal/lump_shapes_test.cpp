@@ -287,25 +287,37 @@ TEST(LumpShapes, SquareWidthWhenNoWidthFits) {
     for (const auto& c : cases) EXPECT_EQ(square_width(c.bytes), c.width) << c.bytes;
 }
 
+named_width named(const char* name, std::uint32_t width, bool dither = true, bool wrap = true,
+                  std::optional<dither_method> method = std::nullopt) {
+    return {name, width, dither, wrap, method};
+}
+
 TEST(LumpShapes, AGivenWidthComesFromTheNameThenTheWidthForEveryLumpThenTheGuess) {
     const bytes art = sprite(60, 48);
     lump_shapes shapes;
-    shapes.named = {{"HERO.MXS", 30}, {"HERO.MXS", 20}, {"FLOOR.TIL", 16}};
+    // A later line of the same name adds its words to the first's width.
+    shapes.named = {named("HERO.MXS", 30), named("HERO.MXS", 20, false, true),
+                    named("FLOOR.TIL", 16, true, false, dither_method::ordered)};
     const struct {
         const char* name;
         std::uint32_t every;
-        lump_shape shape;
+        std::uint32_t width;
+        bool guessed, dither, wrap;
+        std::optional<dither_method> method;
     } cases[] = {
-        {"hero.mxs", 0, {30, false}},  // any case; the first named width
-        {"FLOOR.TIL", 90, {16, false}},
-        {"IMP.MXS", 90, {90, false}},
-        {"IMP.MXS", 0, {60, true}},
+        {"hero.mxs", 0, 30, false, false, true, {}},  // any case; the first named width
+        {"FLOOR.TIL", 90, 16, false, true, false, dither_method::ordered},
+        {"IMP.MXS", 90, 90, false, true, true, {}},
+        {"IMP.MXS", 0, 60, true, true, true, {}},
     };
     for (const auto& c : cases) {
         shapes.every = c.every;
         const lump_shape shape = shape_of(shapes, c.name, art, art.size(), greys);
-        EXPECT_EQ(shape.width, c.shape.width) << c.name;
-        EXPECT_EQ(shape.guessed, c.shape.guessed) << c.name;
+        EXPECT_EQ(shape.width, c.width) << c.name;
+        EXPECT_EQ(shape.guessed, c.guessed) << c.name;
+        EXPECT_EQ(shape.dither, c.dither) << c.name;
+        EXPECT_EQ(shape.wrap, c.wrap) << c.name;
+        EXPECT_EQ(shape.method, c.method) << c.name;
     }
 }
 
@@ -317,9 +329,18 @@ TEST(LumpShapes, ReadsAShapesFileOrNamesTheLineAtFault) {
         std::string bad_width;
     } cases[] = {
         {"hero.mxs 32\n# the title screen\n\n  TITLE.MXS\t320  # wide\r\nmy lump.til 64",
-         {{"HERO.MXS", 32}, {"TITLE.MXS", 320}, {"MY LUMP.TIL", 64}},
+         {named("HERO.MXS", 32), named("TITLE.MXS", 320), named("MY LUMP.TIL", 64)},
          0,
          ""},
+        // The words after the width, in any order.
+        {"hud.mxs 64 nodither\nfloor.til 32 nowrap ordered\nwalk.mxs 16 ordered nodither nowrap\n"
+         "nowrap.til 8",
+         {named("HUD.MXS", 64, false), named("FLOOR.TIL", 32, true, false, dither_method::ordered),
+          named("WALK.MXS", 16, false, false, dither_method::ordered), named("NOWRAP.TIL", 8)},
+         0,
+         ""},
+        {"hero.mxs nowrap", {}, 1, ""},
+        {"hero.mxs 32 search", {}, 1, "search"},
         {"", {}, 0, ""},
         {"hero.mxs 32\nfloor.til\n", {}, 2, ""},
         {"hero.mxs 32\n  32\n", {}, 2, ""},
@@ -336,6 +357,9 @@ TEST(LumpShapes, ReadsAShapesFileOrNamesTheLineAtFault) {
         for (std::size_t i = 0; i < c.widths.size(); ++i) {
             EXPECT_EQ(result.widths[i].name, c.widths[i].name) << c.text;
             EXPECT_EQ(result.widths[i].width, c.widths[i].width) << c.text;
+            EXPECT_EQ(result.widths[i].dither, c.widths[i].dither) << c.text;
+            EXPECT_EQ(result.widths[i].wrap, c.widths[i].wrap) << c.text;
+            EXPECT_EQ(result.widths[i].method, c.widths[i].method) << c.text;
         }
     }
 }

@@ -13,6 +13,9 @@
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "tool_runs.h"
+#include "zukpal/command_line.h"
+#include "zukpal/command_table.h"
+#include "zukpal/commands.h"
 
 namespace zuk {
 namespace {
@@ -420,6 +423,100 @@ TEST_F(Remap, DitherTouchesOnlyThePicturesItIsGiven) {
     dithered_options.insert(dithered_options.end(), {"--dither-lumps", "FLAT.TIL,table.pal"});
     const outcome none = run(true, archive, dithered_options);
     EXPECT_EQ(none.output, plain.output);
+}
+
+// Many dithered lumps, each by its method, give the same bytes and lines
+// whether one thread dithers them or 2, 3 or 8 do.
+TEST_F(Remap, DitheredLumpsAreTheSameOnAnyNumberOfThreads) {
+    mas = dir.write("twelve.mas", testing::reversed_palette_file());
+    archive_builder many;
+    many.lump("palette.mas", testing::palette_block_data(testing::grey_ramp()));
+    for (int i = 0; i < 30; ++i) {
+        bytes art(32 * static_cast<std::size_t>(8 + i % 7));
+        for (std::size_t k = 0; k < art.size(); ++k)
+            art[k] = static_cast<unsigned char>((k % 32) * 6 + (k / 32) * 3 +
+                                                static_cast<std::size_t>(i));
+        many.lump("lump" + std::to_string(i) + (i % 3 == 0 ? ".til" : ".mxs"), art);
+    }
+    const std::string shapes = dir.write("shapes.txt", testing::text("LUMP4.MXS 32 ordered\n"));
+    dir.write("in.zuk", many.build());
+    const auto remap = [&](unsigned processors, const std::string& output) {
+        std::vector<std::string> words = {
+            "zukpal",
+            "remap",
+            in,
+            mas,
+            output,
+            "--dither-method",
+            "search",
+            "--width",
+            "32",
+            "--shapes",
+            shapes,
+            "--dither-lumps",
+            "lump1.mxs=diffusion,lump2.mxs,lump3.til,lump4.mxs,lump5.mxs=ordered"};
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        command_line line;
+        EXPECT_EQ(parse_command_line(static_cast<int>(argv.size()), argv.data(),
+                                     &find_command("remap")->form, {}, line)
+                      .fault,
+                  parse_fault::none);
+        testing::console_capture console;
+        const int status = remap_command(line, processors);
+        return std::make_pair(status, console.text());
+    };
+    const auto [status, console] = remap(1, dir.path("one.zuk"));
+    ASSERT_EQ(status, 0) << console;
+    const bytes alone = testing::read_file(dir.path("one.zuk"));
+    for (const unsigned processors : {2u, 3u, 8u}) {
+        const std::string output = dir.path("many" + std::to_string(processors) + ".zuk");
+        const auto [many_status, many_console] = remap(processors, output);
+        EXPECT_EQ(many_status, 0) << processors;
+        std::string expected = console;
+        for (std::size_t at; (at = expected.find(dir.path("one.zuk"))) != std::string::npos;)
+            expected.replace(at, dir.path("one.zuk").size(), output);
+        EXPECT_EQ(many_console, expected) << processors;
+        EXPECT_EQ(testing::read_file(output), alone) << processors;
+    }
+}
+
+TEST_F(Remap, TheDitherMethodAndItsStrengthAreCheckedBeforeAnyFileIsOpened) {
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+    } cases[] = {
+        {{"--dither-method", "random"},
+         "ERROR: --dither-method: 'random' is not search, diffusion or ordered\n"},
+        {{"--dither-method", "search", "--dither=50"},
+         "ERROR: --dither=50 sets the strength of the diffusion; --dither-method search has "
+         "none\n"},
+        {{"--dither-method", "ordered", "--dither=75"},
+         "ERROR: --dither=75 sets the strength of the diffusion; --dither-method ordered has "
+         "none\n"},
+        {{"--dither", "--dither-lumps", "HERO.MXS=best"},
+         "ERROR: --dither-lumps: 'best' is not search, diffusion or ordered\n"},
+        {{"--dither-lumps", "HERO.MXS=ordered"},
+         "ERROR: --dither-lumps chooses the lumps to dither: give it with --dither\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"remap", dir.path("none.zuk"), mas, out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const testing::run_result result = testing::run_zukpal(arguments);
+        EXPECT_EQ(result.status, 1) << c.line;
+        EXPECT_EQ(result.console, c.line);
+        EXPECT_FALSE(testing::file_exists(out));
+    }
+    // --dither-method alone dithers, as --dither does.
+    const bytes archive =
+        archive_builder()
+            .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+            .lump("art.mxs", bytes(64, 100))
+            .build();
+    const outcome searched = run(true, archive, {"--dither-method", "search", "--width", "8"});
+    EXPECT_NE(searched.run.console.find("dithering 1 lump, 0 widths guessed (-v names each)\n"),
+              std::string::npos)
+        << searched.run.console;
 }
 
 }  // namespace

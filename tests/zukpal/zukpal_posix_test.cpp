@@ -642,7 +642,7 @@ TEST(CompletionProcess, BashCompletesCommandsOptionsValuesAndFiles) {
         std::string offered;
     } cases[] = {
         {"zukpal re", "report remap"},
-        {"zukpal remap --di", "--distance --dither= --dither --dither-lumps"},
+        {"zukpal remap --di", "--distance --dither= --dither --dither-method --dither-lumps"},
         {"zukpal report game.zuk new.mas --distance ", "weighted oklab ciede2000"},
         {"zukpal extract game.zuk hero.mxs out.png --png-level 7", "7"},
         {"zukpal list --f", ""},

@@ -713,6 +713,56 @@ TEST_F(Zukpal, ReportShowsTheTableThatZukremapApplies) {
     }
 }
 
+// report --dither: the lumps dithered, each with its shape, then the line
+// that says how, with the figures blurred and not, by each method.
+TEST_F(Zukpal, ReportSaysWhatEachDitherMethodGainsSeenFromAStepBack) {
+    bytes art(16 * 8);
+    for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<unsigned char>(i % 16 * 16);
+    const std::string archive =
+        dir.write("game.zuk", archive_builder()
+                                  .lump("palette.mas", mas_file(testing::grey_ramp()))
+                                  .lump("ramp.mxs", art)
+                                  .build());
+    palette black_and_white{};
+    black_and_white[1] = {63, 63, 63};
+    const std::string mas = dir.write("bw.mas", mas_file(black_and_white));
+    // Black and white: each dither is nearer than the table seen from a step
+    // back (the diffusion at 75% a little, the others far), and farther
+    // pixel by pixel.
+    const struct {
+        std::vector<std::string> options;
+        std::string line;
+        double share;  // of the table's blurred figure, at most
+    } cases[] = {
+        {{"--dither"}, "dithered at 75%, 1 lump seen blurred (sigma 1): mean dE00 ", 1.0},
+        {{"--dither-method", "search"},
+         "dithered by the search, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+        {{"--dither-method", "ordered"},
+         "dithered in the ordered pattern, 1 lump seen blurred (sigma 1): mean dE00 ",
+         0.5},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"report",    archive, mas,       "--summary",
+                                              "--targets", "0-1",   "--width", "16"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = run_zukpal(arguments);
+        EXPECT_EQ(run.status, 0) << run.console;
+        const std::string lines = "RAMP.MXS: 16 x 8, width given\n" + c.line;
+        const std::size_t at = run.console.find(lines);
+        ASSERT_NE(at, std::string::npos) << run.console;
+        double nearest = 0, dithered = 0, plain_nearest = 0, plain_dithered = 0;
+        const std::string rest = run.console.substr(at + lines.size());
+        ASSERT_EQ(std::sscanf(rest.c_str(),
+                              "%lf by the nearest colours, %lf dithered (unblurred: %lf and %lf)",
+                              &nearest, &dithered, &plain_nearest, &plain_dithered),
+                  4)
+            << rest;
+        EXPECT_LT(dithered, c.share * nearest) << rest;
+        EXPECT_GT(plain_dithered, plain_nearest) << rest;
+    }
+}
+
 TEST_F(Zukpal, ReportLinesAndPicture) {
     // Old and new palettes the same grey ramp: index i lands on the first of
     // its four copies. The art: 5 three times, 9 and 255 once; the bytes of
@@ -745,7 +795,8 @@ TEST_F(Zukpal, ReportLinesAndPicture) {
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 5 (0, 3 uses), 9 (0, 1 use), 255 (0, 1 use)\n"
+        "worst matched old colours in use: 5 (dE00 0.00, 3 uses), 9 (dE00 0.00, 1 use), 255 (dE00 "
+        "0.00, 1 use)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n"
         "wrote " +
@@ -797,7 +848,7 @@ TEST_F(Zukpal, ReportWeighsByUseAndShowsTheDifferenceIn255Units) {
             "mean dE00 weighted by use: 19.84 (a different colour; about 2.3 is just noticeable)\n"
             "largest dE00 among the colours in use: 39.68 (a different colour; about 2.3 is just "
             "noticeable)\n"
-            "worst matched old colours in use: 1 (7938, 2 uses), 0 (0, 2 uses)\n"),
+            "worst matched old colours in use: 1 (dE00 39.68, 2 uses), 0 (dE00 0.00, 2 uses)\n"),
         std::string::npos)
         << run.console;
 }
@@ -853,7 +904,7 @@ TEST_F(Zukpal, ReportOfKeptColoursCountsOnlyTheOthers) {
         "mean dE00 weighted by use: 9.06 (plainly visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 13.59 (a different colour; about 2.3 is just "
         "noticeable)\n"
-        "worst matched old colours in use: 30 (729, 2 uses), 1 (0, 1 use)\n"
+        "worst matched old colours in use: 30 (dE00 13.59, 2 uses), 1 (dE00 0.00, 1 use)\n"
         "new colours that several old colours land on: 2\n"
         "new colours that no old colour lands on: 234\n";
     EXPECT_TRUE(kept.console.ends_with(summary)) << kept.console;
@@ -1164,7 +1215,7 @@ TEST_F(Zukpal, EachCommandSaysItsOwnLinesTheWalksWithVerboseAndOnlyFaultsWhenQui
         "largest distance among the colours in use: 0 (rms 0.0 of 255)\n"
         "mean dE00 weighted by use: 0.00 (not visible; about 2.3 is just noticeable)\n"
         "largest dE00 among the colours in use: 0.00 (not visible; about 2.3 is just noticeable)\n"
-        "worst matched old colours in use: 3 (0, 16 uses)\n"
+        "worst matched old colours in use: 3 (dE00 0.00, 16 uses)\n"
         "new colours that several old colours land on: 64\n"
         "new colours that no old colour lands on: 192\n";
     const struct {
@@ -1282,7 +1333,8 @@ TEST_F(Zukpal, CountsAgreeInNumber) {
     } cases[] = {
         {{"list", one}, "1 lump: 1 master palette, 0 colour-index, 0 palette-index, 0 other\n"},
         {{"report", archive, mas, "--summary"}, "old colours the art uses: 1 of 256, in 1 byte\n"},
-        {{"report", archive, mas, "--summary"}, "worst matched old colours in use: 5 (0, 1 use)\n"},
+        {{"report", archive, mas, "--summary"},
+         "worst matched old colours in use: 5 (dE00 0.00, 1 use)\n"},
         {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
         {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
         {{"extract", archive, "--all", dir.path("art"), "--width", "2"},

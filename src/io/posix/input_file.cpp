@@ -1,7 +1,10 @@
 #include "io/input_file.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "io/posix/descriptor_calls.h"
 
@@ -68,6 +71,28 @@ file_handle read_again(std::FILE* file, io_failure* failure) {
         close(fd);
     }
     return again;
+}
+
+std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
+                    io_failure& failure) {
+    if (call_fails(io_call::read)) {
+        failure = failed_now(io_call::read);
+        return 0;
+    }
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n =
+            pread(fileno(file), bytes + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            failure = failed_now(io_call::read);
+            break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
 }
 
 std::uint64_t size_of(std::FILE* file) {

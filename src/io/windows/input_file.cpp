@@ -4,6 +4,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "io/file_name.h"
 
 namespace zuk {
@@ -68,6 +71,45 @@ file_handle open_regular_input(const char* path, regular_open& result, io_failur
     }
     result = regular_open::ok;
     return file;
+}
+
+std::size_t read_at(std::FILE* file, std::uint64_t offset, void* into, std::size_t count,
+                    io_failure& failure) {
+    if (call_fails(io_call::read)) {
+        failure = failed_now(io_call::read);
+        return 0;
+    }
+    // A read at an offset moves the file pointer of the handle it is made
+    // on; a handle of its own on the same open file keeps the stream's.
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    const HANDLE own =
+        ReOpenFile(handle, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 0);
+    if (own == INVALID_HANDLE_VALUE) {
+        errno = EIO;
+        failure = failed_now(io_call::read);
+        return 0;
+    }
+    auto* bytes = static_cast<unsigned char*>(into);
+    std::size_t got = 0;
+    while (got < count) {
+        OVERLAPPED at{};
+        const std::uint64_t from = offset + got;
+        at.Offset = static_cast<DWORD>(from & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(from >> 32);
+        DWORD n = 0;
+        const auto wanted = static_cast<DWORD>(std::min<std::size_t>(count - got, 1u << 30));
+        if (!ReadFile(own, bytes + got, wanted, &n, &at)) {
+            if (GetLastError() != ERROR_HANDLE_EOF) {
+                errno = EIO;
+                failure = failed_now(io_call::read);
+            }
+            break;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    CloseHandle(own);
+    return got;
 }
 
 std::uint64_t size_of(std::FILE* file) {
