@@ -429,9 +429,13 @@ async function comparePreview(failures, archive, palette, lumpName, { remapOptio
     const remapped = nativeFile(['remap', archive, palette, '@', ...remapOptions], 'preview-remapped.zuk');
     pictures.push(['after', remapped.file]);
   }
+  let width = null;
   for (const [id, from] of pictures) {
-    const extracted = nativeFile(['extract', from, lumpName, '@', ...widthWords], id + '.png');
+    // The remapped lump at the width the lump had before: a dither's texture is no art to guess a width from.
+    const widthOf = width === null ? widthWords : [...widthWords, '--width', lumpName + '=' + width];
+    const extracted = nativeFile(['extract', from, lumpName, '@', ...widthOf], id + '.png');
     const expected = await decodedPng(extracted.bytes);
+    width = expected.width;
     const got = await canvasPixels(id);
     const rows = Math.min(expected.height, got.height);
     const size = 4 * expected.width * rows;
@@ -505,6 +509,9 @@ for (const c of [
   { what: 'on a phone, 390 pixels wide', archive: 'art.zuk', palette: 'lantern.gpl', width: 390, height: 844 },
   { what: 'the fill, the dither at 60% and ciede2000', archive: 'art.zuk', palette: 'lantern.gpl', distance: 'ciede2000',
     checks: ['fill', 'dither'], options: { 'dither-percent': '60', keep: '255' }, lump: 'SPLASH.MXS', remap: true },
+  { what: 'the search dither', archive: 'art.zuk', palette: 'lantern.gpl', checks: ['dither'], method: 'search', lump: 'SPLASH.MXS', remap: true },
+  { what: 'the ordered dither, a tile', archive: 'art.zuk', palette: 'lantern.gpl', checks: ['dither'], method: 'ordered', lump: 'MOSS.TIL',
+    remap: true },
 ]) {
   test(c.what, async (failures) => {
     await openPage(c);
@@ -512,14 +519,18 @@ for (const c of [
     for (const [id, value] of Object.entries(options)) await typeInto(id, value);
     if (c.distance) await changes(() => page.select('#distance', c.distance));
     for (const id of c.checks || []) await changes(() => page.click('#' + id));
+    if (c.method) {
+      await changes(() => page.select('#dither-method', c.method));
+      check(failures, 'a method of its own takes no strength', await page.$eval('#dither-percent', (f) => f.disabled));
+    }
     await choose('archive', c.archive, c.drop);
     await choose('palette', c.palette, c.drop);
     const remapWords = [...(options.keep ? ['--keep', options.keep] : []), ...(options.targets ? ['--targets', options.targets] : []),
       ...(options.transparent ? ['--transparent', options.transparent] : []), ...(c.distance ? ['--distance', c.distance] : []),
       ...((c.checks || []).includes('fill') ? ['--fill'] : []),
-      ...((c.checks || []).includes('dither') ? ['--dither=' + (options['dither-percent'] || '75')] : [])];
+      ...((c.checks || []).includes('dither') ? (c.method ? ['--dither-method', c.method] : ['--dither=' + (options['dither-percent'] || '75')]) : [])];
     // The dither changes the art, not the table: the report's own figures of it are zukpal report's alone.
-    const reportWords = remapWords.filter((word) => !word.startsWith('--dither'));
+    const reportWords = remapWords.filter((word, i) => !word.startsWith('--dither') && remapWords[i - 1] !== '--dither-method');
     const widths = options.width ? [options.width] : [];
     check(failures, 'the page is ready', (await state()) === 'ready', (await state()) + ' ' + (await text('#console')));
     // Chromium loads no module from the disk: there the modules run joined into one script.
@@ -811,7 +822,7 @@ test('the canvas: zoom about the pointer to 64 x with a grid, pan, slider, side 
   // Its 41 colours are the module's (page_commands_test holds them to the heat image's), from 0 to the last tick.
   const stops = legend[0].match(/rgb\(\d+, \d+, \d+\) [\d.]+%/g) || [];
   check(failures, 'the legend has the heat\'s colours, ticks and caption', JSON.stringify(legend[1]) === '["0","2.3","5","10","20"]' &&
-    legend[2].startsWith('ΔE00 of each pixel: 2.3 is just noticeable') && stops.length === 41 && stops[0].endsWith(' 0%') &&
+    legend[2].startsWith('ΔE00 of each pixel (of a dithered lump, blurred): 2.3 is just noticeable') && stops.length === 41 && stops[0].endsWith(' 0%') &&
     stops[40].endsWith(' 100%'), JSON.stringify(legend));
   await accessible(failures, 'zoomed, compared, with the heat\'s legend');
 });

@@ -27,8 +27,14 @@ import { exportPalette, extract, extractAll, insert, picture, remap, withdrawSta
 
 globalThis.zukPageStarted = true;
 
+// The dither's strength is the diffusion's alone.
+function showStrength() {
+  $('dither-percent').disabled = $('dither-method').value !== 'diffusion';
+}
+
 function forget() {
   forgetSettings();
+  showStrength();
   showScale();
   showCompare();
   announce('Settings forgotten: every option is back to its default.');
@@ -50,6 +56,7 @@ function stateChanges(a, b) {
 
 function restore(was) {
   setOptionState(was.options);
+  showStrength();
   const newFile = was.palette !== chosen.palette;
   chosen.palette = was.palette;
   if (newFile) $('palette-chosen').textContent = was.palette ? was.palette.name : 'Drop it here or choose it.';
@@ -88,7 +95,11 @@ async function start() {
   const andPalette = () => ($('fill').checked ? ['palette'] : []);
   for (const id of ['keep', 'targets', 'free']) $(id).addEventListener('input', () => changedSoon('report', 'preview', ...andPalette()));
   $('dither-percent').addEventListener('input', () => changedSoon('report', 'preview'));
-  $('dither-method').addEventListener('change', () => changed('report', 'preview'));
+  showStrength();
+  $('dither-method').addEventListener('change', () => {
+    showStrength();
+    changed('report', 'preview');
+  });
   $('distance').addEventListener('change', () => changed('report', 'preview', ...andPalette()));
   $('fill').addEventListener('change', () => changed('report', 'preview', 'palette'));
   $('dither').addEventListener('change', () => changed('report', 'preview'));

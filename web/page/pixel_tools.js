@@ -59,7 +59,7 @@ function showLegend(heat, dithered) {
   $('heat-bar').style.background = `linear-gradient(to right, ${stops.join(', ')})`;
   $('heat-bar').setAttribute('aria-label', 'from black at a dE00 of 0 to ' + heat.stops[heat.stops.length - 1][1] +
     ' at ' + last + '; past it ' + heat.beyond);
-  $('heat-caption').textContent = heat.caption.replace(/^dE00/, 'ΔE00') + (dithered ? ' (this lump as the dither leaves it)' : '');
+  $('heat-caption').textContent = heat.caption.replace(/^dE00/, 'ΔE00') + (dithered ? '. This lump is dithered: its heat is blurred.' : '');
   const ticks = $('heat-ticks');
   ticks.replaceChildren(...heat.ticks.map((tick) => {
     const label = document.createElement('span');

@@ -15,7 +15,8 @@ export function remapOptions() {
     ...ditherOptions()];
 }
 
-// --dither at its strength for the diffusion; a method of its own otherwise.
+// --dither at its strength for the diffusion, the default method; a method
+// of its own otherwise, which takes no strength.
 function ditherOptions() {
   if (!$('dither').checked) return [];
   const method = $('dither-method').value;
