@@ -78,7 +78,7 @@ echo "== The Windows release"
 package=$(ls build-windows/packages/zukremap-*-windows-x86_64.zip)
 unzip -l "$package"
 # The programs' sizes in the .zip, as the documents give them: worked out here, never typed.
-unzip -l "$package" | awk '/zuk(remap|pal)\.exe$/ { printf "%s: %.2f MB stripped\n", $4, $1 / 1e6 }' 
+unzip -l "$package" | awk '/zuk(remap|pal)\.exe$/ { printf "%s: %.2f MB stripped\n", $4, $1 / 1e6 }'
 unzip -q "$package" -d "$scratch/unzipped"
 "$wine" "$scratch"/unzipped/zukremap-*/zukremap.exe --version | tr -d '\r'
 "$wine" "$scratch"/unzipped/zukremap-*/zukpal.exe --version | tr -d '\r'

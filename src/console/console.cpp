@@ -20,10 +20,15 @@ bool quiet_console = false;
 // The errno of the first write to the data stream seen to fail, or 0.
 int data_failure = 0;
 
+// Whether a data line may be held back since the data stream was last
+// written out: a walk says millions of other lines between two data lines.
+bool data_held = false;
+
 // Writes out what the data stream holds back; notes why it failed the
 // first time it is seen to: the errno of its first failed write, which the
 // io layer keeps.
 void flush_data(std::FILE* data) {
+    data_held = false;
     if (!flush_text(data) && data_failure == 0) data_failure = failed_now(io_call::console).error;
 }
 bool backslash_x_escaped = false;
@@ -134,7 +139,7 @@ std::FILE* console() {
     std::FILE* out = diagnostics_now();
     std::FILE* data = data_now();
     // A failed flush shows again at the data's own last flush.
-    if (data != out) flush_data(data);
+    if (data != out && data_held) flush_data(data);
     if (clear_line != nullptr) clear_line();
     return out;
 }
@@ -142,6 +147,7 @@ std::FILE* console() {
 std::FILE* data_console() {
     console_release();
     std::FILE* out = data_now();
+    data_held = true;
     std::FILE* diagnostics = diagnostics_now();
     if (diagnostics != out) {
         if (clear_line != nullptr) clear_line();
