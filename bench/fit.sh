@@ -6,7 +6,8 @@
 # colours). The peers are Debian's ImageMagick, netpbm, GIMP and
 # libimagequant (through bench/quant_remap.c, a bench program of its own,
 # never linked into the tools). Prints bench/fit_bench.cpp's figures and
-# tables; never part of the tests.
+# tables; then a palette designed by zukpal palette against libimagequant's
+# (bench/palette_bench.cpp). Never part of the tests.
 #
 #   bench/fit.sh [SCRATCH_DIR]
 set -euo pipefail
@@ -17,7 +18,7 @@ work=${1:-build-bench/fit}
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build build-bench -j "${ZUK_JOBS:-$(nproc)}" --target fit_bench zukpal >/dev/null
+cmake --build build-bench -j "${ZUK_JOBS:-$(nproc)}" --target fit_bench palette_bench zukpal >/dev/null
 cc -O2 -o build-bench/quant_remap bench/quant_remap.c -limagequant
 convert=/usr/bin/convert
 pictures=()
@@ -54,3 +55,24 @@ palettes=()
 for p in Default Muted Royal Cranes Topographic; do palettes+=("/usr/share/gimp/2.0/palettes/$p.gpl"); done
 QUANT_REMAP=$PWD/build-bench/quant_remap PATH=/usr/bin:$PATH \
   ./build-bench/fit_bench "$work" "${palettes[@]}" -- "${pictures[@]}"
+
+# Then a palette designed for the art, zukpal palette's, against
+# libimagequant's on the same pixels (bench/palette_bench.cpp, which alone
+# links it), at 16, 64 and 256 colours, and 256 of Visibone's 336: five
+# photos and four pictures of pixel art, each a 320 x 200 lump, the set
+# fixed for this comparison.
+design_photos=()
+for photo in Aqua Dune Garden GreenMeadow Storm; do                                       # mate-backgrounds
+  "$convert" "/usr/share/backgrounds/mate/nature/$photo.jpg" -resize '320x200^' -gravity center -extent 320x200 \
+    -define png:color-type=2 "$work/photo-$photo.png"
+  design_photos+=("$work/photo-$photo.png")
+done
+design_art=()
+for art in "$games/pingus/data/images/story/story1.png" "$games/pingus/data/images/story/story4.png" \
+    "$games/lbreakout2/gfx/AbsoluteB/back2.png" "$games/lbreakout2/gfx/AbsoluteB/menuback.png"; do
+  name=$(basename "$art" .png)
+  "$convert" "$art" -background black -flatten -gravity northwest -crop 320x200+0+0 +repage \
+    -define png:color-type=2 "$work/pixel-$name.png"
+  design_art+=("$work/pixel-$name.png")
+done
+./build-bench/palette_bench /usr/share/gimp/2.0/palettes/Visibone.gpl "${design_photos[@]}" -- "${design_art[@]}"

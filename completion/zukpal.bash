@@ -6,7 +6,7 @@ _zukpal_files() {
 _zukpal() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "import export report preview remap extract insert list --help --version" -- "$cur"))
+        COMPREPLY=($(compgen -W "import export palette report preview remap extract insert list --help --version" -- "$cur"))
         return
     fi
     case $prev in
@@ -14,6 +14,9 @@ _zukpal() {
             COMPREPLY=()
             return ;;
         --targets)
+            COMPREPLY=()
+            return ;;
+        --map)
             COMPREPLY=()
             return ;;
         --distance)
@@ -43,10 +46,16 @@ _zukpal() {
         --all)
             COMPREPLY=($(compgen -d -- "$cur"))
             return ;;
+        --out-dir)
+            COMPREPLY=($(compgen -d -- "$cur"))
+            return ;;
         --dither-method)
             COMPREPLY=()
             return ;;
         --dither-lumps)
+            COMPREPLY=()
+            return ;;
+        --tables)
             COMPREPLY=()
             return ;;
         --free)
@@ -57,6 +66,15 @@ _zukpal() {
             return ;;
         --fill-for)
             _zukpal_files '*.[zZ][uU][kK]'
+            return ;;
+        --colours)
+            COMPREPLY=()
+            return ;;
+        --base)
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        --art)
+            _zukpal_files '*.[pP][nN][gG]'
             return ;;
         --png)
             _zukpal_files '*.[pP][nN][gG]'
@@ -72,21 +90,24 @@ _zukpal() {
             operands="SOURCE OUT.mas" ;;
         export)
             options="--quiet --verbose --help --force"
-            operands="SOURCE OUT.gpl" ;;
+            operands="SOURCE OUT" ;;
+        palette)
+            options="--quiet --verbose --help --distance --transparent --free --colours --base --art --force"
+            operands="[ARCHIVE]... OUT" ;;
         report)
-            options="--quiet --verbose --help --summary --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --png --png-level --force"
-            operands="ARCHIVE NEWPALETTE" ;;
+            options="--quiet --verbose --help --summary --keep --targets --map --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
+            operands="ARCHIVE... NEWPALETTE" ;;
         preview)
-            options="--quiet --verbose --help --keep --targets --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --png --png-level --force"
+            options="--quiet --verbose --help --keep --targets --map --distance --lump --width --shapes --scale --transparent --from --rows --heat --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --png --png-level --force"
             operands="ARCHIVE NEWPALETTE" ;;
         remap)
-            options="--quiet --verbose --help --keep --targets --distance --width --shapes --transparent --dither= --dither --dither-method --dither-lumps --fill --free --fill-from --force --strict"
+            options="--quiet --verbose --help --keep --targets --map --distance --width --shapes --transparent --out-dir --dither= --dither --dither-method --dither-lumps --tables --fill --free --fill-from --force --strict"
             operands="ARCHIVE NEWPALETTE OUT.zuk" ;;
         extract)
             options="--quiet --verbose --help --width --shapes --transparent --all --png-level --force"
             operands="ARCHIVE LUMP OUT.png" ;;
         insert)
-            options="--quiet --verbose --help --keep --targets --distance --transparent --dither= --dither --dither-method --fill --free --fill-from --force"
+            options="--quiet --verbose --help --keep --targets --distance --transparent --all --only-existing --dither= --dither --dither-method --fill --free --fill-from --force"
             operands="ARCHIVE LUMP ART.png OUT.zuk" ;;
         list)
             options="--quiet --verbose --help"
@@ -103,14 +124,14 @@ _zukpal() {
     for ((i = 2; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
-            --keep|--targets|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--dither-method|--dither-lumps|--free|--fill-from|--fill-for|--png|--png-level) ((i++)) ;;
+            --keep|--targets|--map|--distance|--lump|--width|--shapes|--scale|--transparent|--from|--rows|--all|--out-dir|--dither-method|--dither-lumps|--tables|--free|--fill-from|--fill-for|--colours|--base|--art|--png|--png-level) ((i++)) ;;
             -*) ;;
             *) ((at++)) ;;
         esac
     done
     local names=($operands)
     case ${names[at]} in
-        ARCHIVE|*.zuk) _zukpal_files '*.[zZ][uU][kK]' ;;
+        ARCHIVE|ARCHIVE...|'[ARCHIVE]...'|*.zuk) _zukpal_files '*.[zZ][uU][kK]' ;;
         *.png) _zukpal_files '*.[pP][nN][gG]' ;;
         DIR) COMPREPLY=($(compgen -d -- "$cur")) ;;
         LUMP) COMPREPLY=() ;;

@@ -2,9 +2,13 @@
 // on a 256-colour palette of ramps, and a second, warmer palette to move it
 // to; and an archive of art shaped as a modder's is: a 320 x 180 picture like
 // a photograph, reduced to 255 colours, a 120 x 96 sprite on the transparent
-// index 255, and a 64 x 64 tile.
+// index 255, and a 64 x 64 tile; and a castle keep's archive, on a palette of
+// torch-lit ramps, whose COLORMAP.PAL is a shade table: a row of 256
+// indices for each of 16 light levels, made from the palette and its
+// darker copies.
 //
-//   make_examples DIR   writes DIR/example.zuk, DIR/sunset.mas and DIR/art.zuk
+//   make_examples DIR   writes DIR/example.zuk, DIR/sunset.mas, DIR/art.zuk
+//                       and DIR/keep.zuk
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,12 +25,9 @@ namespace {
 
 using zuk::bytes;
 
-// Sixteen ramps of sixteen shades each: greys, then hues around the wheel.
-zuk::palette ramps() {
-    static const int hues[16][3] = {{63, 63, 63}, {63, 0, 0},   {63, 32, 0},  {63, 63, 0},
-                                    {32, 63, 0},  {0, 63, 0},   {0, 63, 32},  {0, 63, 63},
-                                    {0, 32, 63},  {0, 0, 63},   {32, 0, 63},  {63, 0, 63},
-                                    {63, 0, 32},  {40, 26, 13}, {50, 40, 30}, {20, 30, 40}};
+// Sixteen ramps of sixteen shades, one for each of these full colours, each
+// from near black to the colour itself.
+zuk::palette ramps_of(const int (&hues)[16][3]) {
     zuk::palette colours{};
     for (int ramp = 0; ramp < 16; ++ramp) {
         for (int shade = 0; shade < 16; ++shade) {
@@ -38,6 +39,15 @@ zuk::palette ramps() {
         }
     }
     return colours;
+}
+
+// Greys, then hues around the wheel.
+zuk::palette ramps() {
+    static const int hues[16][3] = {{63, 63, 63}, {63, 0, 0},   {63, 32, 0},  {63, 63, 0},
+                                    {32, 63, 0},  {0, 63, 0},   {0, 63, 32},  {0, 63, 63},
+                                    {0, 32, 63},  {0, 0, 63},   {32, 0, 63},  {63, 0, 63},
+                                    {63, 0, 32},  {40, 26, 13}, {50, 40, 30}, {20, 30, 40}};
+    return ramps_of(hues);
 }
 
 // A dusk palette: deep blues through purples and reds to gold, 6 bits each.
@@ -359,6 +369,86 @@ bytes art_archive() {
         .build();
 }
 
+// A keep by torchlight: stone, flame, rust, moss, steel and the like.
+zuk::palette torchlight() {
+    static const int hues[16][3] = {{52, 50, 46}, {63, 40, 16}, {63, 58, 30}, {44, 22, 12},
+                                    {30, 42, 20}, {22, 32, 42}, {48, 30, 44}, {42, 44, 54},
+                                    {58, 50, 36}, {38, 26, 16}, {24, 42, 40}, {54, 16, 16},
+                                    {46, 44, 22}, {30, 30, 36}, {60, 56, 62}, {63, 63, 63}};
+    return ramps_of(hues);
+}
+
+// A 32 x 32 knight's shield: steel rim, a flame-coloured field shaded from
+// its top left, a stone boss; on index 0, which the game draws as nothing.
+bytes shield() {
+    bytes pixels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int dx = x - 16, dy = y - 15;
+            const int round = dx * dx + dy * dy * 5 / 4;
+            const int light = std::clamp(15 - (x + y) / 5, 2, 15);
+            int index = 0;
+            if (round < 36) {
+                index = 0 * 16 + std::clamp(light + 1, 0, 15);  // the boss, in stone
+            } else if (round < 160) {
+                index = (y < 15 ? 1 : 11) * 16 + light;  // the field: flame above, blood below
+            } else if (round < 225) {
+                index = 7 * 16 + light;  // the rim, in steel
+            }
+            pixels.push_back(static_cast<unsigned char>(index));
+        }
+    }
+    return pixels;
+}
+
+// A 32 x 32 wall tile: courses of stone blocks with dark mortar, lit from
+// above, each block's stones of their own grain.
+bytes wall() {
+    bytes pixels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const int course = y / 8;
+            const int shifted = x + (course % 2) * 8;
+            const bool mortar = y % 8 == 7 || shifted % 16 == 15;
+            const int block = shifted / 16 + course * 3;
+            const int grain = (x * 37 + block * 11) % 5;
+            const int shade = mortar ? 2 : std::clamp(6 + (31 - y) / 6 + grain, 0, 15);
+            pixels.push_back(static_cast<unsigned char>((block % 4 == 3 ? 13 : 0) * 16 + shade));
+        }
+    }
+    return pixels;
+}
+
+// The shade table: row r gives each colour of the palette as the palette's
+// nearest to that colour at (16 - r) / 16 of its light, so row 0 leaves
+// every index as it is.
+bytes shade_table(const zuk::palette& colours) {
+    bytes table = {'C', 'M', 'A', 'P', 0, 16, 0};  // a 7-byte header
+    zuk::index_set every;
+    every.set();
+    const zuk::colour_matcher matcher(colours, every, zuk::colour_distance::weighted);
+    for (int row = 0; row < 16; ++row) {
+        for (const zuk::colour& c : colours) {
+            const auto dimmed = [&](std::uint8_t v) {
+                return static_cast<std::uint8_t>(v * (16 - row) / 16);
+            };
+            table.push_back(static_cast<unsigned char>(
+                matcher.nearest({dimmed(c.red), dimmed(c.green), dimmed(c.blue)})));
+        }
+    }
+    return table;
+}
+
+bytes keep_archive() {
+    const zuk::palette colours = torchlight();
+    return zuk::archive_builder()
+        .lump("palette.mas", zuk::palette_block_data(colours))
+        .lump("shield.mxs", shield())
+        .lump("wall.til", wall())
+        .lump("colormap.pal", shade_table(colours))
+        .build();
+}
+
 bool write(const std::string& path, const bytes& data) {
     return zuk::write_whole_file(path.c_str(), data);
 }
@@ -385,7 +475,7 @@ int main(int argc, char** argv) {
                               .build();
     if (!write(dir + "/example.zuk", archive) ||
         !write(dir + "/sunset.mas", zuk::palette_block_data(sunset())) ||
-        !write(dir + "/art.zuk", art_archive())) {
+        !write(dir + "/art.zuk", art_archive()) || !write(dir + "/keep.zuk", keep_archive())) {
         std::printf("make_examples: couldn't write to %s\n", dir.c_str());
         return -1;
     }

@@ -65,7 +65,16 @@ bool write_palette_seeds(const std::string& dir) {
     for (int i = 0; i < 3; ++i) jasc += std::to_string(rgb[3 * i]) + " 16 255\r\n";
     bytes act = rgb;
     act.insert(act.end(), {0x00, 0x20, 0xFF, 0xFF});
+    // A RIFF palette of four colours, and an Animator Pro COL of three.
+    bytes riff = {'R', 'I', 'F', 'F', 32, 0, 0, 0, 'P', 'A', 'L', ' ',
+                  'd', 'a', 't', 'a', 20, 0, 0, 0, 0,   3,   4,   0};
+    for (int i = 0; i < 4; ++i) riff.insert(riff.end(), {rgb[3 * i], rgb[3 * i + 1], 200, 0});
+    bytes col = {17, 0, 0, 0, 0x23, 0xB1, 0, 0};
+    col.insert(col.end(), rgb.begin(), rgb.begin() + 9);
+    const std::string hex = "#102030\n405060\n;a comment\nA0B0C0\n";
     return write(dir + "/seed.gpl", bytes(gpl.begin(), gpl.end())) &&
+           write(dir + "/seed-riff.pal", riff) && write(dir + "/seed.col", col) &&
+           write(dir + "/seed.hex", bytes(hex.begin(), hex.end())) &&
            write(dir + "/seed.pal", bytes(jasc.begin(), jasc.end())) &&
            write(dir + "/seed.act", act) && write(dir + "/seed.raw", rgb) &&
            write(dir + "/seed.mas", zuk::palette_block_data(colours)) &&
@@ -102,6 +111,8 @@ bool write_zukpal_seeds(const std::string& dir, const bytes& archive) {
         zukpal_seed("remap", 1, "0,255", gimp, archive),      // --keep
         zukpal_seed("extract", 0, "HERO.MXS", {}, archive),
         zukpal_seed("list", 0, "", {}, archive),
+        zukpal_seed("palette", 0, "", {}, archive),
+        zukpal_seed("report", 64, "", mas, archive),  // --summary
     };
     int n = 0;
     for (const bytes& data : seeds) {

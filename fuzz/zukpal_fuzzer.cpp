@@ -14,9 +14,9 @@
 //                   bit 5 -v, bit 6 preview's --heat or report's --summary;
 //                   bit 7 makes a SOURCE the archive, not the palette file
 //
-// The operands are the command's first form in its synopsis: ARCHIVE the
-// archive, NEWPALETTE and ART.png the palette file, SOURCE either, LUMP the
-// option text, an OUT the output.
+// The operands are the command's first form in its synopsis: ARCHIVE (one
+// of them, for ARCHIVE... and [ARCHIVE]...) the archive, NEWPALETTE and ART.png the palette file,
+// SOURCE either, LUMP the option text, an OUT the output.
 //   2       2       n, the option text's length, little-endian (modulo 64)
 //   4       n       the option text
 //   4 + n   2       m, the palette file's length, little-endian (modulo 4096)
@@ -87,15 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream synopsis{std::string(row.synopsis.substr(0, row.synopsis.find('\n')))};
     std::string operand;
     synopsis >> operand >> operand;  // zukpal NAME
-    while (synopsis >> operand && operand[0] != '[' && operand[0] != '-') {
-        if (operand == "ARCHIVE")
+    while (synopsis >> operand && (operand[0] != '[' || operand.starts_with("[ARCHIVE]")) &&
+           operand[0] != '-') {
+        if (operand.starts_with("ARCHIVE") || operand.starts_with("[ARCHIVE]"))
             words.push_back(archive_path);
         else if (operand == "SOURCE")
             words.push_back((options & 128) != 0 ? archive_path : palette_path);
         else if (operand == "LUMP")
             words.push_back(option_text);
         else if (operand.starts_with("OUT"))
-            words.push_back(out);
+            words.push_back(command == "palette" ? out + ".gpl" : out);
         else
             words.push_back(palette_path);
     }

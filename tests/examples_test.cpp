@@ -13,7 +13,7 @@ TEST(Examples, TheCommittedFilesAreRebuiltByTheirGenerator) {
     testing::scratch_dir dir;
     const std::string command = std::string(MAKE_EXAMPLES_PATH) + " " + dir.path("");
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* name : {"example.zuk", "sunset.mas", "art.zuk"}) {
+    for (const char* name : {"example.zuk", "sunset.mas", "art.zuk", "keep.zuk"}) {
         EXPECT_EQ(testing::read_file(dir.path(name)),
                   testing::read_file(std::string(EXAMPLES_DIR) + "/" + name))
             << name;
@@ -56,7 +56,7 @@ TEST(Examples, TheArtIsExtractedAtTheShapesItWasDrawnAt) {
                   "/imp.mxs.png\n"
                   "MOSS.TIL: 64 x 64, width guessed\n"
                   "wrote " +
-                  out + "/moss.til.png\n");
+                  out + "/moss.til.png\nwrote " + out + "/shapes.txt\n");
 }
 
 // The manual's figures for the art example onto the bundled palette: with

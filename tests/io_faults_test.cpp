@@ -123,6 +123,10 @@ class IoFaults : public ::testing::Test {
             {"old.gpl", testing::text("GIMP Palette\n1 2 3\n")},
             {"old.png", testing::text("\x89PNG\r\n\x1a\nan older picture")},
             {"art/hero.mxs.png", testing::text("\x89PNG\r\n\x1a\nan edited hero")},
+            {"mods/game.zuk", testing::every_kind_archive()},
+            {"pictures/hero.mxs.png", testing::png_file(art)},
+            {"pictures/new.til.png", testing::png_file(art)},
+            {"pictures/shapes.txt", testing::text("HERO.MXS 3\n#= tail 2 0102 hero.mxs\n")},
         };
     }();
 };
@@ -185,11 +189,20 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
          false,
          {"remap", "game.zuk", "new.gpl", "old.zuk", "--fill", "--dither"}},
         {"import --fill-for", false, {"import", "new.gpl", "old.mas", "--fill-for", "game.zuk"}},
+        {"remap --out-dir",
+         false,
+         {"remap", "--out-dir", "mods", "game.zuk", "old.zuk", "new.gpl"},
+         true},
+        {"palette",
+         false,
+         {"palette", "game.zuk", "old.gpl", "--art", "art.png", "--colours", "16"}},
+        {"palette --base", false, {"palette", "game.zuk", "old.gpl", "--base", "new.gpl"}},
         {"extract", false, {"extract", "game.zuk", "hero.mxs", "old.png", "--force"}},
         {"extract --all", false, {"extract", "game.zuk", "--all", "art", "--force"}, true},
         {"insert", false, {"insert", "game.zuk", "hero.mxs", "art.png", "old.zuk"}},
         {"insert, a PAL lump", false, {"insert", "game.zuk", "sky.pal", "art.png", "old.zuk"}},
         {"insert, a new lump", false, {"insert", "game.zuk", "new.mxs", "art.png", "old.zuk"}},
+        {"insert --all", false, {"insert", "game.zuk", "--all", "pictures", "old.zuk"}},
         {"list", false, {"list", "game.zuk"}, false, true},
     };
     // Both lines begin with "command", as CI takes the table from there.
@@ -201,7 +214,10 @@ TEST_F(IoFaults, EveryCommandFailsCleanlyAtEveryCall) {
     for (const auto& c : commands) {
         std::vector<std::string> arguments;
         for (const std::string& word : c.arguments) {
-            arguments.push_back(before.count(word) > 0 || word == "art" ? at(word) : word);
+            arguments.push_back(before.count(word) > 0 || word == "art" || word == "mods" ||
+                                        word == "pictures"
+                                    ? at(word)
+                                    : word);
         }
         lay_out();
         io_fault_plan counting;

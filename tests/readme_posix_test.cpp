@@ -192,6 +192,14 @@ TEST(Readme, EveryCommandRunsAsWrittenInAFolderOfItsOwn) {
     for (const auto& w : written) {
         EXPECT_EQ(palette_of_archive(folder + "/" + w.archive), w.colours) << w.archive;
     }
+    EXPECT_EQ(palette_of_archive(folder + "/game-ramp.zuk"), new_colours);
+    // Both archives remapped in one run carry the one palette designed for
+    // them, and so does the keep with its folder put back.
+    const palette shared = palette_of_archive(folder + "/shared/game.zuk");
+    EXPECT_NE(shared, old_colours);
+    EXPECT_NE(shared, palette_of_archive(folder + "/keep.zuk"));
+    EXPECT_EQ(palette_of_archive(folder + "/shared/keep.zuk"), shared);
+    EXPECT_EQ(palette_of_archive(folder + "/keep-edited.zuk"), shared);
 }
 
 }  // namespace

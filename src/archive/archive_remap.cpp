@@ -19,6 +19,7 @@ struct archive_rewrite {
     const palette& new_palette;
     archive_progress& progress;
     const rewrite_dither* dither;
+    const rewrite_tables* tables;
     io_failure& failure;  // why a read or a write failed
 };
 
@@ -41,7 +42,7 @@ status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewr
     block_pass pass(input, output, threads_for_archive(input));
     const status result =
         remap_zuk_file_pixels(pass, rewrite.table, rewrite.new_palette, lump, rewrite.progress,
-                              dithering ? &*dithering : nullptr);
+                              dithering ? &*dithering : nullptr, rewrite.tables);
     const bool finished = pass.finish();
     rewrite.failure = pass.failure();
     if (!rewrite.failure && dithering) rewrite.failure = dithering->failure();
@@ -73,8 +74,11 @@ status rewrite_in_place(const remap_files& files, std::FILE* input, const archiv
     return result;
 }
 
+// Into `finished` when it is given, the output only finished there, for the
+// caller to commit.
 status replace_whole(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
-                     const replace_check& replace, lump_header& lump, bool& refused) {
+                     const replace_check& replace, lump_header& lump, bool& refused,
+                     staged_output* finished) {
     output_place place =
         files.to_standard_output ? standard_output_place() : look_at_output(files.output);
     const status guard = guard_output(place.identity, identity_of(input), files.palette_identity,
@@ -84,7 +88,8 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
         refused = true;
         return status::ok;
     }
-    staged_output output;
+    staged_output own;
+    staged_output& output = finished != nullptr ? *finished : own;
     if (!output.open(place)) {
         rewrite.failure = output.failure();
         return status::cannot_open_output_file;
@@ -95,8 +100,11 @@ status replace_whole(const remap_files& files, std::FILE* input, const archive_r
         return files.to_standard_output && reader_went_away(rewrite.failure.error);
     };
     if (result == status::write_error && reader_gone()) return status::ok;
-    if (result != status::ok) return result;
-    if (output.commit()) return status::ok;
+    if (result != status::ok) {
+        output.discard();
+        return result;
+    }
+    if (finished != nullptr ? output.finish() : output.commit()) return status::ok;
     rewrite.failure = output.failure();
     return reader_gone() ? status::ok : status::write_error;
 }
@@ -107,10 +115,10 @@ template <typename writer>
 bool rewrite_archive(const remap_files& files, const palette& old_palette,
                      const palette& new_palette, const remap_choices& choices,
                      archive_progress& progress, const rewrite_dither* dither,
-                     writer write_output) {
+                     const rewrite_tables* tables, writer write_output) {
     const index_table table = index_table_of(build_maptable(old_palette, new_palette, choices));
     io_failure failure;
-    const archive_rewrite rewrite{table, new_palette, progress, dither, failure};
+    const archive_rewrite rewrite{table, new_palette, progress, dither, tables, failure};
     const file_handle input = read_again(files.archive, &failure);
     if (!input)
         return progress.ended(status::read_error, {.input = files.input, .error = failure.error});
@@ -131,6 +139,7 @@ bool rewrite_archive(const remap_files& files, const palette& old_palette,
 bool rewrite_archive_in_place(const remap_files& files, const palette& old_palette,
                               const palette& new_palette, archive_progress& progress) {
     return rewrite_archive(files, old_palette, new_palette, remap_choices{}, progress, nullptr,
+                           nullptr,
                            [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump,
                                bool&) { return rewrite_in_place(files, input, rewrite, lump); });
 }
@@ -138,11 +147,12 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            const rewrite_dither* dither) {
+                            const rewrite_dither* dither, const rewrite_tables* tables,
+                            staged_output* finished) {
     return rewrite_archive(
-        files, old_palette, new_palette, choices, progress, dither,
+        files, old_palette, new_palette, choices, progress, dither, tables,
         [&](std::FILE* input, const archive_rewrite& rewrite, lump_header& lump, bool& refused) {
-            return replace_whole(files, input, rewrite, replace, lump, refused);
+            return replace_whole(files, input, rewrite, replace, lump, refused, finished);
         });
 }
 

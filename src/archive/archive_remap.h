@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "archive/dithered_lumps.h"
+#include "archive/light_tables.h"
 #include "archive/lump_header.h"
 #include "archive/progress.h"
 #include "archive/status.h"
@@ -48,10 +49,15 @@ bool rewrite_archive_in_place(const remap_files& files, const palette& old_palet
 
 // zukpal's: by `choices`, the output replaced whole through a staged_output
 // once `replace` allows it, and a failed run leaves the old file as it was.
-// With `dither`, the lumps it names are dithered.
+// With `dither`, the lumps it names are dithered; with `tables`, the PAL
+// lumps it names re-keyed. With `finished`, the output is written into it
+// and finished, every byte in its temporary file, and left for the caller
+// to commit or discard.
 bool rewrite_archive_staged(const remap_files& files, const palette& old_palette,
                             const palette& new_palette, const remap_choices& choices,
                             const replace_check& replace, archive_progress& progress,
-                            const rewrite_dither* dither = nullptr);
+                            const rewrite_dither* dither = nullptr,
+                            const rewrite_tables* tables = nullptr,
+                            staged_output* finished = nullptr);
 
 }  // namespace zuk

@@ -10,6 +10,18 @@ std::string upper_cased(std::string_view name) {
     return result;
 }
 
+bool parse_lump_names(std::string_view text, std::vector<std::string>& names) {
+    while (!text.empty()) {
+        const std::size_t comma = text.find(',');
+        const std::string_view name = text.substr(0, comma);
+        if (name.empty()) return false;
+        names.push_back(upper_cased(name));
+        text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+        if (comma != std::string_view::npos && text.empty()) return false;
+    }
+    return true;
+}
+
 int extension_matches(const char* name, const char* ending) {
     const std::size_t n = std::strlen(name);
     if (n < 3) return 0;

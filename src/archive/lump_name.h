@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zuk {
 
@@ -16,6 +17,10 @@ constexpr unsigned char upper_case(unsigned char byte) {
 
 // A name upper-cased, as the walks hold it and the messages show it.
 std::string upper_cased(std::string_view name);
+
+// Names given as "HERO.MXS,SKY.TIL", each upper-cased into `names`; false
+// at an empty one.
+bool parse_lump_names(std::string_view text, std::vector<std::string>& names);
 
 // Nonzero when the upper-cased, NUL-terminated name ends in the three
 // characters of `ending`. A name shorter than three characters matches none.

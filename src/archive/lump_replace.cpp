@@ -125,54 +125,116 @@ status find_lump(block_pass& pass, const std::string& upper_name, lump_place& pl
     return s == status::archive_end ? status::ok : s;
 }
 
+namespace {
+
+class plan_visitor final : public lump_visitor {
+  public:
+    explicit plan_visitor(lump_plan& plan) : plan_(plan) {}
+
+    bool reads_into(lump_kind) const override { return true; }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        const lump_kind kind = kind_of(lump.name);
+        const std::size_t name_bytes = std::strlen(lump.name) + 1;
+        if (kind == lump_kind::master_palette)
+            plan_.palette_blocks.push_back(lump.offset + name_bytes + size_field_bytes);
+        if (kind == lump_kind::colour_index || kind == lump_kind::palette_index) {
+            plan_.lumps.push_back(
+                {plan_.all_lumps, std::string(reinterpret_cast<const char*>(lump.stored)),
+                 lump.name, kind, lump.offset + name_bytes, byte_count(lump.size)});
+        }
+        ++plan_.all_lumps;
+        return pass_over(pass, byte_count(lump.size));
+    }
+
+  private:
+    lump_plan& plan_;
+};
+
+// A stretch shorter than this goes through a pass of no threads: they would
+// cost more to start than they save.
+constexpr std::uint64_t threaded_stretch = 16 * 1024 * 1024;
+
+}  // namespace
+
+status plan_lumps(block_pass& pass, lump_plan& plan, lump_header& lump) {
+    plan_visitor visitor(plan);
+    const status s = walk_lumps(pass, visitor, lump);
+    return s == status::archive_end ? status::ok : s;
+}
+
+struct lump_rewriter::state {
+    palette_patches patches;
+};
+
+lump_rewriter::lump_rewriter(std::FILE* archive, std::FILE* output, pass_threads threads,
+                             const std::vector<std::uint64_t>* palette_blocks,
+                             const palette* colours)
+    : archive_(archive), output_(output), threads_(threads), state_(std::make_unique<state>()) {
+    if (colours != nullptr && palette_blocks != nullptr) {
+        state_->patches.blocks = palette_blocks;
+        state_->patches.area = encode_colours(*colours);
+    }
+}
+
+lump_rewriter::~lump_rewriter() = default;
+
+status lump_rewriter::replace(std::uint64_t size_at, std::size_t data_bytes, lump_kind kind,
+                              std::span<const unsigned char> indices) {
+    const std::uint64_t stretch = size_at - next_;
+    if (const status s = copy_through(archive_, output_,
+                                      stretch < threaded_stretch ? pass_threads::none : threads_,
+                                      next_, stretch, state_->patches, failure_);
+        s != status::ok) {
+        return s;
+    }
+    const std::uint64_t data_at = size_at + size_field_bytes;
+    unsigned char header[pal_header_bytes];
+    const std::size_t header_bytes = kind == lump_kind::palette_index ? pal_header_bytes : 0;
+    if (!seek_input(archive_, data_at)) {
+        failure_ = failed_now(io_call::read);
+        return status::read_error;
+    }
+    bool read_failed = false;
+    if (read_bytes(archive_, header, header_bytes, read_failed) != header_bytes) {
+        if (!read_failed) return status::cut_short;
+        failure_ = failed_now(io_call::read);
+        return status::read_error;
+    }
+    if (!put_size(output_, header_bytes + indices.size()) ||
+        !put(output_, std::span(header, header_bytes)) || !put(output_, indices)) {
+        failure_ = failed_now(io_call::write);
+        return status::write_error;
+    }
+    next_ = data_at + data_bytes;
+    return status::ok;
+}
+
+status lump_rewriter::copy_rest() {
+    return copy_through(archive_, output_, threads_, next_, std::nullopt, state_->patches,
+                        failure_);
+}
+
+status lump_rewriter::add(const std::string& name, std::span<const unsigned char> indices) {
+    const auto stored =
+        std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
+    if (put(output_, stored) && put_size(output_, indices.size()) && put(output_, indices))
+        return status::ok;
+    failure_ = failed_now(io_call::write);
+    return status::write_error;
+}
+
 status write_with_lump(std::FILE* archive, std::FILE* output, pass_threads threads,
                        const lump_place& place, const std::string& name,
                        std::span<const unsigned char> indices, const palette* colours,
                        io_failure* failed) {
-    io_failure ignored;
-    io_failure& failure = failed != nullptr ? *failed : ignored;
-    palette_patches patches;
-    if (colours != nullptr) {
-        patches.blocks = &place.palette_blocks;
-        patches.area = encode_colours(*colours);
-    }
-    if (!place.found) {
-        const auto stored =
-            std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
-        if (const status s =
-                copy_through(archive, output, threads, 0, std::nullopt, patches, failure);
-            s != status::ok) {
-            return s;
-        }
-        if (put(output, stored) && put_size(output, indices.size()) && put(output, indices))
-            return status::ok;
-        failure = failed_now(io_call::write);
-        return status::write_error;
-    }
-    if (const status s = copy_through(archive, output, threads, 0, place.size_at, patches, failure);
-        s != status::ok) {
-        return s;
-    }
-    const std::uint64_t data_at = place.size_at + size_field_bytes;
-    unsigned char header[pal_header_bytes];
-    const std::size_t header_bytes = place.kind == lump_kind::palette_index ? pal_header_bytes : 0;
-    if (!seek_input(archive, data_at)) {
-        failure = failed_now(io_call::read);
-        return status::read_error;
-    }
-    bool read_failed = false;
-    if (read_bytes(archive, header, header_bytes, read_failed) != header_bytes) {
-        if (!read_failed) return status::cut_short;
-        failure = failed_now(io_call::read);
-        return status::read_error;
-    }
-    if (!put_size(output, header_bytes + indices.size()) ||
-        !put(output, std::span(header, header_bytes)) || !put(output, indices)) {
-        failure = failed_now(io_call::write);
-        return status::write_error;
-    }
-    return copy_through(archive, output, threads, data_at + place.data_bytes, std::nullopt, patches,
-                        failure);
+    lump_rewriter rewriter(archive, output, threads, &place.palette_blocks, colours);
+    status s = status::ok;
+    if (place.found) s = rewriter.replace(place.size_at, place.data_bytes, place.kind, indices);
+    if (s == status::ok) s = rewriter.copy_rest();
+    if (s == status::ok && !place.found) s = rewriter.add(name, indices);
+    if (failed != nullptr) *failed = rewriter.failure();
+    return s;
 }
 
 }  // namespace zuk

@@ -126,4 +126,9 @@ bool load_old_palette(archive_source& archive, palette& into, archive_progress& 
         progress);
 }
 
+bool load_old_palette_of_input(archive_source& archive, palette& into, archive_progress& progress) {
+    return !console_is_an_input(&archive, nullptr, progress) &&
+           load_old_palette(archive, into, progress);
+}
+
 }  // namespace zuk

@@ -63,5 +63,7 @@ bool palette_is_the_archive(const palette_source& source, const archive_source* 
 
 // Reads the palette of the archive's first MAS lump into `into`.
 bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress);
+// The same once the console is checked to be no input (console_is_an_input).
+bool load_old_palette_of_input(archive_source& archive, palette& into, archive_progress& progress);
 
 }  // namespace zuk

@@ -11,8 +11,8 @@ namespace {
 class rewrite_visitor final : public lump_visitor {
   public:
     rewrite_visitor(const index_table& table, const palette& colours, archive_progress& progress,
-                    lump_dithering* dither)
-        : table_(table), colours_(colours), progress_(progress), dither_(dither) {}
+                    lump_dithering* dither, const rewrite_tables* tables)
+        : table_(table), colours_(colours), progress_(progress), dither_(dither), tables_(tables) {}
 
     bool reads_into(lump_kind) const override { return true; }
 
@@ -26,7 +26,7 @@ class rewrite_visitor final : public lump_visitor {
                 s = colour_index_lump(pass, lump);
                 break;
             case lump_kind::palette_index:
-                s = pal(pass, lump.size, table_, progress_);
+                s = palette_index_lump(pass, lump);
                 break;
             case lump_kind::other:
                 s = other(pass, lump, progress_);
@@ -36,6 +36,14 @@ class rewrite_visitor final : public lump_visitor {
     }
 
   private:
+    status palette_index_lump(block_pass& pass, const lump_header& lump) {
+        if (tables_ == nullptr || !rekeys(*tables_, lump.name, lump.size))
+            return pal(pass, lump.size, table_, progress_);
+        progress_.translating_pal(lump.size);
+        if (const status s = pass_over(pass, pal_header_bytes); s != status::ok) return s;
+        return rekey_table(pass, table_rows(lump.size), tables_->key, table_);
+    }
+
     status colour_index_lump(block_pass& pass, const lump_header& lump) {
         const std::size_t number = index_lumps_++;
         if (dither_ == nullptr || dither_->plan_of(number) == nullptr) {
@@ -49,15 +57,16 @@ class rewrite_visitor final : public lump_visitor {
     const palette& colours_;
     archive_progress& progress_;
     lump_dithering* dither_;
+    const rewrite_tables* tables_;
     std::size_t index_lumps_ = 0;  // MXS and TIL lumps so far
 };
 
 }  // namespace
 
 status remap_zuk_file_pixels(block_pass& pass, const index_table& table, const palette& new_palette,
-                             lump_header& lump, archive_progress& progress,
-                             lump_dithering* dither) {
-    rewrite_visitor visitor(table, new_palette, progress, dither);
+                             lump_header& lump, archive_progress& progress, lump_dithering* dither,
+                             const rewrite_tables* tables) {
+    rewrite_visitor visitor(table, new_palette, progress, dither, tables);
     const status s = walk_lumps(pass, visitor, lump, &progress);
     return s == status::archive_end ? status::ok : s;
 }

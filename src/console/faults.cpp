@@ -187,7 +187,9 @@ void palette_fault(const char* path, const import_result& result) {
             print_text(out, "%ld is out of the range 0-255\n", value);
             break;
         case import_fault::too_many_colours:
-            write_text(out, "more than 256 colours\n");
+            write_text(out,
+                       "more than 256 colours (zukpal palette --base picks 256 of them for the "
+                       "art)\n");
             break;
         case import_fault::bad_version:
             write_text(out, "expected the JASC-PAL version 0100\n");
@@ -214,6 +216,18 @@ void palette_fault(const char* path, const import_result& result) {
             break;
         case import_fault::no_colours:
             write_text(out, "no colours\n");
+            break;
+        case import_fault::damaged:
+            print_text(out, "a damaged %s (%s)\n", row_of(result.kind).name, text);
+            break;
+        case import_fault::no_palette:
+            write_text(out, "an Aseprite file whose first frame holds no palette\n");
+            break;
+        case import_fault::unsupported_swatch:
+            print_text(out,
+                       "swatch %ld is %s; only RGB and grey swatches are taken (convert the "
+                       "swatches to RGB first)\n",
+                       value, shown_text(text).c_str());
             break;
     }
 }
@@ -247,6 +261,128 @@ void index_list_fault(const char* option, list_fault fault, const char* part) {
             file_fault("ERROR: %s: an empty list leaves nothing to choose from\n", option);
             break;
     }
+}
+
+void map_fault(const map_result& result) {
+    switch (result.fault) {
+        case map_fault::none:
+            break;
+        case map_fault::malformed:
+            file_fault(
+                "ERROR: --map: '%s' is not old entries = new entries, such as 112-127=176-191 or "
+                "37=12\n",
+                result.bad_part.c_str());
+            break;
+        case map_fault::out_of_range:
+            file_fault("ERROR: --map: %s is out of the range 0-255\n", result.bad_part.c_str());
+            break;
+        case map_fault::lengths_differ:
+            print_text(console(),
+                       "ERROR: --map: %s sends %zu old entries to %zu new ones; give as many on "
+                       "each side, or one new entry for them all\n",
+                       shown_text(result.bad_part.c_str()).c_str(), result.old_count,
+                       result.new_count);
+            break;
+    }
+}
+
+void mapped_twice(int old_index) {
+    print_text(console(), "ERROR: --map: old entry %d is sent twice\n", old_index);
+}
+
+void mapped_and_kept(int old_index, bool transparent) {
+    print_text(console(), "ERROR: --map: old entry %d is %s, so it stays as it is: map it or %s\n",
+               old_index, transparent ? "the transparent index" : "kept (--keep)",
+               transparent ? "make it transparent" : "keep it");
+}
+
+void mapped_onto_transparent(const char* map, int index) {
+    print_text(console(),
+               "ERROR: --map: %s sends a colour to the transparent index %d, which no other "
+               "colour becomes\n",
+               shown_text(map).c_str(), index);
+}
+
+void bad_colour_count(const char* text) {
+    file_fault("ERROR: --colours: '%s' is not a number of colours from 2 to 256\n", text);
+}
+
+void free_needs_base() {
+    write_text(console(),
+               "ERROR: --free names the entries of --base to choose colours for: give it with "
+               "--base PALETTE\n");
+}
+
+void palette_output_kind(const char* path) {
+    print_text(console(),
+               "ERROR: %s: palette writes %s files; give the output one of those endings\n",
+               shown_text(path).c_str(), written_endings().c_str());
+}
+
+void no_art_given() {
+    write_text(console(),
+               "ERROR: palette needs art to design for: give an ARCHIVE, or --art ART.png\n");
+}
+
+void no_art_colours() {
+    write_text(console(),
+               "ERROR: the art holds no colour to design for: no colour-index lump, and no "
+               "opaque pixel\n");
+}
+
+void base_keeps_too_many(const char* base, std::size_t kept, int count) {
+    print_text(console(),
+               "ERROR: --colours %d: %s keeps %zu entries, all but --free's; give --colours %zu "
+               "or more, or free more of them\n",
+               count, shown_text(base).c_str(), kept, kept + 1);
+}
+
+void base_leaves_nothing(const char* base, std::size_t colours) {
+    print_text(console(),
+               "ERROR: %s leaves no entry to choose for the art: name them with --free LIST, or "
+               "give fewer --colours than its %zu to pick among them\n",
+               shown_text(base).c_str(), colours);
+}
+
+void free_on_a_large_base(const char* base, std::size_t colours) {
+    print_text(console(),
+               "ERROR: --free: %s has %zu colours, more than a palette's 256; leave --free out "
+               "to pick the best of them\n",
+               shown_text(base).c_str(), colours);
+}
+
+void same_output_name(const char* archive, const char* output) {
+    print_text(console(),
+               "ERROR: %s would be written as %s, as an archive before it is; give each archive "
+               "its own name\n",
+               shown_text(archive).c_str(), shown_text(output).c_str());
+}
+
+void outputs_replaced_before(const char* output, int error, std::span<const std::string> replaced,
+                             std::size_t left) {
+    std::string names;
+    for (std::size_t i = 0; i < replaced.size(); ++i) {
+        if (i > 0) names += i + 1 == replaced.size() ? " and " : ", ";
+        names += shown_text(replaced[i].c_str());
+    }
+    print_text(console(), "ERROR: couldn't write output file %s", shown_text(output).c_str());
+    if (error != 0) print_text(console(), ": %s", std::strerror(error));
+    print_text(console(), "; %s %s replaced already, and the other %zu %s as %s\n", names.c_str(),
+               replaced.size() == 1 ? "was" : "were", left, left == 1 ? "output is" : "outputs are",
+               left == 1 ? "it was" : "they were");
+}
+
+void picture_of_several_palettes() {
+    write_text(console(),
+               "ERROR: --png draws the report of one old palette, and the archives' palettes "
+               "differ; draw each archive's report with a report of its own\n");
+}
+
+void bad_tables(const char* text) {
+    file_fault(
+        "ERROR: --tables: '%s' is not translate, rekey or rekey=NAMES, such as "
+        "rekey=COLORMAP.PAL\n",
+        text);
 }
 
 void read_fault(whole_read fault, read_subject subject, const char* path, int error) {
@@ -473,6 +609,41 @@ void new_lump_kind(const char* name, const char* archive) {
     two_files_fault(
         "ERROR: no lump %s in input file %s, and a new lump's name must end in MXS or TIL\n", name,
         archive);
+}
+
+void cannot_read_folder(const char* path, int error) {
+    failed_call("ERROR: couldn't read folder %s", path, error);
+}
+void no_pictures_in_folder(const char* path) {
+    file_fault("ERROR: folder %s holds no PNG file\n", path);
+}
+void bad_folder_note(const char* path, int line) {
+    print_text(console(),
+               "ERROR: %s line %d: expected '#= file FILE LUMP NAME' or '#= tail LUMP HEX NAME'\n",
+               shown_text(path).c_str(), line);
+}
+void folder_note_mismatch(const char* path, int line, std::size_t position, const char* name,
+                          const char* archive) {
+    std::string shown;
+    print_text(console(), "ERROR: %s line %d: lump %zu of input file %s is not %s\n",
+               shown_text(path).c_str(), line, position, shown_text(archive).c_str(),
+               shown_name(name, shown));
+}
+void pictures_of_one_lump(const char* first, const char* second, const char* name) {
+    std::string shown;
+    print_text(console(), "ERROR: %s and %s are both the picture of lump %s\n",
+               shown_text(first).c_str(), shown_text(second).c_str(), shown_name(name, shown));
+}
+void not_a_lump_picture(const char* path, const char* archive) {
+    two_files_fault(
+        "ERROR: %s is no lump's picture in input file %s, and --only-existing adds none\n", path,
+        archive);
+}
+void new_picture_kind(const char* path, const char* archive) {
+    two_files_fault(
+        "ERROR: %s is no lump's picture in input file %s, and a new lump's name (the file's, "
+        "without .png) must end in MXS or TIL\n",
+        path, archive);
 }
 
 // Pictures brought in.

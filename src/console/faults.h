@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,38 @@ void png_too_large(const char* path, std::uint32_t width, std::uint32_t height);
 // A list given to --keep or --targets that is not one; `part` as written.
 // Nothing for list_fault::none.
 void index_list_fault(const char* option, list_fault fault, const char* part);
+
+// --map: a pair of lists that is not one; an old index sent twice, or one
+// that --keep or --transparent keeps; a colour sent onto the transparent index.
+void map_fault(const map_result& result);
+void mapped_twice(int old_index);
+void mapped_and_kept(int old_index, bool transparent);
+void mapped_onto_transparent(const char* map, int index);
+
+// palette: --colours that is no count; --free without --base; an OUT of
+// no kind it writes; no art; a base that keeps more entries than --colours
+// or leaves none to choose; --free on a base of more than 256 colours.
+void bad_colour_count(const char* text);
+void free_needs_base();
+void palette_output_kind(const char* path);
+void no_art_given();
+void no_art_colours();
+void base_keeps_too_many(const char* base, std::size_t kept, int count);
+void base_leaves_nothing(const char* base, std::size_t colours);
+void free_on_a_large_base(const char* base, std::size_t colours);
+
+// remap --out-dir: two archives of one name; and the output that could not
+// be put in place, `error` why, after `replaced` were already, `left` of
+// them (it included) not.
+void same_output_name(const char* archive, const char* output);
+void outputs_replaced_before(const char* output, int error, std::span<const std::string> replaced,
+                             std::size_t left);
+
+// report --png of several archives whose palettes differ.
+void picture_of_several_palettes();
+
+// --tables given something other than translate, rekey or rekey=NAMES.
+void bad_tables(const char* text);
 
 // A file that could not be read whole; nothing for whole_read::ok. `error`
 // is the system's reason, or 0.
@@ -109,6 +142,20 @@ void no_index_lump_at(std::uint64_t offset, const char* archive);
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);
+
+// insert --all: the folder of art and what it says.
+void cannot_read_folder(const char* path, int error);
+void no_pictures_in_folder(const char* path);
+// A "#=" line of the folder's shapes file that insert --all can't read, or
+// one naming a lump that `archive` does not hold there.
+void bad_folder_note(const char* path, int line);
+void folder_note_mismatch(const char* path, int line, std::size_t position, const char* name,
+                          const char* archive);
+void pictures_of_one_lump(const char* first, const char* second, const char* name);
+// A picture that is no lump's file: with --only-existing, or when its stem
+// is no name for a new lump.
+void not_a_lump_picture(const char* path, const char* archive);
+void new_picture_kind(const char* path, const char* archive);
 
 // Pictures brought in.
 // `first`: the first in reading order; else one that the passes of an

@@ -229,8 +229,10 @@ constexpr report_column report_columns[report_column_count] = {
                      std::uint64_t) { hex_colour(text, e.new_colour); }},
     {"    dE00", [](report_text& text, int, const remap_entry& e,
                     std::uint64_t) { put(text, "  %6.2f", e.de00); }},
-    {"", [](report_text& text, int, const remap_entry& e,
-            std::uint64_t) { put(text, "%s", e.kept ? "  kept" : ""); }},
+    {"",
+     [](report_text& text, int, const remap_entry& e, std::uint64_t) {
+         put(text, "%s", e.kept ? "  kept" : e.mapped ? "  mapped" : "");
+     }},
 };
 
 }  // namespace
@@ -260,12 +262,60 @@ void report_row(int old_index, const remap_entry& entry, std::uint64_t total_use
     write_text(data_console(), text + '\n');
 }
 
+void report_archive_heading(const char* archive) {
+    if (console_quiet()) return;
+    print_text(data_console(), "%s:\n", shown_text(archive).c_str());
+}
+
+void report_archive_line(const char* archive, const remap_report& report) {
+    if (console_quiet()) return;
+    print_text(data_console(),
+               "%s: %llu %s, mean dE00 weighted by use %.2f, largest in use %.2f, mean distance "
+               "weighted by use %.2f\n",
+               shown_text(archive).c_str(), static_cast<unsigned long long>(report.counted_uses),
+               counted(report.counted_uses, "byte", "bytes"), report.weighted_mean_de00,
+               report.largest_used_de00, report.weighted_mean_distance);
+}
+
+void report_total_heading(std::size_t archives) {
+    if (console_quiet()) return;
+    print_text(data_console(), "total over %zu archives:\n", archives);
+}
+
+void report_pooled_total(std::size_t archives, std::uint64_t bytes, double mean_distance,
+                         double mean_de00, double largest_de00) {
+    if (console_quiet()) return;
+    print_text(data_console(),
+               "total over %zu archives, each from its own palette:\n"
+               "bytes remapped: %llu\n"
+               "mean distance weighted by use: %.2f (rms %.1f of 255)\n"
+               "mean dE00 weighted by use: %.2f (%s; about 2.3 is just noticeable)\n"
+               "largest dE00 among the colours in use: %.2f (%s; about 2.3 is just noticeable)\n",
+               archives, static_cast<unsigned long long>(bytes), mean_distance,
+               channel_difference(rounded_distance(mean_distance)), mean_de00,
+               difference_sense(mean_de00), largest_de00, difference_sense(largest_de00));
+}
+
+void report_total_line(std::size_t archives, std::uint64_t bytes, double mean_de00,
+                       double largest_de00) {
+    if (console_quiet()) return;
+    print_text(data_console(),
+               "total over %zu archives: %llu %s, mean dE00 weighted by use %.2f, largest in use "
+               "%.2f\n",
+               archives, static_cast<unsigned long long>(bytes), counted(bytes, "byte", "bytes"),
+               mean_de00, largest_de00);
+}
+
 std::string report_summary_text(const remap_report& report) {
     std::string out;
     append(out, "new colours chosen by %s\n", distance_title(report.chosen_by));
     if (report.kept.any()) {
         append(out, "kept old colours: %s (not counted below)\n",
                index_list_text(report.kept).c_str());
+    }
+    if (report.mapped.any()) {
+        append(out, "old colours sent by --map: %s (counted below)\n",
+               index_list_text(report.mapped).c_str());
     }
     append(out, "mean distance: %.2f\n", report.mean_distance);
     append(out, "largest distance: %d\n", report.largest_distance);
@@ -308,6 +358,62 @@ void filled(const char* entries, const char* archive, double before, double afte
         console(),
         "filled entries %s with colours chosen for %s's art (mean dE00 %.2f before, %.2f after)\n",
         entries, shown_text(archive).c_str(), before, after);
+}
+
+namespace {
+
+// "the art of 2 archives and 1 picture (3571 colours, 86213 pixels)"
+std::string art_text(const art_summary& art) {
+    std::string text = "the art of ";
+    char part[64];
+    if (art.archives > 0) {
+        std::snprintf(part, sizeof part, "%zu %s", art.archives,
+                      counted(art.archives, "archive", "archives"));
+        text += part;
+        if (art.pictures > 0) text += " and ";
+    }
+    if (art.pictures > 0) {
+        std::snprintf(part, sizeof part, "%zu %s", art.pictures,
+                      counted(art.pictures, "picture", "pictures"));
+        text += part;
+    }
+    std::snprintf(part, sizeof part, " (%zu %s, %llu %s)", art.colours,
+                  counted(art.colours, "colour", "colours"),
+                  static_cast<unsigned long long>(art.pixels),
+                  counted(art.pixels, "pixel", "pixels"));
+    return text + part;
+}
+
+}  // namespace
+
+void designed_palette(std::size_t count, const art_summary& art, double mean) {
+    if (console_quiet()) return;
+    print_text(console(), "designed %zu %s for %s: mean dE00 %.2f\n", count,
+               counted(count, "colour", "colours"), art_text(art).c_str(), mean);
+}
+
+void designed_beside_base(std::size_t kept, const char* base, std::size_t count,
+                          const art_summary& art, double before, double after) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "kept %zu %s of %s and designed %zu for %s: mean dE00 %.2f before, %.2f after\n",
+               kept, counted(kept, "entry", "entries"), shown_text(base).c_str(), count,
+               art_text(art).c_str(), before, after);
+}
+
+void picked_palette(std::size_t count, std::size_t of, const char* base, const art_summary& art,
+                    double mean) {
+    if (console_quiet()) return;
+    print_text(console(), "picked %zu of the %zu colours of %s for %s: mean dE00 %.2f\n", count, of,
+               shown_text(base).c_str(), art_text(art).c_str(), mean);
+}
+
+void filled_for_several(const char* entries, std::size_t archives, double before, double after) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "filled entries %s with colours chosen for the art of %zu archives (mean dE00 %.2f "
+               "before, %.2f after)\n",
+               entries, archives, before, after);
 }
 
 void dither_result(const char* how, int lumps, const dither_figures& nearest,
@@ -427,13 +533,64 @@ void lumps_shown(const char* note) {
     if (console_quiet()) return;
     print_text(console(), "%s\n", note);
 }
-void repeated_entries(const char* entries, std::size_t count) {
+void repeated_entries(const char* entries, std::size_t count, padding_advice advice) {
     if (console_quiet()) return;
+    const char* filler = advice == padding_advice::fill_for
+                             ? "--fill-for ARCHIVE gives them colours for an archive's art"
+                             : "--fill gives them colours for the art";
     if (count == 1) {
-        print_text(console(), "entry %s repeats an earlier colour and is never chosen\n", entries);
+        print_text(console(), "entry %s repeats an earlier colour: %s\n", entries, filler);
     } else {
-        print_text(console(), "entries %s repeat earlier colours and are never chosen\n", entries);
+        print_text(console(), "entries %s repeat earlier colours: %s\n", entries, filler);
     }
+}
+
+void light_tables_heading() {
+    if (console_quiet()) return;
+    write_text(data_console(),
+               "light tables (PAL lumps of whole rows of 256), the mean dE00 of the shades they "
+               "give the art:\n");
+}
+
+void light_table(const char* name, std::size_t rows, std::size_t measured, double translated,
+                 double rekeyed, table_fate fate) {
+    if (console_quiet()) return;
+    std::string shown;
+    print_text(data_console(), "  %s: %zu %s", shown_name(name, shown), rows,
+               counted(rows, "row", "rows"));
+    if (measured < rows) print_text(data_console(), " (the first %zu measured)", measured);
+    print_text(data_console(), ", %.2f translated, %.2f re-keyed; ", translated, rekeyed);
+    switch (fate) {
+        case table_fate::could_rekey:
+            write_text(data_console(), "--tables rekey re-keys it\n");
+            break;
+        case table_fate::rekeyed:
+            write_text(data_console(), "re-keyed\n");
+            break;
+        case table_fate::not_named:
+            write_text(data_console(), "translated, as --tables rekey= does not name it\n");
+            break;
+    }
+}
+
+void light_table_untouched(const char* name, std::size_t indices) {
+    if (console_quiet()) return;
+    std::string shown;
+    print_text(data_console(), "  %s: %zu %s after its header, no whole rows of 256; translated\n",
+               shown_name(name, shown), indices, counted(indices, "index", "indices"));
+}
+
+void more_light_tables(std::size_t count) {
+    if (console_quiet()) return;
+    print_text(data_console(), "  and %zu more PAL %s\n", count, counted(count, "lump", "lumps"));
+}
+
+void palette_differs(const char* archive, const char* first, const char* entries) {
+    if (console_quiet()) return;
+    print_text(console(),
+               "the palette of %s differs from that of %s in entries %s; each archive's indices "
+               "stand for its own\n",
+               shown_text(archive).c_str(), shown_text(first).c_str(), entries);
 }
 
 void list_header() {

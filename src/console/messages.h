@@ -59,10 +59,35 @@ const char* report_heading(std::size_t column);
 report_text report_cell(std::size_t column, int old_index, const remap_entry& entry,
                         std::uint64_t total_uses);
 void report_summary(const remap_report& report);
+// report of several archives: each one's heading before its table, or its
+// line with --summary; the total's heading before the summary of every
+// archive's counts (one old palette), or its lines when their palettes
+// differ; with --summary, its line.
+void report_archive_heading(const char* archive);
+void report_archive_line(const char* archive, const remap_report& report);
+void report_total_heading(std::size_t archives);
+void report_pooled_total(std::size_t archives, std::uint64_t bytes, double mean_distance,
+                         double mean_de00, double largest_de00);
+void report_total_line(std::size_t archives, std::uint64_t bytes, double mean_de00,
+                       double largest_de00);
 // The summary's lines as report_summary prints them.
 std::string report_summary_text(const remap_report& report);
-// --fill: the entries given colours for the art of `archive`.
+// --fill: the entries given colours for the art of `archive`, or of
+// `archives` of them.
 void filled(const char* entries, const char* archive, double before, double after);
+void filled_for_several(const char* entries, std::size_t archives, double before, double after);
+// palette: the art designed for, and what was made of it.
+struct art_summary {
+    std::size_t archives = 0;
+    std::size_t pictures = 0;
+    std::size_t colours = 0;  // distinct 6-bit colours
+    std::uint64_t pixels = 0;
+};
+void designed_palette(std::size_t count, const art_summary& art, double mean);
+void designed_beside_base(std::size_t kept, const char* base, std::size_t count,
+                          const art_summary& art, double before, double after);
+void picked_palette(std::size_t count, std::size_t of, const char* base, const art_summary& art,
+                    double mean);
 // report --dither: the mean dE00 of the dithered lumps, by the table and
 // dithered, blurred and not; `how` as "at 75%" or "by the search".
 struct dither_figures {
@@ -102,8 +127,23 @@ void lump_shape(const char* name, std::uint32_t width, std::uint32_t rows, bool 
 // note, which lumps_shown says on the console.
 std::string lumps_shown_text(int first, int last, int found, int next);
 void lumps_shown(const char* note);
-// Palette entries that repeat an earlier one, as a list, and how many.
-void repeated_entries(const char* entries, std::size_t count);
+// Palette entries that repeat an earlier one, as a list, and how many;
+// what fills them, as the padding's line advises (--fill-for for import).
+void repeated_entries(const char* entries, std::size_t count, padding_advice advice);
+
+// report: the PAL lumps that are light tables. A table of `rows` rows, the
+// first `measured` of them measured: the mean dE00 of its shades translated
+// and re-keyed, and what the remap does with it.
+enum class table_fate { could_rekey, rekeyed, not_named };
+void light_tables_heading();
+void light_table(const char* name, std::size_t rows, std::size_t measured, double translated,
+                 double rekeyed, table_fate fate);
+// A PAL lump of `indices` after its header, no whole number of rows.
+void light_table_untouched(const char* name, std::size_t indices);
+void more_light_tables(std::size_t count);
+
+// Several archives: one's own palette is not the first one's.
+void palette_differs(const char* archive, const char* first, const char* entries);
 
 void list_header();
 void list_row(std::uint64_t offset, std::int32_t size, const char* kind, const char* stored_name);

@@ -20,14 +20,15 @@ output_place standard_output_place() {
     return place;
 }
 
-bool staged_output::commit() {
-    if (stream_ == nullptr) return false;
+bool staged_output::finish() {
+    if (stream_ == nullptr) return finished_;
     // A close can succeed after an earlier flush failed, so both are checked.
     bool written = !failed_ && flush_stream(stream_);
     if (!written) failed(io_call::write);
     if (standard_output_) {
         stream_ = nullptr;
         standard_output_ = false;
+        finished_ = written;
         return written;
     }
     if (!close_stream(stream_)) {
@@ -35,7 +36,15 @@ bool staged_output::commit() {
         written = false;
     }
     stream_ = nullptr;
-    return temporary_.empty() ? written : end_temporary(written);
+    if (!written && !temporary_.empty()) end_temporary(false);
+    finished_ = written;
+    return written;
+}
+
+bool staged_output::commit() {
+    if (!finish()) return false;
+    finished_ = false;
+    return temporary_.empty() || end_temporary(true);
 }
 
 void staged_output::discard() {
@@ -44,6 +53,7 @@ void staged_output::discard() {
     standard_output_ = false;
     stream_ = nullptr;
     failed_ = false;
+    finished_ = false;
     if (!temporary_.empty()) end_temporary(false);
 }
 

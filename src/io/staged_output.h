@@ -84,6 +84,11 @@ class staged_output {
     // target. False if any of it failed, or any write before it: the
     // temporary file is then removed.
     bool commit();
+    // Flushes and closes the stream, the temporary file kept but not yet in
+    // place, so that several outputs can all be whole before the first is
+    // renamed: commit() then only renames it. False, the temporary file
+    // removed, as commit() fails.
+    bool finish();
     // Removes the temporary file; the target stays as it was.
     void discard();
     // Why open(), write() or commit() failed: the first call that did, and its errno.
@@ -101,6 +106,7 @@ class staged_output {
     std::FILE* stream_ = nullptr;
     bool standard_output_ = false;  // stream_ is stdout, which stays open
     bool failed_ = false;           // a write failed
+    bool finished_ = false;         // finish() closed the stream, every byte written
     io_failure failure_;
     std::string target_;
     std::filesystem::path temporary_;  // empty when written in place

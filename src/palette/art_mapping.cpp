@@ -20,7 +20,8 @@ index_set opaque_targets(const art_options& options) {
 art_mapper::art_mapper(const palette& colours, const art_options& options, std::uint32_t width)
     : colours_(colours),
       options_(options),
-      matcher_(colours, opaque_targets(options), options.distance),
+      targets_(opaque_targets(options)),
+      matcher_(colours, targets_, options.distance),
       matches_(matcher_),
       points_(options.distance),
       dither_(colours, matches_, points_,
@@ -28,7 +29,8 @@ art_mapper::art_mapper(const palette& colours, const art_options& options, std::
       row_(width),
       width_(width) {}
 
-bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices) {
+bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices,
+                         std::span<const std::uint8_t> given) {
     const std::size_t width = indices.size();
     for (std::size_t x = 0; x < width; ++x) {
         const std::uint8_t* pixel = &rgba[4 * x];
@@ -38,6 +40,10 @@ bool art_mapper::map_row(std::span<const std::uint8_t> rgba, std::span<unsigned 
                 return false;
             }
             row_[x] = {.keep = *options_.transparent};
+            continue;
+        }
+        if (x < given.size() && targets_.test(given[x])) {
+            row_[x] = {.keep = given[x]};
             continue;
         }
         row_[x] = {.wanted = {static_cast<std::uint8_t>(pixel[0] >> 2),

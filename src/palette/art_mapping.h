@@ -41,8 +41,12 @@ class art_mapper {
 
     // One row of width pixels, red, green, blue and alpha each, into width
     // indices. False at a transparent pixel with no transparent index to
-    // give it: its column is then bad_x().
-    bool map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices);
+    // give it: its column is then bad_x(). With `given`, the row's indices
+    // in a picture indexed on this very palette: an opaque pixel keeps its
+    // index when that is a target, exact and passing on no error, so that
+    // an entry that repeats another's colour comes back as it was.
+    bool map_row(std::span<const std::uint8_t> rgba, std::span<unsigned char> indices,
+                 std::span<const std::uint8_t> given = {});
     std::uint32_t bad_x() const { return bad_x_; }
     // After the last row: the whole picture's indices, row after row, as
     // the search or the ordered pattern lays them out (the rows mapped so
@@ -52,6 +56,7 @@ class art_mapper {
   private:
     const palette& colours_;
     art_options options_;
+    index_set targets_;  // an opaque pixel's: the transparent index left out
     colour_matcher matcher_;
     remembered_matches matches_;
     colour_points points_;

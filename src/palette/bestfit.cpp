@@ -75,17 +75,36 @@ remap_table nearest_colours(const palette& old_colours, const palette& new_colou
     return table;
 }
 
+index_set mapped_old_indices(const remap_choices& choices) {
+    index_set old;
+    for (std::size_t i = 0; i < choices.mapped.size(); ++i) old.set(i, choices.mapped[i] >= 0);
+    return old;
+}
+
+index_set mapped_new_entries(const remap_choices& choices) {
+    index_set entries;
+    for (const std::int16_t entry : choices.mapped) {
+        if (entry >= 0) entries.set(static_cast<std::size_t>(entry));
+    }
+    return entries;
+}
+
 remap_table build_maptable(const palette& old_palette, const palette& new_palette,
                            const remap_choices& choices) {
     if (choices.keep.none() && choices.targets.all() &&
-        choices.distance == colour_distance::weighted) {
+        choices.distance == colour_distance::weighted && choices.mapped == no_mapping) {
         return nearest_colours(old_palette, new_palette);
     }
     remap_table table{};
     const colour_matcher matcher(new_palette, choices.targets, choices.distance);
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] =
-            choices.keep.test(i) ? static_cast<std::int32_t>(i) : matcher.nearest(old_palette[i]);
+        if (choices.keep.test(i)) {
+            table[i] = static_cast<std::int32_t>(i);
+        } else if (choices.mapped[i] >= 0) {
+            table[i] = choices.mapped[i];
+        } else {
+            table[i] = matcher.nearest(old_palette[i]);
+        }
     }
     return table;
 }

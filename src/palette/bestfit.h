@@ -32,18 +32,33 @@ std::int32_t weighted_distance(const colour& candidate, const colour& target);
 // For each colour of `old_colours`, the index of the nearest of `new_colours`.
 remap_table nearest_colours(const palette& old_colours, const palette& new_colours);
 
+// For each old index, the new entry a --map sends it to, or -1 where the
+// search chooses.
+using index_mapping = std::array<std::int16_t, palette_colours>;
+inline constexpr index_mapping no_mapping = [] {
+    index_mapping none{};
+    for (std::int16_t& entry : none) entry = -1;
+    return none;
+}();
+
 // What a user may ask of a remap: old indices written unchanged, the new
-// entries the search may choose, and the distance that chooses.
+// entries the search may choose, the distance that chooses, and old
+// indices sent to entries the user names, which need not be targets.
 struct remap_choices {
     index_set keep;
     index_set targets = index_set().set();
     colour_distance distance = colour_distance::weighted;
+    index_mapping mapped = no_mapping;
 };
 
+// The old indices that a --map sends, and the new entries it sends them to.
+index_set mapped_old_indices(const remap_choices& choices);
+index_set mapped_new_entries(const remap_choices& choices);
+
 // The remap table of a run: for each colour of `old_palette` (the colours
-// the archive's indices stand for now), itself when it is kept, otherwise
-// the nearest of `new_palette` among the targets, by the chosen distance.
-// With the default choices, nearest_colours.
+// the archive's indices stand for now), itself when it is kept, the entry
+// a --map names for it, otherwise the nearest of `new_palette` among the
+// targets, by the chosen distance. With the default choices, nearest_colours.
 remap_table build_maptable(const palette& old_palette, const palette& new_palette,
                            const remap_choices& choices);
 

@@ -99,6 +99,7 @@ int colour_matcher::nearest_by_ciede2000(const colour& target) const {
 }
 
 remembered_matches::remembered_matches(const colour_matcher& matcher)
-    : matcher_(matcher), known_(64 * 64 * 64, -1) {}
+    // new[] of bytes leaves them unwritten.
+    : matcher_(matcher), nearest_(new std::uint8_t[64 * 64 * 64]), known_(64 * 64 * 64 / 64, 0) {}
 
 }  // namespace zuk

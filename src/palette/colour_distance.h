@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,14 +50,22 @@ class remembered_matches {
     explicit remembered_matches(const colour_matcher& matcher);
 
     int nearest(const colour& c) {
-        std::int16_t& known = known_[static_cast<std::size_t>(c.red << 12 | c.green << 6 | c.blue)];
-        if (known < 0) known = static_cast<std::int16_t>(matcher_.nearest(c));
-        return known;
+        const auto at = static_cast<std::size_t>(c.red << 12 | c.green << 6 | c.blue);
+        std::uint64_t& word = known_[at >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+        if ((word & bit) == 0) {
+            nearest_[at] = static_cast<std::uint8_t>(matcher_.nearest(c));
+            word |= bit;
+        }
+        return nearest_[at];
     }
 
   private:
     const colour_matcher& matcher_;
-    std::vector<std::int16_t> known_;
+    // Written only where `known_` says, so that only the pages of the
+    // colours asked for take memory.
+    std::unique_ptr<std::uint8_t[]> nearest_;
+    std::vector<std::uint64_t> known_;  // a bit for each colour
 };
 
 }  // namespace zuk

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "palette/colour_distance.h"
@@ -36,7 +37,10 @@ struct gamut_colour {
 };
 gamut_colour in_gamut(colour_distance distance, const space_point& point);
 
-// The points of the 6-bit colours asked for, each computed once.
+// The points of the 6-bit colours asked for, each computed once. The table
+// of points is left unwritten until a colour is asked for, so that only the
+// pages of the colours asked for take memory: a picture of a few colours,
+// mapped on each of several threads, holds little.
 class colour_points {
   public:
     explicit colour_points(colour_distance distance);
@@ -52,14 +56,17 @@ class colour_points {
                       static_cast<double>(six.blue)};
             return plain_;
         }
-        if (points_.empty()) {
-            points_.resize(64 * 64 * 64);
-            known_.resize(64 * 64 * 64, 0);
+        if (!points_) {
+            // new[] of a trivial type leaves the points unwritten.
+            points_.reset(new space_point[64 * 64 * 64]);
+            known_.assign(64 * 64 * 64 / 64, 0);
         }
         const auto at = static_cast<std::size_t>(six.red << 12 | six.green << 6 | six.blue);
-        if (!known_[at]) {
+        std::uint64_t& word = known_[at >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (at & 63);
+        if ((word & bit) == 0) {
             points_[at] = point_of(distance_, six);
-            known_[at] = 1;
+            word |= bit;
         }
         return points_[at];
     }
@@ -67,8 +74,8 @@ class colour_points {
   private:
     colour_distance distance_;
     space_point plain_{};
-    std::vector<space_point> points_;
-    std::vector<std::uint8_t> known_;
+    std::unique_ptr<space_point[]> points_;  // written only where `known_` says
+    std::vector<std::uint64_t> known_;       // a bit for each colour
 };
 
 }  // namespace zuk

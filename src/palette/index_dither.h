@@ -30,7 +30,8 @@ struct lump_dither {
 // the next lump.
 class index_dither {
   public:
-    // Kept indices (`choices.keep`) are written as they were and take no
+    // Kept indices (`choices.keep`) are written as they were, and those a
+    // --map sends (`choices.mapped`) as the entry it names, and take no
     // error; every other pixel becomes one of `choices.targets`, chosen by
     // `choices.distance`. `strength` is the diffusion's.
     index_dither(const palette& old_colours, const palette& new_colours,

@@ -102,14 +102,33 @@ void art_colours::add(const colour& c, std::uint64_t uses) {
     if (uses == 0) return;
     const colour six{std::min<std::uint8_t>(c.red, 63), std::min<std::uint8_t>(c.green, 63),
                      std::min<std::uint8_t>(c.blue, 63)};
-    uses_[key_of(six)] += uses;
+    std::uint64_t& count = uses_[key_of(six)];
+    if (count == 0) ++distinct_;
+    count += uses;
 }
 
 std::vector<art_colours::entry> art_colours::entries() const {
     std::vector<entry> all;
-    all.reserve(uses_.size());
-    for (const auto& [key, uses] : uses_) all.push_back({colour_of(key), uses});
+    all.reserve(distinct_);
+    for (std::uint32_t key = 0; key < uses_.size(); ++key) {
+        if (uses_[key] > 0) all.push_back({colour_of(key), uses_[key]});
+    }
     return all;
+}
+
+index_set repeated_entries(const palette& colours, int count, const index_set& targets) {
+    index_set repeats;
+    for (int i = 1; i < count; ++i) {
+        const auto entry = static_cast<std::size_t>(i);
+        if (!targets.test(entry)) continue;
+        for (std::size_t earlier = 0; earlier < entry; ++earlier) {
+            if (targets.test(earlier) && colours[earlier] == colours[entry]) {
+                repeats.set(entry);
+                break;
+            }
+        }
+    }
+    return repeats;
 }
 
 double mean_difference(const palette& colours, const index_set& targets, colour_distance distance,

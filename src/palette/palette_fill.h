@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "palette/colour_distance.h"
@@ -27,10 +26,14 @@ class art_colours {
     // In the order of their 6-bit values, so that the fill never depends on
     // the order they were added in.
     std::vector<entry> entries() const;
-    bool empty() const { return uses_.empty(); }
+    bool empty() const { return distinct_ == 0; }
+    std::size_t distinct() const { return distinct_; }
 
   private:
-    std::map<std::uint32_t, std::uint64_t> uses_;
+    // By the 6-bit colour's value, red << 12 | green << 6 | blue: a counter
+    // for every colour there is, so that adding a pixel is one step.
+    std::vector<std::uint64_t> uses_ = std::vector<std::uint64_t>(std::size_t{1} << 18, 0);
+    std::size_t distinct_ = 0;
 };
 
 struct fill_result {
@@ -52,6 +55,12 @@ struct fill_result {
 // from them all. The same input gives the same palette on every target.
 fill_result fill_palette(const palette& colours, const index_set& targets, const index_set& free,
                          colour_distance distance, const art_colours& art);
+
+// The entries among the first `count` that repeat the colour of an earlier
+// one; of `targets`, those whose earlier twin is a target too, so that the
+// remap never chooses them (a tie goes to the lower index).
+index_set repeated_entries(const palette& colours, int count,
+                           const index_set& targets = index_set().set());
 
 // The art's mean dE00 onto `colours`, each colour onto the nearest of `targets`.
 double mean_difference(const palette& colours, const index_set& targets, colour_distance distance,

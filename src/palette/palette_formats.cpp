@@ -14,10 +14,19 @@
 // and the others by their bytes:
 //
 //   PNG         the PNG signature             pictures/png_palette reads it
+//   Aseprite    its header's magic A5E0       the first frame's palette chunk
+//   Adobe ASE   "ASEF"                        its RGB and grey swatches
+//   RIFF PAL    "RIFF", a size, "PAL "        the "data" chunk's entries
+//   Animator    its header's magic B123 and   RGB triples after the 8-byte header
+//   Pro COL     its size the file's
 //   MAS         exactly 1543 bytes            a palette block, values 0-63
 //   ACT         exactly 772 bytes             768 bytes of RGB, then a 16-bit
 //                                             big-endian count and transparent index
+//   Animator    768 bytes named .col, every   256 RGB triples, 0-63
+//   COL         value 0-63
 //   raw RGB     exactly 768 bytes             256 RGB triples (also a plain ACT file)
+//
+// The binary kinds' layouts are in their own files.
 #include "palette/palette_formats.h"
 
 #include <algorithm>
@@ -25,7 +34,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include "palette/animator_palette.h"
+#include "palette/aseprite_palette.h"
 #include "palette/palette_block.h"
+#include "palette/riff_palette.h"
+#include "palette/swatch_exchange.h"
 
 namespace zuk {
 
@@ -150,6 +163,7 @@ bool read_colour_line(import_result& result, std::string_view line, int number, 
     }
     add_colour(result, rgb[0], rgb[1], rgb[2]);
     if (result.fault != import_fault::none) result.line = number;
+    if (result.beyond.size() == 1 && result.beyond_line == 0) result.beyond_line = number;
     return result.fault == import_fault::none;
 }
 
@@ -298,6 +312,7 @@ import_result read_hex_lines(line_reader lines, palette_kind format) {
             result.line = lines.number;
             return result;
         }
+        if (result.beyond.size() == 1 && result.beyond_line == 0) result.beyond_line = lines.number;
     }
     if (result.count == 0) result.fault = import_fault::no_colours;
     return result;
@@ -316,55 +331,135 @@ bool starts_with_text(std::span<const std::uint8_t> start, std::string_view head
     return without_byte_order_mark(as_text(start)).starts_with(header);
 }
 
+// Six-bit values as 8-bit ones, by bit replication, as every writer takes them.
+std::uint8_t shown(std::uint8_t six_bit) { return eight_bit(std::min<std::uint8_t>(six_bit, 63)); }
+
+std::string mas_file_bytes(std::span<const colour> colours, const std::string&) {
+    palette padded{};
+    std::copy_n(colours.begin(), std::min(colours.size(), padded.size()), padded.begin());
+    // The header is seven zero bytes.
+    std::string bytes(palette_header_bytes, '\0');
+    const palette_colour_area area = encode_colours(padded);
+    bytes.append(area.begin(), area.end());
+    return bytes;
+}
+
+std::string hex_text(std::span<const colour> colours, const std::string&) {
+    std::string text;
+    char line[16];
+    for (const colour& c : colours) {
+        std::snprintf(line, sizeof line, "%02x%02x%02x\n", shown(c.red), shown(c.green),
+                      shown(c.blue));
+        text += line;
+    }
+    return text;
+}
+
+// Lines end in CR LF, as Paint Shop Pro writes them.
+std::string jasc_text(std::span<const colour> colours, const std::string&) {
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
+    char line[24];
+    for (const colour& c : colours) {
+        std::snprintf(line, sizeof line, "%d %d %d\r\n", shown(c.red), shown(c.green),
+                      shown(c.blue));
+        text += line;
+    }
+    return text;
+}
+
+// 768 bytes of RGB, black after the colours, then their count and no
+// transparent index (FFFF), both big-endian.
+std::string act_bytes_of(std::span<const colour> colours, const std::string&) {
+    std::string bytes(act_bytes, '\0');
+    for (std::size_t i = 0; i < colours.size() && i < palette_colours; ++i) {
+        bytes[3 * i] = static_cast<char>(shown(colours[i].red));
+        bytes[3 * i + 1] = static_cast<char>(shown(colours[i].green));
+        bytes[3 * i + 2] = static_cast<char>(shown(colours[i].blue));
+    }
+    const std::size_t count = std::min<std::size_t>(colours.size(), palette_colours);
+    bytes[rgb_bytes] = static_cast<char>(count >> 8);
+    bytes[rgb_bytes + 1] = static_cast<char>(count & 0xFF);
+    bytes[rgb_bytes + 2] = bytes[rgb_bytes + 3] = static_cast<char>(0xFF);
+    return bytes;
+}
+
+using whole_data = std::span<const std::uint8_t>;
+
 constexpr palette_kind_row kinds[] = {
     {palette_kind::gimp, "GIMP palette", "GIMP", ".gpl",
-     [](std::span<const std::uint8_t> data) { return header_of(data) == "GIMP Palette"; },
-     recognised_by::text,
-     [](std::span<const std::uint8_t> start) { return starts_with_text(start, "GIMP Palette"); },
-     [](std::span<const std::uint8_t> data) { return read_gimp({text_of(data)}); },
-     gimp_palette_text},
+     [](whole_data data, std::string_view) { return header_of(data) == "GIMP Palette"; },
+     recognised_by::text, [](whole_data start) { return starts_with_text(start, "GIMP Palette"); },
+     [](whole_data data) { return read_gimp({text_of(data)}); }, gimp_palette_text},
     {palette_kind::jasc, "JASC-PAL palette", "JASC-PAL", ".pal",
-     [](std::span<const std::uint8_t> data) { return header_of(data) == "JASC-PAL"; },
-     recognised_by::text,
-     [](std::span<const std::uint8_t> start) { return starts_with_text(start, "JASC-PAL"); },
-     [](std::span<const std::uint8_t> data) { return read_jasc({text_of(data)}); }, nullptr},
+     [](whole_data data, std::string_view) { return header_of(data) == "JASC-PAL"; },
+     recognised_by::text, [](whole_data start) { return starts_with_text(start, "JASC-PAL"); },
+     [](whole_data data) { return read_jasc({text_of(data)}); }, jasc_text},
     {palette_kind::act, "Adobe colour table", "Adobe ACT", ".act",
-     [](std::span<const std::uint8_t> data) { return data.size() == act_bytes; },
-     recognised_by::length, nullptr, read_act, nullptr},
+     [](whole_data data, std::string_view) { return data.size() == act_bytes; },
+     recognised_by::length, nullptr, read_act, act_bytes_of},
     {palette_kind::hex, "Lospec HEX palette", "Lospec HEX", ".hex",
-     [](std::span<const std::uint8_t> data) {
+     [](whole_data data, std::string_view) {
          return is_hex_line(first_colour_line(text_of(data)));
      },
      recognised_by::text, nullptr,
-     [](std::span<const std::uint8_t> data) {
-         return read_hex_lines({text_of(data)}, palette_kind::hex);
-     },
-     nullptr},
+     [](whole_data data) { return read_hex_lines({text_of(data)}, palette_kind::hex); }, hex_text},
     // After HEX: a first line that is a comment names Paint.NET unless the
     // colours that follow are HEX's.
     {palette_kind::paint_net, "Paint.NET palette", "Paint.NET", ".txt",
-     [](std::span<const std::uint8_t> data) {
+     [](whole_data data, std::string_view) {
          return header_of(data).starts_with(';') ||
                 is_hex_colour(first_colour_line(text_of(data)), 8);
      },
      recognised_by::text, nullptr,
-     [](std::span<const std::uint8_t> data) {
-         return read_hex_lines({text_of(data)}, palette_kind::paint_net);
-     },
+     [](whole_data data) { return read_hex_lines({text_of(data)}, palette_kind::paint_net); },
      nullptr},
-    {palette_kind::png, "PNG palette", "PNG", ".png", looks_like_png, recognised_by::content,
+    {palette_kind::aseprite, "Aseprite palette", "Aseprite", ".ase .aseprite",
+     [](whole_data data, std::string_view) { return is_aseprite(data); }, recognised_by::content,
+     starts_as_aseprite, read_aseprite, nullptr},
+    {palette_kind::swatch_exchange, "Adobe swatch exchange file", "Adobe ASE", ".ase",
+     [](whole_data data, std::string_view) { return is_swatch_exchange(data); },
+     recognised_by::content, starts_as_swatch_exchange, read_swatch_exchange, nullptr},
+    {palette_kind::riff, "RIFF palette", "RIFF PAL", ".pal",
+     [](whole_data data, std::string_view) { return is_riff_palette(data); },
+     recognised_by::content, [](whole_data start) { return is_riff_palette(start); },
+     read_riff_palette, nullptr},
+    {palette_kind::animator_pro, "Animator Pro COL palette", "Animator Pro COL", ".col",
+     [](whole_data data, std::string_view) { return is_animator_pro(data); },
+     recognised_by::content, nullptr, read_animator_pro, nullptr},
+    {palette_kind::png, "PNG palette", "PNG", ".png",
+     [](whole_data data, std::string_view) { return looks_like_png(data); }, recognised_by::content,
      looks_like_png, nullptr, nullptr},
+    {palette_kind::animator, "Animator COL palette", "Animator COL", ".col", is_animator,
+     recognised_by::length, nullptr, read_animator, nullptr},
     {palette_kind::raw_rgb, "raw RGB palette", "raw 768-byte RGB", ".raw .pal",
-     [](std::span<const std::uint8_t> data) { return data.size() == rgb_bytes; },
+     [](whole_data data, std::string_view) { return data.size() == rgb_bytes; },
      recognised_by::length, nullptr,
-     [](std::span<const std::uint8_t> data) {
-         return read_rgb(data, palette_colours, palette_kind::raw_rgb);
-     },
+     [](whole_data data) { return read_rgb(data, palette_colours, palette_kind::raw_rgb); },
      nullptr},
     {palette_kind::mas, "MAS palette", "MAS", ".mas",
-     [](std::span<const std::uint8_t> data) { return data.size() == palette_block_bytes; },
-     recognised_by::length, nullptr, read_mas_file, nullptr},
+     [](whole_data data, std::string_view) { return data.size() == palette_block_bytes; },
+     recognised_by::length, nullptr, read_mas_file, mas_file_bytes},
 };
+
+// A name's ending, lower-cased: ".gpl".
+std::string ending_of(std::string_view name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    std::string ending(file.substr(dot));
+    for (char& c : ending) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return ending;
+}
+
+// The first of a row's usual endings: the one zukpal writes.
+std::string_view written_ending(const palette_kind_row& row) {
+    return row.extensions.substr(0, row.extensions.find(' '));
+}
+
+bool is_written(const palette_kind_row& row) {
+    return row.write != nullptr || row.kind == palette_kind::png;
+}
 
 }  // namespace
 
@@ -377,16 +472,42 @@ const palette_kind_row& row_of(palette_kind kind) {
 
 std::span<const palette_kind_row> palette_kinds() { return kinds; }
 
-const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data) {
+const palette_kind_row* recognised_kind(std::span<const std::uint8_t> data, std::string_view name) {
     const bool text = is_text(text_of(data));
     for (const recognised_by by :
          {recognised_by::text, recognised_by::content, recognised_by::length}) {
         if (by == recognised_by::text && !text) continue;
         for (const palette_kind_row& row : kinds) {
-            if (row.by == by && row.recognises(data)) return &row;
+            if (row.by == by && row.recognises(data, name)) return &row;
         }
     }
     return nullptr;
+}
+const palette_kind_row* written_kind(std::string_view name) {
+    const std::string ending = ending_of(name);
+    if (ending.empty()) return nullptr;
+    for (const palette_kind_row& row : kinds) {
+        if (is_written(row) && written_ending(row) == ending) return &row;
+    }
+    return nullptr;
+}
+
+std::string_view written_ending_of(const palette_kind_row& row) {
+    return is_written(row) ? written_ending(row) : std::string_view();
+}
+
+std::string written_endings() {
+    std::vector<const palette_kind_row*> rows;
+    for (const palette_kind_row& row : kinds) {
+        if (is_written(row)) rows.push_back(&row);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) text += i + 1 == rows.size() ? " or " : ", ";
+        text += written_ending(*rows[i]);
+        if (rows[i]->kind == palette_kind::jasc) text += " (JASC-PAL)";
+    }
+    return text;
 }
 
 const palette_kind_row* kind_by_start(std::span<const std::uint8_t> start) {
@@ -411,19 +532,40 @@ bool is_mas_palette_file(std::span<const std::uint8_t> data) {
            read_mas_file(data).fault == import_fault::none;
 }
 
-import_result import_palette(std::span<const std::uint8_t> data) {
-    const palette_kind_row* row = recognised_kind(data);
-    if (row != nullptr && row->read != nullptr) return row->read(data);
+import_result import_palette(std::span<const std::uint8_t> data, std::string_view name,
+                             colour_limit limit) {
+    const palette_kind_row* row = recognised_kind(data, name);
+    if (row != nullptr && row->read != nullptr) {
+        import_result result = row->read(data);
+        limit_colours(result, limit);
+        return result;
+    }
     import_result unknown;
     unknown.fault = import_fault::unknown_format;
     return unknown;
 }
 
-void add_colour(import_result& result, long red, long green, long blue) {
-    if (result.count == palette_colours) {
-        result.fault = import_fault::too_many_colours;
+void limit_colours(import_result& result, colour_limit limit) {
+    if (limit == colour_limit::any || result.beyond.empty() || result.fault != import_fault::none) {
         return;
     }
+    result.fault = import_fault::too_many_colours;
+    result.line = result.beyond_line;
+}
+
+namespace {
+
+void add_six_bit(import_result& result, colour c) {
+    if (result.count < palette_colours) {
+        result.colours[static_cast<std::size_t>(result.count++)] = c;
+    } else {
+        result.beyond.push_back(c);
+    }
+}
+
+}  // namespace
+
+void add_colour(import_result& result, long red, long green, long blue) {
     for (const long value : {red, green, blue}) {
         if (value < 0 || value > 255) {
             result.fault = import_fault::value_out_of_range;
@@ -432,12 +574,35 @@ void add_colour(import_result& result, long red, long green, long blue) {
         }
     }
     // 8 bits to 6: exact for values saved as v*4, by bit replication or by rounding.
-    result.colours[static_cast<std::size_t>(result.count++)] = {
-        static_cast<std::uint8_t>(red >> 2), static_cast<std::uint8_t>(green >> 2),
-        static_cast<std::uint8_t>(blue >> 2)};
+    add_six_bit(result, {static_cast<std::uint8_t>(red >> 2), static_cast<std::uint8_t>(green >> 2),
+                         static_cast<std::uint8_t>(blue >> 2)});
 }
 
-std::string gimp_palette_text(const palette& colours, const std::string& name) {
+void add_six_bit_colour(import_result& result, std::uint8_t red, std::uint8_t green,
+                        std::uint8_t blue) {
+    if (red > 63 || green > 63 || blue > 63) {
+        result.fault = import_fault::above_six_bits;
+        result.value = result.count + static_cast<long>(result.beyond.size());
+        return;
+    }
+    add_six_bit(result, {red, green, blue});
+}
+
+import_result damaged_palette(palette_kind kind, const char* reason) {
+    import_result result;
+    result.kind = kind;
+    result.fault = import_fault::damaged;
+    result.text = reason;
+    return result;
+}
+
+std::vector<colour> colours_read(const import_result& result) {
+    std::vector<colour> all(result.colours.begin(), result.colours.begin() + result.count);
+    all.insert(all.end(), result.beyond.begin(), result.beyond.end());
+    return all;
+}
+
+std::string gimp_palette_text(std::span<const colour> colours, const std::string& name) {
     std::string text = "GIMP Palette\nName: " + name + "\nColumns: 16\n#\n";
     char line[64];
     for (std::size_t i = 0; i < colours.size(); ++i) {

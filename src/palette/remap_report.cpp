@@ -10,10 +10,12 @@ namespace zuk {
 
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours,
                                 const remap_table& table, const use_counts& uses,
-                                colour_distance chosen_by, const index_set& kept) {
+                                colour_distance chosen_by, const index_set& kept,
+                                const index_set& mapped) {
     remap_report report{};
     report.chosen_by = chosen_by;
     report.kept = kept;
+    report.mapped = mapped & ~kept;
     std::array<int, palette_colours> landed{};
     std::int64_t total = 0;
     double weighted_total = 0;
@@ -27,7 +29,8 @@ remap_report build_remap_report(const palette& old_colours, const palette& new_c
                  weighted_distance(new_colours[new_index], old_colours[i]),
                  uses[i],
                  colour_difference(old_colours[i], new_colours[new_index]),
-                 kept.test(i)};
+                 kept.test(i),
+                 report.mapped.test(i)};
         report.total_uses += entry.uses;
         if (entry.kept) continue;
         ++report.counted_colours;

@@ -24,8 +24,9 @@ struct remap_entry {
     colour new_colour;
     std::int32_t distance;
     std::uint64_t uses;
-    double de00;  // the CIEDE2000 difference of the two colours as shown
-    bool kept;    // written unchanged, so left out of every figure of the summary
+    double de00;          // the CIEDE2000 difference of the two colours as shown
+    bool kept;            // written unchanged, so left out of every figure of the summary
+    bool mapped = false;  // sent by --map to the entry the user named; counted as any other
 };
 
 inline constexpr std::size_t worst_listed = 10;
@@ -34,6 +35,7 @@ inline constexpr std::size_t worst_listed = 10;
 struct remap_report {
     std::array<remap_entry, palette_colours> entries;
     index_set kept;
+    index_set mapped;
     double mean_distance;
     std::int32_t largest_distance;
     std::uint64_t total_uses;            // the bytes remapped, all colours, the kept ones too
@@ -54,10 +56,11 @@ struct remap_report {
 
 // The remap `table` from old_colours to new_colours, chosen by `chosen_by`,
 // with the distances of every match and how often the art uses it; `kept`
-// are the old indices the remap writes unchanged.
+// are the old indices the remap writes unchanged, `mapped` those --map sends.
 remap_report build_remap_report(const palette& old_colours, const palette& new_colours,
                                 const remap_table& table, const use_counts& uses,
-                                colour_distance chosen_by, const index_set& kept = {});
+                                colour_distance chosen_by, const index_set& kept = {},
+                                const index_set& mapped = {});
 
 // The dE00 of each old colour and the new colour that `table` gives it.
 std::array<double, palette_colours> remap_differences(const palette& old_colours,

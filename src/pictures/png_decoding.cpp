@@ -195,8 +195,14 @@ png_outcome decode(spng_ctx* context, png_source& source, rgba_rows& rows) {
         const std::span<const std::uint8_t> taken =
             converted ? std::span<const std::uint8_t>(rgba).first(4 * std::size_t{pixels.count})
                       : std::span(row, 4 * std::size_t{pixels.count});
-        const bool on = header.interlaced ? rows.pass_row(y, pixels.first_x, pixels.step, taken)
-                                          : rows.row(y, taken);
+        bool on = false;
+        if (header.interlaced) {
+            on = rows.pass_row(y, pixels.first_x, pixels.step, taken);
+        } else if (indexed && header.bit_depth == 8) {
+            on = rows.indexed_row(y, taken, std::span(row, header.width));
+        } else {
+            on = rows.row(y, taken);
+        }
         return on ? handed::on : handed::stopped;
     };
     for (int e = 0; e != SPNG_EOI;) {
@@ -249,13 +255,19 @@ class handed_on final : public rgba_rows {
 
     bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
         if (!taker_.joinable()) return rows_.row(y, rgba);
-        return hand(y, {0, 0, rgba.size()}, rgba);
+        return hand(y, {0, 0, rgba.size()}, rgba, {});
+    }
+
+    bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
+                     std::span<const std::uint8_t> indices) override {
+        if (!taker_.joinable()) return rows_.indexed_row(y, rgba, indices);
+        return hand(y, {0, 0, rgba.size()}, rgba, indices);
     }
 
     bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
                   std::span<const std::uint8_t> rgba) override {
         if (!taker_.joinable()) return rows_.pass_row(y, first_x, step, rgba);
-        return hand(y, {first_x, step, rgba.size()}, rgba);
+        return hand(y, {first_x, step, rgba.size()}, rgba, {});
     }
 
     // Waits for every row handed over to be taken.
@@ -278,7 +290,9 @@ class handed_on final : public rgba_rows {
         std::size_t bytes = 0;
     };
 
-    bool hand(std::uint32_t y, placed where, std::span<const std::uint8_t> rgba) {
+    // A row, or a pass's, and a whole row's indices when it has them.
+    bool hand(std::uint32_t y, placed where, std::span<const std::uint8_t> rgba,
+              std::span<const std::uint8_t> indices) {
         std::unique_lock lock(mutex_);
         if (!stopped_ && filled_ - taken_ == ring_rows) {
             giver_waits_ = true;
@@ -287,8 +301,10 @@ class handed_on final : public rgba_rows {
         }
         if (stopped_) return false;
         std::vector<std::uint8_t>& slot = ring_[filled_ % ring_rows];
+        std::vector<std::uint8_t>& slot_indices = indices_[filled_ % ring_rows];
         lock.unlock();
         std::copy(rgba.begin(), rgba.end(), slot.begin());
+        slot_indices.assign(indices.begin(), indices.end());
         lock.lock();
         ys_[filled_ % ring_rows] = y;
         places_[filled_ % ring_rows] = where;
@@ -312,9 +328,14 @@ class handed_on final : public rgba_rows {
             lock.unlock();
             const placed& where = places_[at];
             const auto pixels = std::span<const std::uint8_t>(ring_[at]).first(where.bytes);
-            const bool on = where.step == 0
-                                ? rows_.row(ys_[at], pixels)
-                                : rows_.pass_row(ys_[at], where.first_x, where.step, pixels);
+            bool on = false;
+            if (where.step != 0) {
+                on = rows_.pass_row(ys_[at], where.first_x, where.step, pixels);
+            } else if (!indices_[at].empty()) {
+                on = rows_.indexed_row(ys_[at], pixels, indices_[at]);
+            } else {
+                on = rows_.row(ys_[at], pixels);
+            }
             lock.lock();
             ++taken_;
             if (!on) stopped_ = true;
@@ -325,6 +346,7 @@ class handed_on final : public rgba_rows {
 
     rgba_rows& rows_;
     std::vector<std::uint8_t> ring_[ring_rows];
+    std::vector<std::uint8_t> indices_[ring_rows];
     std::uint32_t ys_[ring_rows] = {};
     placed places_[ring_rows] = {};
     std::size_t filled_ = 0, taken_ = 0;

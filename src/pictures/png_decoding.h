@@ -55,6 +55,13 @@ class rgba_rows {
     // green, blue and alpha. False stops the decoding, as no fault.
     virtual bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
                           std::span<const std::uint8_t> rgba) = 0;
+    // A whole row of an image of 8-bit indices, not interlaced: its indices
+    // too, beside the RGBA they stand for. By default the RGBA alone.
+    virtual bool indexed_row(std::uint32_t y, std::span<const std::uint8_t> rgba,
+                             std::span<const std::uint8_t> indices) {
+        static_cast<void>(indices);
+        return row(y, rgba);
+    }
 
   protected:
     ~rgba_rows() = default;

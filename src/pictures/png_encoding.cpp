@@ -148,7 +148,7 @@ std::vector<std::uint8_t> encode_png(const rgb_picture& picture, const png_encod
 std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t height,
                                              std::span<const unsigned char> indices,
                                              const palette& colours, std::optional<int> transparent,
-                                             const png_encoding& encoding) {
+                                             const png_encoding& encoding, int entries) {
     std::vector<std::uint8_t> file;
     // Any lump fits a PNG image's sides (2^31 - 1 each); the indices are held already.
     constexpr std::uint32_t longest_side = 0x7FFFFFFF;
@@ -160,8 +160,8 @@ std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t 
     spng_ihdr ihdr{width, height, 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, 0};
     if (!context || spng_set_ihdr(context.get(), &ihdr) != 0) return {};
     spng_plte plte{};
-    plte.n_entries = palette_colours;
-    for (std::size_t i = 0; i < palette_colours; ++i) {
+    plte.n_entries = static_cast<std::uint32_t>(std::clamp(entries, 1, palette_colours));
+    for (std::size_t i = 0; i < plte.n_entries; ++i) {
         const colour c = display_colour(colours[i]);
         plte.entries[i] = {c.red, c.green, c.blue, 255};
     }

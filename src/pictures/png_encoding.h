@@ -65,13 +65,15 @@ png_encoding choose_encoding(std::span<const unsigned char> indices, std::option
 std::vector<std::uint8_t> encode_png(const rgb_picture& picture, const png_encoding& encoding);
 
 // An indexed image (colour type 3, 8 bits a pixel): `indices`, width x
-// height of them, row after row; its PLTE the 256 colours of `colours`
-// widened by bit replication; with a tRNS chunk that makes the entry
+// height of them, row after row; its PLTE the first `entries` colours of
+// `colours` widened by bit replication (every index below `entries`); with
+// a tRNS chunk that makes the entry
 // `transparent` wholly transparent, when it is given. Empty when it cannot
 // be encoded (a side of 0, or the library out of memory).
 std::vector<std::uint8_t> encode_indexed_png(std::uint32_t width, std::uint32_t height,
                                              std::span<const unsigned char> indices,
                                              const palette& colours, std::optional<int> transparent,
-                                             const png_encoding& encoding);
+                                             const png_encoding& encoding,
+                                             int entries = palette_colours);
 
 }  // namespace zuk

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pictures/png_decoding.h"
+#include "pictures/png_encoding.h"
 
 namespace zuk {
 namespace {
@@ -40,7 +41,6 @@ class palette_rows final : public rgba_rows {
             if (seen_[key]) continue;
             seen_[key] = true;
             add_colour(result_, p[0], p[1], p[2]);
-            if (result_.fault != import_fault::none) return false;
         }
         return true;
     }
@@ -96,13 +96,37 @@ class palette_rows final : public rgba_rows {
 
 }  // namespace
 
-import_result import_any_palette(std::span<const std::uint8_t> data) {
-    const palette_kind_row* kind = recognised_kind(data);
-    return kind != nullptr && kind->read == nullptr ? import_png_palette(data)
-                                                    : import_palette(data);
+import_result import_any_palette(std::span<const std::uint8_t> data, std::string_view name,
+                                 colour_limit limit) {
+    const palette_kind_row* kind = recognised_kind(data, name);
+    return kind != nullptr && kind->read == nullptr ? import_png_palette(data, limit)
+                                                    : import_palette(data, name, limit);
 }
 
-import_result import_png_palette(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> palette_file_bytes(const palette_kind_row& kind,
+                                             std::span<const colour> colours,
+                                             const std::string& name) {
+    if (kind.kind == palette_kind::png) return palette_png(colours, default_png_level);
+    if (kind.write == nullptr) return {};
+    const std::string bytes = kind.write(colours, name);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::uint8_t> palette_png(std::span<const colour> colours, int level) {
+    constexpr std::uint32_t swatch = 16;
+    const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(colours.size(), 256));
+    palette entries{};
+    std::copy_n(colours.begin(), count, entries.begin());
+    std::vector<unsigned char> indices(std::size_t{count} * swatch * swatch);
+    for (std::uint32_t y = 0; y < swatch; ++y) {
+        for (std::uint32_t x = 0; x < count * swatch; ++x)
+            indices[std::size_t{y} * count * swatch + x] = static_cast<unsigned char>(x / swatch);
+    }
+    return encode_indexed_png(count * swatch, swatch, indices, entries, std::nullopt,
+                              png_encoding{.level = level}, static_cast<int>(count));
+}
+
+import_result import_png_palette(std::span<const std::uint8_t> data, colour_limit limit) {
     import_result result;
     result.kind = palette_kind::png;
     palette_rows rows(result);
@@ -112,6 +136,7 @@ import_result import_png_palette(std::span<const std::uint8_t> data) {
             rows.finish();
             if (result.fault == import_fault::none && result.count == 0)
                 result.fault = import_fault::no_colours;
+            limit_colours(result, limit);
             break;
         case png_fault::unreadable:
             result.fault = import_fault::bad_png;

@@ -25,8 +25,9 @@ struct preview_image {
     bool at_limit = false;  // cut at the most a preview draws of a lump, not at --rows
     std::optional<double> mean_de00 =
         std::nullopt;  // over all of its pixels but the transparent; none when there are none
-    // The new indices of the rows drawn when the remap dithers the lump, in
-    // place of the remap table's; empty when it does not.
+    // The new indices of the rows drawn when the remap writes them other
+    // than by the remap table alone (it dithers the lump, or re-keys a light
+    // table); empty when it does not.
     std::vector<unsigned char> dithered{};
     // Of a dithered lump: each pixel's dE00 seen from a step back (blurred,
     // sigma 1), which the heat image shows, and their mean over the pixels

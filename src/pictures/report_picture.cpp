@@ -404,6 +404,10 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
         const inside colours = unused ? inside::small_swatch : inside::swatch;
         draw_cell(picture, cell_x(report_grid::old_colours, i), cell_y(report_grid::old_colours, i),
                   edge, thickness, colours, old_fill);
+        if (entry.mapped) {
+            in_cell(picture, cell_x(report_grid::old_colours, i),
+                    cell_y(report_grid::old_colours, i), "M", contrasting(old_fill));
+        }
         const std::uint32_t mapped_x = cell_x(report_grid::mapped_to, i);
         const std::uint32_t mapped_y = cell_y(report_grid::mapped_to, i);
         draw_cell(picture, mapped_x, mapped_y, edge, thickness,
@@ -470,6 +474,11 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
         key_y = draw_key(picture, key_y, kept, kept_thickness, inside::empty, page, "K", kept,
                          "framed in blue, K in the shading: kept, written unchanged and left out "
                          "of every figure");
+    }
+    if (report.mapped.any()) {
+        key_y = draw_key(picture, key_y, outline, 1, inside::swatch, grey(145), "M", ink,
+                         "M in the old colour: sent by --map to the entry named, and counted as "
+                         "any other");
     }
     if (lands_on_padding) {
         const std::string entries = index_list_text(padding);

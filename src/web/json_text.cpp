@@ -125,4 +125,10 @@ json_text& json_text::boolean(bool value) {
     return *this;
 }
 
+json_text& json_text::null() {
+    separate();
+    text_ += "null";
+    return *this;
+}
+
 }  // namespace zuk

@@ -25,6 +25,7 @@ class json_text {
     // With `decimals` digits after the point.
     json_text& number(double value, int decimals);
     json_text& boolean(bool value);
+    json_text& null();
 
     const std::string& text() const { return text_; }
 

@@ -9,6 +9,8 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
+#include "palette/palette_formats.h"
+#include "web/json_text.h"
 #include "web/page_answers.h"
 #include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
@@ -20,8 +22,9 @@ using id = option_id;
 
 // The options of report, of preview and of both, as zukpal takes them.
 constexpr option_set report_options{
-    id::keep,      id::targets, id::transparent,   id::distance,     id::fill,  id::free,
-    id::fill_from, id::dither,  id::dither_method, id::dither_lumps, id::width, id::shapes};
+    id::keep,         id::targets, id::map,       id::transparent, id::distance,
+    id::fill,         id::free,    id::fill_from, id::dither,      id::dither_method,
+    id::dither_lumps, id::tables,  id::width,     id::shapes};
 constexpr command_form page_forms[] = {
     {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
     {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
@@ -31,10 +34,11 @@ constexpr command_form page_forms[] = {
     {"page-lumps", "ARCHIVE OUT.json OUT.rgba", option_set{id::width, id::shapes, id::transparent}},
     {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
-                id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_method,
-                id::dither_lumps}},
+                id::map, id::distance, id::fill, id::free, id::fill_from, id::dither,
+                id::dither_method, id::dither_lumps, id::tables}},
     {"page-art", "ARCHIVE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
+    {"page-kinds", "OUT.json", option_set{}},
 };
 
 // Takes the page's own --at OFFSETS out of argv, for the commands that read
@@ -64,6 +68,33 @@ bool take_offsets(int& argc, char** argv, std::vector<std::uint64_t>& offsets) {
     return true;
 }
 
+// The palette kinds, in the usage text's order: each one's name as import
+// says it, as the usage lists it, the endings its files have, and the
+// ending that palette and export write it under, or null.
+int page_kinds(const command_line& line) {
+    json_text json;
+    json.begin_object().key("kinds").begin_array();
+    for (const palette_kind_row& row : palette_kinds()) {
+        json.begin_object()
+            .key("name")
+            .string(row.name)
+            .key("usage")
+            .string(row.usage_name)
+            .key("extensions")
+            .string(row.extensions)
+            .key("written");
+        const std::string_view ending = written_ending_of(row);
+        if (ending.empty()) {
+            json.null();
+        } else {
+            json.string(ending);
+        }
+        json.end_object();
+    }
+    json.end_array().end_object();
+    return write_answer(line.operands[0], json.text()) ? exit_success : exit_failed;
+}
+
 }  // namespace
 
 int run_page(int argc, char** argv) {
@@ -88,6 +119,7 @@ int run_page(int argc, char** argv) {
     if (line.command == "page-index") return page_index(line);
     if (line.command == "page-extract-zip") return page_extract_zip(line);
     if (line.command == "page-lumps") return page_lumps(line, at);
+    if (line.command == "page-kinds") return page_kinds(line);
     return page_lump(line, line.command == "page-lump", at);
 }
 

@@ -37,6 +37,11 @@
 //       the same before a new palette is chosen: its pixels and their
 //       indices before
 //
+//   page-kinds OUT.json
+//       the palette kinds: each one's name, its name in the usage text,
+//       its files' endings, and the ending palette and export write it
+//       under (null for a kind read only)
+//
 // Each prints what zukpal prints on the way (the palette's lines, the shape
 // of each lump) and the message of any fault, and ends with zukpal's exit
 // status.

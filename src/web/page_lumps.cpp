@@ -237,10 +237,13 @@ int page_lump(const command_line& line, bool new_palette, std::span<const std::u
         dithering.emplace(old_colours, new_colours, setup.choices, setup.dither.strength);
     }
     const int transparent = setup.asked.drawing.transparent;
+    std::optional<rewrite_tables> rekeyed;
+    if (new_palette && setup.tables.rekey)
+        rekeyed = rewrite_tables_of(setup.tables, old_colours, new_colours, setup.choices);
     std::vector<preview_image> images =
         shaped_images(samples, setup.shapes, old_colours, new_colours, setup.asked.rows,
                       remap_differences(old_colours, new_colours, table), transparent, setup.dither,
-                      dithering ? &*dithering : nullptr);
+                      dithering ? &*dithering : nullptr, rekeyed ? &*rekeyed : nullptr, &table);
     preview_image& image = images.front();
     if (!new_palette) image.mean_de00.reset();
     say_shape(image);

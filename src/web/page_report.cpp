@@ -80,7 +80,9 @@ int page_report(const command_line& line) {
         json.key("uses")
             .number(static_cast<std::int64_t>(entry.uses))
             .key("kept")
-            .boolean(entry.kept);
+            .boolean(entry.kept)
+            .key("mapped")
+            .boolean(entry.mapped);
         json.end_object();
     }
     json.end_array();
@@ -88,6 +90,13 @@ int page_report(const command_line& line) {
     index_array(json, choices.keep);
     json.key("targets");
     index_array(json, choices.targets);
+    // --map's pairs, each an old index and the new entry it is sent to.
+    json.key("map").begin_array();
+    for (std::size_t i = 0; i < choices.mapped.size(); ++i) {
+        if (choices.mapped[i] < 0) continue;
+        json.begin_array().number(static_cast<int>(i)).number(choices.mapped[i]).end_array();
+    }
+    json.end_array();
     json.key("palette").begin_object().key("colours").begin_array();
     for (const colour& c : inputs.new_colours) json.string(hex_text(c).data());
     json.end_array().key("count").number(inputs.new_count).end_object();

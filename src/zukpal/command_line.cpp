@@ -27,6 +27,9 @@ constexpr option_row option_table[] = {
      "insert: say when pixels inside the art land on them\n"},
     {id::targets, "--targets", "", value::required, "LIST", kind::text, nullptr, &line::targets,
      nullptr, "choose the new colours among these entries of the palette only\n"},
+    {id::map, "--map", "", value::required, "LIST=LIST", kind::text, nullptr, nullptr, &line::maps,
+     "send these old indices to these new entries, in order (112-127=176-191,\n"
+     "37=12; repeatable); they need not be targets, and --dither keeps them\n"},
     {id::distance, "--distance", "", value::required, "D", kind::distance, nullptr, &line::distance,
      nullptr,
      "choose the nearest colour by D: weighted (the default, as zukremap), oklab or ciede2000\n"},
@@ -44,7 +47,8 @@ constexpr option_row option_table[] = {
      &line::transparent, nullptr,
      "an old index written as it was, which no other colour becomes\n"
      "(preview draws it as a grey checkerboard); insert: the pixels whose\n"
-     "alpha is below 128; extract: made transparent in the PNG file\n"},
+     "alpha is below 128; extract: made transparent in the PNG file;\n"
+     "palette: left out of the art\n"},
     {id::from, "--from", "", value::required, "N", kind::text, nullptr, &line::from, nullptr,
      "draw the lumps from the Nth colour-index lump on (as many as fit, 64 at most)\n"},
     {id::rows, "--rows", "", value::required, "N", kind::text, nullptr, &line::rows, nullptr,
@@ -52,7 +56,13 @@ constexpr option_row option_table[] = {
     {id::heat, "--heat", "", value::none, "", kind::none, &line::heat, nullptr, nullptr,
      "preview: a third picture of each lump, each pixel shaded by its dE00\n"},
     {id::all, "--all", "", value::required, "DIR", kind::folder, nullptr, &line::all, nullptr,
-     "extract every colour-index lump into DIR, a PNG file each\n"},
+     "extract every colour-index lump into DIR, a PNG file each, and\n"
+     "DIR/shapes.txt; insert: put every PNG file of DIR back, as its lump or new\n"},
+    {id::only_existing, "--only-existing", "", value::none, "", kind::none, &line::only_existing,
+     nullptr, nullptr,
+     "insert --all: refuse a picture that is no lump's file, rather than add it\n"},
+    {id::out_dir, "--out-dir", "", value::required, "DIR", kind::folder, nullptr, &line::out_dir,
+     nullptr, "remap: write each archive given into DIR, under its own name\n"},
     {id::dither, "--dither", "", value::optional, "PERCENT", kind::text, &line::dither,
      &line::dither_percent, nullptr,
      "spread each pixel's colour error over the pixels after it, that\n"
@@ -67,14 +77,28 @@ constexpr option_row option_table[] = {
      &line::dither_lumps, nullptr,
      "dither only these lumps (HERO.MXS,SKY.TIL), NAME=M by its own method;\n"
      "a shapes file's 'NAME WIDTH nodither' leaves one out, 'ordered' orders it\n"},
+    {id::tables, "--tables", "", value::required, "T", kind::text, nullptr, &line::tables, nullptr,
+     "the PAL lumps of whole rows of 256, shade tables: translate their values\n"
+     "(the default, as zukremap), or rekey them too, so that row position j means\n"
+     "new colour j (rekey=NAMES: those lumps only)\n"},
     {id::fill, "--fill", "", value::none, "", kind::none, &line::fill, nullptr, nullptr,
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {id::free, "--free", "", value::required, "LIST", kind::text, nullptr, &line::free, nullptr,
-     "the free entries (default: the padding past the palette file's colours)\n"},
+     "the free entries (default: the padding past the palette file's colours,\n"
+     "and the entries that repeat an earlier one)\n"},
     {id::fill_from, "--fill-from", "", value::required, "ART.png", kind::png_file, nullptr, nullptr,
      &line::fill_from, "the fill also weighs this picture's pixels (repeatable)\n"},
     {id::fill_for, "--fill-for", "", value::required, "ARCHIVE", kind::archive, nullptr,
      &line::fill_for, nullptr, "import: write the palette filled for this archive's art\n"},
+    {id::colours, "--colours", "", value::required, "N", kind::text, nullptr, &line::colours,
+     nullptr,
+     "palette: the entries the art may use, 2 to 256, the base's kept ones\n"
+     "included (default 256); the rest is padding\n"},
+    {id::base, "--base", "", value::required, "PALETTE", kind::file, nullptr, &line::base, nullptr,
+     "palette: keep this palette's entries but --free's; of one of more than\n"
+     "--colours colours, pick those that serve the art best\n"},
+    {id::art, "--art", "", value::required, "ART.png", kind::png_file, nullptr, nullptr, &line::art,
+     "palette: design for this picture's pixels too (repeatable)\n"},
     {id::png, "--png", "", value::required, "FILE", kind::png_file, nullptr, &line::png, nullptr,
      "draw the report or the preview into this PNG file ('-': standard output)\n"},
     {id::png_level, "--png-level", "", value::required, "L", kind::png_level, nullptr,
@@ -160,9 +184,10 @@ std::string option_label(const option_row& row) {
     return label;
 }
 
-std::vector<std::string_view> operand_names(const command_form& form, bool all) {
-    std::string_view names =
-        all && !form.operands_with_all.empty() ? form.operands_with_all : form.operands;
+std::vector<std::string_view> operand_names(const command_form& form, const command_line& line) {
+    std::string_view names = form.operands;
+    if (line.all && !form.operands_with_all.empty()) names = form.operands_with_all;
+    if (line.out_dir && !form.operands_with_out_dir.empty()) names = form.operands_with_out_dir;
     std::vector<std::string_view> out;
     while (!names.empty()) {
         const std::size_t end = names.find(' ');
@@ -253,10 +278,20 @@ parse_result parse_command_line(int argc, char** argv, const command_form* form,
         return result;
     }
     if (line.quiet && line.verbose) fault(parse_fault::quiet_and_verbose, "-q");
-    const std::vector<std::string_view> wanted = operand_names(*form, line.all.has_value());
-    if (line.operands.size() < wanted.size()) {
-        fault(parse_fault::missing_operand, wanted[line.operands.size()]);
-    } else if (line.operands.size() > wanted.size() && result.fault == parse_fault::none) {
+    const std::vector<std::string_view> wanted = operand_names(*form, line);
+    std::vector<std::string_view> required;
+    bool variadic = false;
+    for (const std::string_view name : wanted) {
+        variadic = variadic || name.ends_with("...");
+        if (!name.starts_with('[')) required.push_back(name);
+    }
+    if (line.operands.size() < required.size()) {
+        // The operands go to the names after a variadic one first.
+        const std::size_t given = line.operands.size();
+        const std::size_t missing = variadic && given > 0 ? required.size() - 1 : given;
+        fault(parse_fault::missing_operand, required[missing]);
+    } else if (!variadic && line.operands.size() > wanted.size() &&
+               result.fault == parse_fault::none) {
         result.fault = parse_fault::extra_operands;
         result.extra.assign(line.operands.begin() + static_cast<std::ptrdiff_t>(wanted.size()),
                             line.operands.end());

@@ -31,6 +31,13 @@ struct command_line {
     std::optional<std::string> rows;            // --rows N
     std::optional<std::string> keep;            // --keep LIST
     std::optional<std::string> targets;         // --targets LIST
+    std::vector<std::string> maps;              // --map LIST=LIST, repeatable
+    std::optional<std::string> tables;          // --tables translate|rekey[=NAMES]
+    std::optional<std::string> out_dir;         // --out-dir DIR
+    bool only_existing = false;                 // --only-existing
+    std::optional<std::string> colours;         // --colours N
+    std::optional<std::string> base;            // --base PALETTE
+    std::vector<std::string> art;               // --art ART.png, repeatable
     std::optional<std::string> distance;        // --distance weighted|oklab|ciede2000
     std::optional<std::string> all;             // --all DIR
     std::optional<std::string> png_level;       // --png-level 0-9
@@ -60,6 +67,7 @@ enum class option_id : std::uint8_t {
     summary,
     keep,
     targets,
+    map,
     distance,
     lump,
     width,
@@ -70,13 +78,19 @@ enum class option_id : std::uint8_t {
     rows,
     heat,
     all,
+    only_existing,
+    out_dir,
     dither,
     dither_method,
     dither_lumps,
+    tables,
     fill,
     free,
     fill_from,
     fill_for,
+    colours,
+    base,
+    art,
     png,
     png_level,
     force,
@@ -125,13 +139,17 @@ class option_set {
 // every command.
 struct command_form {
     std::string_view name;
-    std::string_view operands;  // their names between spaces: "ARCHIVE NEWPALETTE OUT.zuk"
+    // Their names between spaces: "ARCHIVE NEWPALETTE OUT.zuk". A name that
+    // ends in "..." takes one operand or more, "[ARCHIVE]..." none or more;
+    // the operands after them go to the names after them.
+    std::string_view operands;
     option_set options;
-    std::string_view operands_with_all = {};  // in place of `operands` when --all is given
+    std::string_view operands_with_all = {};      // in place of `operands` when --all is given
+    std::string_view operands_with_out_dir = {};  // and when --out-dir is given
 };
 
-// The names of the operands the form takes, with --all or without.
-std::vector<std::string_view> operand_names(const command_form& form, bool all);
+// The names of the operands the form takes, as the options given choose them.
+std::vector<std::string_view> operand_names(const command_form& form, const command_line& line);
 
 // What is wrong with a command line, the first thing in its order.
 enum class parse_fault {

@@ -27,45 +27,65 @@ constexpr zukpal_command commands[] = {
      "[--keep LIST] [--targets LIST] [--distance D]] [--force]\n",
      "make a MAS palette file from a {palette kinds} palette, recognised by its content\n",
      import_command},
-    {{"export", "SOURCE OUT.gpl", option_set{id::force}},
-     "zukpal export SOURCE OUT.gpl [--force]\n",
-     "write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-     "from the first MAS lump of an archive\n",
+    {{"export", "SOURCE OUT", option_set{id::force}},
+     "zukpal export SOURCE OUT [--force]\n",
+     "write the palette of a MAS palette file (exactly 1543 bytes) or of the\n"
+     "first MAS lump of an archive, as OUT's ending says: .pal (JASC-PAL),\n"
+     ".act, .hex, .png, .mas, or a GIMP palette for .gpl and any other\n",
      export_command},
-    {{"report", "ARCHIVE NEWPALETTE",
-      option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::transparent,
-                 id::distance, id::fill, id::free, id::fill_from, id::dither, id::dither_method,
-                 id::dither_lumps, id::width, id::shapes, id::force}},
-     "zukpal report ARCHIVE NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
-     "[--targets LIST] [--transparent INDEX] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
-     "[--dither-lumps NAMES] [--width [NAME=]W]... [--shapes FILE] [--force]\n",
+    {{"palette", "[ARCHIVE]... OUT",
+      option_set{id::colours, id::base, id::free, id::art, id::transparent, id::distance,
+                 id::force}},
+     "zukpal palette [ARCHIVE]... OUT [--colours N] [--base PALETTE [--free LIST]]\n"
+     "[--art ART.png]... [--transparent INDEX] [--distance D] [--force]\n",
+     "design a palette for the art of every ARCHIVE and --art picture, each colour\n"
+     "weighed by its uses, written as OUT's ending says (.gpl, .pal, .act, .hex,\n"
+     ".png or .mas)\n",
+     palette_command},
+    {{"report", "ARCHIVE... NEWPALETTE",
+      option_set{id::summary, id::png, id::png_level, id::keep, id::targets, id::map,
+                 id::transparent, id::distance, id::fill, id::free, id::fill_from, id::dither,
+                 id::dither_method, id::dither_lumps, id::tables, id::width, id::shapes,
+                 id::force}},
+     "zukpal report ARCHIVE... NEWPALETTE [--summary] [--png FILE] [--png-level L] [--keep LIST]\n"
+     "[--targets LIST] [--map LIST=LIST]... [--transparent INDEX] [--distance D]\n"
+     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--tables translate|rekey[=NAMES]] [--width [NAME=]W]...\n"
+     "[--shapes FILE] [--force]\n",
      "show the remap that zukremap would build for ARCHIVE and NEWPALETTE, each\n"
-     "colour weighed by the art's use of it; --png also draws it as a picture\n",
+     "colour weighed by the art's use of it; --png also draws it as a picture;\n"
+     "of several archives, each one's and their total\n",
      report_command,
      true},
     {{"preview", "ARCHIVE NEWPALETTE",
-      option_set{id::png,       id::png_level,   id::lump,          id::width,        id::shapes,
-                 id::scale,     id::transparent, id::from,          id::rows,         id::heat,
-                 id::keep,      id::targets,     id::distance,      id::fill,         id::free,
-                 id::fill_from, id::dither,      id::dither_method, id::dither_lumps, id::force}},
+      option_set{id::png,    id::png_level,   id::lump,   id::width,         id::shapes,
+                 id::scale,  id::transparent, id::from,   id::rows,          id::heat,
+                 id::keep,   id::targets,     id::map,    id::distance,      id::fill,
+                 id::free,   id::fill_from,   id::dither, id::dither_method, id::dither_lumps,
+                 id::tables, id::force}},
      "zukpal preview ARCHIVE NEWPALETTE --png FILE [--png-level L] [--lump NAME [--rows N]]\n"
      "[--width [NAME=]W]... [--shapes FILE] [--scale N] [--transparent INDEX]\n"
-     "[--from N] [--heat] [--keep LIST] [--targets LIST] [--distance D] [--fill [--free LIST]\n"
-     "[--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES]\n"
-     "[--force]\n",
+     "[--from N] [--heat] [--keep LIST] [--targets LIST] [--map LIST=LIST]... [--distance D]\n"
+     "[--fill [--free LIST] [--fill-from ART.png]...] [--dither[=PERCENT]] [--dither-method M]\n"
+     "[--dither-lumps NAMES] [--tables translate|rekey[=NAMES]] [--force]\n",
      "draw the colour-index lumps of ARCHIVE before and after the remap\n",
      preview_command},
-    {{"remap", "ARCHIVE NEWPALETTE OUT.zuk",
-      option_set{id::keep, id::targets, id::transparent, id::distance, id::fill, id::free,
-                 id::fill_from, id::dither, id::dither_method, id::dither_lumps, id::width,
-                 id::shapes, id::force, id::strict}},
-     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--transparent "
-     "INDEX]\n"
-     "[--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
-     "[--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES] [--width [NAME=]W]...\n"
-     "[--shapes FILE] [--force] [--strict]\n",
-     "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below\n",
+    {{"remap",
+      "ARCHIVE NEWPALETTE OUT.zuk",
+      option_set{id::keep, id::targets, id::map, id::transparent, id::distance, id::fill, id::free,
+                 id::fill_from, id::dither, id::dither_method, id::dither_lumps, id::tables,
+                 id::width, id::shapes, id::out_dir, id::force, id::strict},
+      {},
+      "ARCHIVE... NEWPALETTE"},
+     "zukpal remap ARCHIVE NEWPALETTE OUT.zuk [--keep LIST] [--targets LIST] [--map LIST=LIST]...\n"
+     "[--transparent INDEX] [--distance D] [--fill [--free LIST] [--fill-from ART.png]...]\n"
+     "[--dither[=PERCENT]] [--dither-method M] [--dither-lumps NAMES]\n"
+     "[--tables translate|rekey[=NAMES]] [--width [NAME=]W]... [--shapes FILE] [--force]\n"
+     "[--strict]\n"
+     "zukpal remap --out-dir DIR ARCHIVE... NEWPALETTE [the options above]\n",
+     "rewrite ARCHIVE into OUT.zuk as zukremap does, with the options below; with\n"
+     "--out-dir, each ARCHIVE into DIR under its own name, every one written\n"
+     "whole before the first is put in place\n",
      remap_command},
     {{"extract", "ARCHIVE LUMP OUT.png",
       option_set{id::width, id::shapes, id::all, id::transparent, id::png_level, id::force},
@@ -78,12 +98,16 @@ constexpr zukpal_command commands[] = {
      extract_command},
     {{"insert", "ARCHIVE LUMP ART.png OUT.zuk",
       option_set{id::dither, id::dither_method, id::transparent, id::keep, id::targets,
-                 id::distance, id::fill, id::free, id::fill_from, id::force}},
+                 id::distance, id::fill, id::free, id::fill_from, id::all, id::only_existing,
+                 id::force},
+      "ARCHIVE OUT.zuk"},
      "zukpal insert ARCHIVE LUMP ART.png OUT.zuk [--dither[=PERCENT]] [--dither-method M]\n"
      "[--transparent INDEX] [--keep LIST]\n"
      "[--targets LIST] [--distance D] [--fill --free LIST [--fill-from ART.png]...]\n"
-     "[--force]\n",
-     "map a PNG image onto the archive's palette and write it into LUMP\n",
+     "[--force]\n"
+     "zukpal insert ARCHIVE --all DIR OUT.zuk [--only-existing] [the options above]\n",
+     "map a PNG image onto the archive's palette and write it into LUMP; with\n"
+     "--all, every picture of DIR into its lump, as extract --all wrote them\n",
      insert_command},
     {{"list", "ARCHIVE", option_set{}},
      "zukpal list ARCHIVE\n",
@@ -267,7 +291,7 @@ int say_usage_fault(const parse_result& parsed, const command_form* form) {
             break;
         case parse_fault::extra_operands: {
             std::string operands;
-            for (const std::string_view name : operand_names(*form, false))
+            for (const std::string_view name : operand_names(*form, command_line{}))
                 operands.append(operands.empty() ? "" : " ").append(name);
             say::extra_operands(parsed.extra, form->name.data(), operands.c_str(),
                                 parsed.value_apart.c_str());

@@ -17,6 +17,7 @@ inline console_progress walk_progress(const command_line& line) {
 
 int import_command(const command_line& line);
 int export_command(const command_line& line);
+int palette_command(const command_line& line);
 int report_command(const command_line& line);
 int preview_command(const command_line& line);
 int remap_command(const command_line& line);
@@ -26,6 +27,8 @@ int extract_command(const command_line& line);
 // extract, its lumps encoded on `processors` threads (1: on the caller's alone).
 int extract_command(const command_line& line, unsigned processors);
 int insert_command(const command_line& line);
+// insert --all DIR: a folder of pictures put back, as extract --all wrote it.
+int insert_all_command(const command_line& line);
 int list_command(const command_line& line);
 
 }  // namespace zuk

@@ -59,6 +59,9 @@ std::string_view values_of(const option_row& row) {
 
 // The kind of file an operand names, by its name in the synopsis.
 value_kind operand_kind(std::string_view name) {
+    // "ARCHIVE..." and "[ARCHIVE]..." are archives as "ARCHIVE" is.
+    if (name.ends_with("...")) name.remove_suffix(3);
+    if (name.starts_with('[') && name.ends_with(']')) name = name.substr(1, name.size() - 2);
     if (name == "ARCHIVE" || name.ends_with(".zuk")) return value_kind::archive;
     if (name.ends_with(".png")) return value_kind::png_file;
     if (name == "DIR") return value_kind::folder;
@@ -127,7 +130,7 @@ std::string bash_script() {
         }
         out.pop_back();
         out += "\"\n            operands=\"";
-        for (const std::string_view name : operand_names(command.form, false))
+        for (const std::string_view name : operand_names(command.form, command_line{}))
             out.append(name).append(" ");
         out.pop_back();
         out += "\" ;;\n";
@@ -158,7 +161,7 @@ std::string bash_script() {
            "    done\n"
            "    local names=($operands)\n"
            "    case ${names[at]} in\n"
-           "        ARCHIVE|*.zuk) " +
+           "        ARCHIVE|ARCHIVE...|'[ARCHIVE]...'|*.zuk) " +
            bash_files(value_kind::archive) +
            " ;;\n"
            "        *.png) " +
@@ -251,7 +254,7 @@ std::string zsh_script() {
             out += "' \\\n";
         }
         int position = 1;
-        for (const std::string_view name : operand_names(command.form, false)) {
+        for (const std::string_view name : operand_names(command.form, command_line{})) {
             option_row as_operand{};
             as_operand.kind = operand_kind(name);
             out += joined({"                '", std::to_string(position++), ":", zsh_text(name),

@@ -46,6 +46,11 @@ bool read_dither_request(const command_line& line, dither_request& request) {
             return false;
         }
         std::string_view names = *line.dither_lumps;
+        // An empty list, or one that ends in a comma, names no lump at its end.
+        if (names.empty() || names.back() == ',') {
+            say::bad_dither_lumps(line.dither_lumps->c_str());
+            return false;
+        }
         while (!names.empty()) {
             const std::size_t comma = names.find(',');
             std::string_view name = names.substr(0, comma);

@@ -25,11 +25,13 @@
 #include "console/messages.h"
 #include "console/progress_line.h"
 #include "io/block_pass.h"
+#include "io/file_name.h"
 #include "io/input_position.h"
 #include "io/ordered_jobs.h"
 #include "io/output_directory.h"
 #include "io/processors.h"
 #include "pictures/png_encoding.h"
+#include "zukpal/art_folder.h"
 #include "zukpal/commands.h"
 #include "zukpal/lump_file_name.h"
 #include "zukpal/lump_shapes.h"
@@ -57,6 +59,7 @@ struct encoded_lump {
     std::size_t rows = 0;
     std::vector<std::uint8_t> png;  // empty when it holds less than a row, or could not be encoded
     std::size_t taken = 0;          // the bytes the job holds, while it is in flight
+    std::vector<unsigned char> tail;  // the bytes after the last whole row, when the lump was whole
 };
 
 // Guesses the lump's width, unless it is given, and encodes its whole rows,
@@ -70,8 +73,10 @@ encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices
     out.shape =
         shape_of(choices.shapes, lump.name, width_sample(lump.first), lump.index_bytes, distances);
     out.rows = lump.index_bytes / out.shape.width;
-    if (out.rows == 0) return out;
     const std::size_t kept = out.rows * out.shape.width;
+    if (lump.first.size() == lump.index_bytes)
+        out.tail.assign(lump.first.begin() + static_cast<std::ptrdiff_t>(kept), lump.first.end());
+    if (out.rows == 0) return out;
     const std::span<const unsigned char> indices = std::span(lump.first).first(kept);
     out.png =
         encode_indexed_png(out.shape.width, static_cast<std::uint32_t>(out.rows), indices, colours,
@@ -122,6 +127,7 @@ bool walk_again(archive_source& source, const archive_walk& walk, archive_progre
 
 // A file planned for a lump, before anything is written.
 struct planned_file {
+    std::size_t position = 0;  // among all the archive's lumps
     lump_file file;
     entry_kind occupant = entry_kind::none;  // what took the lump's own name, when it did
     std::string stored;                      // the lump's name as stored
@@ -158,6 +164,7 @@ bool plan_files(const index_samples& lumps, const output_directory& folder,
     std::string first_existing;
     for (const index_lump_sample& lump : lumps.lumps) {
         planned_file planned;
+        planned.position = lump.position;
         planned.stored = lump.stored;
         planned.file = lump_file_name(lump.stored, lump.position, taken);
         if (lump.index_bytes > 0) {
@@ -180,6 +187,10 @@ bool plan_files(const index_samples& lumps, const output_directory& folder,
         }
         plan.push_back(std::move(planned));
     }
+    // The shapes file beside the pictures, as any of them.
+    const directory_entry notes = folder.look(std::string(folder_shapes_file));
+    if (notes.kind != entry_kind::none && !force && first_existing.empty())
+        first_existing = folder.path_of(std::string(folder_shapes_file));
     if (first_existing.empty()) return true;
     say::already_exists(first_existing.c_str());
     return false;
@@ -244,6 +255,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     std::size_t held = 0;  // bytes of the lumps in flight
     std::size_t next_file = 0;
     bool failed = false;
+    std::vector<folder_lump> extracted;  // for the shapes file
     // Writes the oldest lump in flight, with its lines.
     const auto write_oldest = [&] {
         encoded_lump done;
@@ -259,6 +271,9 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         }
         const planned_file& file = files[next_file++];
         say_naming(file, folder);
+        extracted.push_back({file.position, file.stored, done.rows > 0 ? file.file.name : "",
+                             file.file.naming != file_naming::lump_name, done.shape.width,
+                             std::move(done.tail)});
         if (done.rows == 0) {
             say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
             return;
@@ -297,6 +312,14 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         progress);
     while (jobs.waiting() > 0) write_oldest();
     if (!walked || failed) return exit_failed;
+    // Last, the shapes file: the widths, and for insert --all what no picture holds.
+    const std::string notes = folder_shapes_text(base_name(source.path), extracted);
+    const std::string notes_file(folder_shapes_file);
+    if (!write_output_in(folder, notes_file, line.force,
+                         {reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()}))
+        return exit_failed;
+    ++written;
+    if (each_line) say::wrote(folder.path_of(notes_file).c_str());
     if (!each_line) say::wrote_files(written, folder.path().c_str());
     return exit_success;
 }

@@ -29,7 +29,9 @@
 #include "palette/art_mapping.h"
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
+#include "palette/srgb.h"
 #include "pictures/png_decoding.h"
+#include "zukpal/art_rows.h"
 #include "zukpal/commands.h"
 #include "zukpal/dither_options.h"
 #include "zukpal/lump_background.h"
@@ -45,107 +47,6 @@ namespace {
 
 // The largest lump whose background is looked for: a sprite's is far smaller.
 constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
-
-bool read_options(const command_line& line, art_options& options, index_set& kept) {
-    remap_choices choices;
-    if (!read_remap_choices(line, choices)) return false;
-    kept = choices.keep;
-    options.targets = choices.targets;
-    options.distance = choices.distance;
-    // New art takes the whole of each pixel's error unless --dither=PERCENT says less.
-    dither_request dither;
-    if (!read_dither_request(line, dither)) return false;
-    options.dither = dither.on;
-    options.method = dither.method;
-    if (line.dither_percent) options.strength = dither.strength;
-    // Read and checked with the choices, which keep it and leave it out of the targets.
-    if (!read_transparent(line, options.transparent)) return false;
-    const std::size_t length = line.operands[1].size();
-    if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
-        say::bad_lump_name(line.operands[1].c_str());
-        return false;
-    }
-    return true;
-}
-
-// The art mapped onto the palette as it is decoded, a row at a time, an
-// interlaced picture's a row of a pass at a time: only the lump it becomes
-// is held. The dither needs the rows in order: an interlaced picture is
-// then held whole and mapped at the end.
-class art_rows final : public rgba_rows {
-  public:
-    art_rows(const palette& colours, const art_options& options)
-        : colours_(colours), options_(options) {}
-
-    bool begin(const png_header& header) override {
-        width = header.width;
-        height = header.height;
-        indices.assign(std::size_t{width} * height, 0);
-        if (header.interlaced && options_.dither) {
-            held_.emplace(rgba_picture{width, height,
-                                       std::vector<std::uint8_t>(4 * std::size_t{width} * height)});
-        } else {
-            mapper_.emplace(colours_, options_, width);
-        }
-        return true;
-    }
-
-    bool row(std::uint32_t y, std::span<const std::uint8_t> rgba) override {
-        if (mapper_->map_row(rgba, std::span(indices).subspan(std::size_t{y} * width, width))) {
-            if (y + 1 == height) mapper_->finish(indices);
-            return true;
-        }
-        transparent_at = {mapper_->bad_x(), y};
-        return false;
-    }
-
-    bool pass_row(std::uint32_t y, std::uint32_t first_x, std::uint32_t step,
-                  std::span<const std::uint8_t> rgba) override {
-        const std::size_t count = rgba.size() / 4;
-        if (held_) {
-            std::uint8_t* line = held_->pixels.data() + 4 * std::size_t{width} * y;
-            for (std::size_t k = 0; k < count; ++k)
-                std::copy_n(&rgba[4 * k], 4, line + 4 * (first_x + k * step));
-            return true;
-        }
-        pass_indices_.resize(count);
-        if (!mapper_->map_row(rgba, pass_indices_)) {
-            transparent_at = {first_x + mapper_->bad_x() * step, y};
-            transparent_is_first = false;
-            return false;
-        }
-        unsigned char* line = indices.data() + std::size_t{width} * y;
-        for (std::size_t k = 0; k < count; ++k) line[first_x + k * step] = pass_indices_[k];
-        return true;
-    }
-
-    // An interlaced picture held whole for the dither, mapped now.
-    void finish() {
-        if (!held_) return;
-        mapped_art mapped = map_art(*held_, colours_, options_);
-        held_.reset();
-        if (!mapped.ok) {
-            transparent_at = {mapped.bad_x, mapped.bad_y};
-            return;
-        }
-        indices = std::move(mapped.indices);
-    }
-
-    std::uint32_t width = 0, height = 0;
-    std::vector<unsigned char> indices;
-    std::optional<std::pair<std::uint32_t, std::uint32_t>>
-        transparent_at;  // a pixel without its index
-    // Whether that is the first such pixel in reading order, or only the
-    // first that an interlaced picture's passes came to.
-    bool transparent_is_first = true;
-
-  private:
-    const palette& colours_;
-    const art_options& options_;
-    std::optional<art_mapper> mapper_;
-    std::optional<rgba_picture> held_;
-    std::vector<unsigned char> pass_indices_;
-};
 
 // Reads the art from `file`, opened as `path`, onto the palette, the rows
 // mapped on a thread of their own where there are processors for it; prints
@@ -214,51 +115,24 @@ void say_holes(const char* name, const char* art_path, const art_rows& art, cons
     }
 }
 
-// --fill: the entries --free names, which no pixel of the archive may use,
-// given colours for the archive's art and the picture; prints why not.
-bool fill_archive_palette(const command_line& line, archive_source& source,
-                          const rgba_picture& picture, const art_options& options, palette& colours,
-                          archive_progress& progress) {
-    const char* archive = source.path;
-    index_set free;
-    if (!line.free) {
-        say::nothing_to_fill(archive);
-        return false;
-    }
-    use_counts counts{};
-    if (!read_free_entries(line, palette_colours, free)) return false;
-    if (!count_archive_indices(source, counts, progress)) return false;
-    index_set used;
-    for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
-    if (used.any()) {
-        say::free_entries_in_use(index_list_text(used).c_str(), archive);
-        return false;
-    }
-    art_colours art;
-    for (std::size_t i = 0; i < counts.size(); ++i) art.add(colours[i], counts[i]);
-    add_picture_pixels(picture, art);
-    for (const std::string& path : line.fill_from) {
-        if (!add_picture_file(path, art)) return false;
-    }
-    const fill_result filled = fill_palette(colours, options.targets, free, options.distance, art);
-    colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive, filled.mean_before,
-                filled.mean_after);
-    return true;
-}
-
 }  // namespace
 
 int insert_command(const command_line& line) {
+    if (line.all) return insert_all_command(line);
     const std::string& name = line.operands[1];
     const char* art_path =
         is_standard(line.operands[2]) ? standard_input_name : line.operands[2].c_str();
     const char* output = shown_operand(line.operands[3]);
     art_options options;
     index_set kept;
-    if (!read_options(line, options, kept) || !fill_options_given(line, "--fill") ||
+    if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill") ||
         standard_input_twice({&line.operands[0], &line.operands[2]}))
         return exit_failed;
+    const std::size_t length = line.operands[1].size();
+    if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
+        say::bad_lump_name(line.operands[1].c_str());
+        return exit_failed;
+    }
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
     archive_source source = open_archive_operand(line.operands[0]);
     const char* archive = source.path;
@@ -285,7 +159,10 @@ int insert_command(const command_line& line) {
         }
         if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
             !place_lump(source, name, place, progress) ||
-            !fill_archive_palette(line, source, picture, options, colours, progress)) {
+            !fill_for_new_art(line, source, options, colours, progress, [&](art_colours& weighed) {
+                add_picture_pixels(picture, weighed);
+                return true;
+            })) {
             return exit_failed;
         }
         mapped_art mapped = map_art(picture, colours, options);
@@ -347,13 +224,7 @@ int insert_command(const command_line& line) {
                          .error = failure.error});
         return exit_failed;
     }
-    // A reader of standard output that went away took what it wanted.
-    if (!staged.commit() && !(out.standard_output && reader_went_away(staged.failure().error))) {
-        report(status::write_error, {.output = output, .error = staged.failure().error});
-        return exit_failed;
-    }
-    say::wrote(output);
-    return exit_success;
+    return commit_output(staged, output, out.standard_output) ? exit_success : exit_failed;
 }
 
 }  // namespace zuk

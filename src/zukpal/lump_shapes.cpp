@@ -74,14 +74,19 @@ double turning_tint(std::span<const unsigned char> run, std::size_t width, const
 
 }  // namespace
 
+std::string_view take_line(std::string_view& text) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    return line;
+}
+
 shapes_text_result parse_shapes_text(std::string_view text) {
     shapes_text_result result;
     int number = 0;
     while (!text.empty()) {
         ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string_view line = take_line(text);
         line = trimmed(line.substr(0, line.find('#')));
         if (line.empty()) continue;
         named_width shape{};

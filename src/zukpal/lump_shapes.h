@@ -44,6 +44,10 @@ struct shapes_text_result {
 };
 shapes_text_result parse_shapes_text(std::string_view text);
 
+// The first line of `text`, without its LF, taken off the text: how a
+// shapes file is read a line at a time.
+std::string_view take_line(std::string_view& text);
+
 // Reads the --width options and the --shapes file; prints the message of
 // the first one at fault.
 bool read_lump_shapes(const std::vector<std::string>& widths,

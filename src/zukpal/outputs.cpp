@@ -29,6 +29,9 @@ std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count, io_failur
     return {};
 }
 
+// The most of a text palette looked at to tell its kind: its first lines.
+constexpr std::size_t largest_text_look = 64 * 1024;
+
 // Passes over every lump, looking at nothing inside.
 class lump_skipper final : public lump_visitor {
   public:
@@ -54,9 +57,22 @@ bool holds_kind(std::FILE* file, output_kind kind, io_failure& failure) {
     switch (kind) {
         case output_kind::mas_palette:
             return is_mas_palette_file(start_of(file, palette_block_bytes, failure));
-        case output_kind::gimp_palette: {
+        case output_kind::gimp_palette:
+        case output_kind::jasc_palette: {
             const palette_kind_row* start = kind_by_start(start_of(file, 16, failure));
-            return start != nullptr && start->kind == palette_kind::gimp;
+            return start != nullptr &&
+                   start->kind == (kind == output_kind::gimp_palette ? palette_kind::gimp
+                                                                     : palette_kind::jasc);
+        }
+        case output_kind::hex_palette: {
+            const palette_kind_row* row =
+                recognised_kind(start_of(file, largest_text_look, failure));
+            return row != nullptr && row->kind == palette_kind::hex;
+        }
+        case output_kind::act_palette: {
+            const palette_kind_row* row = recognised_kind(start_of(file, 772, failure));
+            return row != nullptr &&
+                   (row->kind == palette_kind::act || row->kind == palette_kind::raw_rgb);
         }
         case output_kind::png_image:
             return looks_like_png(start_of(file, 8, failure));
@@ -72,6 +88,12 @@ const char* kind_name(output_kind kind) {
             return "a MAS palette file";
         case output_kind::gimp_palette:
             return "a GIMP palette";
+        case output_kind::jasc_palette:
+            return "a JASC-PAL palette";
+        case output_kind::hex_palette:
+            return "a Lospec HEX palette";
+        case output_kind::act_palette:
+            return "an Adobe colour table";
         case output_kind::png_image:
             return "a PNG image";
         case output_kind::lump_archive:
@@ -81,6 +103,31 @@ const char* kind_name(output_kind kind) {
 }
 
 }  // namespace
+
+output_kind output_kind_of(palette_kind kind) {
+    switch (kind) {
+        case palette_kind::jasc:
+            return output_kind::jasc_palette;
+        case palette_kind::hex:
+            return output_kind::hex_palette;
+        case palette_kind::act:
+            return output_kind::act_palette;
+        case palette_kind::png:
+            return output_kind::png_image;
+        case palette_kind::mas:
+            return output_kind::mas_palette;
+        case palette_kind::gimp:
+        case palette_kind::paint_net:
+        case palette_kind::aseprite:
+        case palette_kind::swatch_exchange:
+        case palette_kind::riff:
+        case palette_kind::animator_pro:
+        case palette_kind::animator:
+        case palette_kind::raw_rgb:
+            break;
+    }
+    return output_kind::gimp_palette;
+}
 
 bool may_replace(const output_place& place, const char* path, output_kind kind, bool force) {
     if (force || place.existing != existing_file::regular) return true;
@@ -135,6 +182,13 @@ bool write_output_in(const output_directory& folder, const std::string& name, bo
     report(status::write_error,
            {.output = folder.path_of(name).c_str(), .error = output.failure().error});
     return false;
+}
+
+bool commit_output(staged_output& staged, const char* path, bool to_standard_output) {
+    if (!staged.commit() && !(to_standard_output && reader_went_away(staged.failure().error)))
+        return report(status::write_error, {.output = path, .error = staged.failure().error});
+    say::wrote(path);
+    return true;
 }
 
 }  // namespace zuk

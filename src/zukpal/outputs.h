@@ -10,10 +10,23 @@
 #include "io/file_identity.h"
 #include "io/output_directory.h"
 #include "io/staged_output.h"
+#include "palette/palette_formats.h"
 
 namespace zuk {
 
-enum class output_kind { mas_palette, gimp_palette, png_image, lump_archive };
+enum class output_kind {
+    mas_palette,
+    gimp_palette,
+    jasc_palette,
+    hex_palette,
+    act_palette,
+    png_image,
+    lump_archive
+};
+
+// The kind of output a palette file of this kind is, as palette and export
+// write them.
+output_kind output_kind_of(palette_kind kind);
 
 // Whether the file at `place` may be replaced: there is none, it is empty,
 // it is no regular file (then it is written in place), or it already holds
@@ -38,5 +51,10 @@ bool write_output(const char* path, output_place& place, std::span<const std::ui
 // that name only when `replace` is set.
 bool write_output_in(const output_directory& folder, const std::string& name, bool replace,
                      std::span<const std::uint8_t> data);
+
+// Puts a written output in place and says "wrote"; prints the fault
+// otherwise, the old file then as it was. Standard output whose reader went
+// away took what it wanted: that is no fault.
+bool commit_output(staged_output& staged, const char* path, bool to_standard_output = false);
 
 }  // namespace zuk

@@ -9,6 +9,7 @@
 #include "io/file_name.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
+#include "pictures/png_palette.h"
 #include "zukpal/commands.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/outputs.h"
@@ -127,13 +128,14 @@ int export_command(const command_line& line) {
         say::palette_fault(source.path, fault);
         return exit_failed;
     }
+    // The kind OUT's ending names; a GIMP palette for any other ending.
+    const palette_kind_row* written = written_kind(output);
+    const palette_kind_row& kind = written != nullptr ? *written : row_of(palette_kind::gimp);
     output_place place = look_at_output_operand(line.operands[1]);
-    if (!may_write(place, output, source, output_kind::gimp_palette, line.force))
+    if (!may_write(place, output, source, output_kind_of(kind.kind), line.force))
         return exit_failed;
-    const std::string text =
-        row_of(palette_kind::gimp).write(colours, name_of(file_path(source.path).stem()));
     if (!write_output(output, place,
-                      {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()})) {
+                      palette_file_bytes(kind, colours, name_of(file_path(source.path).stem())))) {
         return exit_failed;
     }
     say::exported(source.path, output);

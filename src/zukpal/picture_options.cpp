@@ -19,6 +19,17 @@ bool read_number(const std::string& text, int high, int& value) {
     return error == std::errc() && rest == end && value >= 0 && value <= high;
 }
 
+// Draws the picture and writes it at `place`, encoded as its kind is, with its line.
+bool draw_into(const char* path, output_place& place, picture_kind kind, std::optional<int> level,
+               const std::function<rgb_picture()>& draw) {
+    const rgb_picture picture = draw();
+    const std::vector<std::uint8_t> png =
+        encode_png(picture, choose_encoding(kind, picture, level));
+    if (png.empty() || !write_output(path, place, png)) return false;
+    say::wrote(path);
+    return true;
+}
+
 }  // namespace
 
 bool read_png_level(const command_line& line, std::optional<int>& level) {
@@ -60,16 +71,21 @@ bool write_picture(const command_line& line, const remap_inputs& inputs, picture
                    std::optional<int> level, const std::function<rgb_picture()>& draw) {
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
-    if (!may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
-                           inputs.palette_file.path, inputs.palette_file.identity, line.force)) {
-        return false;
+    return may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
+                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+           draw_into(path, place, kind, level, draw);
+}
+
+bool write_picture(const command_line& line, const several_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw) {
+    const char* path = shown_operand(*line.png);
+    output_place place = look_at_output_operand(*line.png);
+    for (const archive_input& input : inputs.archives) {
+        if (output_is_input(place, path, input.archive.path, input.archive.identity)) return false;
     }
-    const rgb_picture picture = draw();
-    const std::vector<std::uint8_t> png =
-        encode_png(picture, choose_encoding(kind, picture, level));
-    if (png.empty() || !write_output(path, place, png)) return false;
-    say::wrote(path);
-    return true;
+    return may_write_picture(place, path, inputs.palette_file.path, inputs.palette_file.identity,
+                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+           draw_into(path, place, kind, level, draw);
 }
 
 }  // namespace zuk

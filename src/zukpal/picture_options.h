@@ -30,6 +30,9 @@ bool read_png_choices(const command_line& line, png_choices& choices);
 // given. Prints the refusal or the fault, or "wrote".
 bool write_picture(const command_line& line, const remap_inputs& inputs, picture_kind kind,
                    std::optional<int> level, const std::function<rgb_picture()>& draw);
+// The same, the picture none of several archives nor their palette.
+bool write_picture(const command_line& line, const several_inputs& inputs, picture_kind kind,
+                   std::optional<int> level, const std::function<rgb_picture()>& draw);
 
 // Whether the PNG file read from `file`, opened as `path`, was decoded, as
 // `outcome` says; prints why not (a failed read, a damaged file, a picture

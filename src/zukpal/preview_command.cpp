@@ -51,10 +51,13 @@ int preview_command(const command_line& line) {
     const remap_table table = build_maptable(old_colours, new_colours, choices);
     std::optional<index_dither> dithering;
     if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
-    std::vector<preview_image> images =
-        shaped_images(samples, setup.shapes, old_colours, new_colours, asked.rows,
-                      remap_differences(old_colours, new_colours, table), asked.drawing.transparent,
-                      dither, dithering ? &*dithering : nullptr);
+    std::optional<rewrite_tables> rekeyed;
+    if (setup.tables.rekey)
+        rekeyed = rewrite_tables_of(setup.tables, old_colours, new_colours, choices);
+    std::vector<preview_image> images = shaped_images(
+        samples, setup.shapes, old_colours, new_colours, asked.rows,
+        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
+        dithering ? &*dithering : nullptr, rekeyed ? &*rekeyed : nullptr, &table);
     const int first = static_cast<int>(asked.from);
     const int found = static_cast<int>(samples.found);
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +

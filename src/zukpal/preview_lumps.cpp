@@ -72,7 +72,8 @@ bool set_up_preview(const command_line& line, archive_progress& progress, previe
     if (!read_remap_choices(line, setup.choices) || !read_preview_request(line, setup.asked) ||
         !read_png_level(line, setup.png_level) ||
         !read_lump_shapes(line.widths, line.shapes, setup.shapes) ||
-        !read_dither_request(line, setup.dither) || !fill_options_given(line, "--fill")) {
+        !read_dither_request(line, setup.dither) || !read_table_request(line, setup.tables) ||
+        !fill_options_given(line, "--fill")) {
         return false;
     }
     return load_remap_inputs(
@@ -155,7 +156,8 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
                                          std::uint32_t rows_asked,
                                          const std::array<double, palette_colours>& differences,
                                          int transparent, const dither_request& dither,
-                                         index_dither* dithering) {
+                                         index_dither* dithering, const rewrite_tables* tables,
+                                         const remap_table* remap) {
     std::vector<preview_image> images;
     const old_colour_distances distances(old_colours);
     for (index_lump_sample& sample : samples.lumps) {
@@ -184,6 +186,13 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
             image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
                                               new_colours, transparent);
             blur_dithered(image, old_colours, new_colours, transparent);
+        }
+        if (tables != nullptr && remap != nullptr && sample.kind == lump_kind::palette_index &&
+            rekeys(*tables, sample.name.c_str(), sample.size)) {
+            preview_image& image = images.back();
+            image.dithered = rekeyed_rows(image.indices, tables->key, index_table_of(*remap));
+            image.mean_de00 = mean_difference(image.indices, image.dithered, old_colours,
+                                              new_colours, transparent);
         }
     }
     return images;

@@ -21,6 +21,7 @@
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/table_options.h"
 
 namespace zuk {
 
@@ -45,6 +46,7 @@ struct preview_setup {
     lump_shapes shapes;
     preview_request asked;
     dither_request dither;
+    table_request tables;
     std::optional<int> png_level;
     remap_inputs inputs;
 };
@@ -71,13 +73,16 @@ bool sample_preview_lumps(const archive_source& archive, const command_line& lin
                           index_samples& samples, archive_progress& progress);
 
 // Each lump sampled at its width, cut to the rows drawn, dithered as the
-// remap would dither it (when `dithering` is given), with its mean dE00.
+// remap would dither it (when `dithering` is given), its rows re-keyed when
+// `tables` re-keys it (through `remap`), with its mean dE00.
 std::vector<preview_image> shaped_images(index_samples& samples, const lump_shapes& shapes,
                                          const palette& old_colours, const palette& new_colours,
                                          std::uint32_t rows_asked,
                                          const std::array<double, palette_colours>& differences,
                                          int transparent, const dither_request& dither,
-                                         index_dither* dithering);
+                                         index_dither* dithering,
+                                         const rewrite_tables* tables = nullptr,
+                                         const remap_table* remap = nullptr);
 
 // The lump's line: its whole shape, and how many rows are drawn when not all.
 void say_shape(const preview_image& image);

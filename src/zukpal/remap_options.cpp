@@ -19,12 +19,43 @@ bool read_list(const char* option, const std::string& text, index_set& into) {
     return false;
 }
 
+// Every --map in turn: an old index sent once only, and neither kept nor
+// sent onto the transparent index, which no other colour becomes.
+bool read_maps(const command_line& line, const std::optional<int>& transparent,
+               remap_choices& choices) {
+    for (const std::string& text : line.maps) {
+        const map_result read = parse_index_map(text);
+        if (read.fault != map_fault::none) {
+            say::map_fault(read);
+            return false;
+        }
+        for (const auto& [old_index, new_index] : read.pairs) {
+            const auto old_entry = static_cast<std::size_t>(old_index);
+            if (choices.mapped[old_entry] >= 0) {
+                say::mapped_twice(old_index);
+                return false;
+            }
+            if (choices.keep.test(old_entry)) {
+                say::mapped_and_kept(old_index, transparent == old_index);
+                return false;
+            }
+            if (transparent == new_index) {
+                say::mapped_onto_transparent(text.c_str(), new_index);
+                return false;
+            }
+            choices.mapped[old_entry] = static_cast<std::int16_t>(new_index);
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string remap_options_text(const command_line& line) {
     std::string text;
     if (line.keep) text += "--keep " + *line.keep;
     if (line.targets) text += (text.empty() ? "--targets " : " --targets ") + *line.targets;
+    for (const std::string& map : line.maps) text += (text.empty() ? "--map " : " --map ") + map;
     return text;
 }
 
@@ -57,6 +88,7 @@ bool read_remap_choices(const command_line& line, remap_choices& choices) {
             return false;
         }
     }
+    if (!read_maps(line, transparent, choices)) return false;
     if (!line.distance) return true;
     const std::optional<colour_distance> distance = parse_colour_distance(*line.distance);
     if (!distance) {

@@ -12,12 +12,15 @@
 #include "zukpal/lump_shapes.h"
 #include "zukpal/new_palette.h"
 #include "zukpal/picture_options.h"
+#include "zukpal/table_options.h"
 
 namespace zuk {
 
 struct built_report {
     remap_choices choices;
     dither_request dither;
+    table_request tables;
+    light_table_samples table_samples;  // when the archive was walked here
     lump_shapes shapes;
     std::optional<int> png_level;
     remap_inputs inputs;
@@ -38,6 +41,10 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
 // pixels land on it, and the mean dE00 of a remap that leaves it out; empty
 // otherwise.
 std::string padding_cost_line(const command_line& line, const built_report& built);
+// The same for a palette of `count` colours of its own, and a report of it.
+std::string padding_cost_line(const command_line& line, int count, const palette& old_colours,
+                              const palette& new_colours, const remap_choices& choices,
+                              const remap_report& report);
 // When CIEDE2000 would choose colours that the art's uses make nearer by
 // dE00, the line that says by how much and the command that does it;
 // nothing otherwise, or when the fill chose the colours by the distance too.

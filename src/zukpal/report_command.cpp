@@ -106,15 +106,127 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
     return true;
 }
 
+// What each archive's report sums to: the bytes of the colours counted, and
+// the means over them.
+struct pooled_figures {
+    std::uint64_t bytes = 0;
+    double distance_sum = 0, de00_sum = 0;
+    double largest_de00 = 0;
+    void add(const remap_report& report) {
+        const auto uses = static_cast<double>(report.counted_uses);
+        bytes += report.counted_uses;
+        distance_sum += report.weighted_mean_distance * uses;
+        de00_sum += report.weighted_mean_de00 * uses;
+        largest_de00 = std::max(largest_de00, report.largest_used_de00);
+    }
+    double mean_distance() const {
+        return bytes > 0 ? distance_sum / static_cast<double>(bytes) : 0;
+    }
+    double mean_de00() const { return bytes > 0 ? de00_sum / static_cast<double>(bytes) : 0; }
+};
+
+// report ARCHIVE... NEWPALETTE: a table for each archive, each from its own
+// old palette, and the total of them all; with --summary a line each. The
+// fill is chosen once for all the art; --png draws the total, of one old
+// palette.
+int several_report(const command_line& line, archive_progress& progress) {
+    built_report built;
+    remap_choices& choices = built.choices;
+    if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
+        !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
+        !fill_options_given(line, "--fill") ||
+        !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
+        return exit_failed;
+    }
+    const std::span<const std::string> archives(line.operands.data(), line.operands.size() - 1);
+    const char* new_path = line.operands.back().c_str();
+    several_inputs inputs;
+    if (!load_several_inputs(
+            archives, new_path,
+            line.targets || line.fill ? padding_note::left_out : padding_note::bare, inputs,
+            progress, "report")) {
+        return exit_failed;
+    }
+    bool one_palette = true;
+    for (const archive_input& input : inputs.archives)
+        one_palette = one_palette && input.old_colours == inputs.archives.front().old_colours;
+    if (line.png && !one_palette) {
+        say::picture_of_several_palettes();
+        return exit_failed;
+    }
+    if (line.fill && !fill_for_inputs(line, inputs, new_path, choices, progress))
+        return exit_failed;
+    const palette& new_colours = inputs.new_colours;
+    use_counts all_uses{};
+    pooled_figures total;
+    for (archive_input& input : inputs.archives) {
+        use_counts counts{};
+        light_table_samples tables;
+        if (!count_archive_indices(input.archive, counts, progress, &tables)) return exit_failed;
+        for (std::size_t i = 0; i < counts.size(); ++i) all_uses[i] += counts[i];
+        const palette& old_colours = input.old_colours;
+        const remap_report report = build_remap_report(
+            old_colours, new_colours, build_maptable(old_colours, new_colours, choices), counts,
+            choices.distance, choices.keep, mapped_old_indices(choices));
+        total.add(report);
+        if (line.summary) {
+            say::report_archive_line(input.archive.path, report);
+            continue;
+        }
+        say::report_archive_heading(input.archive.path);
+        say::report_header();
+        for (std::size_t i = 0; i < report.entries.size(); ++i)
+            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+        say::report_summary(report);
+        say::data_line(
+            padding_cost_line(line, inputs.new_count, old_colours, new_colours, choices, report));
+        if (built.dither.on && !say_dither_result(input.archive, built.shapes, built.dither,
+                                                  old_colours, new_colours, choices, progress)) {
+            return exit_failed;
+        }
+        say_light_tables(tables, built.tables, old_colours, new_colours, choices, counts);
+    }
+    const palette& first_colours = inputs.archives.front().old_colours;
+    // One old palette: the total is the report of every archive's counts.
+    const remap_report whole = build_remap_report(
+        first_colours, new_colours, build_maptable(first_colours, new_colours, choices), all_uses,
+        choices.distance, choices.keep, mapped_old_indices(choices));
+    if (line.summary) {
+        say::report_total_line(inputs.archives.size(), total.bytes, total.mean_de00(),
+                               total.largest_de00);
+    } else if (one_palette) {
+        say::report_total_heading(inputs.archives.size());
+        say::report_summary(whole);
+    } else {
+        say::report_pooled_total(inputs.archives.size(), total.bytes, total.mean_distance(),
+                                 total.mean_de00(), total.largest_de00);
+    }
+    if (!line.png) return exit_success;
+    std::string names;
+    for (std::size_t i = 0; i < archives.size(); ++i)
+        names += (i == 0                     ? ""
+                  : i + 1 == archives.size() ? " and "
+                                             : ", ") +
+                 base_name(archives[i].c_str());
+    const bool written = write_picture(line, inputs, picture_kind::report, built.png_level, [&] {
+        index_set padding = padding_of(inputs);
+        index_set filled;
+        if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
+        return remap_picture(whole, names, base_name(new_path), remap_options_text(line), padding);
+    });
+    return written ? exit_success : exit_failed;
+}
+
 }  // namespace
 
 int report_command(const command_line& line) {
-    const char* archive = line.operands[0].c_str();
-    const char* new_path = line.operands[1].c_str();
     // The picture on standard output: the table and the summary go to standard error.
     if (line.png && is_standard(*line.png)) set_console_streams(console_streams::all_on_error);
     console_progress progress = walk_progress(line);
     progress.set_negative_sizes(console_progress::negative_sizes::warned);
+    if (line.operands.size() > 2) return several_report(line, progress);
+    const char* archive = line.operands[0].c_str();
+    const char* new_path = line.operands[1].c_str();
     built_report built;
     if (!build_report(line, progress, built)) return exit_failed;
     const remap_inputs& inputs = built.inputs;
@@ -137,6 +249,9 @@ int report_command(const command_line& line) {
                                         new_colours, choices, progress)) {
         return exit_failed;
     }
+    use_counts uses{};
+    for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
+    say_light_tables(built.table_samples, built.tables, old_colours, new_colours, choices, uses);
     if (!line.png) return exit_success;
     const bool written = write_picture(line, inputs, picture_kind::report, level, [&] {
         // The padding the fill has not given colours to.

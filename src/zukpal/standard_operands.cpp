@@ -39,6 +39,10 @@ file_handle open_input_operand(const std::string& name, io_failure& failure) {
 }
 
 bool standard_input_twice(std::initializer_list<const std::string*> inputs) {
+    return standard_input_twice(std::span<const std::string* const>(inputs.begin(), inputs.size()));
+}
+
+bool standard_input_twice(std::span<const std::string* const> inputs) {
     int count = 0;
     for (const std::string* input : inputs) count += input != nullptr && is_standard(*input);
     if (count < 2) return false;

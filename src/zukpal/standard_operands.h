@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "archive/palette_loading.h"
@@ -33,6 +34,7 @@ file_handle open_input_operand(const std::string& name, io_failure& failure);
 // `-` given for more than one input of a command (null for one not given):
 // says so.
 bool standard_input_twice(std::initializer_list<const std::string*> inputs);
+bool standard_input_twice(std::span<const std::string* const> inputs);
 
 // The archive cannot serve `command`: it is on a pipe, which can be walked
 // once, and `command` walks it more; or it is a file of another kind (a

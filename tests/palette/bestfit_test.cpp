@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "archive_builder.h"
+#include "palette/index_dither.h"
 #include "plain_search.h"
 
 namespace zuk {
@@ -108,6 +110,30 @@ TEST(BuildMaptable, MapsEachOldColourToItsNearestNewColour) {
     new_palette = testing::grey_ramp();  // black at 0-3
     maptable = build_maptable(old_palette, new_palette, {});
     for (const std::int32_t entry : maptable) EXPECT_EQ(entry, 0);
+}
+
+// A --map sends an old index to the entry named, a target or not, the
+// dither included; kept ones stay, and the rest go to their nearest.
+TEST(BuildMaptable, SendsMappedIndicesWhereTheUserSays) {
+    const palette colours = testing::distinct_palette();
+    remap_choices choices;
+    choices.targets.reset(200);
+    choices.keep.set(3);
+    choices.mapped[10] = 200;
+    choices.mapped[11] = 5;
+    const remap_table table = build_maptable(colours, colours, choices);
+    EXPECT_EQ(table[10], 200);
+    EXPECT_EQ(table[11], 5);
+    EXPECT_EQ(table[3], 3);
+    EXPECT_EQ(table[12], 12);
+    EXPECT_EQ(mapped_old_indices(choices), index_set().set(10).set(11));
+    EXPECT_EQ(mapped_new_entries(choices), index_set().set(200).set(5));
+    // Dithered, a mapped pixel is what the map says, and passes no error on:
+    // its neighbours come out as the table has them.
+    std::vector<unsigned char> lump = {10, 12, 11, 12, 10, 12, 12, 11};
+    index_dither dither(colours, colours, choices, 1.0);
+    dither.lump(lump, 4);
+    EXPECT_EQ(lump, (std::vector<unsigned char>{200, 12, 5, 12, 200, 12, 12, 5}));
 }
 
 }  // namespace

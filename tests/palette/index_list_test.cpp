@@ -64,5 +64,49 @@ TEST(IndexList, WritesTheShortestList) {
     EXPECT_EQ(index_list_text(index_set()), "");
 }
 
+// --map's pairs: in the order written, a range down as well as up, one new
+// entry for many old ones; and the part at fault.
+TEST(IndexList, ReadsAMapOfOldEntriesToNewOnes) {
+    using pairs = std::vector<std::pair<int, int>>;
+    const struct {
+        const char* text;
+        pairs mapped;
+    } maps[] = {
+        {"37=12", {{37, 12}}},
+        {"112-115=176-179", {{112, 176}, {113, 177}, {114, 178}, {115, 179}}},
+        {"112-114=179-177", {{112, 179}, {113, 178}, {114, 177}}},
+        {"5,9,2=0-2", {{5, 0}, {9, 1}, {2, 2}}},
+        {"1-3=200", {{1, 200}, {2, 200}, {3, 200}}},
+    };
+    for (const auto& c : maps) {
+        const map_result result = parse_index_map(c.text);
+        EXPECT_EQ(result.fault, map_fault::none) << c.text;
+        EXPECT_EQ(result.pairs, c.mapped) << c.text;
+    }
+    const struct {
+        const char* text;
+        map_fault fault;
+        const char* part;
+    } faults[] = {
+        {"37", map_fault::malformed, "37"},
+        {"1=2=3", map_fault::malformed, "1=2=3"},
+        {"=12", map_fault::malformed, "=12"},
+        {"37=", map_fault::malformed, "37="},
+        {"a=1", map_fault::malformed, "a"},
+        {"1=2,,3", map_fault::malformed, "1=2,,3"},
+        {"1-300=5", map_fault::out_of_range, "1-300"},
+        {"1=256", map_fault::out_of_range, "256"},
+        {"1-4=5-6", map_fault::lengths_differ, "1-4=5-6"},
+    };
+    for (const auto& c : faults) {
+        const map_result result = parse_index_map(c.text);
+        EXPECT_EQ(result.fault, c.fault) << c.text;
+        EXPECT_EQ(result.bad_part, c.part) << c.text;
+    }
+    const map_result uneven = parse_index_map("1-4=5-6");
+    EXPECT_EQ(uneven.old_count, 4u);
+    EXPECT_EQ(uneven.new_count, 2u);
+}
+
 }  // namespace
 }  // namespace zuk

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "archive_builder.h"
 
@@ -40,6 +43,173 @@ bytes rgb_bytes(const palette& colours, int count) {
         data.insert(data.end(), {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue)});
     }
     return data;
+}
+
+// Fields of the binary kinds, each in the byte order its file uses.
+void put_le(bytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+void put_be(bytes& out, std::uint32_t value, int size) {
+    for (int i = size - 1; i >= 0; --i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// An Aseprite file of one frame holding `chunks` (each a type and its body).
+bytes aseprite_file(const std::vector<std::pair<std::uint16_t, bytes>>& chunks) {
+    bytes frame;
+    for (const auto& [type, body] : chunks) {
+        put_le(frame, static_cast<std::uint32_t>(6 + body.size()), 4);  // chunk size
+        put_le(frame, type, 2);                                         // chunk type
+        frame.insert(frame.end(), body.begin(), body.end());
+    }
+    bytes file;
+    put_le(file, static_cast<std::uint32_t>(128 + 16 + frame.size()), 4);  // file size
+    put_le(file, 0xA5E0, 2);                                               // magic
+    put_le(file, 1, 2);                                                    // frames
+    put_le(file, 16, 2);                                                   // width
+    put_le(file, 16, 2);                                                   // height
+    put_le(file, 8, 2);                                                    // indexed
+    file.resize(128, 0);                                                   // the rest of the header
+    put_le(file, static_cast<std::uint32_t>(16 + frame.size()), 4);        // frame size
+    put_le(file, 0xF1FA, 2);                                               // frame magic
+    put_le(file, static_cast<std::uint32_t>(chunks.size()), 2);            // old chunk count
+    put_le(file, 100, 2);                                                  // duration
+    put_le(file, 0, 2);                                                    // reserved
+    put_le(file, static_cast<std::uint32_t>(chunks.size()), 4);            // new chunk count
+    file.insert(file.end(), frame.begin(), frame.end());
+    return file;
+}
+
+// The new palette chunk's body: entries first to last of `size`, each colour
+// as 8 bits; the second entry named.
+bytes aseprite_palette_chunk(std::span<const colour> colours, std::uint32_t size,
+                             std::uint32_t first, std::uint32_t last) {
+    bytes body;
+    put_le(body, size, 4);
+    put_le(body, first, 4);
+    put_le(body, last, 4);
+    body.resize(body.size() + 8, 0);  // reserved
+    for (std::uint32_t i = first; i <= last; ++i) {
+        const colour& c = colours[i];
+        const bool named = i == first + 1;
+        put_le(body, named ? 1 : 0, 2);  // flags: 1, a name follows
+        body.insert(body.end(), {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue), 255});
+        if (named) {
+            put_le(body, 4, 2);
+            body.insert(body.end(), {'r', 'o', 's', 'e'});
+        }
+    }
+    return body;
+}
+
+// An old palette chunk: one packet of `count` colours after skipping none.
+bytes aseprite_old_chunk(const palette& colours, int count, bool six_bit) {
+    bytes body;
+    put_le(body, 1, 2);  // packets
+    body.push_back(0);   // entries to skip
+    body.push_back(static_cast<unsigned char>(count == 256 ? 0 : count));
+    for (int i = 0; i < count; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        for (const std::uint8_t v : {c.red, c.green, c.blue})
+            body.push_back(six_bit ? v : eight_bit(v));
+    }
+    return body;
+}
+
+// An Adobe swatch exchange file: a group holding the swatches, each given
+// as its model and its values.
+bytes swatch_exchange_file(
+    const std::vector<std::pair<std::string, std::vector<float>>>& swatches) {
+    bytes file = text("ASEF");
+    put_be(file, 1, 2);                                                // major version
+    put_be(file, 0, 2);                                                // minor version
+    put_be(file, static_cast<std::uint32_t>(swatches.size() + 2), 4);  // blocks
+    put_be(file, 0xC001, 2);                                           // a group starts
+    put_be(file, 2 + 4, 4);
+    put_be(file, 2, 2);  // its name: "g" and its NUL
+    put_be(file, 'g', 2);
+    put_be(file, 0, 2);
+    for (const auto& [model, values] : swatches) {
+        bytes block;
+        put_be(block, 2, 2);  // the name: "s" and its NUL
+        put_be(block, 's', 2);
+        put_be(block, 0, 2);
+        const bytes model_bytes = text(model);
+        block.insert(block.end(), model_bytes.begin(), model_bytes.end());
+        for (const float v : values) put_be(block, std::bit_cast<std::uint32_t>(v), 4);
+        put_be(block, 2, 2);  // a normal colour
+        put_be(file, 0x0001, 2);
+        put_be(file, static_cast<std::uint32_t>(block.size()), 4);
+        file.insert(file.end(), block.begin(), block.end());
+    }
+    put_be(file, 0xC002, 2);  // the group ends
+    put_be(file, 0, 4);
+    return file;
+}
+
+// The first `count` colours as RGB swatches.
+bytes ase_of(const palette& colours, int count) {
+    std::vector<std::pair<std::string, std::vector<float>>> swatches;
+    for (int i = 0; i < count; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        swatches.push_back({"RGB ",
+                            {static_cast<float>(eight_bit(c.red)) / 255.0f,
+                             static_cast<float>(eight_bit(c.green)) / 255.0f,
+                             static_cast<float>(eight_bit(c.blue)) / 255.0f}});
+    }
+    return swatch_exchange_file(swatches);
+}
+
+// A RIFF palette: a chunk the reader passes over, then the data chunk.
+bytes riff_file(const palette& colours, int count) {
+    bytes data;
+    put_le(data, 0x0300, 2);  // version
+    put_le(data, static_cast<std::uint32_t>(count), 2);
+    for (int i = 0; i < count; ++i) {
+        const colour& c = colours[static_cast<std::size_t>(i)];
+        data.insert(data.end(), {eight_bit(c.red), eight_bit(c.green), eight_bit(c.blue), 0});
+    }
+    bytes file = text("RIFF");
+    put_le(file, static_cast<std::uint32_t>(4 + 8 + 3 + 1 + 8 + data.size()), 4);
+    const bytes pal = text("PAL info");
+    file.insert(file.end(), pal.begin(), pal.end());
+    put_le(file, 3, 4);  // an odd size, padded to an even one
+    file.insert(file.end(), {'a', 'b', 'c', 0});
+    const bytes name = text("data");
+    file.insert(file.end(), name.begin(), name.end());
+    put_le(file, static_cast<std::uint32_t>(data.size()), 4);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+}
+
+// Animator Pro's COL file of `count` colours.
+bytes animator_pro_file(const palette& colours, int count) {
+    bytes file;
+    put_le(file, static_cast<std::uint32_t>(8 + 3 * count), 4);  // the file's size
+    put_le(file, 0xB123, 2);                                     // magic
+    put_le(file, 0, 2);                                          // version
+    const bytes rgb = rgb_bytes(colours, count);
+    file.insert(file.end(), rgb.begin(), rgb.end());
+    return file;
+}
+
+bytes six_bit_bytes(const palette& colours) {
+    bytes data;
+    for (const colour& c : colours) data.insert(data.end(), {c.red, c.green, c.blue});
+    return data;
+}
+
+bytes without_last(bytes data, std::size_t count) {
+    data.erase(data.end() - static_cast<std::ptrdiff_t>(count), data.end());
+    return data;
+}
+
+// 300 different colours, more than a palette holds.
+std::vector<colour> many_colours() {
+    std::vector<colour> colours;
+    for (int i = 0; i < 300; ++i)
+        colours.push_back(
+            {static_cast<std::uint8_t>(i % 64), static_cast<std::uint8_t>(i / 64), 9});
+    return colours;
 }
 
 palette first(const palette& colours, int count) {
@@ -73,6 +243,21 @@ TEST(PaletteFormats, ReadsEachFormatWellFormedOrShort) {
         {"ACT with count", act, palette_kind::act, 16},
         {"raw RGB", rgb_bytes(p, 256), palette_kind::raw_rgb, 256},
         {"MAS", testing::palette_block_data(p, 0x12, 0x34), palette_kind::mas, 256},
+        {"Aseprite, its palette chunk after a layer",
+         aseprite_file({{0x2004, bytes(18, 0)}, {0x2019, aseprite_palette_chunk(p, 40, 0, 39)}}),
+         palette_kind::aseprite, 40},
+        {"Aseprite, the new chunk before the old ones",
+         aseprite_file({{0x0004, aseprite_old_chunk(testing::reversed(p), 12, false)},
+                        {0x2019, aseprite_palette_chunk(p, 12, 0, 11)}}),
+         palette_kind::aseprite, 12},
+        {"Aseprite, an old 8-bit chunk",
+         aseprite_file({{0x0004, aseprite_old_chunk(p, 256, false)}}), palette_kind::aseprite, 256},
+        {"Aseprite, an old 6-bit chunk", aseprite_file({{0x0011, aseprite_old_chunk(p, 7, true)}}),
+         palette_kind::aseprite, 7},
+        {"Adobe swatch exchange", ase_of(p, 9), palette_kind::swatch_exchange, 9},
+        {"RIFF PAL", riff_file(p, 20), palette_kind::riff, 20},
+        {"Animator Pro COL", animator_pro_file(p, 256), palette_kind::animator_pro, 256},
+        {"Animator Pro COL, few colours", animator_pro_file(p, 3), palette_kind::animator_pro, 3},
     };
     for (const auto& c : cases) {
         const import_result result = import_palette(c.data);
@@ -125,6 +310,42 @@ TEST(PaletteFormats, RejectsLongAndMalformedFilesWithTheLine) {
         {"ACT, count 257", act, import_fault::bad_count, 0, 0, "257"},
         {"ACT, count 0", act_count_0, import_fault::bad_count, 0, 0, "0"},
         {"MAS, value 64", mas, import_fault::above_six_bits, 0, 9},
+        {"Aseprite, no palette chunk", aseprite_file({{0x2004, bytes(18, 0)}}),
+         import_fault::no_palette, 0, 0},
+        {"Aseprite, cut inside its frame",
+         without_last(
+             aseprite_file({{0x2019, aseprite_palette_chunk(testing::grey_ramp(), 4, 0, 3)}}), 3),
+         import_fault::damaged, 0, 0, "its first frame runs past the end of the file"},
+        {"Aseprite, entries past its size",
+         aseprite_file({{0x2019, aseprite_palette_chunk(testing::grey_ramp(), 4, 2, 5)}}),
+         import_fault::damaged, 0, 0, "its palette chunk runs past its end"},
+        {"Aseprite, 300 entries",
+         aseprite_file({{0x2019, aseprite_palette_chunk(many_colours(), 300, 0, 299)}}),
+         import_fault::too_many_colours, 0, 0},
+        {"Adobe swatch exchange, a CMYK swatch",
+         swatch_exchange_file({{"RGB ", {0, 0, 0}}, {"CMYK", {0, 0, 0, 1}}}),
+         import_fault::unsupported_swatch, 0, 2, "CMYK"},
+        {"Adobe swatch exchange, cut short", without_last(ase_of(testing::grey_ramp(), 3), 9),
+         import_fault::damaged, 0, 0, "a block runs past the end of the file"},
+        {"Adobe swatch exchange, no swatch", swatch_exchange_file({}), import_fault::no_colours, 0,
+         0},
+        {"RIFF PAL, a count past its data",
+         [] {
+             bytes riff = riff_file(testing::grey_ramp(), 4);
+             riff[riff.size() - 4 * 4 - 2] = 5;
+             return riff;
+         }(),
+         import_fault::damaged, 0, 0, "its data chunk is shorter than its count"},
+        {"RIFF PAL, no data chunk", text("RIFFxxxxPAL "), import_fault::damaged, 0, 0,
+         "it has no data chunk"},
+        {"Animator Pro COL, half a colour",
+         [] {
+             bytes col = animator_pro_file(testing::grey_ramp(), 2);
+             col.push_back(7);
+             col[0] = static_cast<unsigned char>(col.size());
+             return col;
+         }(),
+         import_fault::damaged, 0, 0, "its colours are not whole RGB triples"},
         {"767 bytes", bytes(767, 1), import_fault::unknown_format, 0, 0},
         {"empty", {}, import_fault::unknown_format, 0, 0},
         {"other text", text("hello\n"), import_fault::unknown_format, 0, 0},
@@ -173,7 +394,8 @@ TEST(PaletteFormats, ContentTellsAKindBeforeLength) {
     EXPECT_EQ(recognised_kind(bytes(772, 0))->kind, palette_kind::act);
     EXPECT_EQ(recognised_kind(bytes(771, 0)), nullptr);
     EXPECT_EQ(usage_names(),
-              "GIMP, JASC-PAL, Adobe ACT, Lospec HEX, Paint.NET, PNG, raw 768-byte RGB or MAS");
+              "GIMP, JASC-PAL, Adobe ACT, Lospec HEX, Paint.NET, Aseprite, Adobe ASE, RIFF PAL, "
+              "Animator Pro COL, PNG, Animator COL, raw 768-byte RGB or MAS");
 }
 
 // A palette block, an ACT file or raw RGB whose first bytes are those a text
@@ -324,6 +546,94 @@ TEST(PaletteFormats, ExportWidensByBitReplicationAndImportGivesItBack) {
     EXPECT_EQ(back.fault, import_fault::none);
     EXPECT_EQ(back.count, 256);
     EXPECT_EQ(back.colours, p);
+}
+
+// Kinds are told apart by what the file holds: a name helps only where the
+// content cannot tell, for the 768 bytes of an old COL file.
+TEST(PaletteFormats, KindsAreToldByTheirContentNotTheirName) {
+    const palette p = testing::grey_ramp();
+    const bytes aseprite = aseprite_file({{0x2019, aseprite_palette_chunk(p, 4, 0, 3)}});
+    const bytes six_bit = six_bit_bytes(p);
+    bytes six_bit_and_64 = six_bit;
+    six_bit_and_64[100] = 64;
+    const struct {
+        bytes data;
+        const char* name;
+        palette_kind kind;
+    } cases[] = {
+        {aseprite, "sprite.ase", palette_kind::aseprite},
+        {aseprite, "sprite.aseprite", palette_kind::aseprite},
+        {ase_of(p, 4), "swatches.ase", palette_kind::swatch_exchange},
+        {ase_of(p, 4), "swatches.aseprite", palette_kind::swatch_exchange},
+        {riff_file(p, 4), "windows.pal", palette_kind::riff},
+        {text("JASC-PAL\n0100\n1\n0 0 0\n"), "paint.pal", palette_kind::jasc},
+        {animator_pro_file(p, 256), "anything.bin", palette_kind::animator_pro},
+        {six_bit, "old.col", palette_kind::animator},
+        {six_bit, "OLD.COL", palette_kind::animator},
+        {six_bit, "old.pal", palette_kind::raw_rgb},
+        {six_bit, "", palette_kind::raw_rgb},
+        {six_bit_and_64, "old.col", palette_kind::raw_rgb},
+    };
+    for (const auto& c : cases) {
+        const import_result result = import_palette(c.data, c.name);
+        EXPECT_EQ(result.kind, c.kind) << c.name;
+        EXPECT_EQ(result.fault, import_fault::none) << c.name;
+    }
+    // The old COL file's values are 6-bit already.
+    EXPECT_EQ(import_palette(six_bit, "old.col").colours, p);
+    // Grey swatches are grey; a value outside 0-1 is taken to its end.
+    const import_result greys = import_palette(
+        swatch_exchange_file({{"Gray", {0.5f}}, {"RGB ", {1.5f, -1.0f, 0.0f}}, {"Gray", {1.0f}}}));
+    ASSERT_EQ(greys.count, 3);
+    EXPECT_EQ(greys.colours[0], (colour{32, 32, 32}));
+    EXPECT_EQ(greys.colours[1], (colour{63, 0, 0}));
+    EXPECT_EQ(greys.colours[2], (colour{63, 63, 63}));
+}
+
+// A palette of more than 256 colours is refused, unless the reader takes
+// them (palette --base), in the file's order.
+TEST(PaletteFormats, ColoursPastTheLastEntryAreKeptWhenAsked) {
+    const std::vector<colour> many = many_colours();
+    std::string gpl = "GIMP Palette\n";
+    for (const colour& c : many) {
+        gpl += std::to_string(eight_bit(c.red)) + " " + std::to_string(eight_bit(c.green)) + " " +
+               std::to_string(eight_bit(c.blue)) + "\n";
+    }
+    for (const bytes& data :
+         {text(gpl), aseprite_file({{0x2019, aseprite_palette_chunk(many, 300, 0, 299)}})}) {
+        const import_result refused = import_palette(data);
+        EXPECT_EQ(refused.fault, import_fault::too_many_colours);
+        const import_result taken = import_palette(data, "", colour_limit::any);
+        EXPECT_EQ(taken.fault, import_fault::none);
+        EXPECT_EQ(taken.count, 256);
+        EXPECT_EQ(colours_read(taken), many);
+    }
+    EXPECT_EQ(import_palette(text(gpl)).line, 258);
+}
+
+// Every kind zukpal writes comes back through import as it went out, few
+// colours or 256.
+TEST(PaletteFormats, EachWrittenKindReadsBackTheSame) {
+    const palette p = testing::distinct_palette();
+    for (const char* name : {"out.mas", "OUT.GPL", "out.hex", "out.pal", "out.act"}) {
+        const palette_kind_row* row = written_kind(name);
+        ASSERT_NE(row, nullptr) << name;
+        for (const int count : {5, 256}) {
+            const std::string file =
+                row->write(std::span(p).first(static_cast<std::size_t>(count)), "test");
+            const import_result back = import_palette(text(file), name);
+            EXPECT_EQ(back.fault, import_fault::none) << name;
+            EXPECT_EQ(back.kind, row->kind) << name;
+            // A MAS palette file always holds 256, black after the colours.
+            EXPECT_EQ(back.count, row->kind == palette_kind::mas ? 256 : count) << name;
+            EXPECT_EQ(back.colours, first(p, count)) << name;
+        }
+    }
+    EXPECT_EQ(written_kind("strip.png")->kind, palette_kind::png);
+    EXPECT_EQ(written_kind("notes.txt"), nullptr);
+    EXPECT_EQ(written_kind("palette"), nullptr);
+    EXPECT_EQ(written_kind("dir.gpl/palette"), nullptr);
+    EXPECT_EQ(written_endings(), ".gpl, .pal (JASC-PAL), .act, .hex, .png or .mas");
 }
 
 }  // namespace

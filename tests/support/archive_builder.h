@@ -22,6 +22,15 @@ inline bytes with_pal_header(const bytes& indices) {
     return pal;
 }
 
+// `count` colour indices from `first`, each 7 on from the one before
+// (modulo 256): art whose neighbouring bytes differ.
+inline bytes stepped_indices(std::size_t count, int first) {
+    bytes b(count);
+    for (std::size_t i = 0; i < count; ++i)
+        b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
+    return b;
+}
+
 // The bytes of a text.
 inline bytes text(const std::string& s) { return bytes(s.begin(), s.end()); }
 

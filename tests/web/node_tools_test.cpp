@@ -298,6 +298,15 @@ TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
         }
     }
     dir.write("art.png", testing::png_file(picture));
+    std::filesystem::create_directory(dir.path("pictures"));
+    dir.write("pictures/sky.mxs.png", testing::png_file(picture));
+    dir.write("pictures/new.til.png", testing::png_file(picture));
+    const std::string in2 = dir.write(
+        "light.zuk", archive_builder()
+                         .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+                         .lump("shade.pal", bytes(7 + 512, 9))
+                         .lump("sky.til", art)
+                         .build());
     const struct {
         const char* what;
         std::vector<std::string> arguments;
@@ -324,6 +333,27 @@ TEST_F(NodeTools, TheSameFilledPaletteAndDitherOnEveryTarget) {
          png},
         {"insert, CIEDE2000 and dithered",
          {"insert", in, "new.mxs", dir.path("art.png"), out, "--distance", "ciede2000", "--dither"},
+         out},
+        {"palette, 16 colours by CIEDE2000, a picture",
+         {"palette", in, dir.path("made.gpl"), "--colours", "16", "--art", dir.path("art.png"),
+          "--distance", "ciede2000"},
+         dir.path("made.gpl")},
+        {"palette, beside a base's entries",
+         {"palette", in, made, "--base", twelve, "--free", "12-40"},
+         made},
+        {"palette, 6 of a larger base by OKLab",
+         {"palette", in, dir.path("made.hex"), "--base", twelve, "--colours", "6", "--distance",
+          "oklab"},
+         dir.path("made.hex")},
+        {"report of two archives, mapped and re-keyed",
+         {"report", in, in2, twelve, "--map", "0-3=8-11", "--tables", "rekey"},
+         ""},
+        {"remap of two archives, filled once",
+         {"remap", "--out-dir", dir.path("mods"), in, in2, twelve, "--fill", "--free", "12-19",
+          "--force"},
+         dir.path("mods/art.zuk")},
+        {"insert --all, dithered",
+         {"insert", in, "--all", dir.path("pictures"), out, "--dither"},
          out},
         {"remap, searched by CIEDE2000, the tile on a torus",
          {"remap", in, twelve, out, "--distance", "ciede2000", "--dither-method", "search",
@@ -468,7 +498,8 @@ TEST_F(NodeTools, ExtractAllWritesOnlyIntoItsFolder) {
             names.insert(entry.path().filename().string());
         }
         EXPECT_EQ(names, (std::set<std::string>{"floor.til.png", "hero.mxs.png", "lump-0001.png",
-                                                "lump-0002.png", "lump-0003.png", "sky.til.png"}))
+                                                "lump-0002.png", "lump-0003.png", "shapes.txt",
+                                                "sky.til.png"}))
             << tool;
     }
 }

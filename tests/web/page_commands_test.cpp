@@ -13,6 +13,7 @@
 #include "archive_cases.h"
 #include "console/exit_status.h"
 #include "palette/ciede2000.h"
+#include "palette/palette_formats.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
 #include "png_files.h"
@@ -525,6 +526,31 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
                 << (dither.empty() ? "nearest, " : "dithered, ") << p;
         }
     }
+}
+
+// The palette kinds as the page lists them: every kind import reads, and
+// for each that zukpal writes, the ending under which export writes a file
+// that import takes for that kind again.
+TEST_F(PageCommands, ThePaletteKindsAreTheTablesAndEachWrittenOneReadsBack) {
+    ASSERT_EQ(page({"page-kinds", answer}).status, 0);
+    const json kinds = answered()["kinds"];
+    ASSERT_EQ(kinds.size(), palette_kinds().size());
+    std::set<std::string> written;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const palette_kind_row& row = palette_kinds()[i];
+        EXPECT_EQ(kinds[i]["name"], row.name);
+        EXPECT_EQ(kinds[i]["usage"], std::string(row.usage_name));
+        if (kinds[i]["written"].is_null()) continue;
+        const std::string ending = kinds[i]["written"].get<std::string>();
+        written.insert(ending);
+        const std::string out = dir.path("exported" + ending);
+        const auto run = page({"export", reversed, out, "--force"});
+        ASSERT_EQ(run.status, 0) << row.name << ": " << run.console;
+        const palette_kind_row* read = recognised_kind(testing::read_file(out), out);
+        ASSERT_NE(read, nullptr) << row.name;
+        EXPECT_EQ(read->kind, row.kind) << row.name;
+    }
+    EXPECT_EQ(written, (std::set<std::string>{".gpl", ".pal", ".act", ".hex", ".png", ".mas"}));
 }
 
 TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {

@@ -48,7 +48,9 @@ std::vector<synopsis_form> table_forms() {
             if (line.starts_with("zukpal ")) {
                 forms.push_back({std::string(command.form.name), {}, {}});
                 std::istringstream words(line.substr(7 + command.form.name.size()));
-                for (std::string word; words >> word && word[0] != '[' && word[0] != '-';)
+                // Operands up to the first option; "[ARCHIVE]..." is one too.
+                for (std::string word;
+                     words >> word && (word[0] != '[' || word.ends_with("]...")) && word[0] != '-';)
                     forms.back().operands.push_back(lower(word));
             }
             for (const std::string& option : options_named(line))
@@ -113,7 +115,7 @@ TEST(CommandTable, EachSynopsisNamesTheOperandsAndOptionsItsCommandTakes) {
         if (!first_forms.insert(form.command).second) continue;
         const zukpal_command& command = *find_command(form.command);
         std::vector<std::string> operands;
-        for (const std::string_view name : operand_names(command.form, false))
+        for (const std::string_view name : operand_names(command.form, command_line{}))
             operands.push_back(lower(std::string(name)));
         EXPECT_EQ(form.operands, operands) << form.command;
     }
@@ -142,10 +144,11 @@ TEST(CommandTable, EachCommandsHelpIsItsSynopsisSummaryAndOptions) {
     const auto exported = run_zukpal({"export", "-h"});
     EXPECT_EQ(exported.status, 0);
     EXPECT_EQ(exported.console,
-              "usage: zukpal export SOURCE OUT.gpl [--force]\n"
+              "usage: zukpal export SOURCE OUT [--force]\n"
               "\n"
-              "  write a GIMP palette from a MAS palette file (exactly 1543 bytes) or\n"
-              "  from the first MAS lump of an archive\n"
+              "  write the palette of a MAS palette file (exactly 1543 bytes) or of the\n"
+              "  first MAS lump of an archive, as OUT's ending says: .pal (JASC-PAL),\n"
+              "  .act, .hex, .png, .mas, or a GIMP palette for .gpl and any other\n"
               "\n" +
                   every_command +
                   "  --force         write over an existing file that is not of the kind written;\n"

@@ -20,12 +20,7 @@ using testing::archive_builder;
 using testing::bytes;
 using testing::run_zukpal;
 
-bytes indices(std::size_t count, int first) {
-    bytes b(count);
-    for (std::size_t i = 0; i < count; ++i)
-        b[i] = static_cast<unsigned char>(first + 7 * static_cast<int>(i));
-    return b;
-}
+bytes indices(std::size_t count, int first) { return testing::stepped_indices(count, first); }
 
 class Extract : public ::testing::Test {
   protected:
@@ -270,7 +265,18 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
             lines("HERO.MXS", "lump-0009.png",
                   "HERO.MXS is the file name of an earlier lump; writing it as lump-0009.png\n") +
             "EMPTY.TIL: 0 bytes, less than one row of 1; not written\n" +
-            lines("OK.TIL", "ok.til.png", ""));
+            lines("OK.TIL", "ok.til.png", "") + "wrote " + at + "shapes.txt\n");
+    // The lump of each numbered file, by its place in the archive; the
+    // widths of those whose names a shapes line holds.
+    const bytes notes_file = testing::read_file(at + "shapes.txt");
+    const std::string notes(notes_file.begin(), notes_file.end());
+    EXPECT_NE(notes.find("\nHERO.MXS 2\nOK.TIL 2\n#= file lump-0002.png 2 ../up.mxs\n"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find("\n#= file lump-0007.png 7 CON .MXS\n#= file lump-0008.png 8 "
+                         "tab\\x09x.pal\n#= file lump-0009.png 9 HERO.MXS\n"),
+              std::string::npos)
+        << notes;
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).generic_string());
@@ -280,7 +286,8 @@ TEST_F(Extract, AllWritesEveryLumpInsideItsDirectory) {
                   "game.zuk", "hostile.zuk", "art", "art/sub", "art/sub/hero.mxs.png",
                   "art/sub/lump-0002.png", "art/sub/lump-0003.png", "art/sub/lump-0004.png",
                   "art/sub/lump-0005.png", "art/sub/lump-0006.png", "art/sub/lump-0007.png",
-                  "art/sub/lump-0008.png", "art/sub/lump-0009.png", "art/sub/ok.til.png"}));
+                  "art/sub/shapes.txt", "art/sub/lump-0008.png", "art/sub/lump-0009.png",
+                  "art/sub/ok.til.png"}));
     EXPECT_FALSE(testing::file_exists("/abs.mxs.png"));
     EXPECT_EQ(pixels_of(at + "lump-0008.png", 2, 2), (bytes{1, 2, 3, 4}));
     EXPECT_EQ(pixels_of(at + "ok.til.png", 2, 2), four);
@@ -327,7 +334,7 @@ TEST_F(Extract, AllGivesTheSameRunOnAnyNumberOfThreads) {
     EXPECT_EQ(alone.status, 0) << alone.console;
     EXPECT_NE(alone.console.find("LUMP9.MXS: 2 bytes, less than one row of"), std::string::npos)
         << alone.console;
-    EXPECT_EQ(files(dir.path("one")).size(), 39u);
+    EXPECT_EQ(files(dir.path("one")).size(), 40u);
     for (const unsigned processors : {2u, 3u, 8u}) {
         const std::string out = dir.path("many-" + std::to_string(processors));
         const testing::run_result run = extract(out, processors);

@@ -271,17 +271,26 @@ TEST_F(Insert, DitherUsesOnlyTheTargets) {
 // Extract, then insert the picture with the same width: the same archive,
 // since every colour of the picture is in the palette. A colour that is not
 // comes back as its nearest.
+// What extract wrote comes back as it was, an index whose entry repeats an
+// earlier one's colour included, dithered or not: an indexed picture on the
+// archive's own palette keeps its indices.
 TEST_F(Insert, ARoundTripGivesTheArchiveBack) {
     bytes art(24);
     for (std::size_t i = 0; i < art.size(); ++i) art[i] = static_cast<unsigned char>(11 * i);
+    colours[77] = colours[11];
+    colours[88] = colours[22];
     const bytes before = archive_with(art, sky);
     dir.write("game.zuk", before);
     for (const char* lump : {"hero.mxs", "sky.pal"}) {
         const std::string png = dir.path(std::string(lump) + ".png");
         ASSERT_EQ(run_zukpal({"extract", archive, lump, png}).status, 0) << lump;
-        const auto run = run_zukpal({"insert", archive, lump, png, out});
-        ASSERT_EQ(run.status, 0) << run.console;
-        EXPECT_EQ(testing::read_file(out), before) << lump;
+        for (const bool dithered : {false, true}) {
+            std::vector<std::string> arguments = {"insert", archive, lump, png, out, "--force"};
+            if (dithered) arguments.push_back("--dither");
+            const auto run = run_zukpal(arguments);
+            ASSERT_EQ(run.status, 0) << run.console;
+            EXPECT_EQ(testing::read_file(out), before) << lump;
+        }
     }
     png_art off{2, 1, 8, 2, false, {}, {}, {}};
     const colour& c = colours[30];

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <random>
 
+#include "archive/index_translation.h"
 #include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/bestfit.h"
+#include "palette/light_table.h"
 #include "palette/oklab.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
@@ -71,8 +73,9 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
             const std::string what = c.what + (before != nullptr ? ", over an earlier output" : "");
             const outcome zukremap = run(false, c.archive, {}, before);
             // The weighted distance is the default: naming it changes nothing.
-            for (const std::vector<std::string>& options :
-                 {std::vector<std::string>{}, {"--distance", "weighted", "-v"}}) {
+            for (const std::vector<std::string>& options : {std::vector<std::string>{},
+                                                            {"--distance", "weighted", "-v"},
+                                                            {"--tables", "translate", "-v"}}) {
                 const outcome remap = run(true, c.archive, options, before);
                 EXPECT_EQ(remap.run.status, zukremap.run.status == -1 ? 1 : zukremap.run.status)
                     << what;
@@ -101,7 +104,8 @@ TEST_F(Remap, WithoutOptionsIsZukremapOnEveryArchiveItsTestsUse) {
     EXPECT_EQ(run(true, whole).run.console,
               "ERROR: " + mas +
                   ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
-                  "Paint.NET, PNG, raw 768-byte RGB or MAS)\n");
+                  "Paint.NET, Aseprite, Adobe ASE, RIFF PAL, Animator Pro COL, PNG, Animator COL, "
+                  "raw 768-byte RGB or MAS)\n");
 }
 
 TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
@@ -128,6 +132,125 @@ TEST_F(Remap, KeptIndicesAreWrittenUnchangedAndTheRestAsZukremapWritesThem) {
         const bool keep = index && (value == 0 || value >= 250);
         EXPECT_EQ(kept.output[at], keep ? archive[at] : zukremap.output[at]) << at;
     }
+}
+
+// --map sends old indices to the entries named, in order, targets or not,
+// and the report marks them and counts them as any other.
+TEST_F(Remap, MappedIndicesGoWhereTheMapSaysAndTheReportMarksThem) {
+    bytes pixels(256);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i);
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::old_colours_block())
+                              .lump("all.mxs", pixels)
+                              .lump("all.pal", testing::with_pal_header(pixels))
+                              .build();
+    const outcome plain = run(true, archive, {"--targets", "0-199"});
+    const outcome mapped =
+        run(true, archive, {"--targets", "0-199", "--map", "112-115=200-203", "--map", "37=12"});
+    ASSERT_EQ(mapped.run.status, 0) << mapped.run.console;
+    EXPECT_EQ(mapped.run.console, plain.run.console);
+    const std::size_t mxs_at = archive.size() - (7 + 256) - 12 - 256;
+    const std::size_t pal_at = archive.size() - 256;
+    for (int i = 0; i < 256; ++i) {
+        const int expected = i >= 112 && i <= 115 ? 200 + i - 112 : i == 37 ? 12 : -1;
+        for (const std::size_t at : {mxs_at, pal_at}) {
+            const unsigned char got = mapped.output[at + static_cast<std::size_t>(i)];
+            if (expected >= 0) {
+                EXPECT_EQ(got, expected) << i;
+            } else {
+                EXPECT_EQ(got, plain.output[at + static_cast<std::size_t>(i)]) << i;
+            }
+        }
+    }
+    const auto report = testing::run_zukpal(
+        {"report", in, mas, "--targets", "0-199", "--map", "112-115=200-203", "--map", "37=12"});
+    ASSERT_EQ(report.status, 0) << report.console;
+    const std::size_t row_37 = report.console.find("\n 37 ");
+    ASSERT_NE(row_37, std::string::npos);
+    const std::string row =
+        report.console.substr(row_37 + 1, report.console.find('\n', row_37 + 1) - row_37 - 1);
+    EXPECT_TRUE(row.find("->  12 ") != std::string::npos) << row;
+    EXPECT_TRUE(row.ends_with("  mapped")) << row;
+    EXPECT_NE(report.console.find("\nold colours sent by --map: 37,112-115 (counted below)\n"),
+              std::string::npos);
+}
+
+// --tables rekey re-keys each PAL lump of whole rows of 256, a table
+// running over from one block into the next included, as the rows would be
+// re-keyed in memory; a PAL lump of no whole rows, and one that rekey=NAMES
+// leaves out, stays translated. The report lists them.
+TEST_F(Remap, LightTablesAreReKeyedWhenAskedAndTheReportSaysWhat) {
+    const palette old_colours = testing::distinct_palette();
+    const palette new_colours = testing::reversed(testing::grey_ramp());
+    dir.write("new.mas", testing::palette_block_data(new_colours));
+    bytes rows(2000 * 256);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<unsigned char>((i * 7 + i / 256) & 0xFF);
+    const bytes small(2 * 256, 9);
+    const bytes odd(300, 9);
+    const bytes archive = archive_builder()
+                              .lump("palette.mas", testing::palette_block_data(old_colours))
+                              .lump("colormap.pal", testing::with_pal_header(rows))
+                              .lump("fog.pal", testing::with_pal_header(small))
+                              .lump("logo.pal", testing::with_pal_header(odd))
+                              .build();
+    const remap_table remap = build_maptable(old_colours, new_colours, {});
+    const table_key key = rekeyed_positions(old_colours, new_colours, {});
+    const index_table translation = index_table_of(remap);
+    const auto translated = [&](const bytes& indices) {
+        bytes got(indices);
+        for (unsigned char& i : got) i = translation[i];
+        return got;
+    };
+    const outcome plain = run(true, archive);
+    const struct {
+        std::vector<std::string> options;
+        bool colormap, fog;  // re-keyed
+    } cases[] = {
+        {{"--tables", "rekey", "-v"}, true, true},
+        {{"--tables", "rekey=COLORMAP.PAL", "-v"}, true, false},
+        {{"--tables", "rekey=logo.pal,fog.pal", "-v"}, false, true},
+    };
+    for (const auto& c : cases) {
+        const outcome rekeyed = run(true, archive, c.options);
+        ASSERT_EQ(rekeyed.run.status, 0) << rekeyed.run.console;
+        EXPECT_EQ(rekeyed.run.console, plain.run.console);
+        const auto lump_at = [&](std::size_t from_end, std::size_t size) {
+            const auto end = rekeyed.output.end() - static_cast<std::ptrdiff_t>(from_end);
+            return bytes(end - static_cast<std::ptrdiff_t>(size), end);
+        };
+        const std::size_t after_fog = 4 + 9 + 7 + odd.size();
+        const std::size_t after_colormap = after_fog + 4 + 8 + 7 + small.size();
+        EXPECT_EQ(lump_at(0, odd.size()), translated(odd));
+        EXPECT_EQ(lump_at(after_fog, small.size()),
+                  c.fog ? rekeyed_rows(small, key, translation) : translated(small));
+        EXPECT_EQ(lump_at(after_colormap, rows.size()),
+                  c.colormap ? rekeyed_rows(rows, key, translation) : translated(rows));
+    }
+    const auto fate = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"report", in, mas, "--summary"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const std::string console = testing::run_zukpal(arguments).console;
+        return console.substr(console.find("light tables"));
+    };
+    const std::string heading =
+        "light tables (PAL lumps of whole rows of 256), the mean dE00 of the shades they give the "
+        "art:\n";
+    const std::string asked = fate({});
+    EXPECT_TRUE(asked.starts_with(heading + "  COLORMAP.PAL: 2000 rows (the first 256 measured), "))
+        << asked;
+    EXPECT_NE(asked.find(" re-keyed; --tables rekey re-keys it\n  FOG.PAL: 2 rows, "),
+              std::string::npos)
+        << asked;
+    EXPECT_EQ(asked.find("LOGO.PAL"), std::string::npos);
+    const std::string named = fate({"--tables", "rekey=fog.pal"});
+    EXPECT_NE(named.find(" re-keyed; translated, as --tables rekey= does not name it\n"),
+              std::string::npos)
+        << named;
+    EXPECT_NE(named.find(" re-keyed; re-keyed\n  LOGO.PAL: 300 indices after its header, no "
+                         "whole rows of 256; translated\n"),
+              std::string::npos)
+        << named;
 }
 
 TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
@@ -162,6 +285,28 @@ TEST_F(Remap, ABadListIsRefusedBeforeAnyFileIsOpened) {
         {{"--dither", "--dither-lumps", "A.MXS,,B.TIL"},
          "ERROR: --dither-lumps: 'A.MXS,,B.TIL' is not a list of lump names, such as "
          "HERO.MXS,SKY.TIL\n"},
+        {{"--map", "12"},
+         "ERROR: --map: '12' is not old entries = new entries, such as 112-127=176-191 or "
+         "37=12\n"},
+        {{"--map", "1=256"}, "ERROR: --map: 256 is out of the range 0-255\n"},
+        {{"--map", "112-127=176-180"},
+         "ERROR: --map: 112-127=176-180 sends 16 old entries to 5 new ones; give as many on each "
+         "side, or one new entry for them all\n"},
+        {{"--map", "1-4=9", "--map", "3=7"}, "ERROR: --map: old entry 3 is sent twice\n"},
+        {{"--keep", "0,255", "--map", "255=1"},
+         "ERROR: --map: old entry 255 is kept (--keep), so it stays as it is: map it or keep it\n"},
+        {{"--transparent", "255", "--map", "255=1"},
+         "ERROR: --map: old entry 255 is the transparent index, so it stays as it is: map it or "
+         "make it transparent\n"},
+        {{"--tables", "rekey="},
+         "ERROR: --tables: 'rekey=' is not translate, rekey or rekey=NAMES, such as "
+         "rekey=COLORMAP.PAL\n"},
+        {{"--tables", "shade"},
+         "ERROR: --tables: 'shade' is not translate, rekey or rekey=NAMES, such as "
+         "rekey=COLORMAP.PAL\n"},
+        {{"--transparent", "255", "--map", "10-12=255"},
+         "ERROR: --map: 10-12=255 sends a colour to the transparent index 255, which no other "
+         "colour becomes\n"},
     };
     for (const auto& c : cases) {
         for (const char* command : {"remap", "report", "preview"}) {
@@ -528,6 +673,42 @@ namespace {
 // --fill: the padding of a two-colour palette takes the art's colours, so
 // that every pixel keeps its colour exactly; import --fill-for writes the
 // same palette that the remapped archive carries.
+// A full palette's entries that repeat an earlier one are never chosen:
+// --fill without --free gives them the art's colours, but for those a kept
+// pixel shows or that --map sends pixels to.
+TEST_F(Remap, FillGivesRepeatedEntriesTheArtsColours) {
+    palette new_colours = testing::distinct_palette();
+    for (const std::size_t repeat : {200u, 201u, 202u, 203u}) new_colours[repeat] = new_colours[0];
+    const std::string full = dir.write("full.mas", testing::palette_block_data(new_colours));
+    // Colours the palette does not hold: its values are multiples of 21 and 9.
+    palette old_colours{};
+    old_colours[3] = {40, 10, 5};
+    old_colours[4] = {5, 40, 10};
+    old_colours[7] = {10, 5, 40};
+    dir.write("in.zuk", archive_builder()
+                            .lump("palette.mas", testing::palette_block_data(old_colours))
+                            .lump("a.mxs", {3, 3, 3, 4, 4, 7})
+                            .build());
+    const struct {
+        std::vector<std::string> options;
+        std::string filled;
+    } cases[] = {
+        {{}, "200-202"},
+        {{"--keep", "200"}, "201-203"},
+        {{"--map", "9=201"}, "200,202-203"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = {"report", in, full, "--fill", "--summary"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = testing::run_zukpal(arguments);
+        ASSERT_EQ(run.status, 0) << run.console;
+        EXPECT_NE(run.console.find("filled entries " + c.filled + " with colours chosen for " + in +
+                                   "'s art"),
+                  std::string::npos)
+            << run.console;
+    }
+}
+
 TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
     const std::string two =
         dir.write("two.gpl", testing::text("GIMP Palette\n0 0 0\n252 252 252\n"));
@@ -598,6 +779,122 @@ TEST_F(Remap, FillGivesThePaddingTheArtsColours) {
         EXPECT_EQ(run.status, 1) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(run.console, c.message) << ::testing::PrintToString(c.arguments);
     }
+}
+
+// remap --out-dir: each archive into DIR under its own name, the bytes and
+// the lines of its own remap, every one whole before the first is in place.
+TEST_F(Remap, SeveralArchivesInOneRunAsEachAlone) {
+    const bytes first = testing::every_kind_archive();
+    const bytes second = archive_builder()
+                             .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+                             .lump("sky.til", {1, 2, 3, 200})
+                             .build();
+    const std::string a = dir.write("a.zuk", first);
+    std::filesystem::create_directory(dir.path("sub"));
+    const std::string b = dir.write("sub/b.zuk", second);
+    const std::string mods = dir.path("mods");
+    // DIR/NAME as the system joins them: a backslash on Windows.
+    const std::string mods_a = (std::filesystem::path(mods) / "a.zuk").string();
+    const std::string mods_b = (std::filesystem::path(mods) / "b.zuk").string();
+    const auto alone = [&](const std::string& archive) {
+        std::filesystem::remove(out);
+        const auto run = testing::run_zukpal({"remap", archive, mas, out});
+        return std::pair(run.console, testing::read_file(out));
+    };
+    const auto [a_lines, a_bytes] = alone(a);
+    const auto [b_lines, b_bytes] = alone(b);
+    const std::string differs = "the palette of " + b + " differs from that of " + a +
+                                " in entries 1-254; each archive's indices stand for its own\n";
+    const std::string wrote = "wrote " + mods_a + "\nwrote " + mods_b + "\n";
+    const auto quiet = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    ASSERT_EQ(quiet.status, 0) << quiet.console;
+    EXPECT_EQ(quiet.console, differs + wrote);
+    const auto both = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas, "-v", "--force"});
+    ASSERT_EQ(both.status, 0) << both.console;
+    // With -v, the palette is read once; then each archive's search, then
+    // each rewrite, as each alone has them.
+    const std::string palette_line = "reading mas 1543\n";
+    const auto search_end = [&](const std::string& lines) {
+        return lines.find(palette_line, palette_line.size()) + palette_line.size();
+    };
+    const auto search = [&](const std::string& lines) {
+        return lines.substr(palette_line.size(), search_end(lines) - palette_line.size());
+    };
+    const auto rewrite = [&](const std::string& lines) { return lines.substr(search_end(lines)); };
+    EXPECT_EQ(both.console, palette_line + search(a_lines) + search(b_lines) + differs +
+                                rewrite(a_lines) + rewrite(b_lines) + wrote);
+    EXPECT_EQ(testing::read_file(mods + "/a.zuk"), a_bytes);
+    EXPECT_EQ(testing::read_file(mods + "/b.zuk"), b_bytes);
+
+    // A damaged archive after the first: no output is replaced, none is left behind.
+    const bytes earlier = archive_builder().lump("earlier.txt", {1}).build();
+    dir.write("mods/a.zuk", earlier);
+    std::filesystem::remove(mods + "/b.zuk");
+    bytes damaged = second;
+    damaged.resize(damaged.size() - 2);
+    dir.write("sub/b.zuk", damaged);
+    const auto failed = testing::run_zukpal({"remap", "--out-dir", mods, a, b, mas});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.console.ends_with("ERROR: bad ZUK file (lump SKY.TIL is cut short)\n"))
+        << failed.console;
+    EXPECT_EQ(testing::read_file(mods + "/a.zuk"), earlier);
+    EXPECT_EQ(testing::names_in(mods), std::vector<std::string>{"a.zuk"});
+    EXPECT_TRUE(testing::names_in(mods, true).empty());
+
+    const auto twice = testing::run_zukpal({"remap", "--out-dir", mods, a, dir.path("a.zuk"), mas});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.console, "ERROR: " + dir.path("a.zuk") + " would be written as " + mods_a +
+                                 ", as an archive before it is; give each archive its own name\n");
+    const auto onto_input = testing::run_zukpal({"remap", "--out-dir", dir.path(""), a, mas});
+    EXPECT_EQ(onto_input.status, 1);
+    EXPECT_NE(onto_input.console.find("are the same file"), std::string::npos)
+        << onto_input.console;
+}
+
+// report ARCHIVE... NEWPALETTE: each archive's table, and the total, which
+// for one old palette is the report of all their counts; a line each with
+// --summary; --png draws the total, of one old palette only.
+TEST_F(Remap, AReportOfSeveralArchivesGivesEachAndTheirTotal) {
+    const bytes old_block = testing::old_colours_block();
+    const std::string a = dir.write(
+        "a.zuk", archive_builder().lump("palette.mas", old_block).lump("x.mxs", {1, 1, 2}).build());
+    const std::string b = dir.write(
+        "b.zuk", archive_builder().lump("palette.mas", old_block).lump("y.til", {2, 5}).build());
+    const std::string all = dir.write(
+        "all.zuk",
+        archive_builder().lump("palette.mas", old_block).lump("z.mxs", {1, 1, 2, 2, 5}).build());
+    const auto both = testing::run_zukpal({"report", a, b, mas});
+    ASSERT_EQ(both.status, 0) << both.console;
+    const std::string one = testing::run_zukpal({"report", all, mas, "--summary"}).console;
+    const std::string summary = one.substr(one.find("new colours chosen by"));
+    EXPECT_TRUE(both.console.starts_with(a + ":\nold   R  G  B")) << both.console;
+    EXPECT_NE(both.console.find("\n" + b + ":\nold   R  G  B"), std::string::npos);
+    EXPECT_TRUE(both.console.ends_with("\ntotal over 2 archives:\n" + summary)) << both.console;
+    const auto lines = testing::run_zukpal({"report", a, b, mas, "--summary"});
+    const std::size_t a_line = lines.console.find(a + ": 3 bytes, mean dE00 weighted by use ");
+    const std::size_t total = lines.console.find("\ntotal over 2 archives: 5 bytes, mean dE00");
+    EXPECT_NE(a_line, std::string::npos) << lines.console;
+    EXPECT_NE(total, std::string::npos) << lines.console;
+    const std::string picture = dir.path("total.png");
+    ASSERT_EQ(testing::run_zukpal({"report", a, b, mas, "--png", picture}).status, 0);
+    EXPECT_TRUE(testing::file_exists(picture));
+
+    const std::string other = dir.write(
+        "other.zuk", archive_builder()
+                         .lump("palette.mas", testing::palette_block_data(testing::grey_ramp()))
+                         .lump("w.mxs", {7})
+                         .build());
+    const auto differ = testing::run_zukpal({"report", a, other, mas, "--summary"});
+    ASSERT_EQ(differ.status, 0) << differ.console;
+    EXPECT_NE(differ.console.find("the palette of " + other + " differs from that of " + a +
+                                  " in entries "),
+              std::string::npos)
+        << differ.console;
+    const auto drawn = testing::run_zukpal({"report", a, other, mas, "--png", picture});
+    EXPECT_EQ(drawn.status, 1);
+    EXPECT_TRUE(drawn.console.ends_with(
+        "ERROR: --png draws the report of one old palette, and the archives' palettes differ; draw "
+        "each archive's report with a report of its own\n"));
 }
 
 }  // namespace

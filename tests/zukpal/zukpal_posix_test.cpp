@@ -500,7 +500,8 @@ TEST_F(ZukpalFiles, ExtractAllWritesNothingThroughWhatItsFolderHolds) {
                             lump("sky.pal", "a symbolic link", "lump-0003.png") +
                             lump("cube.mxs", "a FIFO", "lump-0004.png") +
                             (with_device ? lump("tile.til", "a device", "lump-0005.png")
-                                         : lump("tile.til", "", "tile.til.png")));
+                                         : lump("tile.til", "", "tile.til.png")) +
+                            "wrote " + art + "/shapes.txt\n");
     EXPECT_EQ(testing::read_file(dir.path("outside.png")), outside);
     EXPECT_FALSE(testing::file_exists(dir.path("created.png")));
     EXPECT_TRUE(std::filesystem::is_symlink(art + "/hero.mxs.png"));
@@ -522,13 +523,13 @@ TEST_F(ZukpalFiles, ExtractAllTakesTheFolderAsSpelled) {
     const auto run =
         testing::run_zukpal({"extract", dir.path("game.zuk"), "--all", dir.path("art\\")});
     EXPECT_EQ(run.status, 0) << run.console;
-    EXPECT_EQ(run.console, "wrote 1 file into " + dir.path("art\\") + " (-v names each)\n");
+    EXPECT_EQ(run.console, "wrote 2 files into " + dir.path("art\\") + " (-v names each)\n");
     std::set<std::string> everything;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path(""))) {
         everything.insert(std::filesystem::relative(entry.path(), dir.path("")).string());
     }
-    EXPECT_EQ(everything,
-              (std::set<std::string>{"new.gpl", "game.zuk", "art\\", "art\\/hero.mxs.png"}));
+    EXPECT_EQ(everything, (std::set<std::string>{"new.gpl", "game.zuk", "art\\",
+                                                 "art\\/hero.mxs.png", "art\\/shapes.txt"}));
 }
 
 // Every command that reads a new palette recognises it as import does: a

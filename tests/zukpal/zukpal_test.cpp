@@ -76,7 +76,7 @@ TEST_F(Zukpal, EachMistakeOfTheCommandLineIsNamedThenItsCommandsUsage) {
          "ERROR: unknown option --sumary (did you mean --summary?)\n" + usage("report")},
         {{"report", "a", "b", "--pgn", "c"},
          "ERROR: unknown option --pgn (did you mean --png?)\n" + usage("report")},
-        {{"report", "a", "b", "--colours"}, "ERROR: unknown option --colours\n" + usage("report")},
+        {{"report", "a", "b", "--hues"}, "ERROR: unknown option --hues\n" + usage("report")},
         {{"list", "a", "-x"}, "ERROR: unknown option -x\n" + usage("list")},
         {{"list", "a", "--force"}, "ERROR: list does not take --force\n" + usage("list")},
         {{"import", "a", "b", "--summary"},
@@ -362,12 +362,16 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
         "padded entries 7-255 with black (--fill-for ARCHIVE gives them colours for an archive's "
         "art)\n";
     const std::string padded_for_report = "padded entries 7-255 with black\n";
-    const std::string repeats = "entries 2-3,5-6 repeat earlier colours and are never chosen\n";
+    const std::string repeats =
+        "entries 2-3,5-6 repeat earlier colours: --fill gives them colours for the art\n";
+    const std::string repeats_for_import =
+        "entries 2-3,5-6 repeat earlier colours: --fill-for ARCHIVE gives them colours for an "
+        "archive's art\n";
     const struct {
         std::vector<std::string> arguments;
         std::string console_start;
     } cases[] = {
-        {{"import", source, out}, imported + padded + repeats + "wrote " + out + "\n"},
+        {{"import", source, out}, imported + padded + repeats_for_import + "wrote " + out + "\n"},
         {{"report", archive, source}, imported + padded_for_report + repeats + "old   R  G  B"},
         {{"report", archive, source, "--targets", "0-6"}, imported + repeats + "old   R  G  B"},
         {{"remap", archive, source, out, "--targets", "0,1,4", "-v"}, imported + repeats + loaded},
@@ -385,8 +389,8 @@ TEST_F(Zukpal, HintsNameTheRepeatedEntriesAndThePaddingUnlessTargetsAreGiven) {
              "165-167,169-171,173-175,177-179,181-183,185-187,189-191,193-195,197-199,201-203,205-"
              "207,209-211,"
              "213-215,217-219,221-223,225-227,229-231,233-235,237-239,241-243,245-247,249-251,253-"
-             "255 repeat "
-             "earlier colours and are never chosen\nwrote " +
+             "255 repeat earlier colours: --fill-for ARCHIVE gives them colours for an archive's "
+             "art\nwrote " +
              out + "\n"},
     };
     for (const auto& c : cases) {
@@ -459,7 +463,8 @@ TEST_F(Zukpal, ImportFailuresNameTheFileAndWriteNothing) {
         {{"import", unknown, out},
          "ERROR: " + unknown +
              ": not a palette file of a known kind (GIMP, JASC-PAL, Adobe ACT, Lospec HEX, "
-             "Paint.NET, PNG, raw 768-byte RGB or MAS)\n"},
+             "Paint.NET, Aseprite, Adobe ASE, RIFF PAL, Animator Pro COL, PNG, Animator COL, raw "
+             "768-byte RGB or MAS)\n"},
         {{"import", missing, out},
          "ERROR: couldn't open palette file " + missing + testing::because(ENOENT) + "\n"},
 #ifdef _WIN32
@@ -515,7 +520,7 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
                   for (int i = 0; i < 257; ++i) lines += "0 0 0\n";
                   return lines;
               }()),
-         "line 258: more than 256 colours"},
+         "line 258: more than 256 colours (zukpal palette --base picks 256 of them for the art)"},
         {"version.pal", text("JASC-PAL\n0101\n1\n0 0 0\n"),
          "line 2: expected the JASC-PAL version 0100"},
         {"count.pal", text("JASC-PAL\n0100\n999\n"), "line 3: a colour count of 999, not 1 to 256"},
@@ -535,7 +540,8 @@ TEST_F(Zukpal, EachPaletteFaultHasItsMessage) {
         {"alpha.txt", text("; paint.net Palette File\nFFFF0000\nFF00FF00 ; green\n"),
          "line 3: expected a colour as eight hex digits, AARRGGBB"},
         {"comments.txt", text(";only\n; comments\n"), ": no colours"},
-        {"many.png", testing::png_file(many_swatches), ": more than 256 colours"},
+        {"many.png", testing::png_file(many_swatches),
+         ": more than 256 colours (zukpal palette --base picks 256 of them for the art)"},
         // The PNG file's faults are said as for art.
         {"broken.png", png, " is not a readable PNG image (end of stream)"},
         {"wide.png",
@@ -586,7 +592,16 @@ TEST_F(Zukpal, OutputsReplaceOnlyFilesOfTheirOwnKind) {
         {"import over an empty file", {"import", gpl, empty}, empty, ""},
         {"import over a GIMP palette", {"import", mas, gpl}, gpl, "a MAS palette file"},
         {"import over an archive", {"import", gpl, archive}, archive, "a MAS palette file"},
-        {"export over a MAS palette", {"export", archive, mas}, mas, "a GIMP palette"},
+        // A .mas ending names the kind export writes: a MAS palette file.
+        {"export over a MAS palette", {"export", archive, mas}, mas, ""},
+        {"export over a GIMP palette as a MAS one",
+         {"export", archive, dir.write("named.mas", text("GIMP Palette\n1 2 3\n"))},
+         dir.path("named.mas"),
+         "a MAS palette file"},
+        {"export over notes as a HEX palette",
+         {"export", archive, dir.write("notes.hex", text("things to do\n"))},
+         dir.path("notes.hex"),
+         "a Lospec HEX palette"},
         {"export over an archive", {"export", mas, archive}, archive, "a GIMP palette"},
         {"export over a GIMP palette", {"export", archive, gpl}, gpl, ""},
         {"a picture over notes", {"report", archive, mas, "--png", notes}, notes, "a PNG image"},
@@ -1336,7 +1351,9 @@ TEST_F(Zukpal, CountsAgreeInNumber) {
         {{"report", archive, mas, "--summary"},
          "worst matched old colours in use: 5 (dE00 0.00, 1 use)\n"},
         {{"import", twice, out}, "imported 3 colours from " + twice + " (GIMP palette)\n"},
-        {{"import", twice, out}, "entry 2 repeats an earlier colour and is never chosen\n"},
+        {{"import", twice, out},
+         "entry 2 repeats an earlier colour: --fill-for ARCHIVE gives them colours for an "
+         "archive's art\n"},
         {{"extract", archive, "--all", dir.path("art"), "--width", "2"},
          "A.MXS: 1 byte, less than one row of 2; not written\n"},
         {{"extract", archive, "a.mxs", dir.path("a.png"), "--width", "2"},
