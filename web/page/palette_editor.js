@@ -10,7 +10,8 @@ import { colourOf, colours, edited, editedCount, editedEntries, isEdited, setCol
 import { move, movedList, ramp, sortRange } from './palette_tools.js';
 import { changed } from './refresh.js';
 import { chosen } from './files.js';
-import { listText, parseList, stem } from './words.js';
+import { listText, mapsText, parseList, parseMaps, stem } from './words.js';
+import { mapOnto } from './report_view.js';
 
 let cells = null;
 let drag = null;  // {kind: 'pick' | 'move', from, at}
@@ -23,6 +24,8 @@ export function buildEditor(uses) {
   usesOf = uses;
   cells = buildGrid('palette-grid', (index, event) => {
     if (drag && drag.moved) return;
+    // An old colour being mapped takes the entry picked here.
+    if (mapOnto(index)) return;
     pick(index, event.shiftKey);
   }, (i) => 'entry ' + i);
   const grid = $('palette-grid');
@@ -176,14 +179,27 @@ function moveRange(step) {
   if (document.activeElement && document.activeElement.closest('#palette-grid')) moveFocus(cells, edited.last);
 }
 
-// --targets and --free name entries of the new palette: with the art's
-// look kept, they follow the entries they name.
+// --targets, --free and --map's new entries name entries of the new
+// palette: with the art's look kept, they follow the entries they name, and
+// a kept old index, which points at the entry of its number, becomes a map
+// onto where that entry went.
 function moveLists(order) {
   if (!$('keep-look').checked) return;
   for (const id of ['targets', 'free']) {
     const indices = parseList($(id).value.trim());
     if (indices) $(id).value = listText(movedList(indices, order));
   }
+  const maps = parseMaps($('map').value.trim());
+  const keep = $('keep').value.trim() === '' ? new Set() : parseList($('keep').value.trim());
+  if (!maps || !keep) return;
+  const moved = maps.map(([old, entry]) => [old, order.indexOf(entry)]);
+  for (const index of [...keep]) {
+    if (order.indexOf(index) === index) continue;
+    moved.push([index, order.indexOf(index)]);
+    keep.delete(index);
+  }
+  $('keep').value = listText(keep);
+  $('map').value = mapsText(moved);
 }
 
 export function wireEditor() {

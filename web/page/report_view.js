@@ -4,7 +4,7 @@
 import { $, alarm, announce } from './dom.js';
 import { buildGrid } from './grid.js';
 import { inkOn } from './colour.js';
-import { hex2, listText, parseList } from './words.js';
+import { hex2, listText, mapsText, parseList, parseMaps } from './words.js';
 import { changed } from './refresh.js';
 
 // The answer of page-report, and how its table is sorted.
@@ -16,20 +16,24 @@ let pickNew = () => {};  // what a click on a new colour does but take it out
 
 // The grids and the table are built once, before the first report; a
 // click on a new colour goes to `onNew` (the palette editor).
-// What a plain click does, for a touch screen that has no Shift: keep, or
-// take out of the targets.
-const clickMode = () => ($('click-target').checked ? 'target' : 'keep');
+// What a plain click does, for a touch screen that has no Shift: keep, take
+// out of the targets, or map an old colour onto the entry picked next.
+const clickMode = () => ($('click-target').checked ? 'target' : $('click-map').checked ? 'map' : 'keep');
+let mapping = -1;  // the old colour picked to be mapped, or -1
 
 export function buildReport(onNew) {
   pickNew = onNew;
   grids.old = buildGrid('old-grid', (index, event) => {
     if (event.shiftKey || clickMode() === 'target') takeOutOfTargets(index);
+    else if (clickMode() === 'map') mapFrom(index);
     else toggleKeep(index);
   }, (i) => 'old colour ' + i, point);
   grids.new = buildGrid('new-grid', (index, event) => {
     if (event.shiftKey || event.altKey || clickMode() === 'target') takeOutOfTargets(index);
+    else if (clickMode() === 'map' && mapping >= 0 && shown.report) mapOnto(shown.report.rows[index].new);
     else if (shown.report) pickNew(shown.report.rows[index].new);
   }, (i) => 'what old colour ' + i + ' becomes', point);
+  $('click-map').addEventListener('change', () => mapFrom(-1));
   grids.de = buildGrid('de-grid', () => {}, (i) => 'how far old colour ' + i + ' moves', point);
   reportTable();
 }
@@ -63,6 +67,30 @@ function takeOutOfTargets(oldIndex) {
   $('targets').value = listText(targets);
   announce('New colour ' + entry + ' is taken out of the targets.');
   changed('report', 'preview', ...withFill());
+}
+
+// The old colour to map, marked until its new entry is picked.
+function mapFrom(index) {
+  mapping = index;
+  grids.old.forEach((cell, i) => cell.classList.toggle('mapping', i === index));
+  if (index >= 0) announce('Old colour ' + index + ': now pick its new entry, in the new palette or in what they become.');
+}
+
+// An entry of the new palette picked for the old colour being mapped: its
+// pair in --map, in place of any it had.
+export function mapOnto(entry) {
+  if (mapping < 0) return false;
+  const pairs = parseMaps($('map').value.trim());
+  if (!pairs) {
+    alarm('--map ' + $('map').value.trim() + ' is not a list of LIST=LIST: mend it first.');
+    return true;
+  }
+  const old = mapping;
+  $('map').value = mapsText([...pairs.filter(([o]) => o !== old), [old, entry]]);
+  mapFrom(-1);
+  announce('Old colour ' + old + ' is mapped onto new entry ' + entry + '.');
+  changed('report', 'preview', ...withFill());
+  return true;
 }
 
 // With --fill the palette's downloads are the filled palette, which the lists change too.
@@ -132,7 +160,7 @@ export function showReport(report) {
     const labels = cellLabel(row, count);
     const old = grids.old[i];
     old.style.backgroundColor = row.oldHex;
-    old.classList.toggle('kept', row.kept);
+    old.classList.toggle('kept', row.kept || row.mapped === true);
     old.classList.toggle('unused', row.uses === 0);
     old.classList.toggle('worst', worst.has(i));
     old.setAttribute('aria-label', labels.old + (worst.has(i) ? ', among the worst matched' : ''));

@@ -10,7 +10,7 @@ export function option(name, id) {
 
 // What the report, the preview and the remap take alike.
 export function remapOptions() {
-  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...option('--transparent', 'transparent'),
+  return [...option('--keep', 'keep'), ...option('--targets', 'targets'), ...mapOptions(), ...option('--transparent', 'transparent'),
     ...option('--distance', 'distance'), ...($('fill').checked ? ['--fill'] : []), ...option('--free', 'free'),
     ...ditherOptions()];
 }
@@ -23,6 +23,13 @@ function ditherOptions() {
   if (method === 'diffusion') return ['--dither=' + ($('dither-percent').value.trim() || '75')];
   return ['--dither-method', method];
 }
+
+// --map, once for each word of the field: "112-127=176-191 37=12".
+export function mapOptions() {
+  return words('map').flatMap((word) => ['--map', word]);
+}
+
+const words = (id) => $(id).value.split(/[\s]+/).filter((word) => word !== '');
 
 // --width, once for each word of the field: "64", "HERO.MXS=32 SKY.PAL=320".
 export function widthOptions() {
@@ -39,7 +46,7 @@ export function scaleOptions() {
 }
 
 const settingsKey = 'zukpal-page-settings';
-const optionFields = ['keep', 'targets', 'distance', 'free', 'dither-method', 'dither-percent', 'width', 'scale', 'transparent',
+const optionFields = ['keep', 'targets', 'map', 'distance', 'free', 'dither-method', 'dither-percent', 'width', 'scale', 'transparent',
   'insert-transparent'];
 const settingFields = [...optionFields, 'compare'];
 const settingChecks = ['fill', 'dither', 'insert-dither'];
@@ -86,7 +93,7 @@ export function forgetSettings() {
   } catch (error) {
     // as above
   }
-  for (const id of ['keep', 'targets', 'distance', 'free', 'width', 'transparent', 'insert-transparent']) $(id).value = '';
+  for (const id of ['keep', 'targets', 'map', 'distance', 'free', 'width', 'transparent', 'insert-transparent']) $(id).value = '';
   $('scale').value = '0';
   $('compare').value = '50';
   $('dither-percent').value = '75';

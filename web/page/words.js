@@ -34,6 +34,36 @@ export function parseList(text) {
   return indices;
 }
 
+// The field of --map's words, "112-127=176-191 37=12", as pairs [old, new]
+// in the order given; null when a word is not LIST=LIST with as many entries
+// on each side, or one on the right.
+export function parseMaps(text) {
+  const pairs = [];
+  for (const word of text.split(/\s+/).filter((w) => w !== '')) {
+    const sides = word.split('=');
+    const olds = sides.length === 2 ? parseList(sides[0]) : null;
+    const news = sides.length === 2 ? parseList(sides[1]) : null;
+    if (!olds || !news || (news.size !== olds.size && news.size !== 1)) return null;
+    const from = [...olds].sort((a, b) => a - b);
+    const to = [...news].sort((a, b) => a - b);
+    from.forEach((old, i) => pairs.push([old, to[news.size === 1 ? 0 : i]]));
+  }
+  return pairs;
+}
+
+// Pairs [old, new] as --map's words, runs that go up together as one.
+export function mapsText(pairs) {
+  const sorted = [...pairs].sort((a, b) => a[0] - b[0]);
+  const parts = [];
+  for (let i = 0; i < sorted.length;) {
+    let j = i;
+    while (j + 1 < sorted.length && sorted[j + 1][0] === sorted[j][0] + 1 && sorted[j + 1][1] === sorted[j][1] + 1) ++j;
+    parts.push(i === j ? sorted[i][0] + '=' + sorted[i][1] : `${sorted[i][0]}-${sorted[j][0]}=${sorted[i][1]}-${sorted[j][1]}`);
+    i = j + 1;
+  }
+  return parts.join(' ');
+}
+
 // A count of bytes as the page says it: "1 byte", "1,024 bytes".
 export function bytesText(n) {
   return n.toLocaleString('en') + (n === 1 ? ' byte' : ' bytes');
