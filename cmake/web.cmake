@@ -47,7 +47,7 @@ add_custom_command(TARGET zukpal_page POST_BUILD
 # classic script, page-joined.js, where a page opened from the disk may
 # load no module.
 set(ZUK_WEB_PAGE_MODULES
-    canvas_view choosing colour console_view dom downloads files grid history lump_index lump_list main new_palette
+    art_files canvas_view choosing colour console_view dom downloads files grid history lump_index lump_list main new_palette
     palette_editor palette_tools pixel_tools refresh report_view settings steps words worker_link writes)
 set(ZUK_WEB_PAGE_FILES index.html page.css page-disk.js)
 foreach(module ${ZUK_WEB_PAGE_MODULES})

@@ -35,6 +35,12 @@ export function mounted(palette) {
 
 // A file dropped on an element goes to use(file).
 export function takeDrops(element, use) {
+  takeFiles(element, (transfer) => use(transfer.files[0]));
+}
+
+// What is dropped on an element, whole, goes to use(dataTransfer): several
+// files, or a folder.
+export function takeFiles(element, use) {
   element.addEventListener('dragover', (event) => {
     event.preventDefault();
     element.classList.add('over');
@@ -43,6 +49,6 @@ export function takeDrops(element, use) {
   element.addEventListener('drop', (event) => {
     event.preventDefault();
     element.classList.remove('over');
-    use(event.dataTransfer.files[0]);
+    use(event.dataTransfer);
   });
 }

@@ -9,7 +9,7 @@
 // byte for byte what the command line shown writes. Text from a file only
 // ever reaches the page as text.
 import { $, announce } from './dom.js';
-import { holdFiles, startWorker } from './worker_link.js';
+import { holdFiles, startWorker, zukpal } from './worker_link.js';
 import { chosen } from './files.js';
 import { edited, paletteFile } from './new_palette.js';
 import { forgetSettings, loadSettings, optionState, saveSettings, setOptionState } from './settings.js';
@@ -23,7 +23,9 @@ import { picking, wirePixelTools } from './pixel_tools.js';
 import { keepHistory, remember, wireHistory } from './history.js';
 import { usePasted, wireDrop } from './choosing.js';
 import { paletteFiles, stepOf } from './steps.js';
-import { exportPalette, extract, extractAll, insert, picture, remap, withdrawStaleWrites } from './writes.js';
+import { exportPalette, extract, extractAll, insert, picture, putBack, remap, withdrawStaleWrites } from './writes.js';
+import { droppedFiles, foldersDropped, zipFiles } from './art_files.js';
+import { takeFiles } from './files.js';
 
 globalThis.zukPageStarted = true;
 
@@ -76,6 +78,29 @@ function foldReportText() {
   wide.addEventListener('change', fold);
 }
 
+// Art put back: a folder dropped, PNG images chosen or dropped, or a .zip of them.
+function wirePutBack() {
+  const use = async ({ folder, files }) => {
+    const zip = files.length === 1 && /\.zip$/i.test(files[0].name) ? await zipFiles(files[0].file) : null;
+    if (zip && zip.fault) {
+      $('put-back-note').textContent = files[0].name + ' is no .zip the page reads: ' + zip.fault + '.';
+      return;
+    }
+    const pictures = (zip ? zip.files : files).filter(({ name }) => /\.png$/i.test(name) && !name.includes('/'));
+    $('put-back-note').textContent = pictures.length + ' PNG images' + (folder ? ' from ' + folder : '') + '.';
+    await putBack(zip ? null : folder, pictures);
+  };
+  $('put-back').addEventListener('change', () => {
+    use({ folder: null, files: [...$('put-back').files].map((file) => ({ name: file.name, file })) });
+    $('put-back').value = '';
+  });
+  takeFiles($('put-back-drop'), async (transfer) => use(await droppedFiles(transfer)));
+  if (!foldersDropped) {
+    $('put-back-note').textContent = 'This browser hands the page no dropped folder: choose the folder\'s pictures, or drop a .zip of them.';
+  }
+  $('put-back-drop').hidden = false;
+}
+
 async function start() {
   setSteps(stepOf);
   holdFiles(() => [chosen.archive, chosen.palette, paletteFile()]);
@@ -122,6 +147,7 @@ async function start() {
     if (lumps.lump) insert(lumps.lump, $('insert-file').files[0]);
     $('insert-file').value = '';
   });
+  wirePutBack();
   $('make-report-picture').addEventListener('click', () => picture('report'));
   $('make-preview-picture').addEventListener('click', () => picture('preview'));
   wireCanvas(picking);
@@ -140,7 +166,26 @@ async function start() {
     return;
   }
   settle();
+  await offerKinds();
   if (chosen.archive || chosen.palette) changed('index', 'palette', 'report', 'preview');
+}
+
+// The kinds zukpal writes a palette as, besides the MAS and GIMP palettes
+// that the downloads hold already, for the new palette's export.
+async function offerKinds() {
+  const answer = await zukpal({ argv: ['page-kinds', '/out/kinds.json'], outputs: { '/out/kinds.json': 'bytes' } });
+  if (answer.status !== 0) return;
+  const { kinds } = JSON.parse(new TextDecoder().decode(answer.outputs['/out/kinds.json']));
+  const select = $('export-kind');
+  for (const kind of kinds) {
+    const ending = kind.written ? kind.written.replace(/^\./, '') : null;
+    if (!ending || [...select.options].some((o) => o.value === ending)) continue;
+    const option = document.createElement('option');
+    option.value = ending;
+    option.textContent = kind.name + ' (.' + ending + ')';
+    select.append(option);
+  }
+  $('export-palette').closest('.exports').hidden = select.options.length <= 2;
 }
 
 start();

@@ -32,7 +32,7 @@ function madeOf(argv) {
 // user, and offers it until its files or options change. `shown` gives the
 // command line shown for it, when that is not `argv` (a page's own command
 // that does what zukpal's does, and zips it); `more` mounts more files.
-async function write(link, argv, output, what, { shown = argv, more = {} } = {}) {
+async function write(link, argv, output, what, { shown = argv, more = {}, lasting = false } = {}) {
   const palette = paletteFile();
   const words = argv();
   activity.writing = true;
@@ -47,7 +47,8 @@ async function write(link, argv, output, what, { shown = argv, more = {} } = {})
   showConsole(answer, answer.status !== 0);
   showCommand(shown().map((word) => (word === OUT ? output : word)), lumpName);
   if (answer.status === 0 && madeOf(argv)() === madeOf(() => words)()) {
-    offer(link, answer.outputs['/out/' + output] || new Blob([]), output, what, madeOf(argv));
+    // An archive with new art stays offered: it becomes the archive shown.
+    offer(link, answer.outputs['/out/' + output] || new Blob([]), output, what, lasting ? null : madeOf(argv));
     announce('Ready to download: ' + output + '.');
   } else {
     withdraw(link);
@@ -96,6 +97,23 @@ export async function exportPalette(mas) {
   if (!mas) return;
   const output = stem(mas.name) + '.' + $('export-kind').value;
   await write('download-export', () => ['export', mas.name, OUT], output, 'the palette as', { more: { [mas.name]: mas.blob } });
+}
+
+// Art put back: PNG images named as extract --all names them, each into
+// its lump, the others added as new lumps, as zukpal insert ARCHIVE --all
+// DIR writes them; the archive with the art becomes the archive shown.
+export async function putBack(folder, files) {
+  if (!chosen.archive || files.length === 0) return;
+  const name = chosen.archive.name;
+  const output = (stem(name).endsWith('-inserted') ? stem(name) : stem(name) + '-inserted') + '.zuk';
+  const dir = folder && folder !== name ? folder : 'art';
+  const art = Object.fromEntries(files.map(({ name: file, file: blob }) => [dir + '/' + file, blob]));
+  const options = [...($('insert-dither').checked ? ['--dither'] : []), ...option('--transparent', 'insert-transparent')];
+  const answer = await write('download-inserted', () => ['insert', name, '--all', dir, OUT, ...options], output,
+    'the archive with the art put back,', { more: art, lasting: true });
+  if (answer.status !== 0) return;
+  announce('Put back ' + files.length + ' pictures: ' + output + ' is ready, and is now the archive shown.');
+  useArchive(new File([answer.outputs['/out/' + output]], output));
 }
 
 export async function insert(lump, art) {
