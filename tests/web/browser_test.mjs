@@ -1416,6 +1416,92 @@ test('every colour-index lump as one .zip, as extract --all writes them', async 
   await accessible(failures, 'with the .zip offered');
 });
 
+test('--map: an old colour mapped onto an entry by two clicks, and carried when entries move', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'sunset.mas');
+  await page.click('#click-map');
+  await page.click('#old-grid [data-index="37"]');
+  await changes(() => page.click('#palette-grid [data-index="12"]'));
+  check(failures, 'an old colour, then an entry of the palette, map one onto the other', (await page.$eval('#map', (f) => f.value)) === '37=12',
+    await page.$eval('#map', (f) => f.value));
+  await page.click('#old-grid [data-index="38"]');
+  await changes(() => page.click('#new-grid [data-index="0"]'));
+  const onto = Number(parseInt(await text('#new-grid [data-index="0"]'), 16));
+  check(failures, 'or an entry of what they become', (await page.$eval('#map', (f) => f.value)) === '37=12 38=' + onto, await page.$eval('#map', (f) => f.value));
+  await compareReport(failures, 'example.zuk', 'sunset.mas', ['--map', '37=12', '--map', '38=' + onto]);
+  await compareRemap(failures, 'example.zuk', 'sunset.mas', ['--map', '37=12', '--map', '38=' + onto]);
+  // Entries moved with the art's look kept: the map's new entries follow, and a kept index becomes a map.
+  await typeInto('keep', '5');
+  await page.click('#keep-look');
+  await page.click('#palette-grid [data-index="4"]');
+  await page.keyboard.down('Shift');
+  await page.click('#palette-grid [data-index="12"]');
+  await page.keyboard.up('Shift');
+  await changes(() => page.click('#move-on'));
+  const lists = await page.evaluate(() => ['keep', 'map'].map((id) => document.getElementById(id).value));
+  check(failures, 'a move carries the map, and the kept index becomes one', JSON.stringify(lists) === JSON.stringify(['', '5=6 37=13 38=' + (onto >= 4 && onto <= 12 ? onto + 1 : onto === 13 ? 4 : onto)]),
+    JSON.stringify(lists));
+  await accessible(failures, 'in the map mode');
+});
+
+test('the new palette exported as every kind zukpal writes', async (failures) => {
+  await openPage();
+  await choose('archive', 'example.zuk');
+  await choose('palette', 'lantern.gpl');
+  const kinds = await page.$$eval('#export-kind option', (options) => options.map((o) => o.value));
+  check(failures, 'the kinds are zukpal\'s', ['hex', 'pal', 'act', 'png'].every((k) => kinds.includes(k)) && !(await page.$eval('.exports', (e) => e.hidden)),
+    JSON.stringify(kinds));
+  const mas = nativeFile(['import', 'lantern.gpl', '@'], 'lantern.mas');
+  for (const kind of kinds.filter((k) => k !== 'mas' && k !== 'gpl')) {
+    await page.select('#export-kind', kind);
+    await page.click('#export-palette');
+    await page.waitForFunction((kind) => (document.getElementById('download-export').download || '').endsWith('.' + kind), {}, kind);
+    const expected = nativeFile(['export', mas.file, '@'], 'lantern.' + kind);
+    check(failures, `the .${kind} is zukpal export's`, (await download('#download-export')).equals(expected.bytes), await text('#console'));
+  }
+  await accessible(failures, 'with the palette exported');
+});
+
+test('art put back: pictures chosen, their .zip dropped or their folder dropped, as zukpal insert --all takes them', async (failures) => {
+  await openPage();
+  await choose('archive', 'art.zuk');
+  const extracted = path.join(fixtures, 'native', 'put');
+  fs.rmSync(extracted, { recursive: true, force: true });
+  runNative(['extract', 'art.zuk', '--all', 'native/put']);
+  const files = fs.readdirSync(extracted).sort();
+  // Untouched, they give the archive back; as zukpal insert --all writes it.
+  const expected = nativeFile(['insert', 'art.zuk', '--all', 'native/put', '@'], 'art-inserted.zuk');
+  check(failures, 'zukpal gives the archive back from its extracted art', expected.bytes.equals(fixtureBytes('art.zuk')));
+  await changes(async () => (await page.$('#put-back')).uploadFile(...files.map((f) => path.join(extracted, f))));
+  check(failures, 'pictures chosen put back', (await download('#download-inserted')).equals(expected.bytes) &&
+    (await text('#archive-chosen')).startsWith('art-inserted.zuk'), await text('#console'));
+  check(failures, 'with zukpal insert --all\'s command line', (await text('#command')) === 'zukpal insert art-inserted.zuk --all art art-inserted.zuk' ||
+    (await text('#command')).startsWith('zukpal insert art.zuk --all art'), await text('#command'));
+  // Their .zip, as the page gave it, dropped.
+  await choose('archive', 'art.zuk');
+  await page.click('#extract-all');
+  await page.waitForFunction(() => !document.getElementById('download-all').hidden);
+  fixture('art.zip', await download('#download-all'));
+  await changes(() => dropFile('#put-back-drop', 'art.zip'));
+  check(failures, 'a .zip of them dropped put back', (await download('#download-inserted')).equals(expected.bytes), await text('#console'));
+  check(failures, 'and says how many', (await text('#put-back-note')).startsWith(files.filter((f) => f.endsWith('.png')).length + ' PNG images'),
+    await text('#put-back-note'));
+  // The folder itself dropped, as the browser hands a dropped folder to the page.
+  await choose('archive', 'art.zuk');
+  await page.$eval('#put-back-drop', (box) => box.scrollIntoView({ block: 'center' }));
+  const box = await (await page.$('#put-back-drop')).boundingBox();
+  const input = await page.createCDPSession();
+  const data = { items: [], files: [extracted], dragOperationsMask: 1 };
+  await changes(async () => {
+    for (const type of ['dragEnter', 'dragOver', 'drop']) await input.send('Input.dispatchDragEvent', { type, x: box.x + 10, y: box.y + 10, data });
+  });
+  check(failures, 'a folder dropped put back, named so', (await download('#download-inserted')).equals(expected.bytes) &&
+    (await text('#put-back-note')).endsWith(' from put.') && (await text('#command')).startsWith('zukpal insert art.zuk --all put '),
+    (await text('#put-back-note')) + ' ' + (await text('#command')));
+  await accessible(failures, 'with art put back');
+});
+
 test('palettes pasted as hex codes', async (failures) => {
   await openPage();
   await choose('archive', 'example.zuk');

@@ -44,7 +44,11 @@ export function useArchive(file) {
 
 export function wireDrop(kind) {
   const input = $(kind);
-  input.addEventListener('change', () => choose(kind, input.files[0]));
+  // The input let go of once taken, so that the same file chosen again (changed on the disk, say) is taken again.
+  input.addEventListener('change', () => {
+    choose(kind, input.files[0]);
+    input.value = '';
+  });
   takeDrops($(kind + '-drop'), (file) => choose(kind, file));
 }
 

@@ -86,8 +86,10 @@ function wirePutBack() {
       $('put-back-note').textContent = files[0].name + ' is no .zip the page reads: ' + zip.fault + '.';
       return;
     }
-    const pictures = (zip ? zip.files : files).filter(({ name }) => /\.png$/i.test(name) && !name.includes('/'));
-    $('put-back-note').textContent = pictures.length + ' PNG images' + (folder ? ' from ' + folder : '') + '.';
+    // The pictures, and the shapes file that extract --all writes beside them.
+    const pictures = (zip ? zip.files : files).filter(({ name }) => /(\.png|^shapes\.txt)$/i.test(name) && !name.includes('/'));
+    const count = pictures.filter(({ name }) => /\.png$/i.test(name)).length;
+    $('put-back-note').textContent = count + (count === 1 ? ' PNG image' : ' PNG images') + (folder ? ' from ' + folder : '') + '.';
     await putBack(zip ? null : folder, pictures);
   };
   $('put-back').addEventListener('change', () => {

@@ -98,7 +98,7 @@ export const stepOf = {
     const details = await lumpDetails(entries);
     if (!current()) return;
     const drawing = [...drawingOptions(), ...option('--transparent', 'transparent')];
-    const asked = JSON.stringify([details.map((lump) => lump.offset), drawing]);
+    const asked = JSON.stringify([keyOf(archive), details.map((lump) => lump.offset), drawing]);
     if (asked === shownLumps && details.length === lumps.shown.length) {
       showScores(details);
       return;
