@@ -47,6 +47,10 @@ self.onmessage = function (event) {
     zukSpare(event.data.spare);
     return;
   }
+  if (event.data.warm) {
+    zukWarm(event.data.warm);
+    return;
+  }
   if (zukReady) zukRun(event.data); else zukWaiting.push(event.data);
 };
 
@@ -262,6 +266,23 @@ self.zukHeld = function () { return { devices: zukHeld.devices, bytes: zukHeld.b
 var zukPartBytes = 16 * 1024 * 1024;
 var zukFirstPartBytes = 64 * 1024;
 var zukSpareParts = [];
+
+// Made ready while the page waits on the user, for an output of `bytes`
+// (a remap's, of the archive held): its parts, each page of them written
+// once, so that the remap writes into memory the system has handed over
+// already. At most zukWarmBytes, and no more than the files held.
+var zukWarmBytes = 256 * 1024 * 1024;
+
+function zukWarm(bytes) {
+  var kept = 0;
+  zukKept.forEach(function (file) { kept += file.filled; });
+  var wanted = Math.min(bytes, kept, zukWarmBytes);
+  while (zukSpareParts.length * zukPartBytes < wanted) {
+    var part = new Uint8Array(zukPartBytes);
+    for (var i = 0; i < part.length; i += 4096) part[i] = 1;
+    zukSpareParts.push(part);
+  }
+}
 
 function zukSpare(buffer) {
   var kept = 0;

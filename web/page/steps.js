@@ -1,7 +1,7 @@
 // The steps of a refresh, each a run of the page's commands in the worker
 // (web/page_commands) or of zukpal's own, and what the page shows of it.
 import { $, announce } from './dom.js';
-import { keyOf, zukpal } from './worker_link.js';
+import { keyOf, warmOutputs, zukpal } from './worker_link.js';
 import { chosen, fileNames, mounted, refusal } from './files.js';
 import { colours, edited, paletteFile } from './new_palette.js';
 import { drawingOptions, option, remapOptions } from './settings.js';
@@ -25,6 +25,7 @@ const json = (bytes) => JSON.parse(new TextDecoder().decode(bytes));
 // The files of the last report; the archive and the lump of the last
 // preview drawn.
 let reported = { archive: null, palette: null };
+let warmed = null;
 let drawn = '';
 
 // A report or a preview that shows the last options zukpal took, not those
@@ -225,6 +226,11 @@ export const stepOf = {
     }
     reported = { archive: chosen.archive, palette: chosen.palette };
     markStale('report', false);
+    // The remap is on offer now: its output made ready once for each archive.
+    if (warmed !== chosen.archive) {
+      warmed = chosen.archive;
+      warmOutputs(chosen.archive.size);
+    }
     const report = json(answer.outputs['/out/report.json']);
     if (!edited.colours) edited.base = report.palette;
     alsoStale('scores');

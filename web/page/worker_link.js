@@ -104,3 +104,9 @@ export async function zukpal(request, onProgress = () => {}) {
   }
   return answer;
 }
+
+// Asks the worker to make an output of `bytes` ready while the page waits
+// on the user: the remap that follows takes memory that is there already.
+export function warmOutputs(bytes) {
+  worker.postMessage({ warm: bytes });
+}
