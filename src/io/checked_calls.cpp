@@ -87,9 +87,10 @@ io_fault_plan* counting(io_call call) {
 // from `file_of`.
 template <typename name>
 bool counted_call_fails(io_fault_plan* plan, io_call call, name file_of) {
-    const std::uint64_t number = plan->counted.load() + 1;
+    // One number for each call, whichever thread makes it, so that only one
+    // call is the Nth.
+    const std::uint64_t number = plan->counted.fetch_add(1) + 1;
     if (plan->before) plan->before(number, call);
-    plan->counted.store(number);
     if (plan->fail_at == 0 || number < plan->fail_at ||
         (number > plan->fail_at && !plan->persistent)) {
         return false;

@@ -77,8 +77,8 @@ struct io_fault_plan {
     std::atomic<std::uint64_t> counted{0};
     io_call failed{};         // what the first call that failed was
     std::string failed_file;  // and its file, where that is known
-    // Runs before each call is counted, with its number: a test may change
-    // a file there, as another program could between two calls.
+    // Runs once each call is counted, before it is made, with its number: a
+    // test may change a file there, as another program could between two calls.
     std::function<void(std::uint64_t number, io_call call)> before;
 };
 

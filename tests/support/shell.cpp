@@ -59,11 +59,20 @@ int signal_when_temporary(const std::string& program, const std::vector<std::str
     }
     temporaries = names_in(folder, true).size();
     kill(child, signal_number);
+    // A signal the tool takes ends it while its console is still held up,
+    // so that it cannot go on to commit meanwhile: only then is the pipe
+    // drained. One it ignores lets the run go on to its end, reading its
+    // console as it does. As above, only a fault makes the wait give up.
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; !ignored && ended == 0 && tries < 6000; ++tries) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     char drained[4096];
     while (read(console_pipe[0], drained, sizeof drained) > 0) {
     }
-    int status = 0;
-    waitpid(child, &status, 0);
+    if (ended != child) waitpid(child, &status, 0);
     close(console_pipe[0]);
     return status;
 }

@@ -25,11 +25,12 @@ int shell_in(const scratch_dir& dir, const std::string& variables, const std::st
 std::string file_text(const std::string& path);
 
 // Runs `program` with `arguments` (argument 0 first) with its console (its
-// standard output and standard error) in a
-// pipe that nobody reads, so that a run with more lines than a pipe holds
-// waits half-way; once `folder` holds a temporary file, sends it
-// `signal_number`, then reads the console so that a run that goes on can
-// end. With `ignored`, the signal is set to be ignored first, as nohup does.
+// standard output and standard error) in a pipe that nobody reads, so that
+// a run with more lines than a pipe holds waits half-way; once `folder`
+// holds a temporary file, sends it `signal_number`, waits for it to end of
+// it, and only then reads the console. With `ignored`, the signal is set to
+// be ignored first, as nohup does, and the console is read at once so that
+// the run can go on to its end.
 // Returns the wait status; `temporaries` the temporary files seen before
 // the signal.
 int signal_when_temporary(const std::string& program, const std::vector<std::string>& arguments,
