@@ -42,14 +42,31 @@ add_custom_command(TARGET zukpal_page POST_BUILD
           -P ${PROJECT_SOURCE_DIR}/cmake/wrap_worker.cmake
   COMMENT "Wrapping the page's module for its worker")
 
-# The page's own files, beside the module.
-set(ZUK_WEB_PAGE_FILES index.html page.css page.js)
+# The page's own files, beside the module: the page, its style, its ES
+# modules in page/, and page-disk.js, which runs them joined into one
+# classic script, page-joined.js, where a page opened from the disk may
+# load no module.
+set(ZUK_WEB_PAGE_MODULES
+    art_files canvas_view choosing colour console_view dom downloads files grid history lump_index lump_list main new_palette
+    palette_editor palette_tools pixel_tools refresh report_view settings steps words worker_link writes)
+set(ZUK_WEB_PAGE_FILES index.html page.css page-disk.js)
+foreach(module ${ZUK_WEB_PAGE_MODULES})
+  list(APPEND ZUK_WEB_PAGE_FILES page/${module}.js)
+  list(APPEND ZUK_WEB_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/web/page/${module}.js)
+endforeach()
 foreach(file ${ZUK_WEB_PAGE_FILES})
   add_custom_command(OUTPUT ${ZUK_WEB_SITE}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/web/${file} ${ZUK_WEB_SITE}/${file}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${file})
   list(APPEND ZUK_WEB_SITE_FILES ${ZUK_WEB_SITE}/${file})
 endforeach()
+find_program(ZUK_NODE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT ${ZUK_WEB_SITE}/page-joined.js
+  COMMAND ${ZUK_NODE} ${PROJECT_SOURCE_DIR}/cmake/join_page_modules.mjs ${ZUK_WEB_SITE}/page-joined.js
+          ${ZUK_WEB_MODULE_SOURCES}
+  DEPENDS ${PROJECT_SOURCE_DIR}/cmake/join_page_modules.mjs ${ZUK_WEB_MODULE_SOURCES}
+  COMMENT "Joining the page's modules for the page opened from the disk")
+list(APPEND ZUK_WEB_SITE_FILES ${ZUK_WEB_SITE}/page-joined.js)
 add_custom_target(web_page ALL DEPENDS ${ZUK_WEB_SITE_FILES})
 
 # The release: zukremap-VERSION-web.zip, the page ready to serve, with the

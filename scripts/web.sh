@@ -39,7 +39,7 @@ echo "-- the page in headless Chromium against the native zukpal"
 echo "page: $(du -cb build/web/site/* | tail -n 1 | cut -f 1) bytes," \
   "$(cat build/web/site/* | gzip -9 | wc -c) bytes compressed"
 node tests/web/browser_test.mjs build/web/site build build/web/browser-test
-echo "the README's pictures: build/web/browser-test/web-1280.png, web-200.png, web-390.png"
+echo "the README's pictures: build/web/browser-test/web-1280.png, web-200.png, web-390.png, web-ramp.png, web-readout.png"
 
 echo "-- the release"
 (cd build/web && cpack -G ZIP > /dev/null)

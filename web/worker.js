@@ -4,23 +4,28 @@
 // file leaves the browser.
 //
 // A request from the page:
-//   {id, files: {NAME: Blob}, keys: {NAME: KEY}, argv: [WORD...],
+//   {id, files: {NAME: Blob}, keys: {NAME: KEY}, hold: [KEY...], argv: [WORD...],
 //    outputs: {PATH: 'blob' | 'bytes'}, watch: NAME, total: BYTES}
 // A word is a string, or {bytes: 'hex digits'} for one given byte for byte
-// (a lump's name in any encoding). The files are mounted in /in (read from
-// the user's disk as needed; those with a key kept, see zukKeep), the
-// working folder; each
+// (a lump's name in any encoding). The files are mounted in /in, the
+// working folder. A file with a key is read from the user's disk once and
+// kept, as long as the page holds its key (`hold`, see zukKeep); each
 // output is a device under /out that keeps what zukpal writes to it. The
 // answer:
 //   {id, status, console: {lines: [LINE...], omitted: N, errors: [LINE...]},
-//    outputs: {PATH: Blob | ArrayBuffer}, milliseconds, readMilliseconds, broken}
+//    outputs: {PATH: ArrayBuffer}, sizes: {PATH: BYTES}, milliseconds, readMilliseconds, broken}
 // with the console's last lines (the count of those left out before them,
-// and every ERROR: line, shown or not), and each output as a Blob for a
-// download or as bytes, handed over. On the way, when `total` is large,
-// {id, progress: {done, total}}, of the bytes read from `watch` and written
-// to the outputs. `milliseconds` is the run's time, `readMilliseconds` the
-// part of it spent waiting on the browser's reads of the files. `broken`
-// says the module stopped (out of memory): the page starts a new worker.
+// and every ERROR: line, shown or not), and each output's bytes handed over,
+// never copied: a 'bytes' output whole, a 'blob' output in parts of
+// zukPartBytes, each handed over as soon as it is full,
+//   {id, part: {path, bytes: ArrayBuffer}},
+// and its last part, the first `sizes[PATH]` bytes of the buffer, with the
+// answer; the page makes the Blob of them. On the way, every
+// zukProgressEvery milliseconds, {id, progress: {done, total}}, of the
+// bytes read from `watch` and written to the outputs. `milliseconds` is the
+// run's time, `readMilliseconds` the part of it spent waiting on the
+// browser's reads of the files. `broken` says the module stopped (out of
+// memory): the page starts a new worker.
 'use strict';
 
 Module.noInitialRun = true;
@@ -38,6 +43,14 @@ Module.onRuntimeInitialized = function () {
 };
 
 self.onmessage = function (event) {
+  if (event.data.spare) {
+    zukSpare(event.data.spare);
+    return;
+  }
+  if (event.data.warm) {
+    zukWarm(event.data.warm);
+    return;
+  }
   if (zukReady) zukRun(event.data); else zukWaiting.push(event.data);
 };
 
@@ -138,83 +151,83 @@ function zukCaptureConsole() {
 
 // ---- the user's files ----------------------------------------------------
 
-// Progress is worth showing above this size, every step of it.
-var zukProgressFrom = 4 * 1024 * 1024;
-var zukProgressStep = 1024 * 1024;
+// How often the page hears how far a run has got, in milliseconds.
+var zukProgressEvery = 50;
 
 function zukProgress(id, total) {
-  var shown = 0;
+  var shown = performance.now();
   return function (done) {
-    if (total < zukProgressFrom || done - shown < zukProgressStep) return;
-    shown = done;
-    postMessage({ id: id, progress: { done: done, total: total } });
+    if (total === 0) return;
+    var now = performance.now();
+    if (now - shown < zukProgressEvery) return;
+    shown = now;
+    postMessage({ id: id, progress: { done: Math.min(done, total), total: total } });
   };
 }
 
 // The user's files, mounted again for each request (a mount is only a list
-// of names). Each is read in slices, of which zukpal's reads of 256 KiB take
-// their part: every synchronous read of a file costs something of its own.
-// A slice is twice the one before, from 256 KiB up to 64 MiB, so that a
-// look at an archive's first lumps reads little, and a pass over it reads
-// most of it 64 MiB at a time. Reads of `watch` report their progress.
-//
-// A file the page gives a key (one for each file the user chose) is kept
-// in memory as far as it has been read, so that the next run on it (a
-// change of an option, a remap) reads nothing again: the files of at most
-// zukKeptBytes in all, the oldest let go first. A larger file is read again
-// for each run.
-var zukFirstSlice = 256 * 1024;
-var zukLargestSlice = 64 * 1024 * 1024;
-var zukKeptBytes = 256 * 1024 * 1024;
-var zukKept = new Map();  // key -> {bytes, filled}: the first `filled` bytes are the file's
+// of names). A file with a key is read once, in slices of zukSliceBytes, in
+// order from its start as far as a run needs it, and its slices kept, so
+// that the next run on it (a change of an option, a remap) reads nothing
+// from the disk again; each slice is the browser's own buffer, never copied
+// into another. A file is let go when the page no longer holds its key. A
+// file without a key is read again for each run, a slice at a time.
+var zukSliceBytes = 64 * 1024 * 1024;
+var zukKept = new Map();  // key -> {slices: [Uint8Array], filled}: the first `filled` bytes of the file
 var zukReading = 0;  // milliseconds the run spent waiting on the browser's reads
 
-function zukKeep(key, file) {
-  if (key === undefined || file.size > zukKeptBytes) return null;
-  var kept = zukKept.get(key);
-  if (kept) {
-    zukKept.delete(key);  // the newest again
-  } else {
-    var held = file.size;
-    zukKept.forEach(function (other) { held += other.bytes.length; });
-    for (var oldest of zukKept.keys()) {
-      if (held <= zukKeptBytes) break;
-      held -= zukKept.get(oldest).bytes.length;
-      zukKept.delete(oldest);
-    }
-    kept = { bytes: new Uint8Array(file.size), filled: 0 };
-  }
-  zukKept.set(key, kept);
-  return kept;
+function zukLetGo(hold) {
+  var held = new Set(hold || []);
+  Array.from(zukKept.keys()).forEach(function (key) { if (!held.has(key)) zukKept.delete(key); });
+  var kept = 0;
+  zukKept.forEach(function (file) { kept += file.filled; });
+  zukSpareParts.length = Math.min(zukSpareParts.length, Math.floor(kept / zukPartBytes));
+}
+
+function zukKeep(key) {
+  if (key === undefined) return null;
+  if (!zukKept.has(key)) zukKept.set(key, { slices: [], filled: 0 });
+  return zukKept.get(key);
+}
+
+function zukReadSlice(file, from) {
+  var started = performance.now();
+  var slice = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file.slice(from, Math.min(file.size, from + zukSliceBytes))));
+  zukReading += performance.now() - started;
+  return slice;
 }
 
 function zukSliceReader(node, kept, progress) {
-  var slice = null;
+  var slice = null;  // of a file not kept: the slice read last, and where it starts
   var sliceStart = 0;
-  var next = zukFirstSlice;
   return function (stream, buffer, offset, length, position) {
     var file = node.contents;
     if (position >= file.size) return 0;
     var end = Math.min(position + length, file.size);
-    if (kept && end <= kept.filled) {
-      buffer.set(kept.bytes.subarray(position, end), offset);
-      if (progress) progress(end);
-      return end - position;
-    }
-    if (!slice || position < sliceStart || end > sliceStart + slice.length) {
-      next = slice && position === sliceStart + slice.length ? Math.min(2 * next, zukLargestSlice) : zukFirstSlice;
-      slice = null;
-      sliceStart = position;
-      var sliceEnd = Math.min(file.size, position + Math.max(length, next));
-      var started = performance.now();
-      slice = new Uint8Array(new FileReaderSync().readAsArrayBuffer(file.slice(position, sliceEnd)));
-      zukReading += performance.now() - started;
-      if (kept && sliceStart <= kept.filled && sliceStart + slice.length > kept.filled) {
-        kept.bytes.set(slice.subarray(kept.filled - sliceStart), kept.filled);
-        kept.filled = sliceStart + slice.length;
+    var at = position;
+    while (at < end) {
+      var piece;
+      var pieceStart;
+      if (kept) {
+        while (kept.filled <= at) {
+          var read = zukReadSlice(file, kept.filled);
+          kept.slices.push(read);
+          kept.filled += read.length;
+        }
+        piece = kept.slices[Math.floor(at / zukSliceBytes)];
+        pieceStart = Math.floor(at / zukSliceBytes) * zukSliceBytes;
+      } else {
+        if (!slice || at < sliceStart || at >= sliceStart + slice.length) {
+          slice = zukReadSlice(file, at);
+          sliceStart = at;
+        }
+        piece = slice;
+        pieceStart = sliceStart;
       }
+      var n = Math.min(end, pieceStart + piece.length) - at;
+      buffer.set(piece.subarray(at - pieceStart, at - pieceStart + n), offset + (at - position));
+      at += n;
     }
-    buffer.set(slice.subarray(position - sliceStart, end - sliceStart), offset);
     if (progress) progress(end);
     return end - position;
   };
@@ -225,12 +238,13 @@ function zukMount(request, progress) {
     FS.chdir('/');
     FS.unmount('/in');
   }
+  zukLetGo(request.hold);
   var names = Object.keys(request.files || {});
   FS.mount(WORKERFS, { blobs: names.map(function (name) { return { name: name, data: request.files[name] }; }) }, '/in');
   FS.chdir('/in');
   names.forEach(function (name) {
     var node = FS.lookupPath('/in/' + name).node;
-    var kept = zukKeep((request.keys || {})[name], request.files[name]);
+    var kept = zukKeep((request.keys || {})[name]);
     node.stream_ops = Object.assign({}, WORKERFS.stream_ops, {
       read: zukSliceReader(node, kept, name === request.watch ? progress : null)
     });
@@ -243,16 +257,78 @@ function zukMount(request, progress) {
 var zukHeld = { devices: 0, bytes: 0 };
 self.zukHeld = function () { return { devices: zukHeld.devices, bytes: zukHeld.bytes }; };
 
-// A device at `path` that keeps what is written to it, in order.
-function zukOutput(path, minor, progress) {
+// A 'blob' output is handed to the page in parts of zukPartBytes, each as
+// soon as it is full. The page hands each part's buffer back once it has
+// made a Blob of it: kept for the next runs, up to the size of the files
+// kept, so that a remap after the first writes into memory that is there
+// already. The part being filled of a 'bytes' output starts small and
+// doubles, so that a small output takes little room.
+var zukPartBytes = 16 * 1024 * 1024;
+var zukFirstPartBytes = 64 * 1024;
+var zukSpareParts = [];
+
+// Made ready while the page waits on the user, for an output of `bytes`
+// (a remap's, of the archive held): its parts, each page of them written
+// once, so that the remap writes into memory the system has handed over
+// already. At most zukWarmBytes, and no more than the files held.
+var zukWarmBytes = 256 * 1024 * 1024;
+
+function zukWarm(bytes) {
+  var kept = 0;
+  zukKept.forEach(function (file) { kept += file.filled; });
+  var wanted = Math.min(bytes, kept, zukWarmBytes);
+  while (zukSpareParts.length * zukPartBytes < wanted) {
+    var part = new Uint8Array(zukPartBytes);
+    for (var i = 0; i < part.length; i += 4096) part[i] = 1;
+    zukSpareParts.push(part);
+  }
+}
+
+function zukSpare(buffer) {
+  var kept = 0;
+  zukKept.forEach(function (file) { kept += file.filled; });
+  if (buffer.byteLength === zukPartBytes && (zukSpareParts.length + 1) * zukPartBytes <= kept) {
+    zukSpareParts.push(new Uint8Array(buffer));
+  }
+}
+
+// A device at `path` that keeps what is written to it, in order: in parts,
+// the one being filled last.
+function zukOutput(request, path, minor, progress) {
   if (FS.analyzePath(path).exists) FS.unlink(path);
-  var output = { path: path, device: FS.makedev(64, minor), chunks: [], size: 0 };
+  var output = { path: path, device: FS.makedev(64, minor), parts: [], part: null, filled: 0, size: 0 };
+  var blob = request.outputs[path] === 'blob';
+  var room = function () {
+    if (!output.part) {
+      output.part = blob && zukSpareParts.length > 0 ? zukSpareParts.pop() : new Uint8Array(blob ? zukPartBytes : zukFirstPartBytes);
+    } else if (output.part.length < zukPartBytes) {
+      var larger = new Uint8Array(2 * output.part.length);
+      larger.set(output.part);
+      output.part = larger;
+    } else {
+      if (blob) {
+        postMessage({ id: request.id, part: { path: path, bytes: output.part.buffer } }, [output.part.buffer]);
+        zukHeld.bytes -= output.filled;
+      } else {
+        output.parts.push(output.part);
+      }
+      output.part = blob && zukSpareParts.length > 0 ? zukSpareParts.pop() : new Uint8Array(zukPartBytes);
+      output.filled = 0;
+    }
+  };
   FS.registerDevice(output.device, {
     open: function () {},
     close: function () {},
     read: function () { return 0; },
     write: function (stream, buffer, offset, length) {
-      output.chunks.push(buffer.slice(offset, offset + length));
+      var done = 0;
+      while (done < length) {
+        if (!output.part || output.filled === output.part.length) room();
+        var n = Math.min(length - done, output.part.length - output.filled);
+        output.part.set(buffer.subarray(offset + done, offset + done + n), output.filled);
+        output.filled += n;
+        done += n;
+      }
       output.size += length;
       zukHeld.bytes += length;
       progress(output.size);
@@ -265,11 +341,14 @@ function zukOutput(path, minor, progress) {
   return output;
 }
 
-// The output's bytes as one buffer.
-function zukBytes(output) {
+// The last part of a 'blob' output, or the whole of a 'bytes' one, as one buffer.
+function zukLastBytes(output, whole) {
+  if (!whole) return output.part ? output.part.buffer : new ArrayBuffer(0);
+  var parts = output.parts.concat(output.part ? [output.part.subarray(0, output.filled)] : []);
+  if (parts.length === 1 && parts[0].length === parts[0].buffer.byteLength) return parts[0].buffer;
   var bytes = new Uint8Array(output.size);
   var at = 0;
-  output.chunks.forEach(function (chunk) { bytes.set(chunk, at); at += chunk.length; });
+  parts.forEach(function (part) { bytes.set(part, at); at += part.length; });
   return bytes.buffer;
 }
 
@@ -277,9 +356,11 @@ function zukBytes(output) {
 function zukRelease(output) {
   delete FS.devices[output.device];
   if (FS.analyzePath(output.path).exists) FS.unlink(output.path);
-  zukHeld.bytes -= output.size;
+  zukHeld.bytes -= output.parts.reduce(function (sum, part) { return sum + part.length; }, 0) + output.filled;
   --zukHeld.devices;
-  output.chunks = [];
+  output.parts = [];
+  output.part = null;
+  output.filled = 0;
 }
 
 // ---- a run ---------------------------------------------------------------
@@ -318,14 +399,14 @@ function zukMain(words) {
 
 function zukRun(request) {
   var progress = zukProgress(request.id, request.total || 0);
-  var answer = { id: request.id, outputs: {} };
+  var answer = { id: request.id, outputs: {}, sizes: {} };
   var transfer = [];
   var outputs = [];
   zukConsole = zukNewConsole();
   try {
     zukMount(request, progress);
     Object.keys(request.outputs || {}).forEach(function (path, minor) {
-      outputs.push(zukOutput(path, minor, progress));
+      outputs.push(zukOutput(request, path, minor, progress));
     });
     var started = performance.now();
     zukReading = 0;
@@ -334,12 +415,10 @@ function zukRun(request) {
     answer.readMilliseconds = zukReading;
     outputs.forEach(function (output) {
       if (output.size === 0 && answer.status !== 0) return;
-      if (request.outputs[output.path] === 'bytes') {
-        answer.outputs[output.path] = zukBytes(output);
-        transfer.push(answer.outputs[output.path]);
-      } else {
-        answer.outputs[output.path] = new Blob(output.chunks);
-      }
+      var bytes = zukLastBytes(output, request.outputs[output.path] === 'bytes');
+      answer.outputs[output.path] = bytes;
+      answer.sizes[output.path] = request.outputs[output.path] === 'bytes' ? output.size : output.filled;
+      if (bytes.byteLength > 0) transfer.push(bytes);
     });
   } catch (error) {
     answer.status = 255;

@@ -104,7 +104,31 @@ class each_visitor final : public lump_visitor {
     std::size_t lumps_seen_ = 0;
 };
 
+// Reads the first lump of the pass alone.
+class first_lump_visitor final : public lump_visitor {
+  public:
+    explicit first_lump_visitor(lump_visitor& visitor) : visitor_(visitor) {}
+
+    bool reads_into(lump_kind kind) const override { return visitor_.reads_into(kind); }
+
+    status visit(block_pass& pass, const lump_header& lump) override {
+        const status s = visitor_.visit(pass, lump);
+        return s == status::ok ? status::done : s;
+    }
+
+  private:
+    lump_visitor& visitor_;
+};
+
 }  // namespace
+
+status sample_index_lump_here(block_pass& pass, const sample_request& request,
+                              index_samples& samples, lump_header& lump) {
+    sample_visitor visitor(request, samples);
+    first_lump_visitor first(visitor);
+    const status s = walk_lumps(pass, first, lump);
+    return s == status::archive_end ? status::ok : s;
+}
 
 status each_index_lump(block_pass& pass, const std::function<status(index_lump_sample& lump)>& use,
                        lump_header& lump, std::size_t keep) {

@@ -55,6 +55,12 @@ struct index_samples {
 status sample_index_lumps(block_pass& pass, const sample_request& request, index_samples& samples,
                           lump_header& lump);
 
+// Takes the one colour-index lump whose header begins where the pass does,
+// as sample_index_lumps takes a lump; done once it is taken. ok, with
+// nothing taken, when there is no such lump there.
+status sample_index_lump_here(block_pass& pass, const sample_request& request,
+                              index_samples& samples, lump_header& lump);
+
 }  // namespace zuk
 
 namespace zuk {

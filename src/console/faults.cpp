@@ -587,6 +587,14 @@ void from_past_the_end(int from, const char* archive, int found) {
     print_text(console(), "ERROR: --from %d: input file %s has %d colour-index lump%s\n", from,
                shown_text(archive).c_str(), found, found == 1 ? "" : "s");
 }
+void bad_offsets(const char* text) {
+    print_text(console(), "ERROR: --at '%s' is not a list of offsets, such as 0,1580\n",
+               shown_text(text).c_str());
+}
+void no_index_lump_at(std::uint64_t offset, const char* archive) {
+    print_text(console(), "ERROR: no colour-index lump at offset %llu of input file %s\n",
+               static_cast<unsigned long long>(offset), shown_text(archive).c_str());
+}
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width) {
     print_text(console(),
                "ERROR: lump %s holds %zu %s, less than one row of %u; give a smaller --width\n",

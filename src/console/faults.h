@@ -136,6 +136,9 @@ void bad_shapes_line(const char* path, int line, const char* width);
 // asked for, or null.
 void no_index_lump(const char* name, const char* archive);
 void from_past_the_end(int from, const char* archive, int found);
+// The page's --at: offsets of lumps' headers, as its index of the archive has them.
+void bad_offsets(const char* text);
+void no_index_lump_at(std::uint64_t offset, const char* archive);
 void lump_smaller_than_row(const char* name, std::size_t bytes, unsigned width);
 void not_an_index_lump(const char* name, const char* archive);
 void new_lump_kind(const char* name, const char* archive);

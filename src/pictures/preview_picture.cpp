@@ -32,9 +32,6 @@ constexpr std::uint32_t heat_legend_height = 46;
 constexpr std::uint32_t heat_bar_width = 320;
 constexpr std::uint32_t heat_bar_height = 10;
 constexpr std::uint32_t heat_box = 36;  // past the last tick, apart from the bar
-constexpr const char* heat_caption =
-    "dE00 of each pixel (of a dithered lump, blurred): 2.3 is just noticeable, 5 plainly "
-    "visible, 10 a different colour";
 constexpr float title_size = 18;
 constexpr float label_size = 13;
 constexpr float caption_size = 11;

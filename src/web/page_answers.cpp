@@ -14,6 +14,13 @@ void append_rgba(std::vector<std::uint8_t>& into, const rgb_picture& picture, st
     }
 }
 
+bool load_archive_palette(const char* path, archive_source& archive, palette& colours,
+                          archive_progress& progress) {
+    archive = open_archive_source(path);
+    return !console_is_an_input(&archive, nullptr, progress) &&
+           load_old_palette(archive, colours, progress);
+}
+
 bool write_answer(const std::string& path, std::span<const std::uint8_t> bytes) {
     output_place place = look_at_output(path.c_str());
     return write_output(path.c_str(), place, bytes);

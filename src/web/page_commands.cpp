@@ -1,6 +1,10 @@
 #include "web/page_commands.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -24,16 +28,45 @@ constexpr option_set report_options{
 constexpr command_form page_forms[] = {
     {"page-report", "ARCHIVE NEWPALETTE OUT.json", report_options},
     {"page-report-again", "ARCHIVE NEWPALETTE OUT.json USES", report_options},
-    {"page-lumps", "ARCHIVE OUT.json OUT.rgba",
-     option_set{id::from, id::width, id::shapes, id::transparent}},
-    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba",
+    {"page-index", "ARCHIVE OUT.json OUT.bin", option_set{}},
+    {"page-extract-zip", "ARCHIVE OUT.zip",
+     option_set{id::width, id::shapes, id::transparent, id::png_level}},
+    {"page-lumps", "ARCHIVE OUT.json OUT.rgba", option_set{id::width, id::shapes, id::transparent}},
+    {"page-lump", "ARCHIVE NEWPALETTE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent, id::keep, id::targets,
                 id::map, id::distance, id::fill, id::free, id::fill_from, id::dither,
                 id::dither_method, id::dither_lumps, id::tables}},
-    {"page-art", "ARCHIVE OUT.json OUT.rgba",
+    {"page-art", "ARCHIVE OUT.json OUT.rgba OUT.idx",
      option_set{id::lump, id::rows, id::width, id::shapes, id::transparent}},
     {"page-kinds", "OUT.json", option_set{}},
 };
+
+// Takes the page's own --at OFFSETS out of argv, for the commands that read
+// lumps at their offsets; zukpal's parser reads the rest. False, with the
+// message, when the offsets are not a list of numbers.
+bool take_offsets(int& argc, char** argv, std::vector<std::uint64_t>& offsets) {
+    for (int i = 2; i + 1 < argc; ++i) {
+        if (std::string_view(argv[i]) != "--at") continue;
+        const std::string_view text = argv[i + 1];
+        for (std::size_t from = 0; from <= text.size();) {
+            const std::size_t end = std::min(text.find(',', from), text.size());
+            std::uint64_t offset = 0;
+            const char* first = text.data() + from;
+            const char* last = text.data() + end;
+            const auto [rest, error] = std::from_chars(first, last, offset);
+            if (first == last || error != std::errc() || rest != last) {
+                say::bad_offsets(argv[i + 1]);
+                return false;
+            }
+            offsets.push_back(offset);
+            from = end + 1;
+        }
+        std::copy(argv + i + 2, argv + argc + 1, argv + i);
+        argc -= 2;
+        return true;
+    }
+    return true;
+}
 
 // The palette kinds, in the usage text's order: each one's name as import
 // says it, as the usage lists it, the endings its files have, and the
@@ -66,16 +99,28 @@ int page_kinds(const command_line& line) {
 
 int run_page(int argc, char** argv) {
     if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
+    std::vector<std::uint64_t> at;
+    if (!take_offsets(argc, argv, at)) return exit_failed;
+    const std::string_view command = argv[1];
+    const bool reads_at =
+        command == "page-lumps" || command == "page-lump" || command == "page-art";
     command_line line;
     // The page builds its own command lines: a fault is the page's, and
     // zukpal's message for it is enough.
     const parse_result parsed =
         parse_command_line(argc, argv, find_form(page_forms, argv[1]), {}, line);
     if (parsed.fault != parse_fault::none) return say_usage_fault(parsed, nullptr);
+    // --at: the lumps of page-lumps always; one lump of page-lump or page-art in place of --lump.
+    if ((command == "page-lumps" && at.empty()) || (!at.empty() && !reads_at)) {
+        say_zukpal_usage();
+        return exit_usage;
+    }
     if (line.command.starts_with("page-report")) return page_report(line);
-    if (line.command == "page-lumps") return page_lumps(line);
+    if (line.command == "page-index") return page_index(line);
+    if (line.command == "page-extract-zip") return page_extract_zip(line);
+    if (line.command == "page-lumps") return page_lumps(line, at);
     if (line.command == "page-kinds") return page_kinds(line);
-    return page_lump(line, line.command == "page-lump");
+    return page_lump(line, line.command == "page-lump", at);
 }
 
 }  // namespace zuk

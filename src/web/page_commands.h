@@ -8,21 +8,34 @@
 //       figures behind them, the lists as read, the new palette's colours,
 //       the summary and the padding's cost as report prints them
 //   page-report-again ARCHIVE NEWPALETTE OUT.json USES [report's options]
-//       the same with the archive's counts as page-lumps gave them (USES:
+//       the same with the archive's counts as page-index gave them (USES:
 //       256 counts of 8 bytes, least significant first), not walked again
-//   page-lumps ARCHIVE OUT.json OUT.rgba [--from N] [--width [NAME=]W]...
+//   page-index ARCHIVE OUT.json OUT.bin
+//       one walk over the whole archive: its own palette, its lumps by kind,
+//       the uses of each index in the whole archive, as report counts them;
+//       and a record of each colour-index lump, where its header is, its
+//       name, size and kind, and the indices it uses (see page_index.cpp)
+//   page-extract-zip ARCHIVE OUT.zip [--width [NAME=]W]... [--shapes FILE]
+//                    [--transparent I] [--png-level L]
+//       zukpal extract ARCHIVE --all into a folder of the module's memory,
+//       named as OUT.zip is, then that folder as OUT.zip, each file stored
+//       as it is (see zip_file.h)
+//   page-lumps ARCHIVE OUT.json OUT.rgba --at OFFSETS [--width [NAME=]W]...
 //              [--shapes FILE] [--transparent I]
-//       the archive's own palette, its lumps by kind, and a page of its
-//       colour-index lumps from the Nth (as preview --from counts them),
-//       each with its shape and a thumbnail; the uses of each index in the
-//       whole archive, as report counts them
-//   page-lump ARCHIVE NEWPALETTE OUT.json OUT.rgba --lump NAME [preview's options]
-//       one lump's shape and mean dE00, and its pixels before and after
-//       the remap (dithered with --dither) and of each one's dE00; the
-//       archive is read only as far as that lump
-//   page-art ARCHIVE OUT.json OUT.rgba --lump NAME [--rows N] [--width [NAME=]W]...
-//            [--shapes FILE] [--transparent I]
-//       the same before a new palette is chosen: its pixels before
+//       the colour-index lumps whose headers begin at OFFSETS (0,1580,...,
+//       from page-index), each read from there alone, each with its shape
+//       and a thumbnail
+//   page-lump ARCHIVE NEWPALETTE OUT.json OUT.rgba OUT.idx --lump NAME|--at OFFSET
+//             [preview's options]
+//       one lump's shape and mean dE00, its pixels before and after the
+//       remap (dithered with --dither) and of each one's dE00, each pixel's
+//       old index and then its new one (OUT.idx), the dE00 of each pair of
+//       them, and the heat's legend; the archive is read only as far as that
+//       lump, or, with --at, only that lump
+//   page-art ARCHIVE OUT.json OUT.rgba OUT.idx --lump NAME|--at OFFSET [--rows N]
+//            [--width [NAME=]W]... [--shapes FILE] [--transparent I]
+//       the same before a new palette is chosen: its pixels and their
+//       indices before
 //
 //   page-kinds OUT.json
 //       the palette kinds: each one's name, its name in the usage text,

@@ -2,12 +2,17 @@
 #include <optional>
 #include <string>
 
+#include "archive/archive_file.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
+#include "console/faults.h"
 #include "console/messages.h"
+#include "io/block_pass.h"
+#include "io/input_position.h"
 #include "palette/bestfit.h"
+#include "palette/ciede2000.h"
 #include "palette/remap_report.h"
 #include "palette/srgb.h"
 #include "pictures/preview_picture.h"
@@ -21,6 +26,14 @@
 
 namespace zuk {
 namespace {
+
+// Three 8-bit components as "#rrggbb".
+std::string hex_text_8(const std::uint8_t* c) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex = "#";
+    for (int i = 0; i < 3; ++i) hex += {digits[c[i] >> 4], digits[c[i] & 15]};
+    return hex;
+}
 
 // The longest side of a lump's thumbnail.
 constexpr std::uint32_t thumbnail_side = 64;
@@ -75,22 +88,77 @@ void lump_fields(json_text& json, const preview_image& image, const index_lump_s
     json.key("guessed").boolean(image.guessed).key("label").string(preview_label(image));
 }
 
-// Opens the archive and reads its own palette, for lumps drawn before a new
-// palette is chosen.
-bool load_archive_palette(const char* path, archive_source& archive, palette& colours,
-                          archive_progress& progress) {
-    archive = open_archive_source(path);
-    return !console_is_an_input(&archive, nullptr, progress) &&
-           load_old_palette(archive, colours, progress);
+// The uses and the first indices of the lumps whose headers are `at`, each
+// read from its offset through a stream of its own on the open archive.
+bool sample_lumps_at(const archive_source& archive, std::span<const std::uint64_t> at,
+                     const sample_request& request, index_samples& samples,
+                     archive_progress& progress) {
+    const file_handle again = read_again(archive.file.get());
+    if (!again) return progress.ended(status::read_error, {.input = archive.path});
+    for (const std::uint64_t offset : at) {
+        index_samples here;
+        if (!seek_input(again.get(), offset) || !walk_open_archive(
+                                                    again.get(), archive.path, pass_threads::none,
+                                                    [&](block_pass& pass, lump_header& lump) {
+                                                        return sample_index_lump_here(pass, request,
+                                                                                      here, lump);
+                                                    },
+                                                    progress)) {
+            return false;
+        }
+        if (here.lumps.empty()) {
+            say::no_index_lump_at(offset, archive.path);
+            return false;
+        }
+        samples.lumps.push_back(std::move(here.lumps.front()));
+        ++samples.found;
+    }
+    return true;
+}
+
+// The lumps `at` (or with none, those that `line` and `asked` choose), as
+// the preview takes them: every index counted, the first kept.
+bool sample_page_lumps(const archive_source& archive, const command_line& line,
+                       std::span<const std::uint64_t> at, const preview_request& asked,
+                       const preview_sampling& sampling, index_samples& samples,
+                       archive_progress& progress) {
+    if (at.empty()) {
+        return sample_preview_lumps(archive, line, asked, sampling, samples, progress);
+    }
+    sample_request request;
+    request.lumps = 1;
+    request.count_uses = true;
+    request.stop_once_taken = true;
+    if (asked.rows > 0) request.bytes = std::size_t{asked.rows} * widest_lump;
+    return sample_lumps_at(archive, at, request, samples, progress);
+}
+
+// The heat image's colours for its legend: {"caption", "ticks": [...],
+// "stops": [[dE00, "#rrggbb"], ...], "beyond": "#rrggbb"}, the stops a
+// tenth of a tick apart, as the preview's own legend draws its bar.
+void heat_legend(json_text& json) {
+    json.key("heat").begin_object().key("caption").string(heat_caption);
+    json.key("ticks").begin_array();
+    for (const double tick : heat_ticks) json.number(tick, 1);
+    json.end_array().key("stops").begin_array();
+    for (std::size_t k = 0; k + 1 < heat_ticks.size(); ++k) {
+        for (int step = 0; step < 10 || (k + 2 == heat_ticks.size() && step == 10); ++step) {
+            const double de00 = heat_ticks[k] + step * (heat_ticks[k + 1] - heat_ticks[k]) / 10;
+            std::uint8_t c[3];
+            heat_colour(de00, c);
+            json.begin_array().number(de00, 2).string(hex_text_8(c)).end_array();
+        }
+    }
+    const std::uint8_t* beyond = heat_beyond;
+    json.end_array().key("beyond").string(hex_text_8(beyond)).end_object();
 }
 
 }  // namespace
 
-// {"palette": ["#rrggbb", ...], "kinds": {...}, "lumps", "found", "from",
-//  "shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
+// {"shown": [{"name", "bytes", "kind", "size", "indexBytes", "width", "rows",
 //  "drawnRows", "guessed", "label", "thumbnail": [width, height]}, ...]}
 // and the thumbnails' pixels one after another.
-int page_lumps(const command_line& line) {
+int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     lump_shapes shapes;
     preview_request asked;
@@ -103,10 +171,7 @@ int page_lumps(const command_line& line) {
         return exit_failed;
     }
     index_samples samples;
-    if (!sample_preview_lumps(source, line, asked, {.one_is_needed = false, .count_all = true},
-                              samples, progress)) {
-        return exit_failed;
-    }
+    if (!sample_page_lumps(source, line, at, asked, {}, samples, progress)) return exit_failed;
     // Before a new palette, the old colours stand for both: no figure of a remap is drawn.
     const remap_table unchanged = build_maptable(colours, colours, {});
     std::vector<preview_image> images =
@@ -118,25 +183,7 @@ int page_lumps(const command_line& line) {
 
     json_text json;
     std::vector<std::uint8_t> thumbnails;
-    json.begin_object().key("palette").begin_array();
-    for (const colour& c : colours) json.string(hex_text(c).data());
-    json.end_array().key("kinds").begin_object();
-    std::size_t lumps = 0;
-    for (const lump_kind kind : {lump_kind::master_palette, lump_kind::colour_index,
-                                 lump_kind::palette_index, lump_kind::other}) {
-        const std::size_t count = samples.lumps_of_kind[static_cast<int>(kind)];
-        json.key(kind_label(kind)).number(static_cast<std::int64_t>(count));
-        lumps += count;
-    }
-    json.end_object().key("lumps").number(static_cast<std::int64_t>(lumps));
-    json.key("uses").begin_array();
-    for (const std::uint64_t uses : samples.all_uses) json.number(static_cast<std::int64_t>(uses));
-    json.end_array();
-    json.key("found")
-        .number(static_cast<std::int64_t>(samples.found))
-        .key("from")
-        .number(asked.from);
-    json.key("shown").begin_array();
+    json.begin_object().key("shown").begin_array();
     for (std::size_t i = 0; i < images.size(); ++i) {
         const preview_image& image = images[i];
         const rgb_picture before = draw_lump(image, 1, lump_image::before, colours, colours,
@@ -159,12 +206,12 @@ int page_lumps(const command_line& line) {
 //  drawnRows before
 // the remap, then as many after it, then as many of each pixel's dE00 (the
 // preview's heat), the last two with a new palette only.
-int page_lump(const command_line& line, bool new_palette) {
+int page_lump(const command_line& line, bool new_palette, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
-    if (!line.lump) {
+    if (line.lump.has_value() == (at.size() == 1) || at.size() > 1) {
         say_zukpal_usage();
-        return exit_failed;
+        return exit_usage;
     }
     console_progress progress(console_progress::lines::faults_only,
                               console_progress::reasons::shown);
@@ -178,8 +225,8 @@ int page_lump(const command_line& line, bool new_palette) {
     if (!set_up) return exit_failed;
     const remap_inputs& inputs = setup.inputs;
     index_samples samples;
-    if (!sample_preview_lumps(inputs.archive, line, setup.asked,
-                              {.lumps = 1, .whole_archive = false}, samples, progress)) {
+    if (!sample_page_lumps(inputs.archive, line, at, setup.asked,
+                           {.lumps = 1, .whole_archive = false}, samples, progress)) {
         return exit_failed;
     }
     const palette& old_colours = inputs.old_colours;
@@ -201,11 +248,32 @@ int page_lump(const command_line& line, bool new_palette) {
     if (!new_palette) image.mean_de00.reset();
     say_shape(image);
 
+    // Each pixel's old index, and with a new palette its new one, as the
+    // remap writes it; and the dE00 of each pair of them that the pixels hold.
+    std::vector<std::uint8_t> indices(image.indices.begin(), image.indices.end());
+    std::vector<bool> paired(palette_colours * palette_colours);
     json_text json;
     json.begin_object();
     lump_fields(json, image, samples.lumps.front());
     if (new_palette && image.mean_de00) json.key("meanDe00").number(*image.mean_de00, 2);
     if (new_palette && image.blurred_de00) json.key("blurredDe00").number(*image.blurred_de00, 2);
+    if (new_palette) {
+        json.key("dithered").boolean(!image.dithered.empty()).key("pairs").begin_array();
+        for (std::size_t i = 0; i < image.indices.size(); ++i) {
+            const unsigned char old_index = image.indices[i];
+            const unsigned char new_index =
+                image.dithered.empty() ? static_cast<unsigned char>(table[old_index] & 0xFF)
+                                       : image.dithered[i];
+            indices.push_back(new_index);
+            if (paired[old_index * palette_colours + new_index]) continue;
+            paired[old_index * palette_colours + new_index] = true;
+            json.begin_array().number(old_index).number(new_index);
+            json.number(colour_difference(old_colours[old_index], new_colours[new_index]), 2);
+            json.end_array();
+        }
+        json.end_array();
+        heat_legend(json);
+    }
     json.end_object();
     // Before, and with a new palette after and the heat of each pixel's dE00.
     std::vector<std::uint8_t> pixels;
@@ -216,7 +284,8 @@ int page_lump(const command_line& line, bool new_palette) {
                     image.indices.size());
     }
     return write_answer(line.operands[answers], json.text()) &&
-                   write_answer(line.operands[answers + 1], pixels)
+                   write_answer(line.operands[answers + 1], pixels) &&
+                   write_answer(line.operands[answers + 2], indices)
                ? exit_success
                : exit_failed;
 }

@@ -6,15 +6,19 @@
 namespace {
 
 // The page takes the console in whole writes, not line by line: a remap of
-// millions of lumps prints a line for each. Set once, before the first run
-// prints; the worker flushes the console after each run.
-char console_buffer[64 * 1024];
+// millions of lumps prints a line for each, on standard error. Set once for
+// both streams, before the first run prints; zukpal flushes one stream
+// before it writes to the other, so that their lines keep their order, and
+// the worker flushes both after each run.
+char data_buffer[64 * 1024];
+char diagnostics_buffer[64 * 1024];
 
 }  // namespace
 
 int main(int argc, char** argv) {
     static const bool buffered =
-        std::setvbuf(stdout, console_buffer, _IOFBF, sizeof console_buffer) == 0;
+        std::setvbuf(stdout, data_buffer, _IOFBF, sizeof data_buffer) == 0 &&
+        std::setvbuf(stderr, diagnostics_buffer, _IOFBF, sizeof diagnostics_buffer) == 0;
     static_cast<void>(buffered);
     zuk::prepare_process();
     return zuk::run_on_command_line(argc, argv, zuk::run_page);

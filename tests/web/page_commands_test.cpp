@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 
 #include "archive_builder.h"
 #include "archive_cases.h"
+#include "console/exit_status.h"
 #include "palette/ciede2000.h"
 #include "palette/palette_formats.h"
 #include "palette/srgb.h"
@@ -45,6 +47,52 @@ std::string joined(const json& cells) {
     return text;
 }
 
+// A record of page-index's OUT.bin, read back.
+struct index_record {
+    std::uint64_t offset = 0;
+    std::int32_t size = 0;
+    int kind = 0;
+    std::string name;
+    std::vector<std::pair<int, std::uint32_t>> uses;  // each index used, and how often
+};
+
+std::vector<index_record> index_records(const bytes& data) {
+    std::vector<index_record> records;
+    std::size_t at = 0;
+    const auto number = [&](int size) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < size; ++i) value |= std::uint64_t{data.at(at++)} << (8 * i);
+        return value;
+    };
+    while (at < data.size()) {
+        index_record r;
+        r.offset = number(8);
+        r.size = static_cast<std::int32_t>(number(4));
+        r.kind = static_cast<int>(number(1));
+        const std::size_t length = number(1);
+        r.name.assign(data.begin() + static_cast<std::ptrdiff_t>(at),
+                      data.begin() + static_cast<std::ptrdiff_t>(at + length));
+        at += length;
+        for (std::size_t used = number(2); used > 0; --used) {
+            const int index = static_cast<int>(number(1));
+            r.uses.emplace_back(index, static_cast<std::uint32_t>(number(4)));
+        }
+        records.push_back(r);
+    }
+    return records;
+}
+
+// The offsets of the records, as --at takes them.
+std::string offsets_of(const std::vector<index_record>& records, std::size_t from,
+                       std::size_t count) {
+    std::string list;
+    for (std::size_t i = from; i < from + count; ++i) {
+        if (!list.empty()) list.push_back(',');
+        list.append(std::to_string(records[i].offset));
+    }
+    return list;
+}
+
 class PageCommands : public ::testing::Test {
   protected:
     testing::scratch_dir dir;
@@ -63,6 +111,8 @@ class PageCommands : public ::testing::Test {
     std::string sixteen = dir.write("sixteen.gpl", sixteen_colours());
     std::string answer = dir.path("answer.json");
     std::string pixels = dir.path("answer.rgba");
+    std::string records = dir.path("answer.bin");
+    std::string indices = dir.path("answer.idx");
 
     static bytes ramp(std::size_t count, int step) {
         bytes data(count);
@@ -159,8 +209,8 @@ TEST_F(PageCommands, TheReportsRowsAreZukpalReportsAndTheListsAreAsRead) {
 }
 
 TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
-    // The page of lumps counts the whole archive's indices as the report does.
-    ASSERT_EQ(page({"page-lumps", archive, answer, pixels, "--from", "2"}).status, 0);
+    // The index counts the whole archive's indices as the report does.
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
     const std::vector<std::uint64_t> uses = answered()["uses"];
     ASSERT_EQ(page({"page-report", archive, sixteen, answer, "--keep", "5"}).status, 0);
     const json counted = answered();
@@ -185,27 +235,91 @@ TEST_F(PageCommands, TheArchiveIsCountedOnceForEveryReportOnIt) {
               0);
     EXPECT_EQ(answered()["rows"][200]["uses"], 7);
     // A damaged archive is not walked again, so its counts are only ever an
-    // earlier walk's: the page takes them from a page of lumps, which fails on it.
+    // earlier walk's: the page takes them from its index, which fails on it.
     bytes cut = testing::read_file(archive);
     cut.resize(1700);
-    EXPECT_EQ(page({"page-lumps", dir.write("damaged.zuk", cut), answer, pixels}).status, 1);
+    EXPECT_EQ(page({"page-index", dir.write("damaged.zuk", cut), answer, records}).status,
+              exit_failed);
 }
 
-TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
-    // A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump
-    // of 256 x 128 to be shrunk.
-    archive_builder built;
-    built.lump("palette.mas", testing::old_colours_block());
-    for (int n = 0; n < 70; ++n)
-        built.lump(tile_name(n, "t", ".til"), bytes(16, static_cast<unsigned char>(n)));
-    bytes wide(256 * 128);
-    for (std::size_t i = 0; i < wide.size(); ++i)
-        wide[i] = static_cast<unsigned char>(i % 256 / 4 + i / 256 / 4 * 64);
-    built.lump("wide.mxs", wide).lump("notes.txt", testing::text("x"));
-    const std::string tiles = dir.write("tiles.zuk", built.build());
+// A MAS lump, then 70 tiles of 16 bytes, each of one index, and a lump of
+// 256 x 128 to be shrunk.
+class PageOfLumps : public PageCommands {
+  protected:
+    bytes wide = wide_lump();
+    std::string tiles = dir.write("tiles.zuk", tiles_archive(wide));
 
-    const testing::run_result shown = page({"page-lumps", tiles, answer, pixels, "--from", "66",
-                                            "--width", "T66.TIL=2", "--width", "WIDE.MXS=256"});
+    static bytes wide_lump() {
+        bytes wide(256 * 128);
+        for (std::size_t i = 0; i < wide.size(); ++i)
+            wide[i] = static_cast<unsigned char>(i % 256 / 4 + i / 256 / 4 * 64);
+        return wide;
+    }
+
+    static bytes tiles_archive(const bytes& wide) {
+        archive_builder built;
+        built.lump("palette.mas", testing::old_colours_block());
+        for (int n = 0; n < 70; ++n)
+            built.lump(tile_name(n, "t", ".til"), bytes(16, static_cast<unsigned char>(n)));
+        built.lump("wide.mxs", wide).lump("notes.txt", testing::text("x"));
+        return built.build();
+    }
+};
+
+TEST_F(PageOfLumps, TheIndexHoldsEveryColourIndexLumpWhereItIsWithTheIndicesItUses) {
+    ASSERT_EQ(page({"page-index", tiles, answer, records}).status, 0);
+    const json counts = answered();
+    EXPECT_EQ(counts["found"], 71);
+    EXPECT_EQ(counts["lumps"], 73);
+    EXPECT_EQ(counts["kinds"],
+              json::parse(R"({"master palette":1,"colour-index":71,"palette-index":0,"other":1})"));
+    for (std::size_t i = 0; i < 256; ++i)
+        EXPECT_EQ(counts["palette"][i], hex_text(old_colours[i]).data());
+
+    const bytes archived = testing::read_file(tiles);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    ASSERT_EQ(listed.size(), 71u);
+    for (std::size_t n = 0; n < 71; ++n) {
+        const index_record& r = listed[n];
+        const std::string name = n < 70 ? tile_name(static_cast<int>(n), "T", ".TIL") : "WIDE.MXS";
+        EXPECT_EQ(r.name, name);
+        EXPECT_EQ(r.kind, 1);
+        EXPECT_EQ(r.size, n < 70 ? 16 : 256 * 128);
+        // The lump's own name, in the case it is stored in, and its NUL begin at its offset.
+        std::string stored = name;
+        for (char& c : stored) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        stored.push_back('\0');
+        ASSERT_LT(r.offset + stored.size(), archived.size());
+        const auto first = archived.begin() + static_cast<std::ptrdiff_t>(r.offset);
+        EXPECT_EQ(std::string(first, first + static_cast<std::ptrdiff_t>(stored.size())), stored);
+        if (n < 70) {
+            EXPECT_EQ(r.uses,
+                      (std::vector<std::pair<int, std::uint32_t>>{{static_cast<int>(n), 16u}}));
+        }
+    }
+    // The wide lump uses every index, each in a block of 4 x 4 pixels, in 8 of its blocks.
+    const auto& wide_uses = listed[70].uses;
+    ASSERT_EQ(wide_uses.size(), 256u);
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(wide_uses[static_cast<std::size_t>(i)], std::make_pair(i, 128u)) << i;
+    }
+    // A PAL lump's header is no index of it.
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> mixed = index_records(testing::read_file(records));
+    ASSERT_EQ(mixed.size(), 4u);
+    EXPECT_EQ(mixed[2].name, "FIRE.PAL");
+    EXPECT_EQ(mixed[2].kind, 2);
+    std::uint32_t pal_indices = 0;
+    for (const auto& used : mixed[2].uses) pal_indices += used.second;
+    EXPECT_EQ(pal_indices, 10u);
+}
+
+TEST_F(PageOfLumps, APageIsTheLumpsAtItsOffsetsWithTheirShapesAndThumbnails) {
+    ASSERT_EQ(page({"page-index", tiles, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    const testing::run_result shown =
+        page({"page-lumps", tiles, answer, pixels, "--at", offsets_of(listed, 65, 6), "--width",
+              "T66.TIL=2", "--width", "WIDE.MXS=256"});
     ASSERT_EQ(shown.status, 0) << shown.console;
     // The shapes' lines are the preview's for the same lumps.
     const testing::run_result preview =
@@ -215,16 +329,7 @@ TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
     for (const std::string& line : lines_of(shown.console)) {
         EXPECT_NE(preview.console.find(line + "\n"), std::string::npos) << line;
     }
-    const json lumps = answered();
-    EXPECT_EQ(lumps["found"], 71);
-    EXPECT_EQ(lumps["from"], 66);
-    EXPECT_EQ(lumps["lumps"], 73);
-    EXPECT_EQ(lumps["kinds"],
-              json::parse(R"({"master palette":1,"colour-index":71,"palette-index":0,"other":1})"));
-    for (std::size_t i = 0; i < 256; ++i)
-        EXPECT_EQ(lumps["palette"][i], hex_text(old_colours[i]).data());
-
-    const json& shown_lumps = lumps["shown"];
+    const json shown_lumps = answered()["shown"];
     ASSERT_EQ(shown_lumps.size(), 6u);
     const bytes thumbnails = testing::read_file(pixels);
     std::size_t at = 0;
@@ -259,10 +364,22 @@ TEST_F(PageCommands, APageOfLumpsHasTheirKindsShapesAndThumbnails) {
                 << x << ", " << y;
         }
     }
+    // Any lumps in any order: as the page sorts them.
+    ASSERT_EQ(page({"page-lumps", tiles, answer, pixels, "--at",
+                    std::to_string(listed[70].offset) + "," + std::to_string(listed[3].offset)})
+                  .status,
+              0);
+    EXPECT_EQ(answered()["shown"][0]["name"], "WIDE.MXS");
+    EXPECT_EQ(answered()["shown"][1]["name"], "T3.TIL");
 }
 
 TEST_F(PageCommands, NamesGoBackByteForByte) {
-    ASSERT_EQ(page({"page-lumps", archive, answer, pixels}).status, 0);
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    ASSERT_EQ(listed.size(), 4u);
+    EXPECT_EQ(listed[3].name, "CAF\xe9.MXS");
+    ASSERT_EQ(
+        page({"page-lumps", archive, answer, pixels, "--at", offsets_of(listed, 0, 4)}).status, 0);
     const json lumps = answered();
     ASSERT_EQ(lumps["shown"].size(), 4u);
     EXPECT_EQ(lumps["shown"][2]["kind"], "palette-index");
@@ -270,15 +387,22 @@ TEST_F(PageCommands, NamesGoBackByteForByte) {
     const json& latin = lumps["shown"][3];
     EXPECT_EQ(latin["name"], "CAF\xc3\xa9.MXS");  // 0xE9 as é
     EXPECT_EQ(latin["bytes"], "434146e92e4d5853");
-    EXPECT_EQ(page({"page-art", archive, answer, pixels, "--lump", "CAF\xe9.MXS"}).status, 0);
-    EXPECT_EQ(answered()["indexBytes"], 9);
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, indices, "--lump", "CAF\xe9.MXS"}).status,
+              0);
+    const json by_name = answered();
+    EXPECT_EQ(by_name["indexBytes"], 9);
+    // The lump read at its offset is the lump of its name.
+    EXPECT_EQ(page({"page-art", archive, answer, pixels, indices, "--at", offsets_of(listed, 3, 1)})
+                  .status,
+              0);
+    EXPECT_EQ(answered(), by_name);
 }
 
 TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
     // HERO.MXS at 5 wide: indices 0, 5, ... 155, six rows and two pixels; 10 is transparent.
     const testing::run_result shown =
-        page({"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "5",
-              "--transparent", "10"});
+        page({"page-lump", archive, reversed, answer, pixels, indices, "--lump", "hero.mxs",
+              "--width", "5", "--transparent", "10"});
     ASSERT_EQ(shown.status, 0) << shown.console;
     EXPECT_EQ(shown.console, "HERO.MXS: 5 x 7, width given\n");
     const json lump = answered();
@@ -311,11 +435,53 @@ TEST_F(PageCommands, ALumpsPixelsAreItsColoursBeforeAndAfterTheRemap) {
             EXPECT_EQ(got[3], 255);
         }
     }
-    // Before a new palette is chosen: the pixels before only.
+    // Each pixel's old index, then its new one, as the remap writes it (the
+    // transparent index as it was), and the dE00 of each pair once.
+    const bytes written = testing::read_file(indices);
+    ASSERT_EQ(written.size(), 2u * 32);
+    const std::set<std::pair<int, int>> pairs_held = [&] {
+        std::set<std::pair<int, int>> held;
+        for (const json& pair : lump["pairs"]) {
+            const int o = pair[0];
+            const int n = pair[1];
+            EXPECT_TRUE(held.emplace(o, n).second) << o << " " << n;
+            EXPECT_NEAR(pair[2].get<double>(),
+                        colour_difference(old_colours[static_cast<std::size_t>(o)],
+                                          new_colours[static_cast<std::size_t>(n)]),
+                        0.005);
+        }
+        return held;
+    }();
+    for (std::size_t p = 0; p < 32; ++p) {
+        const int old_index = static_cast<int>(p * 5);
+        const int new_index = old_index == 10 ? 10 : 255 - old_index;
+        EXPECT_EQ(written[p], old_index);
+        EXPECT_EQ(written[32 + p], new_index) << p;
+        EXPECT_TRUE(pairs_held.contains({old_index, new_index})) << p;
+    }
+    EXPECT_EQ(pairs_held.size(), 32u);
+    EXPECT_EQ(lump["dithered"], false);
+    // The heat's legend: its colours are the heat image's.
+    const json& heat = lump["heat"];
+    EXPECT_EQ(heat["ticks"], json::parse("[0.0, 2.3, 5.0, 10.0, 20.0]"));
+    EXPECT_EQ(heat["stops"].size(), 41u);
+    for (const json& stop : heat["stops"]) {
+        std::uint8_t c[3];
+        heat_colour(stop[0].get<double>(), c);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c[0], c[1], c[2]);
+        EXPECT_EQ(stop[1], hex) << stop[0];
+    }
+    EXPECT_EQ(heat["beyond"], "#ffffff");
+    EXPECT_EQ(heat["caption"], heat_caption);
+    // Before a new palette is chosen: the pixels and their indices before only.
     ASSERT_EQ(
-        page({"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--width", "5"}).status,
+        page({"page-art", archive, answer, pixels, indices, "--lump", "hero.mxs", "--width", "5"})
+            .status,
         0);
     EXPECT_EQ(testing::read_file(pixels).size(), 5u * 7 * 4);
+    EXPECT_EQ(testing::read_file(indices).size(), 32u);
+    EXPECT_FALSE(answered().contains("pairs"));
 }
 
 TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
@@ -335,8 +501,8 @@ TEST_F(PageCommands, ADitheredLumpIsDrawnAsTheDitheredRemapWritesIt) {
          {std::vector<std::string>{}, {"--dither=60"}, {"--dither-method", "search"}}) {
         std::vector<std::string> remap = {"remap",   tiles, sixteen,  remapped,
                                           "--width", "16",  "--force"};
-        std::vector<std::string> shown = {"page-lump", tiles,      sixteen,   answer, pixels,
-                                          "--lump",    "GREY.TIL", "--width", "16"};
+        std::vector<std::string> shown = {"page-lump", tiles,    sixteen,    answer,    pixels,
+                                          indices,     "--lump", "GREY.TIL", "--width", "16"};
         remap.insert(remap.end(), dither.begin(), dither.end());
         shown.insert(shown.end(), dither.begin(), dither.end());
         ASSERT_EQ(testing::run_zukpal(remap).status, 0);
@@ -400,13 +566,12 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
         {{"page-report", damaged, reversed, answer}, {"report", damaged, reversed}},
         {{"page-report", archive, reversed, answer, "--keep", "300"},
          {"report", archive, reversed, "--keep", "300"}},
-        {{"page-lump", archive, reversed, answer, pixels, "--lump", "sky.mxs"},
+        {{"page-lump", archive, reversed, answer, pixels, indices, "--lump", "sky.mxs"},
          {"preview", archive, reversed, "--png", png, "--lump", "sky.mxs"}},
-        {{"page-lump", archive, reversed, answer, pixels, "--lump", "hero.mxs", "--width", "0"},
+        {{"page-lump", archive, reversed, answer, pixels, indices, "--lump", "hero.mxs", "--width",
+          "0"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--width", "0"}},
-        {{"page-lumps", archive, answer, pixels, "--from", "5"},
-         {"preview", archive, reversed, "--png", png, "--from", "5"}},
-        {{"page-art", archive, answer, pixels, "--lump", "hero.mxs", "--transparent", "x"},
+        {{"page-art", archive, answer, pixels, indices, "--lump", "hero.mxs", "--transparent", "x"},
          {"preview", archive, reversed, "--png", png, "--lump", "hero.mxs", "--transparent", "x"}},
     };
     for (const auto& c : cases) {
@@ -419,14 +584,53 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
         EXPECT_FALSE(testing::file_exists(answer));
     }
     // A lump is drawn once it is read: a fault after it is the report's to find.
-    EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, "--lump", "hero.mxs"}).status,
+    EXPECT_EQ(page({"page-lump", damaged, reversed, answer, pixels, indices, "--lump", "hero.mxs"})
+                  .status,
               0);
-    // An archive with no colour-index lump has an empty page of lumps.
+    // An archive with no colour-index lump has an empty index.
     const std::string palettes = dir.write(
         "palettes.zuk", archive_builder().lump("p.mas", testing::old_colours_block()).build());
-    ASSERT_EQ(page({"page-lumps", palettes, answer, pixels}).status, 0);
-    EXPECT_EQ(answered()["shown"], json::array());
+    ASSERT_EQ(page({"page-index", palettes, answer, records}).status, 0);
     EXPECT_EQ(answered()["found"], 0);
+    EXPECT_TRUE(testing::read_file(records).empty());
+}
+
+TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
+    ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
+    const std::vector<index_record> listed = index_records(testing::read_file(records));
+    const std::string hero = std::to_string(listed[0].offset);
+    const struct {
+        std::vector<std::string> line;
+        std::string error;
+    } cases[] = {
+        // The first lump, readme.txt, holds no indices; one past the end holds nothing.
+        {{"page-lumps", archive, answer, pixels, "--at", hero + ",0"},
+         "ERROR: no colour-index lump at offset 0 of input file " + archive + "\n"},
+        {{"page-art", archive, answer, pixels, indices, "--at", "100000"},
+         "ERROR: no colour-index lump at offset 100000 of input file " + archive + "\n"},
+        {{"page-lumps", archive, answer, pixels, "--at", hero + ",,1"},
+         "ERROR: --at '" + hero + ",,1' is not a list of offsets, such as 0,1580\n"},
+        {{"page-lumps", archive, answer, pixels, "--at", "-1"},
+         "ERROR: --at '-1' is not a list of offsets, such as 0,1580\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::run_result shown = page(c.line);
+        EXPECT_EQ(shown.status, exit_failed) << c.error;
+        EXPECT_TRUE(shown.console.ends_with(c.error)) << shown.console;
+    }
+    // page-lumps reads lumps only at their offsets; page-lump takes one lump, named or at its
+    // offset.
+    for (const std::vector<std::string>& usage : {
+             std::vector<std::string>{"page-lumps", archive, answer, pixels},
+             {"page-lump", archive, reversed, answer, pixels, indices, "--at", hero, "--lump",
+              "hero.mxs"},
+             {"page-art", archive, answer, pixels, indices, "--at", hero + "," + hero},
+             {"page-report", archive, reversed, answer, "--at", hero},
+         }) {
+        const testing::run_result shown = page(usage);
+        EXPECT_EQ(shown.status, exit_usage) << usage[0];
+        EXPECT_NE(shown.console.find("usage: zukpal"), std::string::npos) << shown.console;
+    }
 }
 
 }  // namespace
