@@ -17,6 +17,7 @@ for file in "$@"; do
     sub sentences {
       my ($t) = @_;
       $t =~ s/`([^`]*)`/ my $c = $1; $c =~ s{[.!?]}{_}g; $c /ge;  # code spans
+      $t =~ s/<!--.*?-->//g;                                        # comments
       $t =~ s/!?\[([^\]]*)\]\([^)]*\)/$1/g;                         # links
       for my $s (split /(?<=[.!?])\s+/, $t) {
         my @words = grep { /[[:alnum:]]/ } split " ", $s;
