@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/message.h"
+
 namespace zuk {
 
 // Which streams the tool says its lines on, unless a caller set others.
@@ -63,6 +65,13 @@ void console_put(std::int32_t number);
 void console_end_line();
 // Writes out the lines held back, as console() does.
 void console_release();
+
+// The one writer of messages: says `said` on its stream (none when it is
+// empty), unless a quiet console leaves it out, with each text from outside
+// in it escaped where that stream is a terminal, as shown_name escapes.
+void write_message(const message& said);
+// A line of the walk, on the console, with the lines held back.
+void write_message(const walk_line& line);
 
 // A quiet console says only the faults: zukpal's --quiet. Every other line
 // (progress, tables, hints, "wrote") is left out while it is set.
