@@ -1,6 +1,6 @@
 #include "web/page_answers.h"
 
-#include "zukpal/outputs.h"
+#include "workflows/outputs.h"
 
 namespace zuk {
 

@@ -13,8 +13,6 @@
 #include "palette/palette_formats.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
-#include "zukpal/command_table.h"
-#include "zukpal/zukpal.h"
 
 namespace zuk {
 namespace {
@@ -98,8 +96,8 @@ int page_kinds(const command_line& line) {
 
 }  // namespace
 
-int run_page(int argc, char** argv) {
-    if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return run_zukpal(argc, argv);
+int run_page(int argc, char** argv, const zukpal_front_end& zukpal) {
+    if (argc < 2 || !std::string_view(argv[1]).starts_with("page-")) return zukpal.run(argc, argv);
     std::vector<std::uint64_t> at;
     if (!take_offsets(argc, argv, at)) return exit_failed;
     const std::string_view command = argv[1];
@@ -110,15 +108,18 @@ int run_page(int argc, char** argv) {
     // zukpal's message for it is enough.
     const parse_result parsed =
         parse_command_line(argc, argv, find_form(page_forms, argv[1]), {}, line);
-    if (parsed.fault != parse_fault::none) return say_usage_fault(parsed, nullptr);
-    // --at: the lumps of page-lumps always; one lump of page-lump or page-art in place of --lump.
-    if ((command == "page-lumps" && at.empty()) || (!at.empty() && !reads_at)) {
-        say_zukpal_usage();
+    if (parsed.fault != parse_fault::none) return zukpal.say_usage_fault(parsed, nullptr);
+    // --at: the lumps of page-lumps always; one lump of page-lump or page-art in place of --lump,
+    // never both.
+    const bool one_lump = command == "page-lump" || command == "page-art";
+    if ((command == "page-lumps" && at.empty()) || (!at.empty() && !reads_at) ||
+        (one_lump && (line.lump.has_value() == (at.size() == 1) || at.size() > 1))) {
+        zukpal.say_usage();
         return exit_usage;
     }
     if (line.command.starts_with("page-report")) return page_report(line);
     if (line.command == "page-index") return page_index(line);
-    if (line.command == "page-extract-zip") return page_extract_zip(line);
+    if (line.command == "page-extract-zip") return page_extract_zip(line, zukpal.run);
     if (line.command == "page-lumps") return page_lumps(line, at);
     if (line.command == "page-kinds") return page_kinds(line);
     return page_lump(line, line.command == "page-lump", at);

@@ -13,7 +13,6 @@
 #include "io/whole_file.h"
 #include "web/page_answers.h"
 #include "web/zip_file.h"
-#include "zukpal/zukpal.h"
 
 namespace zuk {
 namespace {
@@ -49,7 +48,8 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
 }
 
 // zukpal extract ARCHIVE --all FOLDER with the page's options for it.
-int extract_all(const command_line& line, const std::string& folder) {
+int extract_all(const command_line& line, const std::string& folder,
+                int (*run_zukpal)(int argc, char** argv)) {
     std::vector<std::string> words = {"zukpal", "extract", line.operands[0], "--all", folder};
     for (const std::string& width : line.widths) words.insert(words.end(), {"--width", width});
     if (line.shapes) words.insert(words.end(), {"--shapes", *line.shapes});
@@ -82,7 +82,7 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
 
 }  // namespace
 
-int page_extract_zip(const command_line& line) {
+int page_extract_zip(const command_line& line, int (*run_zukpal)(int argc, char** argv)) {
     std::error_code error;
     const std::filesystem::path scratch = scratch_folder(error);
     if (scratch.empty()) {
@@ -92,7 +92,7 @@ int page_extract_zip(const command_line& line) {
     }
     // The folder is named after the .zip, as the command line shown names it.
     const std::filesystem::path folder = scratch / std::filesystem::path(line.operands[1]).stem();
-    int status = extract_all(line, folder.string());
+    int status = extract_all(line, folder.string(), run_zukpal);
     if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failed;
     std::filesystem::remove_all(scratch, error);
     return status;

@@ -19,11 +19,10 @@
 #include "pictures/preview_picture.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
-#include "zukpal/command_table.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/preview_lumps.h"
-#include "zukpal/remap_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/preview_lumps.h"
+#include "workflows/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -210,10 +209,6 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
 int page_lump(const command_line& line, bool new_palette, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
-    if (line.lump.has_value() == (at.size() == 1) || at.size() > 1) {
-        say_zukpal_usage();
-        return exit_usage;
-    }
     console_progress progress(console_progress::lines::faults_only,
                               console_progress::reasons::shown);
     preview_setup setup;

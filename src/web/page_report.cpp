@@ -10,7 +10,7 @@
 #include "palette/srgb.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
-#include "zukpal/report_building.h"
+#include "workflows/report_building.h"
 
 namespace zuk {
 namespace {

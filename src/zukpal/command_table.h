@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 
 namespace zuk {
 

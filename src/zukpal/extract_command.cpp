@@ -31,13 +31,13 @@
 #include "io/output_directory.h"
 #include "io/processors.h"
 #include "pictures/png_encoding.h"
-#include "zukpal/art_folder.h"
+#include "workflows/art_folder.h"
+#include "workflows/lump_file_name.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/outputs.h"
+#include "workflows/picture_options.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/lump_file_name.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/outputs.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {

@@ -41,14 +41,14 @@
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
 #include "pictures/png_decoding.h"
-#include "zukpal/art_folder.h"
-#include "zukpal/art_rows.h"
+#include "workflows/art_folder.h"
+#include "workflows/art_rows.h"
+#include "workflows/lump_file_name.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/picture_options.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/lump_file_name.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {

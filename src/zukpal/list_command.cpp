@@ -8,9 +8,9 @@
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "workflows/file_kinds.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/file_kinds.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {

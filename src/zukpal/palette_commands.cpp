@@ -11,12 +11,12 @@
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_palette.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/remap_options.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/remap_options.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {

@@ -21,15 +21,15 @@
 #include "io/process_setup.h"
 #include "io/processors.h"
 #include "palette/bestfit.h"
+#include "workflows/dither_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/remap_options.h"
+#include "workflows/standard_operands.h"
+#include "workflows/table_options.h"
 #include "zukpal/commands.h"
-#include "zukpal/dither_options.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/remap_options.h"
-#include "zukpal/standard_operands.h"
-#include "zukpal/table_options.h"
 
 namespace zuk {
 namespace {

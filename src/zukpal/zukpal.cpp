@@ -11,7 +11,7 @@
 #include "console/messages.h"
 #include "io/checked_calls.h"
 #include "io/process_setup.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/completion.h"
 

@@ -131,7 +131,7 @@ class PageCommands : public ::testing::Test {
     }
 
     testing::run_result page(std::vector<std::string> arguments) {
-        return testing::run_tool(run_page, "zukpal", arguments);
+        return testing::run_page_module(arguments);
     }
 
     json answered() const {

@@ -9,7 +9,7 @@
 #include "png_files.h"
 #include "scratch_dir.h"
 #include "tool_runs.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 

@@ -15,7 +15,7 @@
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "tool_runs.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 
