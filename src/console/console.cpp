@@ -73,6 +73,13 @@ void escape(const char* name, std::string& buffer) {
     append_escaped(name, std::strlen(name), buffer);
 }
 
+// A lump's name on the console: escaped into `buffer` on a terminal.
+const char* shown_name(const char* name, std::string& buffer) {
+    if (!on_terminal()) return name;
+    escape(name, buffer);
+    return buffer.c_str();
+}
+
 bool data_on_terminal() {
     if (data_terminal == -1) data_terminal = is_terminal(data_now()) ? 1 : 0;
     return data_terminal == 1;
@@ -229,29 +236,5 @@ void set_line_clearer(line_clearer clear) { clear_line = clear; }
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
 void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
-
-const char* shown_name(const char* name, std::string& buffer) {
-    if (!on_terminal()) return name;
-    escape(name, buffer);
-    return buffer.c_str();
-}
-
-const char* shown_data_name(const char* name, std::string& buffer) {
-    if (!data_on_terminal()) return name;
-    escape(name, buffer);
-    return buffer.c_str();
-}
-
-std::string shown_text(const char* text) {
-    std::string buffer;
-    return shown_name(text, buffer);
-}
-
-std::string shown_on(std::FILE* stream, const char* text) {
-    if (!is_terminal(stream)) return text;
-    std::string buffer;
-    escape(text, buffer);
-    return buffer;
-}
 
 }  // namespace zuk

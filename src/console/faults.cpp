@@ -484,12 +484,17 @@ message extra_operands(const std::vector<std::string>& extra, const char* comman
                        const char* operands, const char* apart) {
     message words(message_kind::fault);
     for (const std::string& word : extra) words.add(" %s", outside(word));
-    message line(message_kind::fault, "ERROR: extra operand%s%s: %s takes %s",
-                 extra.size() == 1 ? "" : "s", words, command, operands);
+    message value_apart(message_kind::fault);
     if (*apart != '\0') {
-        line.add("; %s takes its value only as %s=%s", apart, apart, outside(extra.front()));
+        value_apart.add("; %s takes its value only as %s=%s", apart, apart, outside(extra.front()));
     }
-    return line.add("\n");
+    return {message_kind::fault,
+            "ERROR: extra operand%s%s: %s takes %s%s\n",
+            extra.size() == 1 ? "" : "s",
+            words,
+            command,
+            operands,
+            value_apart};
 }
 message standard_input_twice() {
     return {
@@ -672,24 +677,24 @@ message transparent_without_option(const char* path, unsigned x, unsigned y, boo
 
 message picture_too_large(std::uint32_t width, std::uint32_t height, picture_advice advice,
                           const char* lump, std::uint32_t value, int from_next) {
-    message line(
-        message_kind::fault,
-        "ERROR: the picture would be %u x %u pixels, more than 16384 a side or 33554432 in all; ",
-        width, height);
+    message advised(message_kind::fault);
     switch (advice) {
         case picture_advice::smaller_scale:
-            line.add("--scale %u draws it", value);
+            advised.add("--scale %u draws it", value);
             break;
         case picture_advice::fewer_rows:
-            line.add("--rows %u draws it", value);
+            advised.add("--rows %u draws it", value);
             break;
         case picture_advice::smaller_width:
-            line.add("%s is %u wide: give it a smaller width with --width %s=W", outside(lump),
-                     value, outside(lump));
+            advised.add("%s is %u wide: give it a smaller width with --width %s=W", outside(lump),
+                        value, outside(lump));
             break;
     }
-    if (from_next > 0) line.add(", or --from %d starts after it", from_next);
-    return line.add("\n");
+    if (from_next > 0) advised.add(", or --from %d starts after it", from_next);
+    return {
+        message_kind::fault,
+        "ERROR: the picture would be %u x %u pixels, more than 16384 a side or 33554432 in all; %s\n",
+        width, height, advised};
 }
 
 message bad_dither_strength(const char* text) {

@@ -46,9 +46,7 @@ void message::put_message(const message& inner) {
 void message::put_value(std::string_view spec, int value) { append(text_, spec, value); }
 void message::put_value(std::string_view spec, unsigned value) { append(text_, spec, value); }
 void message::put_value(std::string_view spec, long value) { append(text_, spec, value); }
-void message::put_value(std::string_view spec, unsigned long value) {
-    append(text_, spec, value);
-}
+void message::put_value(std::string_view spec, unsigned long value) { append(text_, spec, value); }
 void message::put_value(std::string_view spec, long long value) { append(text_, spec, value); }
 void message::put_value(std::string_view spec, unsigned long long value) {
     append(text_, spec, value);
