@@ -80,7 +80,8 @@ constexpr option_row option_table[] = {
     {id::tables, "--tables", "", value::required, "T", kind::text, nullptr, &line::tables, nullptr,
      "the PAL lumps of whole rows of 256, shade tables: translate their values\n"
      "(the default, as zukremap), or rekey them too, so that row position j means\n"
-     "new colour j (rekey=NAMES: those lumps only)\n"},
+     "new colour j (rekey=NAMES: those lumps only)\n",
+     "translate|rekey[=NAMES]"},
     {id::fill, "--fill", "", value::none, "", kind::none, &line::fill, nullptr, nullptr,
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {id::free, "--free", "", value::required, "LIST", kind::text, nullptr, &line::free, nullptr,
