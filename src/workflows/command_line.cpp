@@ -185,6 +185,26 @@ std::string option_label(const option_row& row) {
     return label;
 }
 
+std::vector<std::string> option_words(const command_line& line, option_set options) {
+    std::vector<std::string> words;
+    for (const option_row& row : option_table) {
+        if (!options.has(row.id)) continue;
+        const std::string name(row.name);
+        if (row.texts != nullptr) {
+            for (const std::string& given : line.*row.texts)
+                words.insert(words.end(), {name, given});
+        } else if (row.value == value::optional) {
+            if (line.*row.flag)
+                words.push_back((line.*row.text) ? name + "=" + *(line.*row.text) : name);
+        } else if (row.text != nullptr) {
+            if ((line.*row.text).has_value()) words.insert(words.end(), {name, *(line.*row.text)});
+        } else if (line.*row.flag) {
+            words.push_back(name);
+        }
+    }
+    return words;
+}
+
 std::vector<std::string_view> operand_names(const command_form& form, const command_line& line) {
     std::string_view names = form.operands;
     if (line.all && !form.operands_with_all.empty()) names = form.operands_with_all;

@@ -153,6 +153,10 @@ struct command_form {
     std::string_view operands_with_out_dir = {};  // and when --out-dir is given
 };
 
+// The options of `options` that `line` holds, spelt again as words of a
+// command line, in the usage text's order: "--width", "16", "--dither=50".
+std::vector<std::string> option_words(const command_line& line, option_set options);
+
 // The names of the operands the form takes, as the options given choose them.
 std::vector<std::string_view> operand_names(const command_form& form, const command_line& line);
 
