@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/console.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
@@ -32,7 +33,7 @@ bool take_offsets(int& argc, char** argv, std::vector<std::uint64_t>& offsets) {
             const char* last = text.data() + end;
             const auto [rest, error] = std::from_chars(first, last, offset);
             if (first == last || error != std::errc() || rest != last) {
-                say::bad_offsets(argv[i + 1]);
+                write_message(say::bad_offsets(argv[i + 1]));
                 return false;
             }
             offsets.push_back(offset);

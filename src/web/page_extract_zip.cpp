@@ -73,7 +73,7 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
         if (!written) break;
     }
     if (written && zip.finish() && out.commit()) return true;
-    report(status::write_error, {.output = path.c_str(), .error = out.failure().error});
+    write_fault(status::write_error, {.output = path.c_str(), .error = out.failure().error});
     return false;
 }
 
@@ -83,8 +83,8 @@ int page_extract_zip(const command_line& line, const page_call& call) {
     std::error_code error;
     const std::filesystem::path scratch = scratch_folder(error);
     if (scratch.empty()) {
-        report(status::cannot_open_output_file,
-               {.output = line.operands[1].c_str(), .error = error.value()});
+        write_fault(status::cannot_open_output_file,
+                    {.output = line.operands[1].c_str(), .error = error.value()});
         return exit_failed;
     }
     // The folder is named after the .zip, as the command line shown names it.

@@ -5,6 +5,7 @@
 #include "archive/archive_file.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -106,7 +107,7 @@ bool sample_lumps_at(const archive_source& archive, std::span<const std::uint64_
             return false;
         }
         if (here.lumps.empty()) {
-            say::no_index_lump_at(offset, archive.path);
+            write_message(say::no_index_lump_at(offset, archive.path));
             return false;
         }
         samples.lumps.push_back(std::move(here.lumps.front()));

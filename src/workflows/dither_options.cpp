@@ -6,6 +6,7 @@
 #include "archive/archive_file.h"
 #include "archive/index_lump_samples.h"
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/ordered_jobs.h"
@@ -19,7 +20,7 @@ bool read_dither_request(const command_line& line, dither_request& request) {
     if (line.dither_method) {
         const std::optional<dither_method> method = parse_dither_method(*line.dither_method);
         if (!method) {
-            say::bad_dither_method("--dither-method", line.dither_method->c_str());
+            write_message(say::bad_dither_method("--dither-method", line.dither_method->c_str()));
             return false;
         }
         request.method = *method;
@@ -30,11 +31,12 @@ bool read_dither_request(const command_line& line, dither_request& request) {
         int percent = 0;
         const auto [rest, error] = std::from_chars(text.data(), end, percent);
         if (error != std::errc() || rest != end || percent < 1 || percent > 100) {
-            say::bad_dither_strength(text.c_str());
+            write_message(say::bad_dither_strength(text.c_str()));
             return false;
         }
         if (request.method != dither_method::diffusion) {
-            say::strength_without_diffusion(text.c_str(), dither_method_name(request.method));
+            write_message(
+                say::strength_without_diffusion(text.c_str(), dither_method_name(request.method)));
             return false;
         }
         request.percent = percent;
@@ -42,13 +44,13 @@ bool read_dither_request(const command_line& line, dither_request& request) {
     request.strength = request.percent / 100.0;
     if (line.dither_lumps) {
         if (!request.on) {
-            say::option_needs_dither("--dither-lumps");
+            write_message(say::option_needs_dither("--dither-lumps"));
             return false;
         }
         std::string_view names = *line.dither_lumps;
         // An empty list, or one that ends in a comma, names no lump at its end.
         if (names.empty() || names.back() == ',') {
-            say::bad_dither_lumps(line.dither_lumps->c_str());
+            write_message(say::bad_dither_lumps(line.dither_lumps->c_str()));
             return false;
         }
         while (!names.empty()) {
@@ -59,13 +61,13 @@ bool read_dither_request(const command_line& line, dither_request& request) {
                 const std::string method_text(name.substr(equals + 1));
                 named.method = parse_dither_method(method_text);
                 if (!named.method) {
-                    say::bad_dither_method("--dither-lumps", method_text.c_str());
+                    write_message(say::bad_dither_method("--dither-lumps", method_text.c_str()));
                     return false;
                 }
                 name = name.substr(0, equals);
             }
             if (name.empty()) {
-                say::bad_dither_lumps(line.dither_lumps->c_str());
+                write_message(say::bad_dither_lumps(line.dither_lumps->c_str()));
                 return false;
             }
             named.name = upper_cased(name);
@@ -181,9 +183,11 @@ bool dither_plan(const archive_source& archive, const lump_shapes& shapes,
             guessed += shape.guessed ? 1 : 0;
             const auto rows =
                 static_cast<std::uint32_t>((sample.index_bytes + shape.width - 1) / shape.width);
-            if (each_line) say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed);
+            if (each_line)
+                write_message(
+                    say::lump_shape(sample.name.c_str(), shape.width, rows, shape.guessed));
         });
-    if (walked && !each_line) say::dithered_lumps(dithered_lumps, guessed);
+    if (walked && !each_line) write_message(say::dithered_lumps(dithered_lumps, guessed));
     return walked;
 }
 

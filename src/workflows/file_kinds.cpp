@@ -4,6 +4,7 @@
 
 #include "archive/lump_name.h"
 #include "archive/size_field.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "io/input_file.h"
 #include "io/input_position.h"
@@ -69,13 +70,13 @@ bool archive_is_other_kind(const archive_source& archive, const char* command) {
         (kind->kind != palette_kind::mas || starts_with_a_name(start)))
         return false;
     if (kind == nullptr || (size <= bytes_looked_at && walks_as_lumps(start))) return false;
-    say::not_an_archive(archive.path, kind_text(*kind).c_str(), size, command);
+    write_message(say::not_an_archive(archive.path, kind_text(*kind).c_str(), size, command));
     return true;
 }
 
 bool palette_is_an_archive(const char* path, std::span<const std::uint8_t> data) {
     if (data.empty() || !walks_as_lumps(data)) return false;
-    say::archive_as_palette(path, data.size());
+    write_message(say::archive_as_palette(path, data.size()));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/whole_file.h"
@@ -135,7 +136,7 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
                                                 : std::string_view(given).substr(equals + 1);
         std::uint32_t width = 0;
         if (!parse_width(width_text, width)) {
-            say::bad_width(std::string(width_text).c_str());
+            write_message(say::bad_width(std::string(width_text).c_str()));
             return false;
         }
         if (width_text.size() == given.size()) {
@@ -153,14 +154,15 @@ bool read_lump_shapes(const std::vector<std::string>& widths,
     io_failure failure;
     if (const whole_read read = read_whole_file(path, largest_shapes_file, data, &failure);
         read != whole_read::ok) {
-        say::read_fault(read, read_subject::shapes_file, path, failure.error);
+        write_message(say::read_fault(read, read_subject::shapes_file, path, failure.error));
         return false;
     }
     const shapes_text_result parsed = parse_shapes_text(
         std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (parsed.fault_line > 0) {
-        say::bad_shapes_line(path, parsed.fault_line,
-                             parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str());
+        write_message(
+            say::bad_shapes_line(path, parsed.fault_line,
+                                 parsed.bad_width.empty() ? nullptr : parsed.bad_width.c_str()));
         return false;
     }
     shapes.named.insert(shapes.named.end(), parsed.widths.begin(), parsed.widths.end());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/input_file.h"
@@ -28,7 +29,7 @@ bool import_bytes(const char* path, std::span<const std::uint8_t> data, import_r
     if (result.fault == import_fault::none) return true;
     if (result.fault == import_fault::unknown_format && palette_is_an_archive(path, data))
         return false;
-    say::palette_fault(path, result);
+    write_message(say::palette_fault(path, result));
     return false;
 }
 
@@ -45,8 +46,8 @@ struct palette_bytes {
 // the message, when it could not be opened.
 bool read_palette_bytes(palette_source& source, palette_bytes& bytes) {
     if (!source.file) {
-        say::read_fault(whole_read::cannot_open, read_subject::palette_file, source.path,
-                        source.failure.error);
+        write_message(say::read_fault(whole_read::cannot_open, read_subject::palette_file,
+                                      source.path, source.failure.error));
         return false;
     }
     bytes.size = size_of(source.file.get());
@@ -58,9 +59,10 @@ bool read_palette_bytes(palette_source& source, palette_bytes& bytes) {
 // The message for a palette file that could not be read whole.
 void say_unread(const palette_source& source, const palette_bytes& bytes) {
     if (bytes.read == whole_read::too_large) {
-        say::palette_file_too_large(source.path, bytes.size);
+        write_message(say::palette_file_too_large(source.path, bytes.size));
     } else {
-        say::read_fault(bytes.read, read_subject::palette_file, source.path, bytes.failure.error);
+        write_message(say::read_fault(bytes.read, read_subject::palette_file, source.path,
+                                      bytes.failure.error));
     }
 }
 
@@ -77,28 +79,30 @@ bool import_palette_file(palette_source& source, import_result& result, colour_l
 }
 
 void say_imported(const char* path, const import_result& result, padding_note note) {
-    say::imported(result.count, path, row_of(result.kind).name);
+    write_message(say::imported(result.count, path, row_of(result.kind).name));
     switch (note) {
         case padding_note::left_out:
             break;
         case padding_note::bare:
             if (result.count < palette_colours)
-                say::padded_with_black(result.count, say::padding_advice::none);
+                write_message(say::padded_with_black(result.count, say::padding_advice::none));
             break;
         case padding_note::see_report:
             if (result.count < palette_colours)
-                say::padded_with_black(result.count, say::padding_advice::see_report);
+                write_message(
+                    say::padded_with_black(result.count, say::padding_advice::see_report));
             break;
         case padding_note::fill_for:
             if (result.count < palette_colours)
-                say::padded_with_black(result.count, say::padding_advice::fill_for);
+                write_message(say::padded_with_black(result.count, say::padding_advice::fill_for));
             break;
     }
     const index_set repeats = repeated_entries(result.colours, result.count);
     if (repeats.any()) {
-        say::repeated_entries(index_list_text(repeats).c_str(), repeats.count(),
-                              note == padding_note::fill_for ? say::padding_advice::fill_for
-                                                             : say::padding_advice::see_report);
+        write_message(say::repeated_entries(index_list_text(repeats).c_str(), repeats.count(),
+                                            note == padding_note::fill_for
+                                                ? say::padding_advice::fill_for
+                                                : say::padding_advice::see_report));
     }
 }
 
@@ -200,8 +204,8 @@ bool load_several_inputs(std::span<const std::string> archives, const char* new_
         for (std::size_t i = 0; i < palette_colours; ++i)
             differ.set(i, input.old_colours[i] != first.old_colours[i]);
         if (differ.any()) {
-            say::palette_differs(input.archive.path, first.archive.path,
-                                 index_list_text(differ).c_str());
+            write_message(say::palette_differs(input.archive.path, first.archive.path,
+                                               index_list_text(differ).c_str()));
         }
     }
     return true;

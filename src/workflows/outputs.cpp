@@ -132,27 +132,27 @@ output_kind output_kind_of(palette_kind kind) {
 bool may_replace(const output_place& place, const char* path, output_kind kind, bool force) {
     if (force || place.existing != existing_file::regular) return true;
     if (place.write_protected) {
-        say::write_protected(path);
+        write_message(say::write_protected(path));
         return false;
     }
     if (!place.file) {
-        say::unreadable_output(path, place.failure.error);
+        write_message(say::unreadable_output(path, place.failure.error));
         return false;
     }
     io_failure failure;
     if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind, failure)) return true;
     if (failure) {
-        say::unreadable_output(path, failure.error);
+        write_message(say::unreadable_output(path, failure.error));
         return false;
     }
-    say::not_overwriting(path, kind_name(kind));
+    write_message(say::not_overwriting(path, kind_name(kind)));
     return false;
 }
 
 bool output_is_input(const output_place& place, const char* output, const char* input,
                      const file_identity& identity) {
     return same_file(place.identity, identity) &&
-           !report(status::input_is_output, {.input = input, .output = output});
+           !write_fault(status::input_is_output, {.input = input, .output = output});
 }
 
 bool may_write_picture(const output_place& place, const char* path, const char* archive,
@@ -170,7 +170,7 @@ bool write_output(const char* path, output_place& place, std::span<const std::ui
     if (output.open(place) && output.write(data) && output.commit()) return true;
     // A reader of standard output that went away took what it wanted.
     if (place.standard_output && reader_went_away(output.failure().error)) return true;
-    report(status::write_error, {.output = path, .error = output.failure().error});
+    write_fault(status::write_error, {.output = path, .error = output.failure().error});
     return false;
 }
 
@@ -179,15 +179,15 @@ bool write_output_in(const output_directory& folder, const std::string& name, bo
     flush_console();
     staged_output output;
     if (output.open_in(folder, name, replace) && output.write(data) && output.commit()) return true;
-    report(status::write_error,
-           {.output = folder.path_of(name).c_str(), .error = output.failure().error});
+    write_fault(status::write_error,
+                {.output = folder.path_of(name).c_str(), .error = output.failure().error});
     return false;
 }
 
 bool commit_output(staged_output& staged, const char* path, bool to_standard_output) {
     if (!staged.commit() && !(to_standard_output && reader_went_away(staged.failure().error)))
-        return report(status::write_error, {.output = path, .error = staged.failure().error});
-    say::wrote(path);
+        return write_fault(status::write_error, {.output = path, .error = staged.failure().error});
+    write_message(say::wrote(path));
     return true;
 }
 

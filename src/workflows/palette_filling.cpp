@@ -2,6 +2,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/index_counts.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/input_file.h"
@@ -53,8 +54,8 @@ bool add_picture_file(const std::string& path, art_colours& art) {
     io_failure failure;
     const file_handle file = open_input(path.c_str(), &failure);
     if (!file) {
-        say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str(),
-                        failure.error);
+        write_message(say::read_fault(whole_read::cannot_open, read_subject::png_file, path.c_str(),
+                                      failure.error));
         return false;
     }
     return add_picture(path.c_str(), file.get(), art);
@@ -83,7 +84,7 @@ bool read_free_entries(const command_line& line, int count, index_set& free) {
     if (line.free) {
         const list_result listed = parse_index_list(*line.free);
         if (listed.fault != list_fault::none) {
-            say::index_list_fault("--free", listed.fault, listed.bad_part.c_str());
+            write_message(say::index_list_fault("--free", listed.fault, listed.bad_part.c_str()));
             return false;
         }
         free = listed.indices;
@@ -110,11 +111,11 @@ bool gather_art(const archive_source& archive, const palette& old_colours, const
 bool fill_options_given(const command_line& line, const char* fill_option) {
     const bool filling = line.fill || line.fill_for;
     if (!filling && line.free) {
-        say::option_needs_fill("--free", fill_option);
+        write_message(say::option_needs_fill("--free", fill_option));
         return false;
     }
     if (!filling && !line.fill_from.empty()) {
-        say::option_needs_fill("--fill-from", fill_option);
+        write_message(say::option_needs_fill("--fill-from", fill_option));
         return false;
     }
     return true;
@@ -139,7 +140,7 @@ bool fill_for_archives(const command_line& line, std::span<const art_source> sou
     // index that --map sends shows the entry it names.
     free &= ~choices.keep & ~mapped_new_entries(choices);
     if ((free & choices.targets).none()) {
-        say::nothing_to_fill(palette_path);
+        write_message(say::nothing_to_fill(palette_path));
         return false;
     }
     art_colours art;
@@ -156,11 +157,12 @@ bool fill_for_archives(const command_line& line, std::span<const art_source> sou
     const fill_result filled = fill_palette(colours, choices.targets, free, choices.distance, art);
     colours = filled.colours;
     if (sources.size() == 1) {
-        say::filled(index_list_text(filled.filled).c_str(), sources[0].archive->path,
-                    filled.mean_before, filled.mean_after);
+        write_message(say::filled(index_list_text(filled.filled).c_str(), sources[0].archive->path,
+                                  filled.mean_before, filled.mean_after));
     } else {
-        say::filled_for_several(index_list_text(filled.filled).c_str(), sources.size(),
-                                filled.mean_before, filled.mean_after);
+        write_message(say::filled_for_several(index_list_text(filled.filled).c_str(),
+                                              sources.size(), filled.mean_before,
+                                              filled.mean_after));
     }
     return true;
 }
@@ -178,7 +180,7 @@ bool fill_for_new_art(const command_line& line, const archive_source& archive,
                       const art_options& options, palette& colours, archive_progress& progress,
                       const std::function<bool(art_colours&)>& add_art) {
     if (!line.free) {
-        say::nothing_to_fill(archive.path);
+        write_message(say::nothing_to_fill(archive.path));
         return false;
     }
     index_set free;
@@ -188,7 +190,7 @@ bool fill_for_new_art(const command_line& line, const archive_source& archive,
     index_set used;
     for (std::size_t i = 0; i < counts.size(); ++i) used.set(i, free.test(i) && counts[i] > 0);
     if (used.any()) {
-        say::free_entries_in_use(index_list_text(used).c_str(), archive.path);
+        write_message(say::free_entries_in_use(index_list_text(used).c_str(), archive.path));
         return false;
     }
     art_colours art;
@@ -199,8 +201,8 @@ bool fill_for_new_art(const command_line& line, const archive_source& archive,
     }
     const fill_result filled = fill_palette(colours, options.targets, free, options.distance, art);
     colours = filled.colours;
-    say::filled(index_list_text(filled.filled).c_str(), archive.path, filled.mean_before,
-                filled.mean_after);
+    write_message(say::filled(index_list_text(filled.filled).c_str(), archive.path,
+                              filled.mean_before, filled.mean_after));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/palette.h"
@@ -26,7 +27,7 @@ bool draw_into(const char* path, output_place& place, picture_kind kind, std::op
     const std::vector<std::uint8_t> png =
         encode_png(picture, choose_encoding(kind, picture, level));
     if (png.empty() || !write_output(path, place, png)) return false;
-    say::wrote(path);
+    write_message(say::wrote(path));
     return true;
 }
 
@@ -39,7 +40,7 @@ bool read_png_level(const command_line& line, std::optional<int>& level) {
         level = value;
         return true;
     }
-    say::bad_png_level(line.png_level->c_str());
+    write_message(say::bad_png_level(line.png_level->c_str()));
     return false;
 }
 
@@ -54,14 +55,14 @@ bool png_was_read(const char* path, const png_outcome& outcome) {
             return true;
         case png_fault::unreadable:
             if (outcome.error != 0) {
-                say::read_fault(whole_read::cannot_read, read_subject::png_file, path,
-                                outcome.error);
+                write_message(say::read_fault(whole_read::cannot_read, read_subject::png_file, path,
+                                              outcome.error));
             } else {
-                say::unreadable_png(path, outcome.reason.c_str());
+                write_message(say::unreadable_png(path, outcome.reason.c_str()));
             }
             return false;
         case png_fault::too_large:
-            say::png_too_large(path, outcome.width, outcome.height);
+            write_message(say::png_too_large(path, outcome.width, outcome.height));
             return false;
     }
     return false;

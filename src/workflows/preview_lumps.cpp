@@ -7,6 +7,7 @@
 
 #include "archive/archive_file.h"
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
@@ -39,7 +40,7 @@ std::uint32_t rows_in(std::size_t indices, std::uint32_t width) {
 bool read_preview_request(const command_line& line, preview_request& request) {
     if (line.scale) {
         if (!read_number(*line.scale, 1, largest_scale, request.drawing.scale)) {
-            say::bad_scale(line.scale->c_str());
+            write_message(say::bad_scale(line.scale->c_str()));
             return false;
         }
     }
@@ -49,16 +50,16 @@ bool read_preview_request(const command_line& line, preview_request& request) {
     request.drawing.heat = line.heat;
     if (line.from &&
         !read_number(*line.from, 1, std::numeric_limits<std::int32_t>::max(), request.from)) {
-        say::bad_from(line.from->c_str());
+        write_message(say::bad_from(line.from->c_str()));
         return false;
     }
     if (line.rows) {
         if (!read_number(*line.rows, 1, most_rows, request.rows)) {
-            say::bad_rows(line.rows->c_str());
+            write_message(say::bad_rows(line.rows->c_str()));
             return false;
         }
         if (!line.lump) {
-            say::rows_without_lump();
+            write_message(say::rows_without_lump());
             return false;
         }
     }
@@ -110,12 +111,12 @@ bool sample_preview_lumps(const archive_source& archive, const command_line& lin
     }
     if (samples.found == 0) {
         if (!sampling.one_is_needed) return true;
-        say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive.path);
+        write_message(say::no_index_lump(line.lump ? line.lump->c_str() : nullptr, archive.path));
         return false;
     }
     if (samples.lumps.empty()) {
-        say::from_past_the_end(static_cast<int>(asked.from), archive.path,
-                               static_cast<int>(samples.found));
+        write_message(say::from_past_the_end(static_cast<int>(asked.from), archive.path,
+                                             static_cast<int>(samples.found)));
         return false;
     }
     return true;
@@ -201,8 +202,8 @@ std::vector<preview_image> shaped_images(index_samples& samples, const lump_shap
 void say_shape(const preview_image& image) {
     const std::uint32_t rows = rows_in(image.index_bytes, image.width);
     const std::uint32_t drawn = rows_in(image.indices.size(), image.width);
-    say::lump_shape(image.label.c_str(), image.width, rows, image.guessed,
-                    drawn < rows ? drawn : 0);
+    write_message(say::lump_shape(image.label.c_str(), image.width, rows, image.guessed,
+                                  drawn < rows ? drawn : 0));
 }
 
 }  // namespace zuk

@@ -73,14 +73,20 @@ bool within_bound(const picture_size& size) {
            std::uint64_t{size.width} * size.height <= most_pixels;
 }
 
+message shown_lumps(std::size_t drawn, int first, int found) {
+    const int last = first + static_cast<int>(drawn) - 1;
+    return say::lumps_shown(first, last, found, last < found ? last + 1 : 0);
+}
+
 std::string sheet_note(std::size_t drawn, int first, int found) {
     const int count = static_cast<int>(drawn);
     if (count == found) {
         return count == 1 ? "showing 1 colour-index lump"
                           : "showing " + std::to_string(count) + " colour-index lumps";
     }
-    const int last = first + count - 1;
-    return say::lumps_shown_text(first, last, found, last < found ? last + 1 : 0);
+    std::string note = shown_lumps(drawn, first, found).text();
+    note.pop_back();
+    return note;
 }
 
 sheet_plan plan_sheet(std::vector<preview_image>& images, const std::string& title, int first,

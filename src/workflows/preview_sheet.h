@@ -23,6 +23,8 @@ bool within_bound(const picture_size& size);
 // 1) of the `found` there are: how many it shows, and which --from shows
 // the next ones when some are left out.
 std::string sheet_note(std::size_t drawn, int first, int found);
+// The console's line of the same when some are left out.
+message shown_lumps(std::size_t drawn, int first, int found);
 
 struct sheet_plan {
     bool fits = false;

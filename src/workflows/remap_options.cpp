@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/index_list.h"
@@ -15,7 +16,7 @@ bool read_list(const char* option, const std::string& text, index_set& into) {
         into = result.indices;
         return true;
     }
-    say::index_list_fault(option, result.fault, result.bad_part.c_str());
+    write_message(say::index_list_fault(option, result.fault, result.bad_part.c_str()));
     return false;
 }
 
@@ -26,21 +27,21 @@ bool read_maps(const command_line& line, const std::optional<int>& transparent,
     for (const std::string& text : line.maps) {
         const map_result read = parse_index_map(text);
         if (read.fault != map_fault::none) {
-            say::map_fault(read);
+            write_message(say::map_fault(read));
             return false;
         }
         for (const auto& [old_index, new_index] : read.pairs) {
             const auto old_entry = static_cast<std::size_t>(old_index);
             if (choices.mapped[old_entry] >= 0) {
-                say::mapped_twice(old_index);
+                write_message(say::mapped_twice(old_index));
                 return false;
             }
             if (choices.keep.test(old_entry)) {
-                say::mapped_and_kept(old_index, transparent == old_index);
+                write_message(say::mapped_and_kept(old_index, transparent == old_index));
                 return false;
             }
             if (transparent == new_index) {
-                say::mapped_onto_transparent(text.c_str(), new_index);
+                write_message(say::mapped_onto_transparent(text.c_str(), new_index));
                 return false;
             }
             choices.mapped[old_entry] = static_cast<std::int16_t>(new_index);
@@ -66,7 +67,7 @@ bool read_transparent(const command_line& line, std::optional<int>& index) {
     int value = -1;
     const auto [rest, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc() || rest != end || value < 0 || value >= palette_colours) {
-        say::bad_transparent(text.c_str());
+        write_message(say::bad_transparent(text.c_str()));
         return false;
     }
     index = value;
@@ -84,7 +85,7 @@ bool read_remap_choices(const command_line& line, remap_choices& choices) {
         choices.keep.set(static_cast<std::size_t>(index));
         choices.targets.reset(static_cast<std::size_t>(index));
         if (choices.targets.none()) {
-            say::index_list_fault("--targets", list_fault::empty, "");
+            write_message(say::index_list_fault("--targets", list_fault::empty, ""));
             return false;
         }
     }
@@ -92,7 +93,7 @@ bool read_remap_choices(const command_line& line, remap_choices& choices) {
     if (!line.distance) return true;
     const std::optional<colour_distance> distance = parse_colour_distance(*line.distance);
     if (!distance) {
-        say::bad_distance(line.distance->c_str());
+        write_message(say::bad_distance(line.distance->c_str()));
         return false;
     }
     choices.distance = *distance;

@@ -36,8 +36,9 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
     return true;
 }
 
-std::string better_distance_line(const command_line& line, const built_report& built) {
-    if (built.choices.distance == colour_distance::ciede2000 || line.fill) return {};
+message better_distance_line(const command_line& line, const built_report& built) {
+    if (built.choices.distance == colour_distance::ciede2000 || line.fill)
+        return message(message_kind::data);
     const remap_report& report = built.report;
     remap_choices by_ciede2000 = built.choices;
     by_ciede2000.distance = colour_distance::ciede2000;
@@ -50,24 +51,24 @@ std::string better_distance_line(const command_line& line, const built_report& b
                                             uses, by_ciede2000.distance, by_ciede2000.keep)
                              .weighted_mean_de00;
     // As the figures are shown: a gain that rounds to nothing is none.
-    if (!(report.weighted_mean_de00 - lower >= 0.005)) return {};
+    if (!(report.weighted_mean_de00 - lower >= 0.005)) return message(message_kind::data);
     std::string command = "zukpal remap " + line.operands[0] + " " + line.operands[1] + " OUT.zuk";
     const std::string options = remap_options_text(line);
     if (!options.empty()) command += " " + options;
     if (line.transparent) command += " --transparent " + *line.transparent;
     command += " --distance ciede2000";
-    return say::better_distance_text(report.weighted_mean_de00, lower, command);
+    return say::better_distance(report.weighted_mean_de00, lower, command);
 }
 
-std::string padding_cost_line(const command_line& line, const built_report& built) {
+message padding_cost_line(const command_line& line, const built_report& built) {
     return padding_cost_line(line, built.inputs.new_count, built.inputs.old_colours,
                              built.inputs.new_colours, built.choices, built.report);
 }
 
-std::string padding_cost_line(const command_line& line, int count, const palette& old_colours,
-                              const palette& new_colours, const remap_choices& choices,
-                              const remap_report& report) {
-    if (line.targets || line.fill || count >= palette_colours) return {};
+message padding_cost_line(const command_line& line, int count, const palette& old_colours,
+                          const palette& new_colours, const remap_choices& choices,
+                          const remap_report& report) {
+    if (line.targets || line.fill || count >= palette_colours) return message(message_kind::data);
     std::uint64_t landed = 0;
     for (const remap_entry& entry : report.entries) {
         if (!entry.kept && entry.new_index >= count) landed += entry.uses;
@@ -85,8 +86,8 @@ std::string padding_cost_line(const command_line& line, int count, const palette
                                choices.distance, choices.keep, mapped_old_indices(choices))
                 .weighted_mean_de00;
     }
-    return say::padding_cost_text(count, landed, report.counted_uses, report.weighted_mean_de00,
-                                  mean_without);
+    return say::padding_cost(count, landed, report.counted_uses, report.weighted_mean_de00,
+                             mean_without);
 }
 
 }  // namespace zuk

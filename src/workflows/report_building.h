@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/progress.h"
+#include "console/message.h"
 #include "palette/bestfit.h"
 #include "palette/remap_report.h"
 #include "workflows/command_line.h"
@@ -38,16 +39,16 @@ bool build_report(const command_line& line, archive_progress& progress, built_re
 
 // When the new palette was padded and neither --targets nor --fill says
 // what becomes of the padding, the line that says how many of the art's
-// pixels land on it, and the mean dE00 of a remap that leaves it out; empty
-// otherwise.
-std::string padding_cost_line(const command_line& line, const built_report& built);
+// pixels land on it, and the mean dE00 of a remap that leaves it out; none
+// (empty) otherwise.
+message padding_cost_line(const command_line& line, const built_report& built);
 // The same for a palette of `count` colours of its own, and a report of it.
-std::string padding_cost_line(const command_line& line, int count, const palette& old_colours,
-                              const palette& new_colours, const remap_choices& choices,
-                              const remap_report& report);
+message padding_cost_line(const command_line& line, int count, const palette& old_colours,
+                          const palette& new_colours, const remap_choices& choices,
+                          const remap_report& report);
 // When CIEDE2000 would choose colours that the art's uses make nearer by
 // dE00, the line that says by how much and the command that does it;
 // nothing otherwise, or when the fill chose the colours by the distance too.
-std::string better_distance_line(const command_line& line, const built_report& built);
+message better_distance_line(const command_line& line, const built_report& built);
 
 }  // namespace zuk

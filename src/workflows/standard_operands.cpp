@@ -1,5 +1,6 @@
 #include "workflows/standard_operands.h"
 
+#include "console/console.h"
 #include "console/faults.h"
 #include "workflows/file_kinds.h"
 
@@ -46,14 +47,14 @@ bool standard_input_twice(std::span<const std::string* const> inputs) {
     int count = 0;
     for (const std::string* input : inputs) count += input != nullptr && is_standard(*input);
     if (count < 2) return false;
-    say::standard_input_twice();
+    write_message(say::standard_input_twice());
     return true;
 }
 
 bool archive_refused(const archive_source& archive, const char* command) {
     // A named archive that is no regular file is refused as it is opened.
     if (!archive.file || archive.identity.regular) return archive_is_other_kind(archive, command);
-    say::archive_read_twice(command);
+    write_message(say::archive_read_twice(command));
     return true;
 }
 

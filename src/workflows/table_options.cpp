@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "archive/lump_name.h"
+#include "console/console.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "palette/light_table.h"
@@ -23,7 +24,7 @@ bool read_table_request(const command_line& line, table_request& tables) {
         tables.rekey = true;
         return true;
     }
-    say::bad_tables(line.tables->c_str());
+    write_message(say::bad_tables(line.tables->c_str()));
     return false;
 }
 
@@ -39,14 +40,14 @@ void say_light_tables(const light_table_samples& samples, const table_request& t
     const table_key key = rekeyed_positions(old_colours, new_colours, choices);
     bool headed = false;
     const auto head = [&] {
-        if (!headed) say::light_tables_heading();
+        if (!headed) write_message(say::light_tables_heading());
         headed = true;
     };
     for (const light_table_sample& lump : samples.lumps) {
         if (lump.rows == 0) {
             if (!tables.rekey) continue;
             head();
-            say::light_table_untouched(lump.name.c_str(), lump.index_bytes);
+            write_message(say::light_table_untouched(lump.name.c_str(), lump.index_bytes));
             continue;
         }
         head();
@@ -55,16 +56,17 @@ void say_light_tables(const light_table_samples& samples, const table_request& t
         const bool named =
             tables.names.empty() ||
             std::find(tables.names.begin(), tables.names.end(), lump.name) != tables.names.end();
-        say::light_table(lump.name.c_str(), lump.rows, std::min(lump.rows, table_sample_rows),
-                         shades.translated, shades.rekeyed,
-                         !tables.rekey ? say::table_fate::could_rekey
-                         : named       ? say::table_fate::rekeyed
-                                       : say::table_fate::not_named);
+        write_message(say::light_table(lump.name.c_str(), lump.rows,
+                                       std::min(lump.rows, table_sample_rows), shades.translated,
+                                       shades.rekeyed,
+                                       !tables.rekey ? say::table_fate::could_rekey
+                                       : named       ? say::table_fate::rekeyed
+                                                     : say::table_fate::not_named));
     }
     const std::size_t more = samples.more_tables + (tables.rekey ? samples.more_others : 0);
     if (more > 0) {
         head();
-        say::more_light_tables(more);
+        write_message(say::more_light_tables(more));
     }
 }
 

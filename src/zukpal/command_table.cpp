@@ -407,37 +407,37 @@ int say_usage_fault(const parse_result& parsed, const command_form* form) {
             say_zukpal_usage();
             return exit_usage;
         case parse_fault::unknown_command:
-            say::unknown_command(word, nearest);
+            write_message(say::unknown_command(word, nearest));
             say_command_list();
             return exit_usage;
         case parse_fault::unknown_option:
-            say::unknown_option(word, nearest);
+            write_message(say::unknown_option(word, nearest));
             break;
         case parse_fault::option_not_taken:
-            say::option_not_taken(form->name.data(), word);
+            write_message(say::option_not_taken(form->name.data(), word));
             break;
         case parse_fault::missing_value:
-            say::missing_value(word, nearest);
+            write_message(say::missing_value(word, nearest));
             break;
         case parse_fault::value_not_taken:
-            say::value_not_taken(word);
+            write_message(say::value_not_taken(word));
             break;
         case parse_fault::repeated_option:
-            say::repeated_option(word);
+            write_message(say::repeated_option(word));
             break;
         case parse_fault::missing_operand:
-            say::missing_operand(form->name.data(), word);
+            write_message(say::missing_operand(form->name.data(), word));
             break;
         case parse_fault::extra_operands: {
             std::string operands;
             for (const std::string_view name : operand_names(*form, command_line{}))
                 operands.append(operands.empty() ? "" : " ").append(name);
-            say::extra_operands(parsed.extra, form->name.data(), operands.c_str(),
-                                parsed.value_apart.c_str());
+            write_message(say::extra_operands(parsed.extra, form->name.data(), operands.c_str(),
+                                              parsed.value_apart.c_str()));
             break;
         }
         case parse_fault::quiet_and_verbose:
-            say::quiet_and_verbose();
+            write_message(say::quiet_and_verbose());
             break;
     }
     say_command_usage(form->name);

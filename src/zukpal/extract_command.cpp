@@ -88,11 +88,12 @@ encoded_lump encode_lump(index_lump_sample& lump, const extract_choices& choices
 // its last row are left out.
 void say_shape(const encoded_lump& lump, bool shape = true) {
     if (shape) {
-        say::lump_shape(lump.name.c_str(), lump.shape.width, static_cast<std::uint32_t>(lump.rows),
-                        lump.shape.guessed);
+        write_message(say::lump_shape(lump.name.c_str(), lump.shape.width,
+                                      static_cast<std::uint32_t>(lump.rows), lump.shape.guessed));
     }
     const std::size_t kept = lump.rows * lump.shape.width;
-    if (kept < lump.index_bytes) say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept);
+    if (kept < lump.index_bytes)
+        write_message(say::left_out_bytes(lump.name.c_str(), lump.index_bytes - kept));
 }
 
 // The one lump asked for, as the file `path`: an existing file is replaced
@@ -104,12 +105,12 @@ bool write_lump_file(const encoded_lump& lump, const archive_source& archive,
     output_place place = look_at_output_operand(name);
     if (output_is_input(place, path, archive.path, archive.identity)) return false;
     if (place.existing == existing_file::regular && !force) {
-        say::already_exists(path);
+        write_message(say::already_exists(path));
         return false;
     }
-    if (lump.png.empty()) return report(status::write_error, {.output = path});
+    if (lump.png.empty()) return write_fault(status::write_error, {.output = path});
     if (!write_output(path, place, lump.png)) return false;
-    say::wrote(path);
+    write_message(say::wrote(path));
     return true;
 }
 
@@ -179,8 +180,8 @@ bool plan_files(const index_samples& lumps, const output_directory& folder,
             }
             const std::string path = folder.path_of(planned.file.name);
             if (same_file(entry.identity, archive.identity)) {
-                return report(status::input_is_output,
-                              {.input = archive.path, .output = path.c_str()});
+                return write_fault(status::input_is_output,
+                                   {.input = archive.path, .output = path.c_str()});
             }
             if (entry.kind == entry_kind::regular && !force && first_existing.empty())
                 first_existing = path;
@@ -192,7 +193,7 @@ bool plan_files(const index_samples& lumps, const output_directory& folder,
     if (notes.kind != entry_kind::none && !force && first_existing.empty())
         first_existing = folder.path_of(std::string(folder_shapes_file));
     if (first_existing.empty()) return true;
-    say::already_exists(first_existing.c_str());
+    write_message(say::already_exists(first_existing.c_str()));
     return false;
 }
 
@@ -202,14 +203,15 @@ void say_naming(const planned_file& planned, const output_directory& folder) {
         case file_naming::lump_name:
             break;
         case file_naming::unsafe:
-            say::unsafe_lump_name(planned.stored.c_str(), name);
+            write_message(say::unsafe_lump_name(planned.stored.c_str(), name));
             break;
         case file_naming::repeated:
-            say::repeated_lump_name(planned.stored.c_str(), name);
+            write_message(say::repeated_lump_name(planned.stored.c_str(), name));
             break;
         case file_naming::occupied:
-            say::occupied_lump_name(planned.stored.c_str(), occupant_text(planned.occupant),
-                                    folder.path().c_str(), name);
+            write_message(say::occupied_lump_name(planned.stored.c_str(),
+                                                  occupant_text(planned.occupant),
+                                                  folder.path().c_str(), name));
             break;
     }
 }
@@ -230,12 +232,13 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         return exit_failed;
     }
     if (lumps.lumps.empty()) {
-        say::no_index_lump(nullptr, source.path);
+        write_message(say::no_index_lump(nullptr, source.path));
         return exit_failed;
     }
     output_directory folder;
     if (!folder.open(line.all->c_str())) {
-        say::cannot_make_directory(line.all->c_str(), failed_now(io_call::open).error);
+        write_message(
+            say::cannot_make_directory(line.all->c_str(), failed_now(io_call::open).error));
         return exit_failed;
     }
     std::vector<planned_file> files;
@@ -266,7 +269,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         // The archive read through the same descriptor holds the same lumps,
         // unless it was written into while it was read.
         if (next_file == files.size()) {
-            failed = !report(status::read_error, {.input = source.path});
+            failed = !write_fault(status::read_error, {.input = source.path});
             return;
         }
         const planned_file& file = files[next_file++];
@@ -275,19 +278,20 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
                              file.file.naming != file_naming::lump_name, done.shape.width,
                              std::move(done.tail)});
         if (done.rows == 0) {
-            say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width);
+            write_message(
+                say::short_lump_not_written(done.name.c_str(), done.index_bytes, done.shape.width));
             return;
         }
         say_shape(done, each_line);
         if (done.png.empty()) {
-            failed =
-                !report(status::write_error, {.output = folder.path_of(file.file.name).c_str()});
+            failed = !write_fault(status::write_error,
+                                  {.output = folder.path_of(file.file.name).c_str()});
             return;
         }
         failed = !write_output_in(folder, file.file.name, line.force, done.png);
         if (failed) return;
         ++written;
-        if (each_line) say::wrote(folder.path_of(file.file.name).c_str());
+        if (each_line) write_message(say::wrote(folder.path_of(file.file.name).c_str()));
     };
     const bool walked = walk_again(
         source,
@@ -319,8 +323,8 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
                          {reinterpret_cast<const std::uint8_t*>(notes.data()), notes.size()}))
         return exit_failed;
     ++written;
-    if (each_line) say::wrote(folder.path_of(notes_file).c_str());
-    if (!each_line) say::wrote_files(written, folder.path().c_str());
+    if (each_line) write_message(say::wrote(folder.path_of(notes_file).c_str()));
+    if (!each_line) write_message(say::wrote_files(written, folder.path().c_str()));
     return exit_success;
 }
 
@@ -335,7 +339,7 @@ int extract_command(const command_line& line, unsigned processors) {
         return exit_failed;
     }
     if (line.all && is_standard(*line.all)) {
-        say::folder_is_standard_output("--all");
+        write_message(say::folder_is_standard_output("--all"));
         return exit_failed;
     }
     archive_source source = open_archive_operand(line.operands[0]);
@@ -360,13 +364,14 @@ int extract_command(const command_line& line, unsigned processors) {
         return exit_failed;
     }
     if (samples.lumps.empty()) {
-        say::no_index_lump(line.operands[1].c_str(), source.path);
+        write_message(say::no_index_lump(line.operands[1].c_str(), source.path));
         return exit_failed;
     }
     const encoded_lump lump =
         encode_lump(samples.lumps.front(), choices, colours, old_colour_distances(colours));
     if (lump.rows == 0) {
-        say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width);
+        write_message(
+            say::lump_smaller_than_row(lump.name.c_str(), lump.index_bytes, lump.shape.width));
         return exit_failed;
     }
     return write_lump_file(lump, source, line.operands[2], line.force) ? exit_success : exit_failed;

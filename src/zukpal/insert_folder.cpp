@@ -110,18 +110,20 @@ bool read_notes(const std::string& folder, const std::vector<std::string>& files
     io_failure failure;
     const whole_read read = read_whole_file(path.c_str(), largest_notes, text, &failure);
     if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::shapes_file, path.c_str(), failure.error);
+        write_message(
+            say::read_fault(read, read_subject::shapes_file, path.c_str(), failure.error));
         return false;
     }
     notes = parse_folder_notes({reinterpret_cast<const char*>(text.data()), text.size()});
     if (notes.fault_line != 0) {
-        say::bad_folder_note(path.c_str(), notes.fault_line);
+        write_message(say::bad_folder_note(path.c_str(), notes.fault_line));
         return false;
     }
     const auto check = [&](std::size_t position, const std::string& stored, int line) {
         const std::optional<std::size_t> lump = lump_at(plan, position);
         if (lump && plan.lumps[*lump].stored == stored) return lump;
-        say::folder_note_mismatch(path.c_str(), line, position, stored.c_str(), archive);
+        write_message(
+            say::folder_note_mismatch(path.c_str(), line, position, stored.c_str(), archive));
         return std::optional<std::size_t>();
     };
     for (const folder_notes::file_note& note : notes.files) {
@@ -166,15 +168,15 @@ bool match_pictures(const command_line& line, const std::string& folder,
         if (!picture.lump) {
             picture.new_name = file.substr(0, file.size() - 4);
             if (line.only_existing) {
-                say::not_a_lump_picture(picture.path.c_str(), archive);
+                write_message(say::not_a_lump_picture(picture.path.c_str(), archive));
                 return false;
             }
             if (picture.new_name.size() >= static_cast<std::size_t>(max_name_bytes)) {
-                say::bad_lump_name(picture.new_name.c_str());
+                write_message(say::bad_lump_name(picture.new_name.c_str()));
                 return false;
             }
             if (kind_of(upper_cased(picture.new_name).c_str()) != lump_kind::colour_index) {
-                say::new_picture_kind(picture.path.c_str(), archive);
+                write_message(say::new_picture_kind(picture.path.c_str(), archive));
                 return false;
             }
             added.push_back(std::move(picture));
@@ -182,14 +184,14 @@ bool match_pictures(const command_line& line, const std::string& folder,
         }
         const auto [earlier, first] = picture_of.emplace(*picture.lump, picture.path);
         if (!first) {
-            say::pictures_of_one_lump(earlier->second.c_str(), picture.path.c_str(),
-                                      plan.lumps[*picture.lump].stored.c_str());
+            write_message(say::pictures_of_one_lump(earlier->second.c_str(), picture.path.c_str(),
+                                                    plan.lumps[*picture.lump].stored.c_str()));
             return false;
         }
         replaced.push_back(std::move(picture));
     }
     if (replaced.empty() && added.empty()) {
-        say::no_pictures_in_folder(folder.c_str());
+        write_message(say::no_pictures_in_folder(folder.c_str()));
         return false;
     }
     std::stable_sort(
@@ -244,7 +246,7 @@ int insert_all_command(const command_line& line) {
     if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill"))
         return exit_failed;
     if (is_standard(folder)) {
-        say::folder_is_standard_output("--all");
+        write_message(say::folder_is_standard_output("--all"));
         return exit_failed;
     }
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
@@ -258,7 +260,7 @@ int insert_all_command(const command_line& line) {
     std::vector<std::string> files;
     io_failure listing;
     if (!list_folder_files(folder.c_str(), files, listing)) {
-        say::cannot_read_folder(folder.c_str(), listing.error);
+        write_message(say::cannot_read_folder(folder.c_str(), listing.error));
         return exit_failed;
     }
     lump_plan plan;
@@ -292,8 +294,8 @@ int insert_all_command(const command_line& line) {
     flush_console();
     staged_output staged;
     if (!staged.open(out)) {
-        report(status::cannot_open_output_file,
-               {.output = output, .error = staged.failure().error});
+        write_fault(status::cannot_open_output_file,
+                    {.output = output, .error = staged.failure().error});
         return exit_failed;
     }
     lump_rewriter rewriter(source.file.get(), staged.stream(),
@@ -319,7 +321,7 @@ int insert_all_command(const command_line& line) {
         if (failed) return;
         const char* path = picture.path.c_str();
         if (done.fault != whole_read::ok) {
-            say::read_fault(done.fault, read_subject::png_file, path, done.error);
+            write_message(say::read_fault(done.fault, read_subject::png_file, path, done.error));
             failed = true;
             return;
         }
@@ -328,8 +330,9 @@ int insert_all_command(const command_line& line) {
             return;
         }
         if (done.transparent_at) {
-            say::transparent_without_option(path, done.transparent_at->first,
-                                            done.transparent_at->second, done.transparent_is_first);
+            write_message(say::transparent_without_option(path, done.transparent_at->first,
+                                                          done.transparent_at->second,
+                                                          done.transparent_is_first));
             failed = true;
             return;
         }
@@ -339,17 +342,21 @@ int insert_all_command(const command_line& line) {
             const std::vector<unsigned char>& tail = tails[*picture.lump];
             done.indices.insert(done.indices.end(), tail.begin(), tail.end());
             if (line.verbose)
-                say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path);
+                write_message(
+                    say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path));
             const std::size_t bytes =
                 (lump.kind == lump_kind::palette_index ? pal_header_bytes : 0) +
                 done.indices.size();
             if (bytes != lump.data_bytes)
-                say::lump_resized(upper_cased(lump.stored).c_str(), bytes, lump.data_bytes);
+                write_message(
+                    say::lump_resized(upper_cased(lump.stored).c_str(), bytes, lump.data_bytes));
             written = rewriter.replace(lump.size_at, lump.data_bytes, lump.kind, done.indices);
         } else {
             if (line.verbose)
-                say::inserted(upper_cased(picture.new_name).c_str(), done.width, done.height, path);
-            say::new_lump(upper_cased(picture.new_name).c_str(), done.indices.size());
+                write_message(say::inserted(upper_cased(picture.new_name).c_str(), done.width,
+                                            done.height, path));
+            write_message(
+                say::new_lump(upper_cased(picture.new_name).c_str(), done.indices.size()));
             if (!rest_copied) {
                 rest_copied = true;
                 written = rewriter.copy_rest();
@@ -357,8 +364,8 @@ int insert_all_command(const command_line& line) {
             if (written == status::ok) written = rewriter.add(picture.new_name, done.indices);
         }
         if (written != status::ok) {
-            report(written,
-                   {.input = archive, .output = output, .error = rewriter.failure().error});
+            write_fault(written,
+                        {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     };
@@ -402,8 +409,8 @@ int insert_all_command(const command_line& line) {
     if (!failed && !rest_copied) {
         const status written = rewriter.copy_rest();
         if (written != status::ok) {
-            report(written,
-                   {.input = archive, .output = output, .error = rewriter.failure().error});
+            write_fault(written,
+                        {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     }

@@ -2,6 +2,7 @@
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -24,8 +25,8 @@ class list_visitor final : public lump_visitor {
         const lump_kind kind = kind_of(lump.name);
         ++counts[static_cast<int>(kind)];
         ++lumps;
-        say::list_row(lump.offset, lump.size, kind_label(kind),
-                      reinterpret_cast<const char*>(lump.stored));
+        write_message(say::list_row(lump.offset, lump.size, kind_label(kind),
+                                    reinterpret_cast<const char*>(lump.stored)));
         return status::ok;
     }
 
@@ -44,7 +45,7 @@ int list_command(const command_line& line) {
         return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
         return exit_failed;
-    say::list_header();
+    write_message(say::list_header());
     list_visitor visitor;
     // On this thread alone, seeking over the lumps' data.
     const bool listed = walk_open_archive(
@@ -55,9 +56,9 @@ int list_command(const command_line& line) {
         progress);
     if (!listed) return exit_failed;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
-    say::list_summary(visitor.lumps, count(lump_kind::master_palette),
-                      count(lump_kind::colour_index), count(lump_kind::palette_index),
-                      count(lump_kind::other));
+    write_message(say::list_summary(visitor.lumps, count(lump_kind::master_palette),
+                                    count(lump_kind::colour_index), count(lump_kind::palette_index),
+                                    count(lump_kind::other)));
     return exit_success;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -70,7 +71,7 @@ bool open_source(const command_line& line, palette_source& source, archive_progr
 bool needs_fill_for(const command_line& line) {
     if (line.fill_for) return true;
     const char* option = line.keep ? "--keep" : line.targets ? "--targets" : "--distance";
-    say::option_needs_fill(option, "--fill-for");
+    write_message(say::option_needs_fill(option, "--fill-for"));
     return false;
 }
 
@@ -110,7 +111,7 @@ int import_command(const command_line& line) {
     const palette_colour_area colours = encode_colours(result.colours);
     block.insert(block.end(), colours.begin(), colours.end());
     if (!write_output(output, place, block)) return exit_failed;
-    say::wrote(output);
+    write_message(say::wrote(output));
     return exit_success;
 }
 
@@ -125,7 +126,7 @@ int export_command(const command_line& line) {
         import_result fault;
         fault.fault = import_fault::above_six_bits;
         fault.value = entry;
-        say::palette_fault(source.path, fault);
+        write_message(say::palette_fault(source.path, fault));
         return exit_failed;
     }
     // The kind OUT's ending names; a GIMP palette for any other ending.
@@ -138,7 +139,7 @@ int export_command(const command_line& line) {
                       palette_file_bytes(kind, colours, name_of(file_path(source.path).stem())))) {
         return exit_failed;
     }
-    say::exported(source.path, output);
+    write_message(say::exported(source.path, output));
     return exit_success;
 }
 

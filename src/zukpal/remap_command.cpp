@@ -11,6 +11,7 @@
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -42,7 +43,7 @@ bool outputs_in(const std::string& folder, std::span<const std::string> archives
         const std::string name = name_of(file_path(archive.c_str()).filename());
         const std::string output = name_of(file_path(folder.c_str()) / file_path(name.c_str()));
         if (!taken.insert(name).second) {
-            say::same_output_name(archive.c_str(), output.c_str());
+            write_message(say::same_output_name(archive.c_str(), output.c_str()));
             return false;
         }
         outputs.push_back(output);
@@ -50,7 +51,7 @@ bool outputs_in(const std::string& folder, std::span<const std::string> archives
     std::error_code error;
     std::filesystem::create_directories(file_path(folder.c_str()), error);
     if (!std::filesystem::is_directory(file_path(folder.c_str()), error)) {
-        say::cannot_make_directory(folder.c_str(), error.value());
+        write_message(say::cannot_make_directory(folder.c_str(), error.value()));
         return false;
     }
     return true;
@@ -160,15 +161,17 @@ int remap_command(const command_line& line, unsigned processors) {
         if (!staged[i].commit() &&
             !(to_standard_output && reader_went_away(staged[i].failure().error))) {
             if (i == 0) {
-                report(status::write_error, {.output = output, .error = staged[i].failure().error});
+                write_fault(status::write_error,
+                            {.output = output, .error = staged[i].failure().error});
             } else {
-                say::outputs_replaced_before(output, staged[i].failure().error,
-                                             std::span(outputs).first(i), staged.size() - i);
+                write_message(say::outputs_replaced_before(output, staged[i].failure().error,
+                                                           std::span(outputs).first(i),
+                                                           staged.size() - i));
             }
             return exit_failed;
         }
         // Without the walk's lines, the end is said as every other command says it.
-        if (several || !walk_lines) say::wrote(output);
+        if (several || !walk_lines) write_message(say::wrote(output));
     }
     return exit_success;
 }

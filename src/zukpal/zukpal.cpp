@@ -27,7 +27,7 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 int console_delivered(int status) {
     const int error = data_console_failure();
     if (error == 0 || reader_went_away(error)) return status;
-    say::cannot_write_standard_output(error);
+    write_message(say::cannot_write_standard_output(error));
     return exit_failed;
 }
 
@@ -37,13 +37,13 @@ int run_zukpal_command(int argc, char** argv) {
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
-        say::version("zukpal");
+        write_message(say::version("zukpal"));
         return exit_success;
     }
     if (argc == 3 && is(argv[1], "--completion")) {
         const std::optional<std::string> script = completion_script(argv[2]);
         if (!script) {
-            say::unknown_shell(argv[2]);
+            write_message(say::unknown_shell(argv[2]));
             return exit_usage;
         }
         write_text(data_console(), *script);

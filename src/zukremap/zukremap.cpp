@@ -4,6 +4,7 @@
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/messages.h"
 #include "palette/palette.h"
@@ -17,15 +18,15 @@ bool is(const char* argument, const char* word) { return std::strcmp(argument, w
 
 int run_zukremap(int argc, char** argv) {
     if (argc == 2 && (is(argv[1], "-h") || is(argv[1], "--help"))) {
-        say::usage(argv[0]);
+        write_message(say::usage(argv[0]));
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
-        say::version("zukremap");
+        write_message(say::version("zukremap"));
         return exit_success;
     }
     if (argc < 4 || is(argv[1], argv[3])) {
-        say::usage(argc > 0 ? argv[0] : "zukremap");
+        write_message(say::usage(argc > 0 ? argv[0] : "zukremap"));
         return exit_failure;
     }
     // Both inputs are open before a line is printed: every guard compares open files.

@@ -38,7 +38,7 @@ walk_run walk(const bytes& archive) {
     return testing::run_pass(archive, [](block_pass& pass) {
         lump_header lump;
         const status result = remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress);
-        report(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
+        write_fault(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
         return result;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/console.h"
 #include "tool_runs.h"
 
 namespace zuk {
@@ -120,7 +121,8 @@ TEST(PreviewSheet, TheRefusalNamesTheOption) {
     };
     for (const auto& c : cases) {
         testing::console_capture capture;
-        say::picture_too_large(18036, 110, c.advice, "WIDE.MXS", c.value, c.from_next);
+        write_message(
+            say::picture_too_large(18036, 110, c.advice, "WIDE.MXS", c.value, c.from_next));
         EXPECT_EQ(capture.text(),
                   "ERROR: the picture would be 18036 x 110 pixels, more than 16384 a side or "
                   "33554432 in all; " +
