@@ -103,7 +103,7 @@ bool write_lump_file(const encoded_lump& lump, const archive_source& archive,
     say_shape(lump);
     const char* path = shown_operand(name);
     output_place place = look_at_output_operand(name);
-    if (output_is_input(place, path, archive.path, archive.identity)) return false;
+    if (!write_fault(same_file_fault(place, path, archive.path, archive.identity))) return false;
     if (place.existing == existing_file::regular && !force) {
         write_message(say::already_exists(path));
         return false;
@@ -344,7 +344,8 @@ int extract_command(const command_line& line, unsigned processors) {
     }
     archive_source source = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
-    if (archive_refused(source, "extract") || console_is_an_input(&source, nullptr, progress))
+    if (archive_refused(source, "extract") ||
+        console_is_archive_or_palette(&source, nullptr, progress))
         return exit_failed;
     palette colours{};
     if (!load_old_palette(source, colours, progress)) return exit_failed;

@@ -278,8 +278,8 @@ int insert_all_command(const command_line& line) {
         return exit_failed;
     }
     output_place out = look_at_output_operand(line.operands[1]);
-    if (output_is_input(out, output, archive, source.identity) ||
-        !may_replace(out, output, output_kind::lump_archive, line.force)) {
+    if (!write_fault(same_file_fault(out, output, archive, source.identity)) ||
+        !write_fault(replace_refusal(out, output, output_kind::lump_archive, line.force))) {
         return exit_failed;
     }
     const auto add_pictures = [&](art_colours& art) {

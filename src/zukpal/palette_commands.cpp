@@ -57,14 +57,14 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
 // The output's guards and its kind: prints the refusal.
 bool may_write(const output_place& place, const char* output, const palette_source& source,
                output_kind kind, bool force) {
-    return !output_is_input(place, output, source.path, source.identity) &&
-           may_replace(place, output, kind, force);
+    return write_fault(same_file_fault(place, output, source.path, source.identity)) &&
+           write_fault(replace_refusal(place, output, kind, force));
 }
 
 // The source, opened, and refused when it is standard output too.
 bool open_source(const command_line& line, palette_source& source, archive_progress& progress) {
     source = open_palette_operand(line.operands[0]);
-    return !console_is_the_input(source.path, source.identity, progress);
+    return !console_is_input_file(source.path, source.identity, progress);
 }
 
 // --keep, --targets and --distance tell import how to fill: only with --fill-for.
@@ -96,7 +96,7 @@ int import_command(const command_line& line) {
     if (line.fill_for) {
         archive_source archive = open_archive_operand(*line.fill_for);
         palette old_colours{};
-        if (console_is_an_input(&archive, nullptr, progress) ||
+        if (console_is_archive_or_palette(&archive, nullptr, progress) ||
             archive_refused(archive, "import --fill-for") ||
             !load_old_palette(archive, old_colours, progress) ||
             !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,

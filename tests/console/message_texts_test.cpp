@@ -147,8 +147,9 @@ format_parts parts_of(const std::string& format) {
             parts.back().fixed += '%';
             ++i;
         } else {
-            while (i + 1 < format.size() && std::string_view("-+ #0123456789.lzh").find(
-                                                format[i + 1]) != std::string_view::npos)
+            while (i + 1 < format.size() &&
+                   std::string_view("-+ #0123456789.lzh").find(format[i + 1]) !=
+                       std::string_view::npos)
                 ++i;
             ++i;
             parts.push_back({"", true});
