@@ -64,7 +64,8 @@ int export_command(const command_line& line) {
     palette_source source;
     console_progress progress = walk_progress(line);
     palette colours{};
-    if (!open_palette_source(line, source, progress) || !load_export_source(source, colours, progress))
+    if (!open_palette_source(line, source, progress) ||
+        !load_export_source(source, colours, progress))
         return exit_failed;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
         import_result fault;
@@ -77,8 +78,8 @@ int export_command(const command_line& line) {
     const palette_kind_row* written = written_kind(output);
     const palette_kind_row& kind = written != nullptr ? *written : row_of(palette_kind::gimp);
     output_place place = look_at_output_operand(line.operands[1]);
-    if (!write_fault(palette_output_refusal(place, output, source, output_kind_of(kind.kind),
-                                             line.force)))
+    if (!write_fault(
+            palette_output_refusal(place, output, source, output_kind_of(kind.kind), line.force)))
         return exit_failed;
     if (!write_output(output, place,
                       palette_file_bytes(kind, colours, name_of(file_path(source.path).stem())))) {

@@ -62,7 +62,8 @@ int import_command(const command_line& line) {
     }
     output_place place = look_at_output_operand(line.operands[1]);
     if (!write_fault(
-            palette_output_refusal(place, output, source, output_kind::mas_palette, line.force))) return exit_failed;
+            palette_output_refusal(place, output, source, output_kind::mas_palette, line.force)))
+        return exit_failed;
     // The header is seven zero bytes.
     std::vector<std::uint8_t> block(palette_header_bytes, 0);
     const palette_colour_area colours = encode_colours(result.colours);
