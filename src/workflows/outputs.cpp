@@ -22,10 +22,8 @@ namespace {
 // A read that failed leaves them empty, its reason in `failure`.
 std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count, io_failure& failure) {
     std::vector<std::uint8_t> start(count + 1);
-    bool failed = false;
-    start.resize(read_bytes(file, start.data(), start.size(), failed));
-    if (!failed) return start;
-    failure = failed_now(io_call::read);
+    start.resize(read_bytes(file, start.data(), start.size(), failure));
+    if (!failure) return start;
     return {};
 }
 

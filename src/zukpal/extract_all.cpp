@@ -46,9 +46,9 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
         return exit_failed;
     }
     output_directory folder;
-    if (!folder.open(line.all->c_str())) {
-        write_message(
-            say::cannot_make_directory(line.all->c_str(), failed_now(io_call::open).error));
+    io_failure opening;
+    if (!folder.open(line.all->c_str(), opening)) {
+        write_message(say::cannot_make_directory(line.all->c_str(), opening.error));
         return exit_failed;
     }
     std::vector<planned_file> files;

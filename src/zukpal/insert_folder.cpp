@@ -207,13 +207,9 @@ bool match_pictures(const command_line& line, const std::string& folder,
 // when the file can't be read so, the reason in `failure`.
 bool picture_pixels(std::FILE* file, std::uint64_t& pixels, io_failure& failure) {
     unsigned char head[24];
-    bool failed = false;
     pixels = 0;
-    const std::size_t read = read_bytes(file, head, sizeof head, failed);
-    if (failed || !seek_input(file, 0)) {
-        failure = failed_now(io_call::read);
-        return false;
-    }
+    const std::size_t read = read_bytes(file, head, sizeof head, failure);
+    if (failure || !seek_input(file, 0, &failure)) return false;
     if (read < sizeof head) return true;
     const auto word = [&](std::size_t at) {
         return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
