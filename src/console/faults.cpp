@@ -114,6 +114,11 @@ message fault_message(status result, const fault_site& site) {
     return message(message_kind::fault);
 }
 
+bool write_fault(const message& fault) {
+    write_message(fault);
+    return fault.empty();
+}
+
 bool write_fault(status result, const fault_site& site) {
     write_message(fault_message(result, site));
     return result == status::ok || result == status::archive_end || result == status::done;

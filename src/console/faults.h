@@ -25,6 +25,8 @@ namespace zuk {
 message fault_message(status result, const fault_site& site);
 // Says the message of a fault, if `result` is one; whether it was a success.
 bool write_fault(status result, const fault_site& site);
+// Says `fault`, if it is one (not empty); whether there was none.
+bool write_fault(const message& fault);
 
 // What would make a preview too large to draw fit within the bound.
 enum class picture_advice { smaller_scale, fewer_rows, smaller_width };

@@ -309,8 +309,10 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 void block_ring::read_block(std::uint64_t index, std::size_t asked) {
     slot& s = slot_of(index);
     s.asked = asked;
-    s.count = read_bytes(input_, bytes_of(index), asked, s.error);
-    s.reason = s.error ? failed_now(io_call::read).error : 0;
+    io_failure failed;
+    s.count = read_bytes(input_, bytes_of(index), asked, failed);
+    s.error = static_cast<bool>(failed);
+    s.reason = failed.error;
 }
 
 void block_ring::write_block(std::uint64_t index) {

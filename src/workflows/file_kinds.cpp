@@ -57,7 +57,7 @@ bool archive_is_other_kind(const archive_source& archive, const char* command) {
     if (file == nullptr || !archive.identity.regular) return false;
     const std::uint64_t size = size_of(file);
     std::vector<std::uint8_t> start(bytes_looked_at);
-    bool failed = false;
+    io_failure failed;
     start.resize(read_bytes(file, start.data(), start.size(), failed));
     // What cannot be looked at is left to the walk, which says why.
     if (!seek_input(file, 0) || failed) return false;

@@ -150,7 +150,7 @@ bool load_remap_inputs(const char* archive, const char* new_palette_path, paddin
     inputs.archive = is_standard(archive_name) ? open_archive_operand(archive_name)
                                                : open_archive_source(archive);
     return !archive_refused(inputs.archive, command) &&
-           !console_is_an_input(&inputs.archive, &inputs.palette_file, progress) &&
+           !console_is_archive_or_palette(&inputs.archive, &inputs.palette_file, progress) &&
            load_palette_of_any_kind(inputs.palette_file, inputs.archive, inputs.new_colours, note,
                                     progress, &inputs.new_count) &&
            load_old_palette(inputs.archive, inputs.old_colours, progress);
@@ -185,10 +185,10 @@ bool load_several_inputs(std::span<const std::string> archives, const char* new_
     }
     for (archive_input& input : inputs.archives) {
         if (archive_refused(input.archive, command) ||
-            console_is_an_input(&input.archive, nullptr, progress))
+            console_is_archive_or_palette(&input.archive, nullptr, progress))
             return false;
     }
-    if (console_is_an_input(nullptr, &inputs.palette_file, progress)) return false;
+    if (console_is_archive_or_palette(nullptr, &inputs.palette_file, progress)) return false;
     for (std::size_t i = 1; i < inputs.archives.size(); ++i) {
         if (palette_is_the_archive(inputs.palette_file, &inputs.archives[i].archive, progress))
             return false;

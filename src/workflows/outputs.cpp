@@ -22,10 +22,8 @@ namespace {
 // A read that failed leaves them empty, its reason in `failure`.
 std::vector<std::uint8_t> start_of(std::FILE* file, std::size_t count, io_failure& failure) {
     std::vector<std::uint8_t> start(count + 1);
-    bool failed = false;
-    start.resize(read_bytes(file, start.data(), start.size(), failed));
-    if (!failed) return start;
-    failure = failed_now(io_call::read);
+    start.resize(read_bytes(file, start.data(), start.size(), failure));
+    if (!failure) return start;
     return {};
 }
 
@@ -129,38 +127,31 @@ output_kind output_kind_of(palette_kind kind) {
     return output_kind::gimp_palette;
 }
 
-bool may_replace(const output_place& place, const char* path, output_kind kind, bool force) {
-    if (force || place.existing != existing_file::regular) return true;
-    if (place.write_protected) {
-        write_message(say::write_protected(path));
-        return false;
-    }
-    if (!place.file) {
-        write_message(say::unreadable_output(path, place.failure.error));
-        return false;
-    }
+message replace_refusal(const output_place& place, const char* path, output_kind kind, bool force) {
+    if (force || place.existing != existing_file::regular) return message(message_kind::fault);
+    if (place.write_protected) return say::write_protected(path);
+    if (!place.file) return say::unreadable_output(path, place.failure.error);
     io_failure failure;
-    if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind, failure)) return true;
-    if (failure) {
-        write_message(say::unreadable_output(path, failure.error));
-        return false;
+    if (size_of(place.file.get()) == 0 || holds_kind(place.file.get(), kind, failure)) {
+        return message(message_kind::fault);
     }
-    write_message(say::not_overwriting(path, kind_name(kind)));
-    return false;
+    if (failure) return say::unreadable_output(path, failure.error);
+    return say::not_overwriting(path, kind_name(kind));
 }
 
-bool output_is_input(const output_place& place, const char* output, const char* input,
-                     const file_identity& identity) {
-    return same_file(place.identity, identity) &&
-           !write_fault(status::input_is_output, {.input = input, .output = output});
+message same_file_fault(const output_place& place, const char* output, const char* input,
+                        const file_identity& identity) {
+    if (!same_file(place.identity, identity)) return message(message_kind::fault);
+    return fault_message(status::input_is_output, {.input = input, .output = output});
 }
 
-bool may_write_picture(const output_place& place, const char* path, const char* archive,
-                       const file_identity& archive_identity, const char* palette_path,
-                       const file_identity& palette_identity, bool force) {
-    return !output_is_input(place, path, archive, archive_identity) &&
-           !output_is_input(place, path, palette_path, palette_identity) &&
-           may_replace(place, path, output_kind::png_image, force);
+message picture_refusal(const output_place& place, const char* path, const char* archive,
+                        const file_identity& archive_identity, const char* palette_path,
+                        const file_identity& palette_identity, bool force) {
+    message refusal = same_file_fault(place, path, archive, archive_identity);
+    if (refusal.empty()) refusal = same_file_fault(place, path, palette_path, palette_identity);
+    if (refusal.empty()) refusal = replace_refusal(place, path, output_kind::png_image, force);
+    return refusal;
 }
 
 bool write_output(const char* path, output_place& place, std::span<const std::uint8_t> data) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "console/message.h"
 #include "io/file_identity.h"
 #include "io/output_directory.h"
 #include "io/staged_output.h"
@@ -28,20 +29,21 @@ enum class output_kind {
 // write them.
 output_kind output_kind_of(palette_kind kind);
 
-// Whether the file at `place` may be replaced: there is none, it is empty,
-// it is no regular file (then it is written in place), or it already holds
-// a file of this kind and the user may write it; or `force` is set.
-// Otherwise prints the refusal.
-bool may_replace(const output_place& place, const char* path, output_kind kind, bool force);
+// Why the file at `place` may not be replaced: none (empty) when there is
+// no file, it is empty, it is no regular file (then it is written in
+// place), or it already holds a file of this kind and the user may write
+// it; or when `force` is set.
+message replace_refusal(const output_place& place, const char* path, output_kind kind, bool force);
 
-// Writing `output` would destroy `input`: prints the message.
-bool output_is_input(const output_place& place, const char* output, const char* input,
-                     const file_identity& identity);
+// The fault of writing `output` when that would destroy `input`, or none.
+message same_file_fault(const output_place& place, const char* output, const char* input,
+                        const file_identity& identity);
 
-// A picture of a report or a preview: neither input, and a PNG image if anything.
-bool may_write_picture(const output_place& place, const char* path, const char* archive,
-                       const file_identity& archive_identity, const char* palette_path,
-                       const file_identity& palette_identity, bool force);
+// Why a picture of a report or a preview may not be written at `place`:
+// it is one of the inputs, or no PNG image to replace; or none.
+message picture_refusal(const output_place& place, const char* path, const char* archive,
+                        const file_identity& archive_identity, const char* palette_path,
+                        const file_identity& palette_identity, bool force);
 
 // Writes the whole file through a staged output; prints "couldn't write
 // output file" when that fails, and the old file is then as it was.

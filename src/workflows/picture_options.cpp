@@ -72,8 +72,9 @@ bool write_picture(const command_line& line, const remap_inputs& inputs, picture
                    std::optional<int> level, const std::function<rgb_picture()>& draw) {
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
-    return may_write_picture(place, path, inputs.archive.path, inputs.archive.identity,
-                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+    return write_fault(picture_refusal(place, path, inputs.archive.path, inputs.archive.identity,
+                                       inputs.palette_file.path, inputs.palette_file.identity,
+                                       line.force)) &&
            draw_into(path, place, kind, level, draw);
 }
 
@@ -82,10 +83,12 @@ bool write_picture(const command_line& line, const several_inputs& inputs, pictu
     const char* path = shown_operand(*line.png);
     output_place place = look_at_output_operand(*line.png);
     for (const archive_input& input : inputs.archives) {
-        if (output_is_input(place, path, input.archive.path, input.archive.identity)) return false;
+        if (!write_fault(same_file_fault(place, path, input.archive.path, input.archive.identity)))
+            return false;
     }
-    return may_write_picture(place, path, inputs.palette_file.path, inputs.palette_file.identity,
-                             inputs.palette_file.path, inputs.palette_file.identity, line.force) &&
+    return write_fault(picture_refusal(place, path, inputs.palette_file.path,
+                                       inputs.palette_file.identity, inputs.palette_file.path,
+                                       inputs.palette_file.identity, line.force)) &&
            draw_into(path, place, kind, level, draw);
 }
 

@@ -142,8 +142,9 @@ int insert_command(const command_line& line) {
     const file_handle art_file = open_input_operand(line.operands[2], art_failure);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
     console_progress progress = walk_progress(line);
-    if (archive_refused(source, "insert") || console_is_an_input(&source, nullptr, progress) ||
-        (art_file && console_is_the_input(art_path, art_identity, progress))) {
+    if (archive_refused(source, "insert") ||
+        console_is_archive_or_palette(&source, nullptr, progress) ||
+        (art_file && console_is_input_file(art_path, art_identity, progress))) {
         return exit_failed;
     }
     palette colours{};
@@ -199,9 +200,9 @@ int insert_command(const command_line& line) {
         write_message(say::lump_resized(upper.c_str(), bytes, place.data_bytes));
     }
     output_place out = look_at_output_operand(line.operands[3]);
-    if (output_is_input(out, output, archive, source.identity) ||
-        output_is_input(out, output, art_path, art_identity) ||
-        !may_replace(out, output, output_kind::lump_archive, line.force)) {
+    if (!write_fault(same_file_fault(out, output, archive, source.identity)) ||
+        !write_fault(same_file_fault(out, output, art_path, art_identity)) ||
+        !write_fault(replace_refusal(out, output, output_kind::lump_archive, line.force))) {
         return exit_failed;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).

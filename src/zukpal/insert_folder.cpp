@@ -207,13 +207,9 @@ bool match_pictures(const command_line& line, const std::string& folder,
 // when the file can't be read so, the reason in `failure`.
 bool picture_pixels(std::FILE* file, std::uint64_t& pixels, io_failure& failure) {
     unsigned char head[24];
-    bool failed = false;
     pixels = 0;
-    const std::size_t read = read_bytes(file, head, sizeof head, failed);
-    if (failed || !seek_input(file, 0)) {
-        failure = failed_now(io_call::read);
-        return false;
-    }
+    const std::size_t read = read_bytes(file, head, sizeof head, failure);
+    if (failure || !seek_input(file, 0, &failure)) return false;
     if (read < sizeof head) return true;
     const auto word = [&](std::size_t at) {
         return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
@@ -278,8 +274,8 @@ int insert_all_command(const command_line& line) {
         return exit_failed;
     }
     output_place out = look_at_output_operand(line.operands[1]);
-    if (output_is_input(out, output, archive, source.identity) ||
-        !may_replace(out, output, output_kind::lump_archive, line.force)) {
+    if (!write_fault(same_file_fault(out, output, archive, source.identity)) ||
+        !write_fault(replace_refusal(out, output, output_kind::lump_archive, line.force))) {
         return exit_failed;
     }
     const auto add_pictures = [&](art_colours& art) {

@@ -41,7 +41,8 @@ int list_command(const command_line& line) {
     archive_source archive = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
     progress.set_negative_sizes(console_progress::negative_sizes::warned);
-    if (archive_is_other_kind(archive, "list") || console_is_an_input(&archive, nullptr, progress))
+    if (archive_is_other_kind(archive, "list") ||
+        console_is_archive_or_palette(&archive, nullptr, progress))
         return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
         return exit_failed;

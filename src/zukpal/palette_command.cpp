@@ -75,11 +75,12 @@ bool open_inputs(const command_line& line, palette_inputs& inputs, archive_progr
         inputs.pictures.push_back(std::move(picture));
     }
     for (archive_source& archive : inputs.archives) {
-        if (console_is_an_input(&archive, nullptr, progress)) return false;
+        if (console_is_archive_or_palette(&archive, nullptr, progress)) return false;
     }
-    if (inputs.base && console_is_an_input(nullptr, &*inputs.base, progress)) return false;
+    if (inputs.base && console_is_archive_or_palette(nullptr, &*inputs.base, progress))
+        return false;
     for (const art_file& picture : inputs.pictures) {
-        if (picture.file && console_is_the_input(picture.path, picture.identity, progress))
+        if (picture.file && console_is_input_file(picture.path, picture.identity, progress))
             return false;
     }
     return true;
@@ -259,14 +260,18 @@ int palette_command(const command_line& line) {
 
     output_place place = look_at_output(output);
     for (const archive_source& archive : inputs.archives) {
-        if (output_is_input(place, output, archive.path, archive.identity)) return exit_failed;
+        if (!write_fault(same_file_fault(place, output, archive.path, archive.identity)))
+            return exit_failed;
     }
-    if (inputs.base && output_is_input(place, output, inputs.base->path, inputs.base->identity))
+    if (inputs.base &&
+        !write_fault(same_file_fault(place, output, inputs.base->path, inputs.base->identity)))
         return exit_failed;
     for (const art_file& picture : inputs.pictures) {
-        if (output_is_input(place, output, picture.path, picture.identity)) return exit_failed;
+        if (!write_fault(same_file_fault(place, output, picture.path, picture.identity)))
+            return exit_failed;
     }
-    if (!may_replace(place, output, output_kind_of(kind->kind), line.force)) return exit_failed;
+    if (!write_fault(replace_refusal(place, output, output_kind_of(kind->kind), line.force)))
+        return exit_failed;
     const std::vector<std::uint8_t> bytes = palette_file_bytes(
         *kind, std::span(made.colours).first(made.count), name_of(file_path(output).stem()));
     if (!write_output(output, place, bytes)) return exit_failed;

@@ -134,12 +134,13 @@ int remap_command(const command_line& line, unsigned processors) {
         // the first is replaced.
         const replace_check replace = [&](const output_place& place) {
             for (const archive_input& other : inputs.archives) {
-                if (output_is_input(place, files.output, other.archive.path,
-                                    other.archive.identity)) {
+                if (!write_fault(same_file_fault(place, files.output, other.archive.path,
+                                                 other.archive.identity))) {
                     return false;
                 }
             }
-            return may_replace(place, files.output, output_kind::lump_archive, line.force);
+            return write_fault(
+                replace_refusal(place, files.output, output_kind::lump_archive, line.force));
         };
         std::optional<rewrite_tables> rekeyed;
         if (tables.rekey)

@@ -33,7 +33,7 @@ int run_zukremap(int argc, char** argv) {
     palette_source palette_file = open_palette_source(argv[2]);
     archive_source archive = open_archive_source(argv[1]);
     console_progress progress;
-    if (console_is_an_input(&archive, &palette_file, progress)) return exit_failure;
+    if (console_is_archive_or_palette(&archive, &palette_file, progress)) return exit_failure;
     const remap_files files{.input = argv[1],
                             .archive = archive.file.get(),
                             .palette = argv[2],

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
 #include "palette/palette_block.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
@@ -11,6 +10,7 @@
 #include "palette/palette_block.h"
 #include "pass_runs.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

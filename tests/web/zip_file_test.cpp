@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 #include "web/page_commands.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "archive/size_field.h"
-#include "archive_builder.h"
 #include "palette/palette_block.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "workflows/lag_distances.h"
 
 namespace zuk {

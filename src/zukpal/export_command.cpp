@@ -1,3 +1,5 @@
+// zukpal export: the palette of a MAS palette file or of an archive, as a
+// palette file of the kind its name ends in.
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "workflows/remap_options.h"
 #include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
+#include "zukpal/palette_operands.h"
 
 namespace zuk {
 namespace {
@@ -54,73 +57,15 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
     return progress.ended(status::input_not_regular, {.input = source.path});
 }
 
-// The output's guards and its kind: prints the refusal.
-bool may_write(const output_place& place, const char* output, const palette_source& source,
-               output_kind kind, bool force) {
-    return !output_is_input(place, output, source.path, source.identity) &&
-           may_replace(place, output, kind, force);
-}
-
-// The source, opened, and refused when it is standard output too.
-bool open_source(const command_line& line, palette_source& source, archive_progress& progress) {
-    source = open_palette_operand(line.operands[0]);
-    return !console_is_the_input(source.path, source.identity, progress);
-}
-
-// --keep, --targets and --distance tell import how to fill: only with --fill-for.
-bool needs_fill_for(const command_line& line) {
-    if (line.fill_for) return true;
-    const char* option = line.keep ? "--keep" : line.targets ? "--targets" : "--distance";
-    write_message(say::option_needs_fill(option, "--fill-for"));
-    return false;
-}
-
 }  // namespace
-
-int import_command(const command_line& line) {
-    const char* output = shown_operand(line.operands[1]);
-    remap_choices choices;
-    if (!fill_options_given(line, "--fill-for") ||
-        ((line.fill_for || line.keep || line.targets || line.distance) && !needs_fill_for(line)) ||
-        !read_remap_choices(line, choices) ||
-        standard_input_twice({&line.operands[0], line.fill_for ? &*line.fill_for : nullptr})) {
-        return exit_failed;
-    }
-    palette_source source;
-    console_progress progress = walk_progress(line);
-    import_result result;
-    if (!open_source(line, source, progress) || !import_palette_file(source, result))
-        return exit_failed;
-    say_imported(source.path, result,
-                 line.fill_for ? padding_note::left_out : padding_note::fill_for);
-    if (line.fill_for) {
-        archive_source archive = open_archive_operand(*line.fill_for);
-        palette old_colours{};
-        if (console_is_an_input(&archive, nullptr, progress) ||
-            archive_refused(archive, "import --fill-for") ||
-            !load_old_palette(archive, old_colours, progress) ||
-            !fill_for_archive(line, archive, source.path, old_colours, result.count, choices,
-                              result.colours, progress)) {
-            return exit_failed;
-        }
-    }
-    output_place place = look_at_output_operand(line.operands[1]);
-    if (!may_write(place, output, source, output_kind::mas_palette, line.force)) return exit_failed;
-    // The header is seven zero bytes.
-    std::vector<std::uint8_t> block(palette_header_bytes, 0);
-    const palette_colour_area colours = encode_colours(result.colours);
-    block.insert(block.end(), colours.begin(), colours.end());
-    if (!write_output(output, place, block)) return exit_failed;
-    write_message(say::wrote(output));
-    return exit_success;
-}
 
 int export_command(const command_line& line) {
     const char* output = shown_operand(line.operands[1]);
     palette_source source;
     console_progress progress = walk_progress(line);
     palette colours{};
-    if (!open_source(line, source, progress) || !load_export_source(source, colours, progress))
+    if (!open_palette_source(line, source, progress) ||
+        !load_export_source(source, colours, progress))
         return exit_failed;
     if (const int entry = first_entry_above_six_bits(colours); entry >= 0) {
         import_result fault;
@@ -133,7 +78,8 @@ int export_command(const command_line& line) {
     const palette_kind_row* written = written_kind(output);
     const palette_kind_row& kind = written != nullptr ? *written : row_of(palette_kind::gimp);
     output_place place = look_at_output_operand(line.operands[1]);
-    if (!may_write(place, output, source, output_kind_of(kind.kind), line.force))
+    if (!write_fault(
+            palette_output_refusal(place, output, source, output_kind_of(kind.kind), line.force)))
         return exit_failed;
     if (!write_output(output, place,
                       palette_file_bytes(kind, colours, name_of(file_path(source.path).stem())))) {
