@@ -47,6 +47,9 @@
 // status.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "workflows/command_line.h"
 
 namespace zuk {
@@ -58,6 +61,14 @@ struct zukpal_front_end {
     int (*run)(int argc, char** argv);
     void (*say_usage)();
     int (*say_usage_fault)(const parse_result& parsed, const command_form* form);
+};
+
+// What a command of the page is given besides its command line: the
+// offsets of --at, its form, and zukpal's front end.
+struct page_call {
+    std::span<const std::uint64_t> at;
+    const command_form& form;
+    const zukpal_front_end& zukpal;
 };
 
 // Runs a command of the page, or any of zukpal's.

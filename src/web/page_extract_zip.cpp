@@ -48,17 +48,14 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
 }
 
 // zukpal extract ARCHIVE --all FOLDER with the page's options for it.
-int extract_all(const command_line& line, const std::string& folder,
-                int (*run_zukpal)(int argc, char** argv)) {
+int extract_all(const command_line& line, const std::string& folder, const page_call& call) {
     std::vector<std::string> words = {"zukpal", "extract", line.operands[0], "--all", folder};
-    for (const std::string& width : line.widths) words.insert(words.end(), {"--width", width});
-    if (line.shapes) words.insert(words.end(), {"--shapes", *line.shapes});
-    if (line.transparent) words.insert(words.end(), {"--transparent", *line.transparent});
-    if (line.png_level) words.insert(words.end(), {"--png-level", *line.png_level});
+    for (std::string& word : option_words(line, call.form.options))
+        words.push_back(std::move(word));
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return run_zukpal(static_cast<int>(words.size()), argv.data());
+    return call.zukpal.run(static_cast<int>(words.size()), argv.data());
 }
 
 // Every file of the folder into the .zip at `path`; says so when that fails.
@@ -82,7 +79,7 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
 
 }  // namespace
 
-int page_extract_zip(const command_line& line, int (*run_zukpal)(int argc, char** argv)) {
+int page_extract_zip(const command_line& line, const page_call& call) {
     std::error_code error;
     const std::filesystem::path scratch = scratch_folder(error);
     if (scratch.empty()) {
@@ -92,7 +89,7 @@ int page_extract_zip(const command_line& line, int (*run_zukpal)(int argc, char*
     }
     // The folder is named after the .zip, as the command line shown names it.
     const std::filesystem::path folder = scratch / std::filesystem::path(line.operands[1]).stem();
-    int status = extract_all(line, folder.string(), run_zukpal);
+    int status = extract_all(line, folder.string(), call);
     if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failed;
     std::filesystem::remove_all(scratch, error);
     return status;

@@ -80,7 +80,8 @@ constexpr option_row option_table[] = {
     {id::tables, "--tables", "", value::required, "T", kind::text, nullptr, &line::tables, nullptr,
      "the PAL lumps of whole rows of 256, shade tables: translate their values\n"
      "(the default, as zukremap), or rekey them too, so that row position j means\n"
-     "new colour j (rekey=NAMES: those lumps only)\n"},
+     "new colour j (rekey=NAMES: those lumps only)\n",
+     "translate|rekey[=NAMES]"},
     {id::fill, "--fill", "", value::none, "", kind::none, &line::fill, nullptr, nullptr,
      "give the new palette's free entries colours chosen for the archive's art\n"},
     {id::free, "--free", "", value::required, "LIST", kind::text, nullptr, &line::free, nullptr,
@@ -182,6 +183,26 @@ std::string option_label(const option_row& row) {
             break;
     }
     return label;
+}
+
+std::vector<std::string> option_words(const command_line& line, option_set options) {
+    std::vector<std::string> words;
+    for (const option_row& row : option_table) {
+        if (!options.has(row.id)) continue;
+        const std::string name(row.name);
+        if (row.texts != nullptr) {
+            for (const std::string& given : line.*row.texts)
+                words.insert(words.end(), {name, given});
+        } else if (row.value == value::optional) {
+            if (line.*row.flag)
+                words.push_back((line.*row.text) ? name + "=" + *(line.*row.text) : name);
+        } else if (row.text != nullptr) {
+            if ((line.*row.text).has_value()) words.insert(words.end(), {name, *(line.*row.text)});
+        } else if (line.*row.flag) {
+            words.push_back(name);
+        }
+    }
+    return words;
 }
 
 std::vector<std::string_view> operand_names(const command_form& form, const command_line& line) {

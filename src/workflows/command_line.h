@@ -116,6 +116,9 @@ struct option_row {
     std::optional<std::string> command_line::*text;
     std::vector<std::string> command_line::*texts;
     std::string_view help;  // one line or more, as the usage text shows it
+    // The values a synopsis spells out in place of the label
+    // ("translate|rekey[=NAMES]" for --tables T), or empty.
+    std::string_view synopsis_values = {};
 };
 
 std::span<const option_row> option_rows();
@@ -126,9 +129,11 @@ std::string option_label(const option_row& row);
 // The options a command takes, by id.
 class option_set {
   public:
+    constexpr option_set() = default;
     constexpr option_set(std::initializer_list<option_id> ids) {
-        for (const option_id id : ids) bits_ |= std::uint64_t{1} << static_cast<unsigned>(id);
+        for (const option_id id : ids) add(id);
     }
+    constexpr void add(option_id id) { bits_ |= std::uint64_t{1} << static_cast<unsigned>(id); }
     constexpr bool has(option_id id) const { return (bits_ >> static_cast<unsigned>(id) & 1) != 0; }
 
   private:
@@ -147,6 +152,10 @@ struct command_form {
     std::string_view operands_with_all = {};      // in place of `operands` when --all is given
     std::string_view operands_with_out_dir = {};  // and when --out-dir is given
 };
+
+// The options of `options` that `line` holds, spelt again as words of a
+// command line, in the usage text's order: "--width", "16", "--dither=50".
+std::vector<std::string> option_words(const command_line& line, option_set options);
 
 // The names of the operands the form takes, as the options given choose them.
 std::vector<std::string_view> operand_names(const command_form& form, const command_line& line);
