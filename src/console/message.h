@@ -240,7 +240,7 @@ class message {
     void put_fixed(std::string_view text);
     void put_fixed_as_is(std::string_view text) { text_.append(text); }
     void put_outside(const char* text);
-    void put_message(const message& part);
+    void put_message(const message& inner);
     // Formats one value by its conversion `spec`, one of those printf takes for it.
     void put_value(std::string_view spec, int value);
     void put_value(std::string_view spec, unsigned value);

@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
-#include "io/checked_calls.h"
 #include "palette/palette_formats.h"
 #include "zukpal/commands.h"
 
@@ -388,13 +387,14 @@ std::string command_help_text(const zukpal_command& command) {
     return out;
 }
 
-void say_zukpal_usage() { write_text(console(), usage_text().c_str()); }
+void say_zukpal_usage() { write_message(message(message_kind::fault).add_text(usage_text())); }
 
 void say_command_list() {
-    write_text(console(),
-               ("commands:\n" + command_list_text() +
-                "zukpal --help shows every command's options; zukpal COMMAND --help one's\n")
-                   .c_str());
+    write_message(
+        message(message_kind::fault)
+            .add_text(
+                "commands:\n" + command_list_text() +
+                "zukpal --help shows every command's options; zukpal COMMAND --help one's\n"));
 }
 
 int say_usage_fault(const parse_result& parsed, const command_form* form) {
@@ -446,7 +446,7 @@ int say_usage_fault(const parse_result& parsed, const command_form* form) {
 
 void say_command_usage(std::string_view name) {
     if (const zukpal_command* command = find_command(name))
-        write_text(console(), synopsis_text(*command).c_str());
+        write_message(message(message_kind::fault).add_text(synopsis_text(*command)));
 }
 
 }  // namespace zuk
