@@ -30,8 +30,8 @@ endforeach()
 # function that the page starts as a worker, so that the page works opened
 # from the disk as well as served.
 set(ZUK_WEB_SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(zukpal_page src/web/page_main.cpp)
-target_link_libraries(zukpal_page PRIVATE zuk_web zuk_warnings)
+add_executable(zukpal_page src/page_module/main.cpp)
+target_link_libraries(zukpal_page PRIVATE zuk_web zukpal_run zuk_warnings)
 set_target_properties(zukpal_page PROPERTIES OUTPUT_NAME zukpal-module RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/module
                       LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/worker.js)
 target_link_options(zukpal_page PRIVATE ${ZUK_WEB_COMMON_LINK} -sENVIRONMENT=worker -sINVOKE_RUN=0 -sEXIT_RUNTIME=0

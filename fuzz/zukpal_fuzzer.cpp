@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     unlink(picture.c_str());
 
     std::vector<std::string> words = {"zukpal", command};
-    std::istringstream synopsis{std::string(row.synopsis.substr(0, row.synopsis.find('\n')))};
+    const std::string forms = synopsis_lines(row);
+    std::istringstream synopsis{forms.substr(0, forms.find('\n'))};
     std::string operand;
     synopsis >> operand >> operand;  // zukpal NAME
     while (synopsis >> operand && (operand[0] != '[' || operand.starts_with("[ARCHIVE]")) &&

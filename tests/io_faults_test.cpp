@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "io/checked_calls.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

@@ -52,23 +52,18 @@ status run_pass(std::FILE* input, std::FILE* output, const archive_rewrite& rewr
 status rewrite_in_place(const remap_files& files, std::FILE* input, const archive_rewrite& rewrite,
                         lump_header& lump) {
     // Open, look, compare, and only then truncate.
-    file_handle output = open_output_untruncated(files.output);
-    if (!output) {
-        rewrite.failure = failed_now(io_call::open);
-        return status::cannot_open_output_file;
-    }
+    file_handle output = open_output_untruncated(files.output, rewrite.failure);
+    if (!output) return status::cannot_open_output_file;
     const status guard =
         guard_output(identity_of(output.get()), identity_of(input), files.palette_identity);
     if (guard != status::ok) return guard;
-    if (!truncate_output(output.get())) {
-        rewrite.failure = failed_now(io_call::open);
-        return status::cannot_open_output_file;
-    }
+    if (!truncate_output(output.get(), rewrite.failure)) return status::cannot_open_output_file;
     std::FILE* stream = output.release();
     const status result = run_pass(input, stream, rewrite, lump);
     // A close can succeed after an earlier flush failed, so both are checked.
-    if (!close_stream(stream) && result == status::ok) {
-        rewrite.failure = failed_now(io_call::close);
+    io_failure closing;
+    if (!close_stream(stream, &closing) && result == status::ok) {
+        rewrite.failure = closing;
         return status::write_error;
     }
     return result;

@@ -46,20 +46,21 @@ status take_indices(block_pass& pass, const colour_index_bytes& indices, Use use
 // over the rest of the `size` bytes.
 status read_mas(block_pass& pass, std::int32_t size, palette& into, archive_progress& progress);
 
-// A MAS lump: the colours of `colours` in place of its own, its header and
-// its tail kept.
+// The lump handlers, one for each kind of lump, as the rewrite calls them
+// on the lump's data; each tells its line to `progress` first.
+
+// mas: a MAS lump gets the colours of `colours` in place of its own, its header and tail kept.
 status mas(block_pass& pass, std::int32_t size, const palette& colours, archive_progress& progress);
 
-// MXS and TIL lumps: every byte a colour index, translated through `table`.
+// mxs_and_til: every byte of an MXS or TIL lump is a colour index, translated through `table`.
 status mxs_and_til(block_pass& pass, std::int32_t size, const index_table& table,
                    archive_progress& progress);
 
-// PAL lumps: a 7-byte header kept, then colour indices translated.
+// pal: a PAL lump keeps its 7-byte header; the colour indices after it are translated.
 status pal(block_pass& pass, std::int32_t size, const index_table& table,
            archive_progress& progress);
 
-// Any other lump: kept as it is, with its copying line. Each handler tells
-// its line to `progress` first.
+// other: any other lump is copied as it is.
 status other(block_pass& pass, const lump_header& lump, archive_progress& progress);
 
 }  // namespace zuk

@@ -78,10 +78,7 @@ struct palette_patches {
 status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
                     std::uint64_t start, std::optional<std::uint64_t> count,
                     const palette_patches& patches, io_failure& failure) {
-    if (!seek_input(archive, start)) {
-        failure = failed_now(io_call::read);
-        return status::read_error;
-    }
+    if (!seek_input(archive, start, &failure)) return status::read_error;
     block_pass pass(archive, output, threads);
     status s = status::ok;
     std::uint64_t at = start;
@@ -106,14 +103,15 @@ status copy_through(std::FILE* archive, std::FILE* output, pass_threads threads,
     return finished ? s : status::write_error;
 }
 
-bool put(std::FILE* output, std::span<const unsigned char> bytes) {
-    return write_bytes(output, bytes.data(), bytes.size());
+// The bytes written to `output`, or false with the reason in `failure`.
+bool put(std::FILE* output, std::span<const unsigned char> bytes, io_failure& failure) {
+    return write_bytes(output, bytes.data(), bytes.size(), &failure);
 }
 
-bool put_size(std::FILE* output, std::size_t size) {
+bool put_size(std::FILE* output, std::size_t size, io_failure& failure) {
     unsigned char field[size_field_bytes];
     write_size(static_cast<std::int32_t>(size), field);
-    return put(output, field);
+    return put(output, field, failure);
 }
 
 }  // namespace
@@ -191,19 +189,16 @@ status lump_rewriter::replace(std::uint64_t size_at, std::size_t data_bytes, lum
     const std::uint64_t data_at = size_at + size_field_bytes;
     unsigned char header[pal_header_bytes];
     const std::size_t header_bytes = kind == lump_kind::palette_index ? pal_header_bytes : 0;
-    if (!seek_input(archive_, data_at)) {
-        failure_ = failed_now(io_call::read);
-        return status::read_error;
-    }
-    bool read_failed = false;
+    if (!seek_input(archive_, data_at, &failure_)) return status::read_error;
+    io_failure read_failed;
     if (read_bytes(archive_, header, header_bytes, read_failed) != header_bytes) {
         if (!read_failed) return status::cut_short;
-        failure_ = failed_now(io_call::read);
+        failure_ = read_failed;
         return status::read_error;
     }
-    if (!put_size(output_, header_bytes + indices.size()) ||
-        !put(output_, std::span(header, header_bytes)) || !put(output_, indices)) {
-        failure_ = failed_now(io_call::write);
+    if (!put_size(output_, header_bytes + indices.size(), failure_) ||
+        !put(output_, std::span(header, header_bytes), failure_) ||
+        !put(output_, indices, failure_)) {
         return status::write_error;
     }
     next_ = data_at + data_bytes;
@@ -218,9 +213,9 @@ status lump_rewriter::copy_rest() {
 status lump_rewriter::add(const std::string& name, std::span<const unsigned char> indices) {
     const auto stored =
         std::span(reinterpret_cast<const unsigned char*>(name.c_str()), name.size() + 1);
-    if (put(output_, stored) && put_size(output_, indices.size()) && put(output_, indices))
+    if (put(output_, stored, failure_) && put_size(output_, indices.size(), failure_) &&
+        put(output_, indices, failure_))
         return status::ok;
-    failure_ = failed_now(io_call::write);
     return status::write_error;
 }
 

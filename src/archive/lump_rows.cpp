@@ -22,11 +22,11 @@ status change_rows(block_pass& pass, std::size_t count, std::size_t width,
             continue;
         }
         // The row runs on into the next block: that block is taken with
-        // this one held, the row changed whole and put back in both.
-        pass.hold();
+        // this one kept, the row changed whole and put back in both.
+        pass.keep_block();
         const std::span<unsigned char> second = pass.take(wanted - first.size());
         if (second.size() < wanted - first.size()) {
-            pass.release_held();
+            pass.release_kept_block();
             return short_read(pass);
         }
         count -= second.size();
@@ -35,7 +35,7 @@ status change_rows(block_pass& pass, std::size_t count, std::size_t width,
         change(joined);
         std::memcpy(first.data(), joined.data(), first.size());
         std::memcpy(second.data(), joined.data() + first.size(), second.size());
-        pass.release_held();
+        pass.release_kept_block();
     }
     return status::ok;
 }

@@ -70,14 +70,14 @@ bool console_is(const file_identity& identity) {
 
 }  // namespace
 
-bool console_is_the_input(const char* path, const file_identity& identity,
-                          archive_progress& progress) {
+bool console_is_input_file(const char* path, const file_identity& identity,
+                           archive_progress& progress) {
     return console_is(identity) && !progress.ended(status::input_is_console, {.input = path});
 }
 
-bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
-                         archive_progress& progress) {
-    if (archive != nullptr && console_is_the_input(archive->path, archive->identity, progress))
+bool console_is_archive_or_palette(const archive_source* archive,
+                                   const palette_source* palette_file, archive_progress& progress) {
+    if (archive != nullptr && console_is_input_file(archive->path, archive->identity, progress))
         return true;
     return palette_file != nullptr && console_is(palette_file->identity) &&
            !progress.ended(status::mas_file_is_console, {.palette = palette_file->path});
@@ -127,7 +127,7 @@ bool load_old_palette(archive_source& archive, palette& into, archive_progress& 
 }
 
 bool load_old_palette_of_input(archive_source& archive, palette& into, archive_progress& progress) {
-    return !console_is_an_input(&archive, nullptr, progress) &&
+    return !console_is_archive_or_palette(&archive, nullptr, progress) &&
            load_old_palette(archive, into, progress);
 }
 

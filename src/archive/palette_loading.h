@@ -36,14 +36,15 @@ struct archive_source {
 };
 archive_source open_archive_source(const char* path);
 
-// Standard output is the archive or the palette file (`>> game.zuk`), so
-// the console would be written into a file while it is read: says so on
-// standard error. Either may be null.
-bool console_is_an_input(const archive_source* archive, const palette_source* palette_file,
-                         archive_progress& progress);
-// The same for any one input, named "input file".
-bool console_is_the_input(const char* path, const file_identity& identity,
-                          archive_progress& progress);
+// Whether standard output is the archive or the palette file (`>> game.zuk`),
+// so that the console would be written into a file while it is read; when
+// it is, `progress` is told the fault (said on standard error). Either may
+// be null.
+bool console_is_archive_or_palette(const archive_source* archive,
+                                   const palette_source* palette_file, archive_progress& progress);
+// The same for any one input, which the fault names "input file".
+bool console_is_input_file(const char* path, const file_identity& identity,
+                           archive_progress& progress);
 
 // zukremap's palette file: tells its reading line, refuses the archive
 // given as the palette file, then reads the first palette block and checks
@@ -63,7 +64,7 @@ bool palette_is_the_archive(const palette_source& source, const archive_source* 
 
 // Reads the palette of the archive's first MAS lump into `into`.
 bool load_old_palette(archive_source& archive, palette& into, archive_progress& progress);
-// The same once the console is checked to be no input (console_is_an_input).
+// The same once the console is checked to be no input (console_is_archive_or_palette).
 bool load_old_palette_of_input(archive_source& archive, palette& into, archive_progress& progress);
 
 }  // namespace zuk

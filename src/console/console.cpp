@@ -54,17 +54,35 @@ bool on_terminal() {
 
 bool steers_a_terminal(unsigned char byte) { return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F); }
 
-void escape(const char* name, std::string& buffer) {
+// Appends the `size` bytes at `text` to `buffer` as a terminal is shown them.
+void append_escaped(const char* text, std::size_t size, std::string& buffer) {
     static constexpr char hex[] = "0123456789abcdef";
-    buffer.clear();
-    for (const char* c = name; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (steers_a_terminal(byte) || (backslash_x_escaped && byte == '\\' && c[1] == 'x')) {
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool backslash_x = byte == '\\' && i + 1 < size && text[i + 1] == 'x';
+        if (steers_a_terminal(byte) || (backslash_x_escaped && backslash_x)) {
             buffer += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
         } else {
-            buffer += *c;
+            buffer += text[i];
         }
     }
+}
+
+void escape(const char* name, std::string& buffer) {
+    buffer.clear();
+    append_escaped(name, std::strlen(name), buffer);
+}
+
+// A lump's name on the console: escaped into `buffer` on a terminal.
+const char* shown_name(const char* name, std::string& buffer) {
+    if (!on_terminal()) return name;
+    escape(name, buffer);
+    return buffer.c_str();
+}
+
+bool data_on_terminal() {
+    if (data_terminal == -1) data_terminal = is_terminal(data_now()) ? 1 : 0;
+    return data_terminal == 1;
 }
 
 }  // namespace
@@ -161,35 +179,62 @@ void flush_console() {
     flush_text(diagnostics_now());
 }
 
+void write_message(const message& said) {
+    if (said.empty()) return;
+    const message_kind kind = said.kind();
+    if (quiet_console && (kind == message_kind::note || kind == message_kind::data)) return;
+    std::FILE* out = nullptr;
+    bool terminal = false;
+    switch (kind) {
+        case message_kind::note:
+        case message_kind::fault:
+            out = console();
+            terminal = on_terminal();
+            break;
+        case message_kind::data:
+        case message_kind::answer:
+            out = data_console();
+            terminal = data_on_terminal();
+            break;
+        case message_kind::standard_error:
+            out = stderr;
+            terminal = is_terminal(stderr);
+            break;
+    }
+    if (said.escaped_as_console()) terminal = on_terminal();
+    const std::string& text = said.text();
+    if (!terminal || said.outside_parts().empty()) {
+        write_text(out, text);
+        return;
+    }
+    std::string shown;
+    std::size_t done = 0;
+    for (const message::part& part : said.outside_parts()) {
+        shown.append(text, done, part.at - done);
+        append_escaped(text.data() + part.at, part.size, shown);
+        done = part.at + part.size;
+    }
+    shown.append(text, done);
+    write_text(out, shown);
+}
+
+void write_message(const walk_line& line) {
+    if (quiet_console) return;
+    console_put(line.before);
+    if (line.name != nullptr) {
+        std::string shown;
+        console_put(shown_name(line.name, shown));
+        console_put(" (");
+    }
+    console_put(line.size);
+    console_put(line.after);
+    console_end_line();
+}
+
 void set_line_clearer(line_clearer clear) { clear_line = clear; }
 
 void set_console_quiet(bool quiet) { quiet_console = quiet; }
 void set_backslash_x_escaped(bool escaped) { backslash_x_escaped = escaped; }
 bool console_quiet() { return quiet_console; }
-
-const char* shown_name(const char* name, std::string& buffer) {
-    if (!on_terminal()) return name;
-    escape(name, buffer);
-    return buffer.c_str();
-}
-
-const char* shown_data_name(const char* name, std::string& buffer) {
-    if (data_terminal == -1) data_terminal = is_terminal(data_now()) ? 1 : 0;
-    if (data_terminal == 0) return name;
-    escape(name, buffer);
-    return buffer.c_str();
-}
-
-std::string shown_text(const char* text) {
-    std::string buffer;
-    return shown_name(text, buffer);
-}
-
-std::string shown_on(std::FILE* stream, const char* text) {
-    if (!is_terminal(stream)) return text;
-    std::string buffer;
-    escape(text, buffer);
-    return buffer;
-}
 
 }  // namespace zuk

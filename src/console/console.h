@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/message.h"
+
 namespace zuk {
 
 // Which streams the tool says its lines on, unless a caller set others.
@@ -64,6 +66,13 @@ void console_end_line();
 // Writes out the lines held back, as console() does.
 void console_release();
 
+// The one writer of messages: says `said` on its stream (nothing when it is
+// empty), unless a quiet console leaves it out, with each text from outside
+// in it escaped as escaped_text escapes where that stream is a terminal.
+void write_message(const message& said);
+// A line of the walk, on the console, with the lines held back.
+void write_message(const walk_line& line);
+
 // A quiet console says only the faults: zukpal's --quiet. Every other line
 // (progress, tables, hints, "wrote") is left out while it is set.
 void set_console_quiet(bool quiet);
@@ -74,21 +83,12 @@ bool console_quiet();
 // every backslash as it is.
 void set_backslash_x_escaped(bool escaped);
 
-// A lump name as the console shows it. On a terminal, the bytes that could
-// steer it (0x00-0x1F, 0x7F, 0x80-0x9F) are shown as \xNN, so that an archive
-// cannot send escape sequences; elsewhere (a pipe, a file) the name is shown
-// byte for byte as stored, for the scripts that read it. `buffer` holds an
-// escaped name.
-const char* shown_name(const char* name, std::string& buffer);
-// The same on the data stream.
-const char* shown_data_name(const char* name, std::string& buffer);
-
-// Any text from outside the program (a file name, a line of a palette file)
-// as the console shows it: escaped on a terminal as lump names are.
-std::string shown_text(const char* text);
-// The same for another stream, such as standard error.
-std::string shown_on(std::FILE* stream, const char* text);
-// The text as a terminal is shown it, wherever the console is.
+// A text as a terminal is shown it: the bytes that could steer it
+// (0x00-0x1F, 0x7F, 0x80-0x9F) as \xNN, so that an archive cannot send
+// escape sequences, and on zukpal's console a backslash before an x as
+// \x5c. write_message shows each text from outside so on a terminal, and
+// byte for byte as stored elsewhere (a pipe, a file), for the scripts that
+// read it.
 std::string escaped_text(const char* text);
 
 }  // namespace zuk

@@ -9,28 +9,28 @@ namespace zuk {
 console_progress::~console_progress() { console_release(); }
 
 void console_progress::reading_mas(std::int32_t size) {
-    if (walk_lines_) say::reading_mas(size);
+    if (walk_lines_) write_message(say::reading_mas(size));
 }
 void console_progress::reading_old_palette() {
-    if (walk_lines_) say::reading_old_palette();
+    if (walk_lines_) write_message(say::reading_old_palette());
 }
 void console_progress::skipping(const char* name, std::int32_t size) {
-    if (walk_lines_) say::skipping(name, size);
+    if (walk_lines_) write_message(say::skipping(name, size));
 }
 void console_progress::translating_mas(std::int32_t size) {
-    if (walk_lines_) say::translating_mas(size);
+    if (walk_lines_) write_message(say::translating_mas(size));
     passed(size);
 }
 void console_progress::translating_mxs_til(std::int32_t size) {
-    if (walk_lines_) say::translating_mxs_til(size);
+    if (walk_lines_) write_message(say::translating_mxs_til(size));
     passed(size);
 }
 void console_progress::translating_pal(std::int32_t size) {
-    if (walk_lines_) say::translating_pal(size);
+    if (walk_lines_) write_message(say::translating_pal(size));
     passed(size);
 }
 void console_progress::copying(const char* name, std::int32_t size) {
-    if (walk_lines_) say::copying(name, size);
+    if (walk_lines_) write_message(say::copying(name, size));
     passed(size);
 }
 bool console_progress::negative_size(const char* name, std::int32_t size) {
@@ -38,7 +38,7 @@ bool console_progress::negative_size(const char* name, std::int32_t size) {
         case negative_sizes::unsaid:
             return true;
         case negative_sizes::warned:
-            if (!warned_) say::negative_size(name, size);
+            if (!warned_) write_message(say::negative_size(name, size));
             warned_ = true;
             return true;
         case negative_sizes::refused:
@@ -49,7 +49,7 @@ bool console_progress::negative_size(const char* name, std::int32_t size) {
 bool console_progress::ended(status result, const fault_site& site) {
     fault_site said = site;
     if (!reasons_) said.error = 0;
-    return report(result, said);
+    return write_fault(result, said);
 }
 
 }  // namespace zuk

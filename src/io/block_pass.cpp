@@ -151,12 +151,12 @@ class block_ring {
     // False at the end of the input or after a read error, when the current
     // block stays current.
     bool advance(fetched& got);
-    void hold() { hold_next_ = true; }
-    void release_held() {
-        hold_next_ = false;
-        if (held_ == no_block) return;
-        hand_on(held_, block_bytes, false);
-        held_ = no_block;
+    void keep_block() { keep_next_ = true; }
+    void release_kept_block() {
+        keep_next_ = false;
+        if (kept_ == no_block) return;
+        hand_on(kept_, block_bytes, false);
+        kept_ = no_block;
     }
     bool read_error() const { return current_error_; }
     // Why the pass failed: its read, else its first failed write.
@@ -215,10 +215,10 @@ class block_ring {
     bool may_seek_ = false;
     std::uint64_t input_bytes_ = 0;
     bool seeked_ = false;  // the current block is the empty one of a seek
-    // The block kept back from the writer by hold(), and whether the next
+    // The block kept back from the writer by keep_block(), and whether the next
     // advance keeps the current one.
-    std::uint64_t held_ = no_block;
-    bool hold_next_ = false;
+    std::uint64_t kept_ = no_block;
+    bool keep_next_ = false;
     bool current_error_ = false;
     int current_reason_ = 0;
     // The first failed write's call and errno, set before first_failed_ is.
@@ -234,11 +234,11 @@ class block_ring {
     block_count filled_{0, 1};
     block_count handed_{0, wake_batch};
     std::atomic<bool> stopping_{false};
-    // With the policies that hold threads to processors: the caller's, held
+    // With the policies that pin threads to processors: the caller's, pinned
     // for the pass, then the writer's and the reader's.
-    std::optional<processor_hold> caller_hold_;
+    std::optional<processor_pin> caller_pin_;
     unsigned processors_[3] = {};
-    bool hold_threads_ = false;
+    bool pin_threads_ = false;
     std::thread reader_;
     std::thread writer_;
 };
@@ -270,16 +270,16 @@ block_ring::block_ring(std::FILE* input, std::FILE* output, pass_threads threads
                 break;
         }
     }
-    const bool held = threads == pass_threads::write_behind_on_two_processors ||
-                      threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
+    const bool pinned = threads == pass_threads::write_behind_on_two_processors ||
+                        threads == pass_threads::read_ahead_and_write_behind_on_three_processors;
     const bool read_ahead = reads_ahead(threads);
     const bool write_behind = output_ != nullptr && threads != pass_threads::none;
-    // Two slots at least, so that a held block stays while the next is read.
+    // Two slots at least, so that a kept block stays while the next is read.
     slot_count_ = read_ahead || write_behind ? ring_blocks : 2;
-    if (held && write_behind &&
+    if (pinned && write_behind &&
         processors_from_here(std::span(processors_).first(read_ahead ? 3 : 2))) {
-        caller_hold_.emplace(processors_[0]);
-        hold_threads_ = caller_hold_->held();
+        caller_pin_.emplace(processors_[0]);
+        pin_threads_ = caller_pin_->pinned();
     }
     if (shared_blocks_taken.exchange(true)) {
         own_blocks_.reset(new block[slot_count_]);
@@ -309,8 +309,10 @@ void block_ring::release_unwritten(std::uint64_t passed) {
 void block_ring::read_block(std::uint64_t index, std::size_t asked) {
     slot& s = slot_of(index);
     s.asked = asked;
-    s.count = read_bytes(input_, bytes_of(index), asked, s.error);
-    s.reason = s.error ? failed_now(io_call::read).error : 0;
+    io_failure failed;
+    s.count = read_bytes(input_, bytes_of(index), asked, failed);
+    s.error = static_cast<bool>(failed);
+    s.reason = failed.error;
 }
 
 void block_ring::write_block(std::uint64_t index) {
@@ -323,8 +325,8 @@ void block_ring::write_block(std::uint64_t index) {
 }
 
 void block_ring::reader_loop() {
-    std::optional<processor_hold> hold;
-    if (hold_threads_) hold.emplace(processors_[2]);
+    std::optional<processor_pin> pin;
+    if (pin_threads_) pin.emplace(processors_[2]);
     for (std::uint64_t index = 0;; ++index) {
         free_.acquire();
         if (stopping_.load()) return;
@@ -336,8 +338,8 @@ void block_ring::reader_loop() {
 }
 
 void block_ring::writer_loop() {
-    std::optional<processor_hold> hold;
-    if (hold_threads_) hold.emplace(processors_[1]);
+    std::optional<processor_pin> pin;
+    if (pin_threads_) pin.emplace(processors_[1]);
     for (std::uint64_t index = 0;; ++index) {
         handed_.acquire();
         if (stopping_.load()) return;
@@ -366,9 +368,9 @@ bool block_ring::advance(fetched& got) {
         if (finished_ || s.count < s.asked) return false;
         // Counted before the slot is handed on: a reader may fill it again at once.
         current_offset_ += s.count;
-        if (hold_next_) {
-            held_ = current_;
-            hold_next_ = false;
+        if (keep_next_) {
+            kept_ = current_;
+            keep_next_ = false;
         } else {
             hand_on(current_, block_bytes, false);
         }
@@ -390,7 +392,7 @@ bool block_ring::advance(fetched& got) {
 }
 
 bool block_ring::seek(std::uint64_t offset, unsigned char*& at) {
-    if (!may_seek_ || current_ == no_block || held_ != no_block || hold_next_ ||
+    if (!may_seek_ || current_ == no_block || kept_ != no_block || keep_next_ ||
         offset > input_bytes_) {
         return false;
     }
@@ -410,7 +412,7 @@ bool block_ring::seek(std::uint64_t offset, unsigned char*& at) {
 }
 
 bool block_ring::finish(std::size_t count) {
-    if (!finished_) release_held();
+    if (!finished_) release_kept_block();
     if (!finished_ && current_ != no_block) {
         hand_on(current_, count, true);
         if (writer_.joinable()) writer_.join();
@@ -438,7 +440,7 @@ void block_ring::stop_threads() {
         free_.release(true);
         reader_.join();
     }
-    caller_hold_.reset();
+    caller_pin_.reset();
 }
 
 block_pass::block_pass(std::FILE* input, std::FILE* output, pass_threads threads,
@@ -471,9 +473,9 @@ bool block_pass::seek_over(std::size_t count) {
     return true;
 }
 
-void block_pass::hold() { ring_->hold(); }
+void block_pass::keep_block() { ring_->keep_block(); }
 
-void block_pass::release_held() { ring_->release_held(); }
+void block_pass::release_kept_block() { ring_->release_kept_block(); }
 
 bool block_pass::write_failed() const { return ring_->write_failed_before(ring_->current()); }
 

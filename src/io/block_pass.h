@@ -27,13 +27,13 @@ enum class pass_threads {
     none,                         // the caller reads and writes each block in turn
     write_behind,                 // the caller reads; a thread writes the blocks behind it
     read_ahead_and_write_behind,  // one thread reads ahead, another writes behind
-    // As write_behind, the caller and the writer each held to a processor of
+    // As write_behind, the caller and the writer each pinned to a processor of
     // their own: where the process has two, the system may otherwise run
-    // both on one. Where they cannot be held, as write_behind.
+    // both on one. Where they cannot be pinned, as write_behind.
     write_behind_on_two_processors,
-    // As read_ahead_and_write_behind, the three threads each held to a
+    // As read_ahead_and_write_behind, the three threads each pinned to a
     // processor of its own, so that none is moved about while the others
-    // wait for it. Where they cannot be held, as read_ahead_and_write_behind.
+    // wait for it. Where they cannot be pinned, as read_ahead_and_write_behind.
     read_ahead_and_write_behind_on_three_processors,
 };
 
@@ -98,12 +98,12 @@ class block_pass {
     bool seek_over(std::size_t count);
 
     // Keeps the current block the caller's when the next one is taken, and
-    // with it every span taken from it, until release_held(): a run of
+    // with it every span taken from it, until release_kept_block(): a run of
     // bytes that goes on into the next block can then be changed whole.
     // One block at a time.
-    void hold();
-    // Hands the held block on, to be written; nothing when none is held.
-    void release_held();
+    void keep_block();
+    // Hands the kept block on, to be written; nothing when none is kept.
+    void release_kept_block();
 
     // Bytes passed so far.
     std::uint64_t position() const;

@@ -121,32 +121,37 @@ bool call_fails(io_call call, std::FILE* stream) {
     return counted_call_fails(plan, call, [&] { return path_of(stream); });
 }
 
-std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& failed) {
-    failed = false;
+std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, io_failure& failure) {
     if (count == 0) return 0;
-    failed = call_fails(io_call::read, file);
-    if (failed) return 0;
+    if (call_fails(io_call::read, file)) {
+        failure = failed_now(io_call::read);
+        return 0;
+    }
     const std::size_t got = std::fread(into, 1, count, file);
-    failed = got < count && std::ferror(file) != 0;
+    if (got < count && std::ferror(file) != 0) failure = failed_now(io_call::read);
     return got;
 }
 
-bool write_bytes(std::FILE* file, const void* from, std::size_t count) {
+bool write_bytes(std::FILE* file, const void* from, std::size_t count, io_failure* failure) {
     if (count == 0) return true;
     if (call_fails(io_call::write, file)) {
         remember_failure(file);
-        return false;
+    } else if (std::fwrite(from, 1, count, file) == count) {
+        return true;
     }
-    return std::fwrite(from, 1, count, file) == count;
+    if (failure != nullptr) *failure = failed_now(io_call::write);
+    return false;
 }
 
 bool flush_stream(std::FILE* file) { return flushed(file, io_call::write); }
 
-bool close_stream(std::FILE* file) {
+bool close_stream(std::FILE* file, io_failure* failure) {
     const bool fails = call_fails(io_call::close, file);
     forget_failures(file);
     // The stream goes all the same: a failed close leaves nothing to close again.
-    return std::fclose(file) == 0 && !fails;
+    if (std::fclose(file) == 0 && !fails) return true;
+    if (failure != nullptr) *failure = failed_now(io_call::close);
+    return false;
 }
 
 bool write_text(std::FILE* stream, std::string_view text) {

@@ -42,16 +42,19 @@ bool call_fails(io_call call, std::string_view file = {});
 bool call_fails(io_call call, std::FILE* stream);
 
 // Up to `count` bytes from `file`: fewer only at its end or on a failure,
-// which sets `failed`. Never the stream's error flag alone, since a failure
-// made by the seam leaves the stream as it was.
-std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, bool& failed);
-// All of `count` bytes, or false.
-bool write_bytes(std::FILE* file, const void* from, std::size_t count);
+// whose reason goes in `failure` (left as it is otherwise). Never the
+// stream's error flag alone, since a failure made by the seam leaves the
+// stream as it was.
+std::size_t read_bytes(std::FILE* file, void* into, std::size_t count, io_failure& failure);
+// All of `count` bytes, or false, the reason in `failure` when given.
+bool write_bytes(std::FILE* file, const void* from, std::size_t count,
+                 io_failure* failure = nullptr);
 // Writes what the stream holds back; false if that or any earlier write
 // failed, a write the seam failed included.
 bool flush_stream(std::FILE* file);
-// Closes the stream, whatever happens; false if the close failed.
-bool close_stream(std::FILE* file);
+// Closes the stream, whatever happens; false if the close failed, the
+// reason in `failure` when given.
+bool close_stream(std::FILE* file, io_failure* failure = nullptr);
 
 // Text for the console (standard output or error, or a stream a caller set
 // as the console): each write or flush one console call. False when it

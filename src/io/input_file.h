@@ -25,7 +25,7 @@ enum class regular_open { ok, cannot_open, not_regular };
 
 // Opens a file that must be a regular file (or a link to one), since it is
 // read more than once: a pipe, a FIFO or a device is refused, and a FIFO
-// without a writer does not hold the caller up.
+// without a writer does not keep the caller waiting.
 file_handle open_regular_input(const char* path, regular_open& result,
                                io_failure* failure = nullptr);
 

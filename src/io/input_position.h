@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "io/checked_calls.h"
+
 namespace zuk {
 
 // Moves `file` to `offset` bytes from its start, dropping what stdio has
-// buffered; false when the system refuses.
-bool seek_input(std::FILE* file, std::uint64_t offset);
+// buffered; false when the system refuses, the reason in `failure` when given.
+bool seek_input(std::FILE* file, std::uint64_t offset, io_failure* failure = nullptr);
 
 // Moves an unbuffered `file` `bytes` further on; false when the system
 // refuses (a pipe), and the file is then where it was.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "io/checked_calls.h"
 #include "io/file_identity.h"
 
 namespace zuk {
@@ -28,8 +29,9 @@ class output_directory {
 
     // Opens the folder at `path`, made first (with the folders it lies in)
     // when there is none. The path is taken as it is spelled: `art\` on
-    // Linux is a folder of that name. False when it can't be opened as a folder.
-    bool open(const char* path);
+    // Linux is a folder of that name. False when it can't be opened as a
+    // folder, the reason in `failure`.
+    bool open(const char* path, io_failure& failure);
 
     // What the folder holds under `name` now.
     directory_entry look(const std::string& name) const;

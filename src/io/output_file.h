@@ -9,11 +9,11 @@
 namespace zuk {
 
 // Opens the file for writing, creating it if it does not exist, and keeps
-// what it holds. Null when it cannot be opened.
-file_handle open_output_untruncated(const char* path);
+// what it holds. Null when it cannot be opened, the reason in `failure`.
+file_handle open_output_untruncated(const char* path, io_failure& failure);
 
 // Empties a regular file opened by open_output_untruncated; a device or a
-// FIFO is left as it is. False if that failed.
-bool truncate_output(std::FILE* file);
+// FIFO is left as it is. False if that failed, the reason in `failure`.
+bool truncate_output(std::FILE* file, io_failure& failure);
 
 }  // namespace zuk

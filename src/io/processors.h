@@ -1,6 +1,6 @@
 // How many processors this process may run on: fewer than the machine has
-// when an affinity mask (taskset, a container's CPU set) holds it to some.
-// And holding a thread to one of them.
+// when an affinity mask (taskset, a container's CPU set) limits it to some.
+// And pinning a thread to one of them.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +16,21 @@ unsigned usable_processors();
 // not say.
 bool processors_from_here(std::span<unsigned> into);
 
-// Holds the calling thread to one processor while it lives, then gives the
+// Pins the calling thread to one processor while it lives, then gives the
 // thread back the processors it had. Where the system refuses, nothing changes.
-class processor_hold {
+class processor_pin {
   public:
-    explicit processor_hold(unsigned processor);
-    ~processor_hold();
-    processor_hold(const processor_hold&) = delete;
-    processor_hold& operator=(const processor_hold&) = delete;
+    explicit processor_pin(unsigned processor);
+    ~processor_pin();
+    processor_pin(const processor_pin&) = delete;
+    processor_pin& operator=(const processor_pin&) = delete;
 
-    bool held() const { return held_; }
+    bool pinned() const { return pinned_; }
 
   private:
     // The thread's processors before: room for 1024 of them.
     std::uint64_t before_[16] = {};
-    bool held_ = false;
+    bool pinned_ = false;
 };
 
 }  // namespace zuk

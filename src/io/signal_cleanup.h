@@ -36,12 +36,12 @@ std::size_t files_to_remove_on_signal();
 
 // While it lives, the cleanup signals wait, so that none lands between
 // making a file and remembering it, or between renaming it and forgetting it.
-class cleanup_signals_held {
+class cleanup_signals_deferred {
   public:
-    cleanup_signals_held();
-    ~cleanup_signals_held();
-    cleanup_signals_held(const cleanup_signals_held&) = delete;
-    cleanup_signals_held& operator=(const cleanup_signals_held&) = delete;
+    cleanup_signals_deferred();
+    ~cleanup_signals_deferred();
+    cleanup_signals_deferred(const cleanup_signals_deferred&) = delete;
+    cleanup_signals_deferred& operator=(const cleanup_signals_deferred&) = delete;
 
   private:
     alignas(8) unsigned char before_[128];  // the signal mask before, where there is one

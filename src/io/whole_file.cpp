@@ -14,10 +14,10 @@ whole_read read_all(std::FILE* file, std::size_t limit, std::vector<std::uint8_t
         // One byte past the limit tells whether more follow.
         const std::size_t room = limit - data.size();
         const std::size_t want = room < sizeof chunk ? room + 1 : sizeof chunk;
-        bool failed = false;
+        io_failure failed;
         const std::size_t got = read_bytes(file, chunk, want, failed);
         if (failed) {
-            if (failure != nullptr) *failure = failed_now(io_call::read);
+            if (failure != nullptr) *failure = failed;
             return whole_read::cannot_read;
         }
         const std::size_t kept = std::min(got, limit - data.size());

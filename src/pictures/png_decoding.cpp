@@ -36,7 +36,7 @@ class png_source {
     // As libspng's stream reads: 0 when `length` bytes were read.
     int read(void* into, std::size_t length) {
         std::size_t got = 0;
-        bool failed = false;
+        io_failure failed;
         if (file_ != nullptr) {
             got = read_bytes(file_, into, length, failed);
         } else {
@@ -48,7 +48,7 @@ class png_source {
         if (!watch_.take(std::span(static_cast<const std::uint8_t*>(into), got)))
             return SPNG_IO_ERROR;
         if (got == length) return 0;
-        if (failed) read_error_ = failed_now(io_call::read).error;
+        if (failed) read_error_ = failed.error;
         return failed ? SPNG_IO_ERROR : SPNG_IO_EOF;
     }
 

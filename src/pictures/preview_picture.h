@@ -53,8 +53,7 @@ struct preview_options {
 // orange at the ticks, to pale yellow at 20, and white past it.
 inline constexpr std::array<double, 5> heat_ticks = {0, 2.3, 5, 10, 20};
 inline constexpr const char* heat_caption =
-    "dE00 of each pixel (of a dithered lump, blurred): 2.3 is just noticeable, 5 plainly "
-    "visible, 10 a different colour";
+    "dE00 of each pixel (of a dithered lump, blurred): 2.3 is just noticeable, 5 plainly visible, 10 a different colour";
 inline constexpr std::uint8_t heat_beyond[3] = {255, 255, 255};
 void heat_colour(double de00, std::uint8_t (&colour)[3]);
 

@@ -471,14 +471,14 @@ rgb_picture remap_picture(const remap_report& report, const std::string& archive
                              " that the art never uses");
     }
     if (report.kept.any()) {
-        key_y = draw_key(picture, key_y, kept, kept_thickness, inside::empty, page, "K", kept,
-                         "framed in blue, K in the shading: kept, written unchanged and left out "
-                         "of every figure");
+        key_y = draw_key(
+            picture, key_y, kept, kept_thickness, inside::empty, page, "K", kept,
+            "framed in blue, K in the shading: kept, written unchanged and left out of every figure");
     }
     if (report.mapped.any()) {
-        key_y = draw_key(picture, key_y, outline, 1, inside::swatch, grey(145), "M", ink,
-                         "M in the old colour: sent by --map to the entry named, and counted as "
-                         "any other");
+        key_y = draw_key(
+            picture, key_y, outline, 1, inside::swatch, grey(145), "M", ink,
+            "M in the old colour: sent by --map to the entry named, and counted as any other");
     }
     if (lands_on_padding) {
         const std::string entries = index_list_text(padding);

@@ -1,6 +1,6 @@
 #include "web/page_answers.h"
 
-#include "zukpal/outputs.h"
+#include "workflows/outputs.h"
 
 namespace zuk {
 
@@ -17,7 +17,7 @@ void append_rgba(std::vector<std::uint8_t>& into, const rgb_picture& picture, st
 bool load_archive_palette(const char* path, archive_source& archive, palette& colours,
                           archive_progress& progress) {
     archive = open_archive_source(path);
-    return !console_is_an_input(&archive, nullptr, progress) &&
+    return !console_is_archive_or_palette(&archive, nullptr, progress) &&
            load_old_palette(archive, colours, progress);
 }
 

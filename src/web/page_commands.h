@@ -47,9 +47,31 @@
 // status.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
+#include "workflows/command_line.h"
+
 namespace zuk {
 
+// What the page takes from zukpal's front end, which the page's module
+// holds beside it: zukpal's commands, its usage and its messages for a
+// command line's fault.
+struct zukpal_front_end {
+    int (*run)(int argc, char** argv);
+    void (*say_usage)();
+    int (*say_usage_fault)(const parse_result& parsed, const command_form* form);
+};
+
+// What a command of the page is given besides its command line: the
+// offsets of --at, its form, and zukpal's front end.
+struct page_call {
+    std::span<const std::uint64_t> at;
+    const command_form& form;
+    const zukpal_front_end& zukpal;
+};
+
 // Runs a command of the page, or any of zukpal's.
-int run_page(int argc, char** argv);
+int run_page(int argc, char** argv, const zukpal_front_end& zukpal);
 
 }  // namespace zuk

@@ -13,7 +13,6 @@
 #include "io/whole_file.h"
 #include "web/page_answers.h"
 #include "web/zip_file.h"
-#include "zukpal/zukpal.h"
 
 namespace zuk {
 namespace {
@@ -49,16 +48,14 @@ std::vector<std::string> files_in(const std::filesystem::path& folder) {
 }
 
 // zukpal extract ARCHIVE --all FOLDER with the page's options for it.
-int extract_all(const command_line& line, const std::string& folder) {
+int extract_all(const command_line& line, const std::string& folder, const page_call& call) {
     std::vector<std::string> words = {"zukpal", "extract", line.operands[0], "--all", folder};
-    for (const std::string& width : line.widths) words.insert(words.end(), {"--width", width});
-    if (line.shapes) words.insert(words.end(), {"--shapes", *line.shapes});
-    if (line.transparent) words.insert(words.end(), {"--transparent", *line.transparent});
-    if (line.png_level) words.insert(words.end(), {"--png-level", *line.png_level});
+    for (std::string& word : option_words(line, call.form.options))
+        words.push_back(std::move(word));
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    return run_zukpal(static_cast<int>(words.size()), argv.data());
+    return call.zukpal.run(static_cast<int>(words.size()), argv.data());
 }
 
 // Every file of the folder into the .zip at `path`; says so when that fails.
@@ -76,23 +73,23 @@ bool zip_folder(const std::filesystem::path& folder, const std::string& path) {
         if (!written) break;
     }
     if (written && zip.finish() && out.commit()) return true;
-    report(status::write_error, {.output = path.c_str(), .error = out.failure().error});
+    write_fault(status::write_error, {.output = path.c_str(), .error = out.failure().error});
     return false;
 }
 
 }  // namespace
 
-int page_extract_zip(const command_line& line) {
+int page_extract_zip(const command_line& line, const page_call& call) {
     std::error_code error;
     const std::filesystem::path scratch = scratch_folder(error);
     if (scratch.empty()) {
-        report(status::cannot_open_output_file,
-               {.output = line.operands[1].c_str(), .error = error.value()});
+        write_fault(status::cannot_open_output_file,
+                    {.output = line.operands[1].c_str(), .error = error.value()});
         return exit_failed;
     }
     // The folder is named after the .zip, as the command line shown names it.
     const std::filesystem::path folder = scratch / std::filesystem::path(line.operands[1]).stem();
-    int status = extract_all(line, folder.string());
+    int status = extract_all(line, folder.string(), call);
     if (status == exit_success && !zip_folder(folder, line.operands[1])) status = exit_failed;
     std::filesystem::remove_all(scratch, error);
     return status;

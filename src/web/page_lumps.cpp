@@ -5,6 +5,7 @@
 #include "archive/archive_file.h"
 #include "archive/lump_name.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -18,11 +19,10 @@
 #include "pictures/preview_picture.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
-#include "zukpal/command_table.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/preview_lumps.h"
-#include "zukpal/remap_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/preview_lumps.h"
+#include "workflows/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -107,7 +107,7 @@ bool sample_lumps_at(const archive_source& archive, std::span<const std::uint64_
             return false;
         }
         if (here.lumps.empty()) {
-            say::no_index_lump_at(offset, archive.path);
+            write_message(say::no_index_lump_at(offset, archive.path));
             return false;
         }
         samples.lumps.push_back(std::move(here.lumps.front()));
@@ -209,10 +209,6 @@ int page_lumps(const command_line& line, std::span<const std::uint64_t> at) {
 int page_lump(const command_line& line, bool new_palette, std::span<const std::uint64_t> at) {
     const char* archive = line.operands[0].c_str();
     const std::size_t answers = new_palette ? 2 : 1;
-    if (line.lump.has_value() == (at.size() == 1) || at.size() > 1) {
-        say_zukpal_usage();
-        return exit_usage;
-    }
     console_progress progress(console_progress::lines::faults_only,
                               console_progress::reasons::shown);
     preview_setup setup;

@@ -10,7 +10,7 @@
 #include "palette/srgb.h"
 #include "web/json_text.h"
 #include "web/page_answers.h"
-#include "zukpal/report_building.h"
+#include "workflows/report_building.h"
 
 namespace zuk {
 namespace {
@@ -55,8 +55,9 @@ int page_report(const command_line& line) {
     const remap_choices& choices = built.choices;
     const remap_inputs& inputs = built.inputs;
     const remap_report& report = built.report;
-    const std::string summary = say::report_summary_text(report) +
-                                better_distance_line(line, built) + padding_cost_line(line, built);
+    const std::string summary = say::report_summary(report).text() +
+                                better_distance_line(line, built).text() +
+                                padding_cost_line(line, built).text();
 
     json_text json;
     json.begin_object().key("headings").begin_array();

@@ -5,19 +5,44 @@
 // command is its own file and one row.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 
 namespace zuk {
 
+// A piece of a command's synopsis, which is made from the pieces, the
+// operands and the options' rows: an option shown as its row says
+// ("[--png FILE]", "[--map LIST=LIST]..."), or as one of these.
+struct synopsis_part {
+    enum class shown : std::uint8_t {
+        optional,     // "[--png FILE]"
+        required,     // "--png FILE"
+        nesting,      // written as `nesting` says, with options inside it
+        nested,       // shown inside a nesting before it
+        second_form,  // opens a second form: "zukpal NAME ... --all DIR ..."
+        second_only,  // an option of the second form alone
+    };
+    option_id id;
+    shown as = shown::optional;
+    bool line_after = false;  // the synopsis goes on on a new line after it
+    // nesting: the option with the options it nests, "[--fill [--free LIST]]".
+    std::string_view nesting = {};
+    // second_form: how many of its operands come before the option.
+    std::size_t operands_before = 0;
+    // second_form: the first form's options again, not "[the options above]".
+    bool options_again = false;
+};
+
 struct zukpal_command {
     command_form form;
-    // Its forms, one "zukpal NAME ..." line each; a line that does not start
-    // with "zukpal " goes on with the form above it.
-    std::string_view synopsis;
+    // Its options, in the synopsis's order: the options it takes, and its
+    // forms, one "zukpal NAME ..." line each.
+    std::span<const synopsis_part> synopsis;
     // One line or more; import's names the palette kinds as "{palette kinds}".
     std::string_view summary;
     int (*run)(const command_line& line);
@@ -38,6 +63,9 @@ std::string usage_text();
 std::string summary_text(const zukpal_command& command);
 // Each command's name and summary, a line or more each.
 std::string command_list_text();
+// A command's forms, one "zukpal NAME ..." line each; a line that does not
+// start with "zukpal " goes on with the form above it.
+std::string synopsis_lines(const zukpal_command& command);
 // One command's synopsis, as "usage: zukpal preview ...".
 std::string synopsis_text(const zukpal_command& command);
 // One command's --help: its synopsis, its summary and the options it takes.

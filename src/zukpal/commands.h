@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console_progress.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 
 namespace zuk {
 

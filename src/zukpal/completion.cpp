@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 
 namespace zuk {

@@ -31,16 +31,16 @@
 #include "palette/palette_fill.h"
 #include "palette/srgb.h"
 #include "pictures/png_decoding.h"
-#include "zukpal/art_rows.h"
+#include "workflows/art_rows.h"
+#include "workflows/dither_options.h"
+#include "workflows/lump_background.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/picture_options.h"
+#include "workflows/remap_options.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/dither_options.h"
-#include "zukpal/lump_background.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/remap_options.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -55,7 +55,8 @@ constexpr std::size_t largest_sprite = 16 * 1024 * 1024;
 bool read_art(const char* path, std::FILE* file, int open_error, art_rows& art,
               unsigned processors) {
     if (file == nullptr) {
-        say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error);
+        write_message(
+            say::read_fault(whole_read::cannot_open, read_subject::png_file, path, open_error));
         return false;
     }
     const png_outcome outcome = decode_png(file, art, processors);
@@ -82,12 +83,12 @@ bool place_lump(const archive_source& source, const std::string& name, lump_plac
     }
     if (!place.found) {
         if (kind_of(upper.c_str()) == lump_kind::colour_index) return true;
-        say::new_lump_kind(upper.c_str(), archive);
+        write_message(say::new_lump_kind(upper.c_str(), archive));
         return false;
     }
     if (place.kind == lump_kind::colour_index || place.kind == lump_kind::palette_index)
         return true;
-    say::not_an_index_lump(upper.c_str(), archive);
+    write_message(say::not_an_index_lump(upper.c_str(), archive));
     return false;
 }
 
@@ -111,7 +112,8 @@ void say_holes(const char* name, const char* art_path, const art_rows& art, cons
             continue;
         const std::size_t holes =
             enclosed_pixels(art.indices, art.width, static_cast<unsigned char>(index));
-        if (holes > 0) say::pixels_on_transparent(name, holes, art_path, index, is_background);
+        if (holes > 0)
+            write_message(say::pixels_on_transparent(name, holes, art_path, index, is_background));
     }
 }
 
@@ -130,7 +132,7 @@ int insert_command(const command_line& line) {
         return exit_failed;
     const std::size_t length = line.operands[1].size();
     if (length == 0 || length >= static_cast<std::size_t>(max_name_bytes)) {
-        say::bad_lump_name(line.operands[1].c_str());
+        write_message(say::bad_lump_name(line.operands[1].c_str()));
         return exit_failed;
     }
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
@@ -140,8 +142,9 @@ int insert_command(const command_line& line) {
     const file_handle art_file = open_input_operand(line.operands[2], art_failure);
     const file_identity art_identity = art_file ? identity_of(art_file.get()) : file_identity{};
     console_progress progress = walk_progress(line);
-    if (archive_refused(source, "insert") || console_is_an_input(&source, nullptr, progress) ||
-        (art_file && console_is_the_input(art_path, art_identity, progress))) {
+    if (archive_refused(source, "insert") ||
+        console_is_archive_or_palette(&source, nullptr, progress) ||
+        (art_file && console_is_input_file(art_path, art_identity, progress))) {
         return exit_failed;
     }
     palette colours{};
@@ -153,8 +156,8 @@ int insert_command(const command_line& line) {
         // the picture is held whole.
         rgba_picture picture;
         if (!art_file) {
-            say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path,
-                            art_failure.error);
+            write_message(say::read_fault(whole_read::cannot_open, read_subject::png_file, art_path,
+                                          art_failure.error));
             return exit_failed;
         }
         if (!png_was_read(art_path, decode_png(art_file.get(), picture)) ||
@@ -167,7 +170,8 @@ int insert_command(const command_line& line) {
         }
         mapped_art mapped = map_art(picture, colours, options);
         if (!mapped.ok) {
-            say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y, true);
+            write_message(
+                say::transparent_without_option(art_path, mapped.bad_x, mapped.bad_y, true));
             return exit_failed;
         }
         art.width = picture.width;
@@ -179,25 +183,26 @@ int insert_command(const command_line& line) {
             return exit_failed;
         }
         if (art.transparent_at) {
-            say::transparent_without_option(art_path, art.transparent_at->first,
-                                            art.transparent_at->second, art.transparent_is_first);
+            write_message(say::transparent_without_option(art_path, art.transparent_at->first,
+                                                          art.transparent_at->second,
+                                                          art.transparent_is_first));
             return exit_failed;
         }
     }
     const std::string upper = upper_cased(name);
-    say::inserted(upper.c_str(), art.width, art.height, art_path);
+    write_message(say::inserted(upper.c_str(), art.width, art.height, art_path));
     say_holes(upper.c_str(), art_path, art, place, colours, kept, options.transparent);
     const std::size_t bytes =
         (place.kind == lump_kind::palette_index ? pal_header_bytes : 0) + art.indices.size();
     if (!place.found) {
-        say::new_lump(upper.c_str(), bytes);
+        write_message(say::new_lump(upper.c_str(), bytes));
     } else if (bytes != place.data_bytes) {
-        say::lump_resized(upper.c_str(), bytes, place.data_bytes);
+        write_message(say::lump_resized(upper.c_str(), bytes, place.data_bytes));
     }
     output_place out = look_at_output_operand(line.operands[3]);
-    if (output_is_input(out, output, archive, source.identity) ||
-        output_is_input(out, output, art_path, art_identity) ||
-        !may_replace(out, output, output_kind::lump_archive, line.force)) {
+    if (!write_fault(same_file_fault(out, output, archive, source.identity)) ||
+        !write_fault(same_file_fault(out, output, art_path, art_identity)) ||
+        !write_fault(replace_refusal(out, output, output_kind::lump_archive, line.force))) {
         return exit_failed;
     }
     // The lines so far go first, should the output be the console itself (/dev/stdout).
@@ -213,15 +218,15 @@ int insert_command(const command_line& line) {
     if (!opened) failure = staged.failure();
     if (written == status::write_error && out.standard_output && reader_went_away(failure.error)) {
         staged.discard();
-        say::wrote(output);
+        write_message(say::wrote(output));
         return exit_success;
     }
     if (written != status::ok) {
         staged.discard();
-        report(written, {.input = archive,
-                         .output = output,
-                         .lump = upper_cased(name).c_str(),
-                         .error = failure.error});
+        write_fault(written, {.input = archive,
+                              .output = output,
+                              .lump = upper_cased(name).c_str(),
+                              .error = failure.error});
         return exit_failed;
     }
     return commit_output(staged, output, out.standard_output) ? exit_success : exit_failed;

@@ -41,14 +41,14 @@
 #include "palette/index_list.h"
 #include "palette/palette_fill.h"
 #include "pictures/png_decoding.h"
-#include "zukpal/art_folder.h"
-#include "zukpal/art_rows.h"
+#include "workflows/art_folder.h"
+#include "workflows/art_rows.h"
+#include "workflows/lump_file_name.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/picture_options.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/lump_file_name.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -110,18 +110,20 @@ bool read_notes(const std::string& folder, const std::vector<std::string>& files
     io_failure failure;
     const whole_read read = read_whole_file(path.c_str(), largest_notes, text, &failure);
     if (read != whole_read::ok) {
-        say::read_fault(read, read_subject::shapes_file, path.c_str(), failure.error);
+        write_message(
+            say::read_fault(read, read_subject::shapes_file, path.c_str(), failure.error));
         return false;
     }
     notes = parse_folder_notes({reinterpret_cast<const char*>(text.data()), text.size()});
     if (notes.fault_line != 0) {
-        say::bad_folder_note(path.c_str(), notes.fault_line);
+        write_message(say::bad_folder_note(path.c_str(), notes.fault_line));
         return false;
     }
     const auto check = [&](std::size_t position, const std::string& stored, int line) {
         const std::optional<std::size_t> lump = lump_at(plan, position);
         if (lump && plan.lumps[*lump].stored == stored) return lump;
-        say::folder_note_mismatch(path.c_str(), line, position, stored.c_str(), archive);
+        write_message(
+            say::folder_note_mismatch(path.c_str(), line, position, stored.c_str(), archive));
         return std::optional<std::size_t>();
     };
     for (const folder_notes::file_note& note : notes.files) {
@@ -166,15 +168,15 @@ bool match_pictures(const command_line& line, const std::string& folder,
         if (!picture.lump) {
             picture.new_name = file.substr(0, file.size() - 4);
             if (line.only_existing) {
-                say::not_a_lump_picture(picture.path.c_str(), archive);
+                write_message(say::not_a_lump_picture(picture.path.c_str(), archive));
                 return false;
             }
             if (picture.new_name.size() >= static_cast<std::size_t>(max_name_bytes)) {
-                say::bad_lump_name(picture.new_name.c_str());
+                write_message(say::bad_lump_name(picture.new_name.c_str()));
                 return false;
             }
             if (kind_of(upper_cased(picture.new_name).c_str()) != lump_kind::colour_index) {
-                say::new_picture_kind(picture.path.c_str(), archive);
+                write_message(say::new_picture_kind(picture.path.c_str(), archive));
                 return false;
             }
             added.push_back(std::move(picture));
@@ -182,14 +184,14 @@ bool match_pictures(const command_line& line, const std::string& folder,
         }
         const auto [earlier, first] = picture_of.emplace(*picture.lump, picture.path);
         if (!first) {
-            say::pictures_of_one_lump(earlier->second.c_str(), picture.path.c_str(),
-                                      plan.lumps[*picture.lump].stored.c_str());
+            write_message(say::pictures_of_one_lump(earlier->second.c_str(), picture.path.c_str(),
+                                                    plan.lumps[*picture.lump].stored.c_str()));
             return false;
         }
         replaced.push_back(std::move(picture));
     }
     if (replaced.empty() && added.empty()) {
-        say::no_pictures_in_folder(folder.c_str());
+        write_message(say::no_pictures_in_folder(folder.c_str()));
         return false;
     }
     std::stable_sort(
@@ -205,13 +207,9 @@ bool match_pictures(const command_line& line, const std::string& folder,
 // when the file can't be read so, the reason in `failure`.
 bool picture_pixels(std::FILE* file, std::uint64_t& pixels, io_failure& failure) {
     unsigned char head[24];
-    bool failed = false;
     pixels = 0;
-    const std::size_t read = read_bytes(file, head, sizeof head, failed);
-    if (failed || !seek_input(file, 0)) {
-        failure = failed_now(io_call::read);
-        return false;
-    }
+    const std::size_t read = read_bytes(file, head, sizeof head, failure);
+    if (failure || !seek_input(file, 0, &failure)) return false;
     if (read < sizeof head) return true;
     const auto word = [&](std::size_t at) {
         return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 |
@@ -244,7 +242,7 @@ int insert_all_command(const command_line& line) {
     if (!read_art_options(line, options, kept) || !fill_options_given(line, "--fill"))
         return exit_failed;
     if (is_standard(folder)) {
-        say::folder_is_standard_output("--all");
+        write_message(say::folder_is_standard_output("--all"));
         return exit_failed;
     }
     // The archive is opened once: every read of it, to its end, goes through this descriptor.
@@ -258,7 +256,7 @@ int insert_all_command(const command_line& line) {
     std::vector<std::string> files;
     io_failure listing;
     if (!list_folder_files(folder.c_str(), files, listing)) {
-        say::cannot_read_folder(folder.c_str(), listing.error);
+        write_message(say::cannot_read_folder(folder.c_str(), listing.error));
         return exit_failed;
     }
     lump_plan plan;
@@ -276,8 +274,8 @@ int insert_all_command(const command_line& line) {
         return exit_failed;
     }
     output_place out = look_at_output_operand(line.operands[1]);
-    if (output_is_input(out, output, archive, source.identity) ||
-        !may_replace(out, output, output_kind::lump_archive, line.force)) {
+    if (!write_fault(same_file_fault(out, output, archive, source.identity)) ||
+        !write_fault(replace_refusal(out, output, output_kind::lump_archive, line.force))) {
         return exit_failed;
     }
     const auto add_pictures = [&](art_colours& art) {
@@ -292,8 +290,8 @@ int insert_all_command(const command_line& line) {
     flush_console();
     staged_output staged;
     if (!staged.open(out)) {
-        report(status::cannot_open_output_file,
-               {.output = output, .error = staged.failure().error});
+        write_fault(status::cannot_open_output_file,
+                    {.output = output, .error = staged.failure().error});
         return exit_failed;
     }
     lump_rewriter rewriter(source.file.get(), staged.stream(),
@@ -319,7 +317,7 @@ int insert_all_command(const command_line& line) {
         if (failed) return;
         const char* path = picture.path.c_str();
         if (done.fault != whole_read::ok) {
-            say::read_fault(done.fault, read_subject::png_file, path, done.error);
+            write_message(say::read_fault(done.fault, read_subject::png_file, path, done.error));
             failed = true;
             return;
         }
@@ -328,8 +326,9 @@ int insert_all_command(const command_line& line) {
             return;
         }
         if (done.transparent_at) {
-            say::transparent_without_option(path, done.transparent_at->first,
-                                            done.transparent_at->second, done.transparent_is_first);
+            write_message(say::transparent_without_option(path, done.transparent_at->first,
+                                                          done.transparent_at->second,
+                                                          done.transparent_is_first));
             failed = true;
             return;
         }
@@ -339,17 +338,21 @@ int insert_all_command(const command_line& line) {
             const std::vector<unsigned char>& tail = tails[*picture.lump];
             done.indices.insert(done.indices.end(), tail.begin(), tail.end());
             if (line.verbose)
-                say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path);
+                write_message(
+                    say::inserted(upper_cased(lump.stored).c_str(), done.width, done.height, path));
             const std::size_t bytes =
                 (lump.kind == lump_kind::palette_index ? pal_header_bytes : 0) +
                 done.indices.size();
             if (bytes != lump.data_bytes)
-                say::lump_resized(upper_cased(lump.stored).c_str(), bytes, lump.data_bytes);
+                write_message(
+                    say::lump_resized(upper_cased(lump.stored).c_str(), bytes, lump.data_bytes));
             written = rewriter.replace(lump.size_at, lump.data_bytes, lump.kind, done.indices);
         } else {
             if (line.verbose)
-                say::inserted(upper_cased(picture.new_name).c_str(), done.width, done.height, path);
-            say::new_lump(upper_cased(picture.new_name).c_str(), done.indices.size());
+                write_message(say::inserted(upper_cased(picture.new_name).c_str(), done.width,
+                                            done.height, path));
+            write_message(
+                say::new_lump(upper_cased(picture.new_name).c_str(), done.indices.size()));
             if (!rest_copied) {
                 rest_copied = true;
                 written = rewriter.copy_rest();
@@ -357,8 +360,8 @@ int insert_all_command(const command_line& line) {
             if (written == status::ok) written = rewriter.add(picture.new_name, done.indices);
         }
         if (written != status::ok) {
-            report(written,
-                   {.input = archive, .output = output, .error = rewriter.failure().error});
+            write_fault(written,
+                        {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     };
@@ -402,8 +405,8 @@ int insert_all_command(const command_line& line) {
     if (!failed && !rest_copied) {
         const status written = rewriter.copy_rest();
         if (written != status::ok) {
-            report(written,
-                   {.input = archive, .output = output, .error = rewriter.failure().error});
+            write_fault(written,
+                        {.input = archive, .output = output, .error = rewriter.failure().error});
             failed = true;
         }
     }

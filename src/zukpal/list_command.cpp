@@ -2,14 +2,15 @@
 #include "archive/lump_data.h"
 #include "archive/lump_walk.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
+#include "workflows/file_kinds.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/file_kinds.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -24,8 +25,8 @@ class list_visitor final : public lump_visitor {
         const lump_kind kind = kind_of(lump.name);
         ++counts[static_cast<int>(kind)];
         ++lumps;
-        say::list_row(lump.offset, lump.size, kind_label(kind),
-                      reinterpret_cast<const char*>(lump.stored));
+        write_message(say::list_row(lump.offset, lump.size, kind_label(kind),
+                                    reinterpret_cast<const char*>(lump.stored)));
         return status::ok;
     }
 
@@ -40,11 +41,12 @@ int list_command(const command_line& line) {
     archive_source archive = open_archive_operand(line.operands[0]);
     console_progress progress = walk_progress(line);
     progress.set_negative_sizes(console_progress::negative_sizes::warned);
-    if (archive_is_other_kind(archive, "list") || console_is_an_input(&archive, nullptr, progress))
+    if (archive_is_other_kind(archive, "list") ||
+        console_is_archive_or_palette(&archive, nullptr, progress))
         return exit_failed;
     if (!report_archive_open(archive.result, archive.path, progress, archive.failure.error))
         return exit_failed;
-    say::list_header();
+    write_message(say::list_header());
     list_visitor visitor;
     // On this thread alone, seeking over the lumps' data.
     const bool listed = walk_open_archive(
@@ -55,9 +57,9 @@ int list_command(const command_line& line) {
         progress);
     if (!listed) return exit_failed;
     const auto count = [&](lump_kind kind) { return visitor.counts[static_cast<int>(kind)]; };
-    say::list_summary(visitor.lumps, count(lump_kind::master_palette),
-                      count(lump_kind::colour_index), count(lump_kind::palette_index),
-                      count(lump_kind::other));
+    write_message(say::list_summary(visitor.lumps, count(lump_kind::master_palette),
+                                    count(lump_kind::colour_index), count(lump_kind::palette_index),
+                                    count(lump_kind::other)));
     return exit_success;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -24,11 +25,11 @@
 #include "palette/palette_fill.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_palette.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/remap_options.h"
 #include "zukpal/commands.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/remap_options.h"
 
 namespace zuk {
 namespace {
@@ -42,7 +43,7 @@ bool read_colour_count(const command_line& line, int& count) {
     const char* end = text.data() + text.size();
     const auto [rest, error] = std::from_chars(text.data(), end, count);
     if (error != std::errc() || rest != end || count < fewest_colours || count > palette_colours) {
-        say::bad_colour_count(text.c_str());
+        write_message(say::bad_colour_count(text.c_str()));
         return false;
     }
     return true;
@@ -74,11 +75,12 @@ bool open_inputs(const command_line& line, palette_inputs& inputs, archive_progr
         inputs.pictures.push_back(std::move(picture));
     }
     for (archive_source& archive : inputs.archives) {
-        if (console_is_an_input(&archive, nullptr, progress)) return false;
+        if (console_is_archive_or_palette(&archive, nullptr, progress)) return false;
     }
-    if (inputs.base && console_is_an_input(nullptr, &*inputs.base, progress)) return false;
+    if (inputs.base && console_is_archive_or_palette(nullptr, &*inputs.base, progress))
+        return false;
     for (const art_file& picture : inputs.pictures) {
-        if (picture.file && console_is_the_input(picture.path, picture.identity, progress))
+        if (picture.file && console_is_input_file(picture.path, picture.identity, progress))
             return false;
     }
     return true;
@@ -103,8 +105,8 @@ bool gather_all_art(palette_inputs& inputs, const std::optional<int>& transparen
     }
     for (art_file& picture : inputs.pictures) {
         if (!picture.file) {
-            say::read_fault(whole_read::cannot_open, read_subject::png_file, picture.path,
-                            picture.failure.error);
+            write_message(say::read_fault(whole_read::cannot_open, read_subject::png_file,
+                                          picture.path, picture.failure.error));
             return false;
         }
         art_colours pixels;
@@ -165,12 +167,12 @@ bool design_beside_base(const command_line& line, const std::vector<colour>& bas
     for (std::size_t i = 0; i < colours; ++i) request.fixed.set(i, !free.test(i));
     const std::size_t kept = request.fixed.count();
     if (kept > static_cast<std::size_t>(count)) {
-        say::base_keeps_too_many(base_path, kept, count);
+        write_message(say::base_keeps_too_many(base_path, kept, count));
         return false;
     }
     request.open = first_of(free, static_cast<std::size_t>(count) - kept);
     if (request.open.none()) {
-        say::base_leaves_nothing(base_path, colours);
+        write_message(say::base_leaves_nothing(base_path, colours));
         return false;
     }
     const design_result designed = design_palette(request, art, usable_processors());
@@ -180,8 +182,8 @@ bool design_beside_base(const command_line& line, const std::vector<colour>& bas
         if (free.test(i) && !designed.chosen.test(i)) made.colours[i] = colour{};
     }
     made.count = entries_used(request.fixed | designed.chosen);
-    say::designed_beside_base(kept, base_path, designed.chosen.count(), summary,
-                              designed.mean_before, designed.mean_after);
+    write_message(say::designed_beside_base(kept, base_path, designed.chosen.count(), summary,
+                                            designed.mean_before, designed.mean_after));
     return true;
 }
 
@@ -195,16 +197,16 @@ int palette_command(const command_line& line) {
     std::optional<int> transparent;
     if (!read_transparent(line, transparent)) return exit_failed;
     if (line.free && !line.base) {
-        say::free_needs_base();
+        write_message(say::free_needs_base());
         return exit_failed;
     }
     const palette_kind_row* kind = written_kind(output);
     if (kind == nullptr) {
-        say::palette_output_kind(output);
+        write_message(say::palette_output_kind(output));
         return exit_failed;
     }
     if (line.operands.size() == 1 && line.art.empty()) {
-        say::no_art_given();
+        write_message(say::no_art_given());
         return exit_failed;
     }
     console_progress progress = walk_progress(line);
@@ -215,20 +217,20 @@ int palette_command(const command_line& line) {
         import_result base;
         if (!import_palette_file(*inputs.base, base, colour_limit::any)) return exit_failed;
         base_colours = colours_read(base);
-        say::imported(static_cast<int>(base_colours.size()), inputs.base->path,
-                      row_of(base.kind).name);
+        write_message(say::imported(static_cast<int>(base_colours.size()), inputs.base->path,
+                                    row_of(base.kind).name));
     }
     art_colours art;
     say::art_summary summary;
     if (!gather_all_art(inputs, transparent, art, summary, progress)) return exit_failed;
     if (art.empty()) {
-        say::no_art_colours();
+        write_message(say::no_art_colours());
         return exit_failed;
     }
 
     designed_palette made;
     if (line.free && base_colours.size() > palette_colours) {
-        say::free_on_a_large_base(inputs.base->path, base_colours.size());
+        write_message(say::free_on_a_large_base(inputs.base->path, base_colours.size()));
         return exit_failed;
     }
     if (!line.free && base_colours.size() > static_cast<std::size_t>(count)) {
@@ -238,8 +240,9 @@ int palette_command(const command_line& line) {
         made.count = picked.size();
         index_set entries;
         for (std::size_t i = 0; i < made.count; ++i) entries.set(i);
-        say::picked_palette(made.count, base_colours.size(), inputs.base->path, summary,
-                            mean_difference(made.colours, entries, choices.distance, art));
+        write_message(
+            say::picked_palette(made.count, base_colours.size(), inputs.base->path, summary,
+                                mean_difference(made.colours, entries, choices.distance, art)));
     } else if (inputs.base) {
         if (!design_beside_base(line, base_colours, inputs.base->path, count, choices, transparent,
                                 art, summary, made)) {
@@ -252,23 +255,27 @@ int palette_command(const command_line& line) {
         const design_result designed = design_palette(request, art, usable_processors());
         made.colours = designed.colours;
         made.count = entries_used(designed.chosen);
-        say::designed_palette(made.count, summary, designed.mean_after);
+        write_message(say::designed_palette(made.count, summary, designed.mean_after));
     }
 
     output_place place = look_at_output(output);
     for (const archive_source& archive : inputs.archives) {
-        if (output_is_input(place, output, archive.path, archive.identity)) return exit_failed;
+        if (!write_fault(same_file_fault(place, output, archive.path, archive.identity)))
+            return exit_failed;
     }
-    if (inputs.base && output_is_input(place, output, inputs.base->path, inputs.base->identity))
+    if (inputs.base &&
+        !write_fault(same_file_fault(place, output, inputs.base->path, inputs.base->identity)))
         return exit_failed;
     for (const art_file& picture : inputs.pictures) {
-        if (output_is_input(place, output, picture.path, picture.identity)) return exit_failed;
+        if (!write_fault(same_file_fault(place, output, picture.path, picture.identity)))
+            return exit_failed;
     }
-    if (!may_replace(place, output, output_kind_of(kind->kind), line.force)) return exit_failed;
+    if (!write_fault(replace_refusal(place, output, output_kind_of(kind->kind), line.force)))
+        return exit_failed;
     const std::vector<std::uint8_t> bytes = palette_file_bytes(
         *kind, std::span(made.colours).first(made.count), name_of(file_path(output).stem()));
     if (!write_output(output, place, bytes)) return exit_failed;
-    say::wrote(output);
+    write_message(say::wrote(output));
     return exit_success;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -11,17 +12,17 @@
 #include "palette/index_dither.h"
 #include "pictures/png_encoding.h"
 #include "pictures/preview_picture.h"
+#include "workflows/dither_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/picture_options.h"
+#include "workflows/preview_lumps.h"
+#include "workflows/preview_sheet.h"
+#include "workflows/remap_options.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
-#include "zukpal/dither_options.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/preview_lumps.h"
-#include "zukpal/preview_sheet.h"
-#include "zukpal/remap_options.h"
 
 namespace zuk {
 
@@ -29,7 +30,7 @@ int preview_command(const command_line& line) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     if (!line.png) {
-        say::needs_option("preview", "--png FILE");
+        write_message(say::needs_option("preview", "--png FILE"));
         say_command_usage("preview");
         return exit_failed;
     }
@@ -71,14 +72,16 @@ int preview_command(const command_line& line) {
         const preview_image& alone = images.front();
         say_shape(alone);
         const int from_next = !line.lump && first < found ? first + 1 : 0;
-        say::picture_too_large(plan.too_large.width, plan.too_large.height, plan.advice,
-                               alone.label.c_str(), plan.advised, from_next);
+        write_message(say::picture_too_large(plan.too_large.width, plan.too_large.height,
+                                             plan.advice, alone.label.c_str(), plan.advised,
+                                             from_next));
         return exit_failed;
     }
     drawing.scale = plan.scale;
     for (const preview_image& image : images) say_shape(image);
     const std::string note = sheet_note(images.size(), first, found);
-    if (static_cast<int>(images.size()) < found) say::lumps_shown(note.c_str());
+    if (static_cast<int>(images.size()) < found)
+        write_message(shown_lumps(images.size(), first, found));
     const bool written = write_picture(line, inputs, picture_kind::sheet, level, [&] {
         return draw_preview(images, old_colours, new_colours, table, title, note, drawing).picture;
     });

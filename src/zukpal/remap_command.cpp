@@ -11,6 +11,7 @@
 
 #include "archive/archive_remap.h"
 #include "archive/palette_loading.h"
+#include "console/console.h"
 #include "console/console_progress.h"
 #include "console/exit_status.h"
 #include "console/faults.h"
@@ -20,15 +21,15 @@
 #include "io/process_setup.h"
 #include "io/processors.h"
 #include "palette/bestfit.h"
+#include "workflows/dither_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/remap_options.h"
+#include "workflows/standard_operands.h"
+#include "workflows/table_options.h"
 #include "zukpal/commands.h"
-#include "zukpal/dither_options.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/remap_options.h"
-#include "zukpal/standard_operands.h"
-#include "zukpal/table_options.h"
 
 namespace zuk {
 namespace {
@@ -42,7 +43,7 @@ bool outputs_in(const std::string& folder, std::span<const std::string> archives
         const std::string name = name_of(file_path(archive.c_str()).filename());
         const std::string output = name_of(file_path(folder.c_str()) / file_path(name.c_str()));
         if (!taken.insert(name).second) {
-            say::same_output_name(archive.c_str(), output.c_str());
+            write_message(say::same_output_name(archive.c_str(), output.c_str()));
             return false;
         }
         outputs.push_back(output);
@@ -50,7 +51,7 @@ bool outputs_in(const std::string& folder, std::span<const std::string> archives
     std::error_code error;
     std::filesystem::create_directories(file_path(folder.c_str()), error);
     if (!std::filesystem::is_directory(file_path(folder.c_str()), error)) {
-        say::cannot_make_directory(folder.c_str(), error.value());
+        write_message(say::cannot_make_directory(folder.c_str(), error.value()));
         return false;
     }
     return true;
@@ -133,12 +134,13 @@ int remap_command(const command_line& line, unsigned processors) {
         // the first is replaced.
         const replace_check replace = [&](const output_place& place) {
             for (const archive_input& other : inputs.archives) {
-                if (output_is_input(place, files.output, other.archive.path,
-                                    other.archive.identity)) {
+                if (!write_fault(same_file_fault(place, files.output, other.archive.path,
+                                                 other.archive.identity))) {
                     return false;
                 }
             }
-            return may_replace(place, files.output, output_kind::lump_archive, line.force);
+            return write_fault(
+                replace_refusal(place, files.output, output_kind::lump_archive, line.force));
         };
         std::optional<rewrite_tables> rekeyed;
         if (tables.rekey)
@@ -160,15 +162,17 @@ int remap_command(const command_line& line, unsigned processors) {
         if (!staged[i].commit() &&
             !(to_standard_output && reader_went_away(staged[i].failure().error))) {
             if (i == 0) {
-                report(status::write_error, {.output = output, .error = staged[i].failure().error});
+                write_fault(status::write_error,
+                            {.output = output, .error = staged[i].failure().error});
             } else {
-                say::outputs_replaced_before(output, staged[i].failure().error,
-                                             std::span(outputs).first(i), staged.size() - i);
+                write_message(say::outputs_replaced_before(output, staged[i].failure().error,
+                                                           std::span(outputs).first(i),
+                                                           staged.size() - i));
             }
             return exit_failed;
         }
         // Without the walk's lines, the end is said as every other command says it.
-        if (several || !walk_lines) say::wrote(output);
+        if (several || !walk_lines) write_message(say::wrote(output));
     }
     return exit_success;
 }

@@ -23,16 +23,16 @@
 #include "pictures/png_encoding.h"
 #include "pictures/preview_picture.h"
 #include "pictures/report_picture.h"
+#include "workflows/dither_options.h"
+#include "workflows/lump_shapes.h"
+#include "workflows/new_palette.h"
+#include "workflows/outputs.h"
+#include "workflows/palette_filling.h"
+#include "workflows/picture_options.h"
+#include "workflows/remap_options.h"
+#include "workflows/report_building.h"
+#include "workflows/standard_operands.h"
 #include "zukpal/commands.h"
-#include "zukpal/dither_options.h"
-#include "zukpal/lump_shapes.h"
-#include "zukpal/new_palette.h"
-#include "zukpal/outputs.h"
-#include "zukpal/palette_filling.h"
-#include "zukpal/picture_options.h"
-#include "zukpal/remap_options.h"
-#include "zukpal/report_building.h"
-#include "zukpal/standard_operands.h"
 
 namespace zuk {
 namespace {
@@ -80,8 +80,8 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
             if (!dithers_it) return;
             ++lumps;
             const std::size_t rows = std::min(sample.first.size() / shape.width, preview_row_limit);
-            say::lump_shape(sample.name.c_str(), shape.width, static_cast<std::uint32_t>(rows),
-                            shape.guessed);
+            write_message(say::lump_shape(sample.name.c_str(), shape.width,
+                                          static_cast<std::uint32_t>(rows), shape.guessed));
             const std::vector<unsigned char> old_indices(
                 sample.first.begin(),
                 sample.first.begin() + static_cast<std::ptrdiff_t>(rows * shape.width));
@@ -101,8 +101,8 @@ bool say_dither_result(const archive_source& archive, const lump_shapes& shapes,
         });
     if (!walked) return false;
     const std::string how = dither_how(dither);
-    say::dither_result(how.c_str(), lumps, {nearest.mean(), nearest_plain.mean()},
-                       {dithered.mean(), dithered_plain.mean()});
+    write_message(say::dither_result(how.c_str(), lumps, {nearest.mean(), nearest_plain.mean()},
+                                     {dithered.mean(), dithered_plain.mean()}));
     return true;
 }
 
@@ -151,7 +151,7 @@ int several_report(const command_line& line, archive_progress& progress) {
     for (const archive_input& input : inputs.archives)
         one_palette = one_palette && input.old_colours == inputs.archives.front().old_colours;
     if (line.png && !one_palette) {
-        say::picture_of_several_palettes();
+        write_message(say::picture_of_several_palettes());
         return exit_failed;
     }
     if (line.fill && !fill_for_inputs(line, inputs, new_path, choices, progress))
@@ -170,15 +170,16 @@ int several_report(const command_line& line, archive_progress& progress) {
             choices.distance, choices.keep, mapped_old_indices(choices));
         total.add(report);
         if (line.summary) {
-            say::report_archive_line(input.archive.path, report);
+            write_message(say::report_archive_line(input.archive.path, report));
             continue;
         }
-        say::report_archive_heading(input.archive.path);
-        say::report_header();
+        write_message(say::report_archive_heading(input.archive.path));
+        write_message(say::report_header());
         for (std::size_t i = 0; i < report.entries.size(); ++i)
-            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
-        say::report_summary(report);
-        say::data_line(
+            write_message(
+                say::report_row(static_cast<int>(i), report.entries[i], report.total_uses));
+        write_message(say::report_summary(report));
+        write_message(
             padding_cost_line(line, inputs.new_count, old_colours, new_colours, choices, report));
         if (built.dither.on && !say_dither_result(input.archive, built.shapes, built.dither,
                                                   old_colours, new_colours, choices, progress)) {
@@ -192,14 +193,15 @@ int several_report(const command_line& line, archive_progress& progress) {
         first_colours, new_colours, build_maptable(first_colours, new_colours, choices), all_uses,
         choices.distance, choices.keep, mapped_old_indices(choices));
     if (line.summary) {
-        say::report_total_line(inputs.archives.size(), total.bytes, total.mean_de00(),
-                               total.largest_de00);
+        write_message(say::report_total_line(inputs.archives.size(), total.bytes, total.mean_de00(),
+                                             total.largest_de00));
     } else if (one_palette) {
-        say::report_total_heading(inputs.archives.size());
-        say::report_summary(whole);
+        write_message(say::report_total_heading(inputs.archives.size()));
+        write_message(say::report_summary(whole));
     } else {
-        say::report_pooled_total(inputs.archives.size(), total.bytes, total.mean_distance(),
-                                 total.mean_de00(), total.largest_de00);
+        write_message(say::report_pooled_total(inputs.archives.size(), total.bytes,
+                                               total.mean_distance(), total.mean_de00(),
+                                               total.largest_de00));
     }
     if (!line.png) return exit_success;
     std::string names;
@@ -237,14 +239,15 @@ int report_command(const command_line& line) {
     const remap_report& report = built.report;
     const std::optional<int> level = built.png_level;
     if (!line.summary) {
-        say::report_header();
+        write_message(say::report_header());
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
-            say::report_row(static_cast<int>(i), report.entries[i], report.total_uses);
+            write_message(
+                say::report_row(static_cast<int>(i), report.entries[i], report.total_uses));
         }
     }
-    say::report_summary(report);
-    say::data_line(better_distance_line(line, built));
-    say::data_line(padding_cost_line(line, built));
+    write_message(say::report_summary(report));
+    write_message(better_distance_line(line, built));
+    write_message(padding_cost_line(line, built));
     if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
                                         new_colours, choices, progress)) {
         return exit_failed;

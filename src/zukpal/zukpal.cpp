@@ -9,9 +9,8 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
-#include "io/checked_calls.h"
 #include "io/process_setup.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/completion.h"
 
@@ -27,26 +26,26 @@ bool is_help(const char* argument) { return is(argument, "--help") || is(argumen
 int console_delivered(int status) {
     const int error = data_console_failure();
     if (error == 0 || reader_went_away(error)) return status;
-    say::cannot_write_standard_output(error);
+    write_message(say::cannot_write_standard_output(error));
     return exit_failed;
 }
 
 int run_zukpal_command(int argc, char** argv) {
     if (argc == 2 && is_help(argv[1])) {
-        write_text(data_console(), usage_text().c_str());
+        write_message(message(message_kind::answer).add_text(usage_text()));
         return exit_success;
     }
     if (argc == 2 && is(argv[1], "--version")) {
-        say::version("zukpal");
+        write_message(say::version("zukpal"));
         return exit_success;
     }
     if (argc == 3 && is(argv[1], "--completion")) {
         const std::optional<std::string> script = completion_script(argv[2]);
         if (!script) {
-            say::unknown_shell(argv[2]);
+            write_message(say::unknown_shell(argv[2]));
             return exit_usage;
         }
-        write_text(data_console(), *script);
+        write_message(message(message_kind::answer).add_text(*script));
         return exit_success;
     }
     const zukpal_command* command = argc < 2 ? nullptr : find_command(argv[1]);
@@ -56,7 +55,7 @@ int run_zukpal_command(int argc, char** argv) {
     if (parsed.fault != parse_fault::none)
         return say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
     if (line.help) {
-        write_text(data_console(), command_help_text(*command).c_str());
+        write_message(message(message_kind::answer).add_text(command_help_text(*command)));
         return exit_success;
     }
     set_console_quiet(line.quiet);

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "archive/rewrite.h"
-#include "archive_builder.h"
 #include "console/console_progress.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
 #include "pass_runs.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

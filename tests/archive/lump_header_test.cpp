@@ -4,9 +4,9 @@
 
 #include <climits>
 
-#include "archive_builder.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "archive_builder.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
 #include "pass_runs.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/lump_data.h"
-#include "archive_builder.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

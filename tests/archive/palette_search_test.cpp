@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
 #include "memory_files.h"
 #include "palette/palette_block.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {
@@ -34,7 +34,7 @@ search_run search(const bytes& archive) {
     block_pass pass(input.get(), nullptr, pass_threads::none);
     lump_header lump;
     const status result = read_old_palette(pass, found, lump, progress);
-    report(result, {.input = "in.zuk", .lump = lump.name});
+    write_fault(result, {.input = "in.zuk", .lump = lump.name});
     return {result, console.text()};
 }
 

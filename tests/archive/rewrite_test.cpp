@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
 #include "console/console_progress.h"
 #include "console/faults.h"
 #include "io/block_pass.h"
@@ -11,6 +10,7 @@
 #include "palette/palette_block.h"
 #include "pass_runs.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {
@@ -38,7 +38,7 @@ walk_run walk(const bytes& archive) {
     return testing::run_pass(archive, [](block_pass& pass) {
         lump_header lump;
         const status result = remap_zuk_file_pixels(pass, reversing(), new_palette, lump, progress);
-        report(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
+        write_fault(result, {.input = "in.zuk", .output = "out.zuk", .lump = lump.name});
         return result;
     });
 }

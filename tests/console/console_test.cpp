@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/progress_line.h"
 #include "tool_runs.h"
@@ -57,11 +58,40 @@ TEST(Console, ABackslashBeforeAnXIsEscapedForZukpal) {
 }
 
 TEST(Console, IntoAFileANameIsShownAsItIs) {
-    const testing::console_capture capture;
+    testing::console_capture capture;
     const std::string name = "\x1b[31m\x9f\xc3\xa9";
-    EXPECT_EQ(shown_text(name.c_str()), name);
-    std::string buffer;
-    EXPECT_STREQ(shown_name(name.c_str(), buffer), name.c_str());
+    write_message(message(message_kind::note, "%s\n", outside(name)));
+    write_message(walk_line{"copying ", name.c_str(), 3, " bytes) "});
+    console_release();
+    EXPECT_EQ(capture.text(), name + "\ncopying " + name + " (3 bytes) \n");
+}
+
+// A message keeps where each text from outside stands in it, through a
+// message made part of another, so that the writer escapes those alone; a
+// quiet console leaves out every message but the faults and the answers.
+TEST(Message, KeepsItsTextsFromOutsideAndIsLeftOutByAQuietConsoleButAFault) {
+    message names(message_kind::fault);
+    names.add("%s", outside("a\\x")).add(" and %s", outside(std::string("b")));
+    const message said(message_kind::fault, "said: %d%% of %s in %s: %-4s|%.1f\n", 50, names,
+                       outside("c"), "x", 2.25);
+    EXPECT_EQ(said.text(), "said: 50% of a\\x and b in c: x   |2.2\n");
+    const std::vector<message::part> parts = said.outside_parts();
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(said.text().substr(parts[0].at, parts[0].size), "a\\x");
+    EXPECT_EQ(said.text().substr(parts[1].at, parts[1].size), "b");
+    EXPECT_EQ(said.text().substr(parts[2].at, parts[2].size), "c");
+
+    testing::console_capture capture;
+    set_console_quiet(true);
+    for (const message_kind kind :
+         {message_kind::note, message_kind::fault, message_kind::data, message_kind::answer}) {
+        write_message(message(kind, "%d\n", static_cast<int>(kind)));
+    }
+    write_message(walk_line{"reading mas ", nullptr, 1543, {}});
+    set_console_quiet(false);
+    console_release();
+    EXPECT_EQ(capture.text(), std::to_string(static_cast<int>(message_kind::fault)) + "\n" +
+                                  std::to_string(static_cast<int>(message_kind::answer)) + "\n");
 }
 
 }  // namespace

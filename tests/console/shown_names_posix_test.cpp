@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
 #include "scratch_dir.h"
 #include "terminal.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "archive_builder.h"
 #include "io/block_pass.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

@@ -32,29 +32,29 @@ TEST(Processors, AHeldThreadGetsItsProcessorsBackAndARefusalChangesNothing) {
     unsigned two[2] = {0, 0};
     const bool pair = processors_from_here(two);
     {
-        const processor_hold hold(pair ? two[1] : 0);
+        const processor_pin pin(pair ? two[1] : 0);
 #ifndef _WIN32
         // Here the count is the calling thread's own.
-        if (hold.held()) {
+        if (pin.pinned()) {
             EXPECT_EQ(usable_processors(), 1u);
         }
 #endif
     }
     EXPECT_EQ(usable_processors(), before);
     {
-        const processor_hold refused(1u << 20);
-        EXPECT_FALSE(refused.held());
+        const processor_pin refused(1u << 20);
+        EXPECT_FALSE(refused.pinned());
         EXPECT_EQ(usable_processors(), before);
     }
     // A pass that holds its threads to processors gives the caller's back.
     const testing::bytes data = testing::numbered(3 * block_pass::block_bytes);
-    for (const pass_threads held :
+    for (const pass_threads pinned :
          {pass_threads::write_behind_on_two_processors,
           pass_threads::read_ahead_and_write_behind_on_three_processors}) {
         const auto input = testing::memory_input(data);
         const auto output = testing::memory_output();
         {
-            block_pass pass(input.get(), output.get(), held);
+            block_pass pass(input.get(), output.get(), pinned);
             testing::patch(pass, data, testing::everything);
             EXPECT_TRUE(pass.finish());
         }

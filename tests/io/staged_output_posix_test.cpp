@@ -69,7 +69,8 @@ TEST(StagedOutputSignals, AFileInAFolderNeverGoesThroughALink) {
     testing::scratch_dir dir;
     const std::string outside = dir.write("outside.png", {9, 9});
     output_directory folder;
-    ASSERT_TRUE(folder.open(dir.path("art").c_str()));
+    io_failure failure;
+    ASSERT_TRUE(folder.open(dir.path("art").c_str(), failure));
     std::filesystem::create_symlink(outside, dir.path("art/a.png"));
     std::filesystem::create_symlink(dir.path("nowhere.png"), dir.path("art/b.png"));
     EXPECT_EQ(folder.look("a.png").kind, entry_kind::link);

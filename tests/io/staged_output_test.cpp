@@ -103,7 +103,8 @@ TEST_F(StagedOutput, ManyAtOnce) {
 // one to replace.
 TEST_F(StagedOutput, InAFolderAFileIsReplacedOnlyWhenAsked) {
     output_directory folder;
-    ASSERT_TRUE(folder.open(dir.path("art").c_str()));
+    io_failure failure;
+    ASSERT_TRUE(folder.open(dir.path("art").c_str(), failure));
     EXPECT_EQ(folder.look("a.png").kind, entry_kind::none);
     const auto write_in = [&](const std::string& file, bool replace) {
         staged_output out;

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "archive_builder.h"
 #include "palette/index_dither.h"
 #include "plain_search.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

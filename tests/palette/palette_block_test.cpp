@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

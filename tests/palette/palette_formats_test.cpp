@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive_builder.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "archive_builder.h"
 #include "palette/bestfit.h"
 #include "palette/ciede2000.h"
 #include "palette/index_list.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

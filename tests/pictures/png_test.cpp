@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <random>
 
-#include "archive_builder.h"
 #include "memory_files.h"
 #include "pictures/png_decoding.h"
 #include "pictures/png_encoding.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

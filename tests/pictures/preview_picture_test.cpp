@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "archive_builder.h"
 #include "palette/ciede2000.h"
 #include "png_files.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

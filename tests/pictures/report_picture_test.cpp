@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "archive_builder.h"
 #include "pictures/png_encoding.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

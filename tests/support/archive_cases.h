@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

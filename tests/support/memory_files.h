@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "archive_builder.h"
 #include "io/input_file.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

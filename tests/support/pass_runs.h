@@ -5,8 +5,8 @@
 #include <string>
 
 #include "archive/status.h"
-#include "archive_builder.h"
 #include "io/block_pass.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

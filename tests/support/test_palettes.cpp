@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "archive_builder.h"
+#include "test_fixtures.h"
 
 namespace zuk::testing {
 

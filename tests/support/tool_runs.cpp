@@ -6,6 +6,8 @@
 
 #include "console/console.h"
 #include "memory_files.h"
+#include "web/page_commands.h"
+#include "zukpal/command_table.h"
 #include "zukpal/zukpal.h"
 #include "zukremap/zukremap.h"
 
@@ -84,6 +86,13 @@ int run_named_on_console(bool zukremap, const std::string& name,
 
 run_result run_zukpal(const std::vector<std::string>& arguments) {
     return run_tool(zuk::run_zukpal, "zukpal", arguments);
+}
+
+run_result run_page_module(const std::vector<std::string>& arguments) {
+    static constexpr zukpal_front_end zukpal{zuk::run_zukpal, zuk::say_zukpal_usage,
+                                             zuk::say_usage_fault};
+    return run_tool([](int argc, char** argv) { return run_page(argc, argv, zukpal); }, "zukpal",
+                    arguments);
 }
 
 }  // namespace zuk::testing

@@ -54,6 +54,9 @@ run_result run_tool(int (*tool)(int, char**), const char* name,
 // Runs zukremap or zukpal in this process, with its name as argument 0.
 run_result run_zukremap(const std::vector<std::string>& arguments);
 run_result run_zukpal(const std::vector<std::string>& arguments);
+// Runs a command line of the page's module (a command of the page's, or of
+// zukpal's) in this process, as the module does.
+run_result run_page_module(const std::vector<std::string>& arguments);
 // Runs zukremap or zukpal under `name` as argument 0, printing to the
 // console as it is set; returns the status.
 int run_named_on_console(bool zukremap, const std::string& name,

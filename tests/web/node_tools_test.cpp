@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "png_files.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "shell.h"
+#include "test_fixtures.h"
 
 namespace zuk {
 namespace {

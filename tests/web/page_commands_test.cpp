@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "console/exit_status.h"
 #include "palette/ciede2000.h"
@@ -18,6 +17,7 @@
 #include "pictures/preview_picture.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {
@@ -131,7 +131,7 @@ class PageCommands : public ::testing::Test {
     }
 
     testing::run_result page(std::vector<std::string> arguments) {
-        return testing::run_tool(run_page, "zukpal", arguments);
+        return testing::run_page_module(arguments);
     }
 
     json answered() const {

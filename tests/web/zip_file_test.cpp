@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 #include "web/page_commands.h"
 
@@ -144,8 +144,7 @@ TEST(ZipFile, ThePagesZipHoldsWhatExtractAllWrites) {
                                   .lump("floor.til", tile)
                                   .lump("readme.txt", testing::text("hi"))
                                   .build());
-    ASSERT_EQ(testing::run_tool(
-                  run_page, "zukpal",
+    ASSERT_EQ(testing::run_page_module(
                   {"page-extract-zip", archive, dir.path("art.zip"), "--width", "HERO.MXS=16"})
                   .status,
               0);

@@ -43,7 +43,7 @@ std::string lower(std::string word) {
 std::vector<synopsis_form> table_forms() {
     std::vector<synopsis_form> forms;
     for (const zukpal_command& command : zukpal_commands()) {
-        std::istringstream lines{std::string(command.synopsis)};
+        std::istringstream lines{synopsis_lines(command)};
         for (std::string line; std::getline(lines, line);) {
             if (line.starts_with("zukpal ")) {
                 forms.push_back({std::string(command.form.name), {}, {}});
@@ -124,7 +124,7 @@ TEST(CommandTable, EachSynopsisNamesTheOperandsAndOptionsItsCommandTakes) {
         for (const option_row& row : option_rows()) {
             if (command.form.options.has(row.id)) taken.insert(std::string(row.name));
         }
-        EXPECT_EQ(options_named(std::string(command.synopsis)), taken) << command.form.name;
+        EXPECT_EQ(options_named(synopsis_lines(command)), taken) << command.form.name;
     }
 }
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <set>
 
-#include "archive_builder.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 

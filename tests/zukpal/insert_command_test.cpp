@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
 #include "palette/index_list.h"
 #include "plain_search.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "archive_builder.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

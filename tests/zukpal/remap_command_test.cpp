@@ -5,7 +5,6 @@
 #include <random>
 
 #include "archive/index_translation.h"
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/bestfit.h"
 #include "palette/light_table.h"
@@ -14,8 +13,9 @@
 #include "palette/palette_formats.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
-#include "zukpal/command_line.h"
+#include "workflows/command_line.h"
 #include "zukpal/command_table.h"
 #include "zukpal/commands.h"
 

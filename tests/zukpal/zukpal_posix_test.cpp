@@ -19,12 +19,12 @@
 #include <string>
 #include <thread>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/palette_formats.h"
 #include "png_files.h"
 #include "scratch_dir.h"
 #include "shell.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
@@ -16,6 +15,7 @@
 #include "pictures/png_palette.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 #include "zukpal/command_table.h"
 

@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "palette/palette_formats.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
 #include "shell.h"
 #include "terminal.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

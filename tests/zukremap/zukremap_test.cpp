@@ -7,12 +7,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "archive_builder.h"
 #include "archive_cases.h"
 #include "io/file_name.h"
 #include "palette/palette_block.h"
 #include "remap_scratch.h"
 #include "scratch_dir.h"
+#include "test_fixtures.h"
 #include "tool_runs.h"
 
 namespace zuk {

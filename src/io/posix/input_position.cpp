@@ -4,8 +4,10 @@
 
 namespace zuk {
 
-bool seek_input(std::FILE* file, std::uint64_t offset) {
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+bool seek_input(std::FILE* file, std::uint64_t offset, io_failure* failure) {
+    if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0) return true;
+    if (failure != nullptr) *failure = failed_now(io_call::read);
+    return false;
 }
 
 bool seek_input_forward(std::FILE* file, std::uint64_t bytes) {

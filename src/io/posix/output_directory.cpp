@@ -34,7 +34,7 @@ output_directory::~output_directory() {
     if (handle_ != -1) close(static_cast<int>(handle_));
 }
 
-bool output_directory::open(const char* path) {
+bool output_directory::open(const char* path, io_failure& failure) {
     path_ = path;
     int fd = open_folder(path);
     if (fd == -1 && errno == ENOENT) {
@@ -42,7 +42,10 @@ bool output_directory::open(const char* path) {
         std::filesystem::create_directories(path, error);
         fd = open_folder(path);
     }
-    if (fd == -1) return false;
+    if (fd == -1) {
+        failure = failed_now(io_call::open);
+        return false;
+    }
     handle_ = fd;
     return true;
 }

@@ -6,21 +6,31 @@
 
 namespace zuk {
 
-file_handle open_output_untruncated(const char* path) {
+file_handle open_output_untruncated(const char* path, io_failure& failure) {
     const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd == -1) return nullptr;
+    if (fd == -1) {
+        failure = failed_now(io_call::open);
+        return nullptr;
+    }
     file_handle file(fdopen(fd, "wb"));
-    if (!file) close(fd);
+    if (!file) {
+        close(fd);
+        failure = failed_now(io_call::open);
+    }
     return file;
 }
 
-bool truncate_output(std::FILE* file) {
+bool truncate_output(std::FILE* file, io_failure& failure) {
     struct stat info;
     const int fd = fileno(file);
-    if (fstat(fd, &info) != 0) return false;
     // An empty file is left alone: truncating even that makes some file
     // systems (ext4) write the whole output out when it is closed.
-    return !S_ISREG(info.st_mode) || info.st_size == 0 || ftruncate(fd, 0) == 0;
+    if (fstat(fd, &info) == 0 &&
+        (!S_ISREG(info.st_mode) || info.st_size == 0 || ftruncate(fd, 0) == 0)) {
+        return true;
+    }
+    failure = failed_now(io_call::open);
+    return false;
 }
 
 }  // namespace zuk

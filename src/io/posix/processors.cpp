@@ -34,7 +34,7 @@ bool processors_from_here(std::span<unsigned> into) {
     return found == into.size();
 }
 
-processor_hold::processor_hold(unsigned processor) {
+processor_pin::processor_pin(unsigned processor) {
     static_assert(sizeof(cpu_set_t) <= sizeof before_);
     cpu_set_t before;
     cpu_set_t one;
@@ -43,11 +43,11 @@ processor_hold::processor_hold(unsigned processor) {
     CPU_SET(processor, &one);
     if (sched_setaffinity(0, sizeof one, &one) != 0) return;
     std::memcpy(before_, &before, sizeof before);
-    held_ = true;
+    pinned_ = true;
 }
 
-processor_hold::~processor_hold() {
-    if (!held_) return;
+processor_pin::~processor_pin() {
+    if (!pinned_) return;
     cpu_set_t before;
     std::memcpy(&before, before_, sizeof before);
     (void)sched_setaffinity(0, sizeof before, &before);

@@ -49,16 +49,16 @@ std::size_t files_to_remove_on_signal() { return pending.size(); }
 
 void forget_removal(removal_entry* entry) { removal_list<char>::forget(entry); }
 
-cleanup_signals_held::cleanup_signals_held() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal_number : cleanup_signals) sigaddset(&held, signal_number);
+cleanup_signals_deferred::cleanup_signals_deferred() {
+    sigset_t deferred;
+    sigemptyset(&deferred);
+    for (const int signal_number : cleanup_signals) sigaddset(&deferred, signal_number);
     sigset_t before;
-    pthread_sigmask(SIG_BLOCK, &held, &before);
+    pthread_sigmask(SIG_BLOCK, &deferred, &before);
     std::memcpy(before_, &before, sizeof before);
 }
 
-cleanup_signals_held::~cleanup_signals_held() {
+cleanup_signals_deferred::~cleanup_signals_deferred() {
     sigset_t before;
     std::memcpy(&before, before_, sizeof before);
     pthread_sigmask(SIG_SETMASK, &before, nullptr);

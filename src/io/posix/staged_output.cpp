@@ -87,7 +87,7 @@ void fill_in(std::string& pattern) {
 // handlers, all while they wait. The descriptor, or -1.
 int make_temporary(const output_directory* folder, std::string pattern,
                    std::filesystem::path& temporary, removal_entry*& removal) {
-    const cleanup_signals_held held;
+    const cleanup_signals_deferred deferred;
     if (call_fails(io_call::open, folder == nullptr ? pattern : folder->path_of(pattern)))
         return -1;
     int fd = -1;
@@ -213,7 +213,7 @@ bool staged_output::open_in(const output_directory& directory, const std::string
 }
 
 bool staged_output::end_temporary(bool keep) {
-    const cleanup_signals_held held;
+    const cleanup_signals_deferred deferred;
     const bool renaming = keep;
     if (keep) keep = !call_fails(io_call::rename, target_);
     if (keep && directory_ != nullptr)

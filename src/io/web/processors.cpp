@@ -8,10 +8,10 @@ unsigned usable_processors() { return 1; }
 
 bool processors_from_here(std::span<unsigned>) { return false; }
 
-// There is no other processor to hold a thread to.
-processor_hold::processor_hold(unsigned) {}
+// There is no other processor to pin a thread to.
+processor_pin::processor_pin(unsigned) {}
 
 // Nor any processors to give back.
-processor_hold::~processor_hold() { (void)before_; }
+processor_pin::~processor_pin() { (void)before_; }
 
 }  // namespace zuk

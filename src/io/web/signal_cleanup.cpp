@@ -53,7 +53,7 @@ void forget_removal(removal_entry* entry) {
 }
 
 // The module runs on one thread, and a signal stops it only between calls.
-cleanup_signals_held::cleanup_signals_held() { (void)before_; }
-cleanup_signals_held::~cleanup_signals_held() = default;
+cleanup_signals_deferred::cleanup_signals_deferred() { (void)before_; }
+cleanup_signals_deferred::~cleanup_signals_deferred() = default;
 
 }  // namespace zuk

@@ -51,12 +51,15 @@ output_directory::~output_directory() {
     if (handle_ != -1) CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-bool output_directory::open(const char* path) {
+bool output_directory::open(const char* path, io_failure& failure) {
     path_ = path;
     const std::filesystem::path folder = file_path(path);
     std::error_code error;
     if (!std::filesystem::exists(folder, error)) std::filesystem::create_directories(folder, error);
-    if (call_fails(io_call::open, path)) return false;
+    if (call_fails(io_call::open, path)) {
+        failure = failed_now(io_call::open);
+        return false;
+    }
     const HANDLE handle =
         CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_ADD_FILE, share_all,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -67,6 +70,7 @@ bool output_directory::open(const char* path) {
                 : why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND ? ENOENT
                 : why == ERROR_DIRECTORY                                     ? ENOTDIR
                                                                              : EIO;
+        failure = failed_now(io_call::open);
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -74,6 +78,7 @@ bool output_directory::open(const char* path) {
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         CloseHandle(handle);
         errno = ENOTDIR;
+        failure = failed_now(io_call::open);
         return false;
     }
     handle_ = reinterpret_cast<std::intptr_t>(handle);

@@ -37,16 +37,16 @@ bool processors_from_here(std::span<unsigned> into) {
     return found == into.size();
 }
 
-processor_hold::processor_hold(unsigned processor) {
+processor_pin::processor_pin(unsigned processor) {
     if (processor >= sizeof(DWORD_PTR) * 8) return;
     const DWORD_PTR before = SetThreadAffinityMask(GetCurrentThread(), DWORD_PTR{1} << processor);
     if (before == 0) return;
     before_[0] = before;
-    held_ = true;
+    pinned_ = true;
 }
 
-processor_hold::~processor_hold() {
-    if (held_) SetThreadAffinityMask(GetCurrentThread(), static_cast<DWORD_PTR>(before_[0]));
+processor_pin::~processor_pin() {
+    if (pinned_) SetThreadAffinityMask(GetCurrentThread(), static_cast<DWORD_PTR>(before_[0]));
 }
 
 }  // namespace zuk

@@ -26,7 +26,7 @@ std::size_t files_to_remove_on_signal() { return pending.size(); }
 void forget_removal(removal_entry* entry) { removal_list<wchar_t>::forget(entry); }
 
 // The console's events come on a thread of their own, which nothing holds back.
-cleanup_signals_held::cleanup_signals_held() { (void)before_; }
-cleanup_signals_held::~cleanup_signals_held() = default;
+cleanup_signals_deferred::cleanup_signals_deferred() { (void)before_; }
+cleanup_signals_deferred::~cleanup_signals_deferred() = default;
 
 }  // namespace zuk
