@@ -131,13 +131,8 @@ struct pooled_figures {
 // palette.
 int several_report(const command_line& line, archive_progress& progress) {
     built_report built;
+    if (!read_report_options(line, built)) return exit_failed;
     remap_choices& choices = built.choices;
-    if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
-        !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
-        !fill_options_given(line, "--fill") ||
-        !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
-        return exit_failed;
-    }
     const std::span<const std::string> archives(line.operands.data(), line.operands.size() - 1);
     const char* new_path = line.operands.back().c_str();
     several_inputs inputs;
