@@ -41,6 +41,13 @@ struct decoded : rgba_rows {
         }
         return true;
     }
+    // The pictures measured are the tools' own, never interlaced.
+    bool pass_row(std::uint32_t, std::uint32_t, std::uint32_t,
+                  std::span<const std::uint8_t>) override {
+        interlaced = true;
+        return false;
+    }
+    bool interlaced = false;
     // The first entry of the PLTE of this colour.
     unsigned char index_of(const std::uint8_t* p) const {
         const std::vector<std::uint8_t>& map = header.colour_map;
@@ -90,7 +97,7 @@ int main(int argc, char** argv) {
         std::vector<std::uint8_t> file;
         decoded picture;
         if (read_whole_file(path.c_str(), std::size_t{1} << 30, file) != whole_read::ok ||
-            decode_png(file, picture).fault != png_fault::none) {
+            decode_png(file, picture).fault != png_fault::none || picture.interlaced) {
             std::printf("%s: couldn't read %s\n", label.c_str(), path.c_str());
             return -1;
         }

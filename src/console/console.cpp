@@ -201,7 +201,6 @@ void write_message(const message& said) {
             terminal = is_terminal(stderr);
             break;
     }
-    if (said.escaped_as_console()) terminal = on_terminal();
     const std::string& text = said.text();
     if (!terminal || said.outside_parts().empty()) {
         write_text(out, text);

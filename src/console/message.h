@@ -204,15 +204,6 @@ class message {
     };
     const std::vector<part>& outside_parts() const { return outside_; }
 
-    // Whether the texts from outside are escaped as the console's stream is
-    // a terminal, whatever the message's own stream is: report's data lines
-    // that name archives and light tables, as they always have been.
-    bool escaped_as_console() const { return escaped_as_console_; }
-    message& escape_as_console() {
-        escaped_as_console_ = true;
-        return *this;
-    }
-
   private:
     // The fixed text of the format up to its next conversion, then `value` by it.
     template <typename Value>
@@ -254,7 +245,6 @@ class message {
     message_kind kind_ = message_kind::note;
     std::string text_;
     std::vector<part> outside_;
-    bool escaped_as_console_ = false;
 };
 
 // A line of the walk, one for each lump: `before`, the lump's name from

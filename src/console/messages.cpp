@@ -207,17 +207,16 @@ message report_row(int old_index, const remap_entry& entry, std::uint64_t total_
 }
 
 message report_archive_heading(const char* archive) {
-    return message(message_kind::data, "%s:\n", outside(archive)).escape_as_console();
+    return message(message_kind::data, "%s:\n", outside(archive));
 }
 
 message report_archive_line(const char* archive, const remap_report& report) {
     return message(
-               message_kind::data,
-               "%s: %llu %s, mean dE00 weighted by use %.2f, largest in use %.2f, mean distance weighted by use %.2f\n",
-               outside(archive), static_cast<unsigned long long>(report.counted_uses),
-               counted(report.counted_uses, "byte", "bytes"), report.weighted_mean_de00,
-               report.largest_used_de00, report.weighted_mean_distance)
-        .escape_as_console();
+        message_kind::data,
+        "%s: %llu %s, mean dE00 weighted by use %.2f, largest in use %.2f, mean distance weighted by use %.2f\n",
+        outside(archive), static_cast<unsigned long long>(report.counted_uses),
+        counted(report.counted_uses, "byte", "bytes"), report.weighted_mean_de00,
+        report.largest_used_de00, report.weighted_mean_distance);
 }
 
 message report_total_heading(std::size_t archives) {
@@ -516,14 +515,13 @@ message light_table(const char* name, std::size_t rows, std::size_t measured, do
             line.add("translated, as --tables rekey= does not name it\n");
             break;
     }
-    return line.escape_as_console();
+    return line;
 }
 
 message light_table_untouched(const char* name, std::size_t indices) {
     return message(message_kind::data,
                    "  %s: %zu %s after its header, no whole rows of 256; translated\n",
-                   outside(name), indices, counted(indices, "index", "indices"))
-        .escape_as_console();
+                   outside(name), indices, counted(indices, "index", "indices"));
 }
 
 message more_light_tables(std::size_t count) {

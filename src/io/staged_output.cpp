@@ -47,6 +47,27 @@ bool staged_output::commit() {
     return temporary_.empty() || end_temporary(true);
 }
 
+void staged_output::start(const std::string& target, const output_directory* directory,
+                          bool replace) {
+    discard();
+    failure_ = {};
+    target_ = target;
+    directory_ = directory;
+    replace_ = replace;
+}
+
+bool staged_output::end_temporary(bool keep) {
+    const cleanup_signals_deferred deferred;
+    const bool renaming = keep;
+    if (keep) keep = !call_fails(io_call::rename, target_) && rename_temporary();
+    if (renaming && !keep) failed(io_call::rename);
+    if (!keep) remove_temporary();
+    forget_removal(removal_);
+    removal_ = nullptr;
+    temporary_.clear();
+    return keep;
+}
+
 void staged_output::discard() {
     if (stream_ != nullptr && standard_output_) std::fflush(stream_);
     if (stream_ != nullptr && !standard_output_) (void)close_stream(stream_);

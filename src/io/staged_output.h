@@ -95,9 +95,15 @@ class staged_output {
     io_failure failure() const { return failure_; }
 
   private:
+    // Ends what was open, and sets the target a new file is written for.
+    void start(const std::string& target, const output_directory* directory, bool replace);
     // Renames the temporary file over the target when `keep` is set,
     // otherwise (or when that fails) removes it. Whether it was kept.
     bool end_temporary(bool keep);
+    // Each platform's part of end_temporary: the rename, which leaves errno
+    // saying why it failed, and the removal.
+    bool rename_temporary() const;
+    void remove_temporary() const;
     // Keeps the first failure's reason, with errno as the call left it.
     void failed(io_call call) {
         if (!failure_) failure_ = failed_now(call);

@@ -156,7 +156,8 @@ int run_page(int argc, char** argv, const zukpal_front_end& zukpal) {
     // zukpal's message for it is enough.
     const parse_result parsed =
         parse_command_line(argc, argv, command == nullptr ? nullptr : &command->form, {}, line);
-    if (parsed.fault != parse_fault::none) return zukpal.say_usage_fault(parsed, nullptr);
+    if (parsed.fault != parse_fault::none)
+        return zukpal.say_usage_fault(parsed, command == nullptr ? nullptr : &command->form);
     if (!offsets_suit(*command, line, at)) {
         zukpal.say_usage();
         return exit_usage;

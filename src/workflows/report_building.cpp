@@ -6,18 +6,20 @@
 
 namespace zuk {
 
+bool read_report_options(const command_line& line, built_report& built) {
+    return read_remap_choices(line, built.choices) && read_png_level(line, built.png_level) &&
+           read_dither_request(line, built.dither) && read_table_request(line, built.tables) &&
+           fill_options_given(line, "--fill") &&
+           read_lump_shapes(line.widths, line.shapes, built.shapes);
+}
+
 bool build_report(const command_line& line, archive_progress& progress, built_report& built,
                   const use_counts* counted) {
     const char* archive = line.operands[0].c_str();
     const char* new_path = line.operands[1].c_str();
     remap_choices& choices = built.choices;
     remap_inputs& inputs = built.inputs;
-    if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
-        !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
-        !fill_options_given(line, "--fill") ||
-        !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
-        return false;
-    }
+    if (!read_report_options(line, built)) return false;
     use_counts counts{};
     if (!load_remap_inputs(archive, new_path,
                            line.targets || line.fill ? padding_note::left_out : padding_note::bare,

@@ -28,9 +28,13 @@ struct built_report {
     remap_report report;
 };
 
-// Reads the options (--keep, --targets, --distance, --png-level, --dither,
-// the fill's, --width and --shapes), loads the archive (operand 0) and the new palette
-// (operand 1), fills the palette when --fill asks, counts the archive's
+// Reads report's options (--keep, --targets, --distance, --png-level,
+// --dither, --tables, the fill's, --width and --shapes) into `built`.
+// Prints the message of the first fault.
+bool read_report_options(const command_line& line, built_report& built);
+
+// Reads the options (read_report_options), loads the archive (operand 0)
+// and the new palette (operand 1), fills the palette when --fill asks, counts the archive's
 // colour indices and builds the report. Prints the message of the first fault.
 // With `counted`, the archive's counts as a walk over it found them, the
 // archive is not walked again.

@@ -12,21 +12,28 @@ const char* shown_operand(const std::string& name) {
     return is_standard(name) ? standard_output_name : name.c_str();
 }
 
-palette_source open_palette_operand(const std::string& name) {
-    if (!is_standard(name)) return open_palette_source(name.c_str());
-    palette_source source;
+namespace {
+
+// A palette's or an archive's source that reads standard input.
+template <typename source_type>
+source_type standard_input_source() {
+    source_type source;
     source.path = standard_input_name;
     source.file = open_standard_input(&source.failure);
     source.identity = identity_of(source.file.get());
     return source;
 }
 
+}  // namespace
+
+palette_source open_palette_operand(const std::string& name) {
+    if (!is_standard(name)) return open_palette_source(name.c_str());
+    return standard_input_source<palette_source>();
+}
+
 archive_source open_archive_operand(const std::string& name) {
     if (!is_standard(name)) return open_archive_source(name.c_str());
-    archive_source source;
-    source.path = standard_input_name;
-    source.file = open_standard_input(&source.failure);
-    source.identity = identity_of(source.file.get());
+    archive_source source = standard_input_source<archive_source>();
     if (source.file) source.result = regular_open::ok;
     return source;
 }

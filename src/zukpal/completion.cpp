@@ -15,9 +15,18 @@ std::string joined(std::initializer_list<std::string_view> parts) {
     return out;
 }
 
-// The first line of a text, as one line of help.
-std::string first_line(std::string_view text) {
-    return std::string(text.substr(0, text.find('\n')));
+// An option's help, its lines joined into one, as a shell shows it beside
+// the option.
+std::string help_line(std::string_view text) {
+    std::string out;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        while (line.starts_with(' ')) line.remove_prefix(1);
+        if (!line.empty()) out.append(out.empty() ? "" : " ").append(line);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+    return out;
 }
 
 // A command's summary on one line.
@@ -232,12 +241,17 @@ std::string zsh_script() {
         "        _describe command commands\n"
         "        return\n"
         "    fi\n"
-        "    case $words[2] in\n";
+        // _arguments numbers the operands from the word after words[1]: the
+        // command's name takes that place.
+        "    local command=$words[2]\n"
+        "    shift words\n"
+        "    (( CURRENT-- ))\n"
+        "    case $command in\n";
     for (const zukpal_command& command : zukpal_commands()) {
         out.append("        ").append(command.form.name).append(")\n            _arguments \\\n");
         for (const option_row& row : option_rows()) {
             if (!takes(command, row)) continue;
-            const std::string help = zsh_text(first_line(row.help));
+            const std::string help = zsh_text(help_line(row.help));
             const bool repeatable = row.texts != nullptr;
             out += joined({"                '", repeatable ? "*" : "", row.name});
             switch (row.value) {
@@ -299,7 +313,7 @@ std::string fish_script() {
                     out += " -r -F";
                 }
             }
-            out += " -d " + quoted(first_line(row.help)) + "\n";
+            out += " -d " + quoted(help_line(row.help)) + "\n";
         }
         out += "complete -c zukpal" + when + " -F\n";
     }

@@ -33,18 +33,7 @@ int extract_all(const command_line& line, const extract_choices& choices, archiv
     names.lumps = static_cast<std::size_t>(-1);
     names.bytes = 0;
     index_samples lumps;
-    if (!walk_again(
-            source,
-            [&](block_pass& pass, lump_header& lump) {
-                return sample_index_lumps(pass, names, lumps, lump);
-            },
-            progress, true)) {
-        return exit_failed;
-    }
-    if (lumps.lumps.empty()) {
-        write_message(say::no_index_lump(nullptr, source.path));
-        return exit_failed;
-    }
+    if (!take_index_lumps(source, names, nullptr, lumps, progress, true)) return exit_failed;
     output_directory folder;
     io_failure opening;
     if (!folder.open(line.all->c_str(), opening)) {

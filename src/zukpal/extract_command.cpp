@@ -19,7 +19,6 @@
 #include "console/exit_status.h"
 #include "console/faults.h"
 #include "console/messages.h"
-#include "io/block_pass.h"
 #include "io/processors.h"
 #include "workflows/outputs.h"
 #include "workflows/standard_operands.h"
@@ -76,18 +75,8 @@ int extract_command(const command_line& line, unsigned processors) {
     request.bytes = static_cast<std::size_t>(-1);
     request.only = upper_cased(line.operands[1]);
     index_samples samples;
-    if (!walk_again(
-            source,
-            [&](block_pass& pass, lump_header& lump) {
-                return sample_index_lumps(pass, request, samples, lump);
-            },
-            progress)) {
+    if (!take_index_lumps(source, request, line.operands[1].c_str(), samples, progress))
         return exit_failed;
-    }
-    if (samples.lumps.empty()) {
-        write_message(say::no_index_lump(line.operands[1].c_str(), source.path));
-        return exit_failed;
-    }
     const encoded_lump lump =
         encode_lump(samples.lumps.front(), choices, colours, old_colour_distances(colours));
     if (lump.rows == 0) {

@@ -1,6 +1,7 @@
 #include "zukpal/extract_lumps.h"
 
 #include "console/console.h"
+#include "console/faults.h"
 #include "console/messages.h"
 #include "io/block_pass.h"
 #include "io/input_position.h"
@@ -45,6 +46,23 @@ bool walk_again(archive_source& source, const archive_walk& walk, archive_progre
     return walk_open_archive(file, source.path,
                              seeking ? pass_threads::none : threads_for_archive(file), walk,
                              progress);
+}
+
+bool take_index_lumps(archive_source& source, const sample_request& request, const char* name,
+                      index_samples& samples, archive_progress& progress, bool seeking) {
+    if (!walk_again(
+            source,
+            [&](block_pass& pass, lump_header& lump) {
+                return sample_index_lumps(pass, request, samples, lump);
+            },
+            progress, seeking)) {
+        return false;
+    }
+    if (samples.lumps.empty()) {
+        write_message(say::no_index_lump(name, source.path));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zuk

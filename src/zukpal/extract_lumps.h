@@ -47,4 +47,11 @@ void say_shape(const encoded_lump& lump, bool shape = true);
 bool walk_again(archive_source& source, const archive_walk& walk, archive_progress& progress,
                 bool seeking = false);
 
+// Walks the open archive again (as walk_again) for the colour-index lumps
+// that `request` takes, into `samples`. False when the walk fails, and when
+// it finds none: the message then says that the archive holds no
+// colour-index lump named `name` (or, with null, none at all).
+bool take_index_lumps(archive_source& source, const sample_request& request, const char* name,
+                      index_samples& samples, archive_progress& progress, bool seeking = false);
+
 }  // namespace zuk

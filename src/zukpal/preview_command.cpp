@@ -37,36 +37,32 @@ int preview_command(const command_line& line) {
     console_progress progress = walk_progress(line);
     preview_setup setup;
     if (!set_up_preview(line, progress, setup)) return exit_failed;
-    const remap_choices& choices = setup.choices;
-    const preview_request& asked = setup.asked;
-    const dither_request& dither = setup.dither;
-    const remap_inputs& inputs = setup.inputs;
-    const std::optional<int> level = setup.png_level;
-    const palette& old_colours = inputs.old_colours;
-    const palette& new_colours = inputs.new_colours;
+    const palette& old_colours = setup.inputs.old_colours;
+    const palette& new_colours = setup.inputs.new_colours;
 
     index_samples samples;
-    if (!sample_preview_lumps(inputs.archive, line, asked, {}, samples, progress)) {
+    if (!sample_preview_lumps(setup.inputs.archive, line, setup.asked, {}, samples, progress)) {
         return exit_failed;
     }
-    const remap_table table = build_maptable(old_colours, new_colours, choices);
+    const remap_table table = build_maptable(old_colours, new_colours, setup.choices);
     std::optional<index_dither> dithering;
-    if (dither.on) dithering.emplace(old_colours, new_colours, choices, dither.strength);
+    if (setup.dither.on)
+        dithering.emplace(old_colours, new_colours, setup.choices, setup.dither.strength);
     std::optional<rewrite_tables> rekeyed;
     if (setup.tables.rekey)
-        rekeyed = rewrite_tables_of(setup.tables, old_colours, new_colours, choices);
+        rekeyed = rewrite_tables_of(setup.tables, old_colours, new_colours, setup.choices);
     std::vector<preview_image> images = shaped_images(
-        samples, setup.shapes, old_colours, new_colours, asked.rows,
-        remap_differences(old_colours, new_colours, table), asked.drawing.transparent, dither,
-        dithering ? &*dithering : nullptr, rekeyed ? &*rekeyed : nullptr, &table);
-    const int first = static_cast<int>(asked.from);
+        samples, setup.shapes, old_colours, new_colours, setup.asked.rows,
+        remap_differences(old_colours, new_colours, table), setup.asked.drawing.transparent,
+        setup.dither, dithering ? &*dithering : nullptr, rekeyed ? &*rekeyed : nullptr, &table);
+    const int first = static_cast<int>(setup.asked.from);
     const int found = static_cast<int>(samples.found);
     std::string title = "Preview of " + base_name(archive) + " onto " + base_name(new_path) +
-                        " by " + distance_title(choices.distance);
-    if (dither.on) title += ", dithered " + dither_how(dither);
+                        " by " + distance_title(setup.choices.distance);
+    if (setup.dither.on) title += ", dithered " + dither_how(setup.dither);
     const std::string options = remap_options_text(line);
     if (!options.empty()) title += ", " + options;
-    preview_options drawing = asked.drawing;
+    preview_options drawing = setup.asked.drawing;
     const sheet_plan plan = plan_sheet(images, title, first, found, drawing);
     if (!plan.fits) {
         const preview_image& alone = images.front();
@@ -82,9 +78,11 @@ int preview_command(const command_line& line) {
     const std::string note = sheet_note(images.size(), first, found);
     if (static_cast<int>(images.size()) < found)
         write_message(shown_lumps(images.size(), first, found));
-    const bool written = write_picture(line, inputs, picture_kind::sheet, level, [&] {
-        return draw_preview(images, old_colours, new_colours, table, title, note, drawing).picture;
-    });
+    const bool written =
+        write_picture(line, setup.inputs, picture_kind::sheet, setup.png_level, [&] {
+            return draw_preview(images, old_colours, new_colours, table, title, note, drawing)
+                .picture;
+        });
     return written ? exit_success : exit_failed;
 }
 

@@ -131,13 +131,8 @@ struct pooled_figures {
 // palette.
 int several_report(const command_line& line, archive_progress& progress) {
     built_report built;
+    if (!read_report_options(line, built)) return exit_failed;
     remap_choices& choices = built.choices;
-    if (!read_remap_choices(line, choices) || !read_png_level(line, built.png_level) ||
-        !read_dither_request(line, built.dither) || !read_table_request(line, built.tables) ||
-        !fill_options_given(line, "--fill") ||
-        !read_lump_shapes(line.widths, line.shapes, built.shapes)) {
-        return exit_failed;
-    }
     const std::span<const std::string> archives(line.operands.data(), line.operands.size() - 1);
     const char* new_path = line.operands.back().c_str();
     several_inputs inputs;
@@ -231,13 +226,9 @@ int report_command(const command_line& line) {
     const char* new_path = line.operands[1].c_str();
     built_report built;
     if (!build_report(line, progress, built)) return exit_failed;
-    const remap_inputs& inputs = built.inputs;
-    const palette& old_colours = inputs.old_colours;
-    const palette& new_colours = inputs.new_colours;
-    const remap_choices& choices = built.choices;
-    const dither_request& dither = built.dither;
+    const palette& old_colours = built.inputs.old_colours;
+    const palette& new_colours = built.inputs.new_colours;
     const remap_report& report = built.report;
-    const std::optional<int> level = built.png_level;
     if (!line.summary) {
         write_message(say::report_header());
         for (std::size_t i = 0; i < report.entries.size(); ++i) {
@@ -248,22 +239,25 @@ int report_command(const command_line& line) {
     write_message(say::report_summary(report));
     write_message(better_distance_line(line, built));
     write_message(padding_cost_line(line, built));
-    if (dither.on && !say_dither_result(inputs.archive, built.shapes, dither, old_colours,
-                                        new_colours, choices, progress)) {
+    if (built.dither.on && !say_dither_result(built.inputs.archive, built.shapes, built.dither,
+                                              old_colours, new_colours, built.choices, progress)) {
         return exit_failed;
     }
     use_counts uses{};
     for (std::size_t i = 0; i < uses.size(); ++i) uses[i] = report.entries[i].uses;
-    say_light_tables(built.table_samples, built.tables, old_colours, new_colours, choices, uses);
+    say_light_tables(built.table_samples, built.tables, old_colours, new_colours, built.choices,
+                     uses);
     if (!line.png) return exit_success;
-    const bool written = write_picture(line, inputs, picture_kind::report, level, [&] {
-        // The padding the fill has not given colours to.
-        index_set padding = padding_of(inputs);
-        index_set filled;
-        if (line.fill && read_free_entries(line, inputs.new_count, filled)) padding &= ~filled;
-        return remap_picture(report, base_name(archive), base_name(new_path),
-                             remap_options_text(line), padding);
-    });
+    const bool written =
+        write_picture(line, built.inputs, picture_kind::report, built.png_level, [&] {
+            // The padding the fill has not given colours to.
+            index_set padding = padding_of(built.inputs);
+            index_set filled;
+            if (line.fill && read_free_entries(line, built.inputs.new_count, filled))
+                padding &= ~filled;
+            return remap_picture(report, base_name(archive), base_name(new_path),
+                                 remap_options_text(line), padding);
+        });
     return written ? exit_success : exit_failed;
 }
 

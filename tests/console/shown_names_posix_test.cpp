@@ -17,6 +17,7 @@
 #include "archive_cases.h"
 #include "png_files.h"
 #include "scratch_dir.h"
+#include "shell.h"
 #include "terminal.h"
 #include "test_fixtures.h"
 
@@ -550,6 +551,39 @@ TEST_F(ShownNames, NoByteThatSteersATerminalReachesIt) {
             std::filesystem::create_directory(at(""));
             file("game.zuk", testing::every_kind_archive());
             file("new.mas", testing::reversed_palette_file());
+        }
+    }
+}
+
+// report's data lines that name an archive or a light table go to standard
+// output: with that a terminal and standard error a file, they are escaped
+// as the terminal they reach needs.
+TEST_F(ShownNames, ReportsDataLinesAreEscapedForTheTerminalTheyReach) {
+    bytes table(7, 0);  // a light table: its header, then two rows of 256 indices
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 256; ++i) table.push_back(static_cast<unsigned char>(i));
+    for (const std::string& steering : {bytes_from(0x01, 0x1F), bytes_from(0x7F, 0x9F)}) {
+        const std::string first = archive_with(steering + ".pal", table, steering + "1.zuk");
+        const std::string second = archive_with(steering + ".pal", table, steering + "2.zuk");
+        const std::string errors = file("errors.txt", {});
+        const std::string what = steering[0] == 1 ? "0x01-0x1F" : "0x7F-0x9F";
+        const std::string e = escaped(steering);
+        // Each archive's heading and its light tables; with --summary, each
+        // archive's line.
+        for (const auto& [summary, shows] :
+             {std::pair<bool, std::vector<std::string>>{
+                  false, {e + "1.zuk:\n", e + "2.zuk:\n", "  " + e + ".PAL: 2 rows"}},
+              {true, {e + "1.zuk: ", e + "2.zuk: "}}}) {
+            std::vector<std::string> arguments{"report", first, second, mas};
+            if (summary) arguments.push_back("--summary");
+            const testing::terminal_run run =
+                testing::run_on_terminal(false, arguments, "", "", errors);
+            EXPECT_EQ(run.status, 0) << what << "\n" << testing::file_text(errors);
+            EXPECT_EQ(steering_bytes(run.received), "") << what << "\n" << run.received;
+            for (const std::string& shown : shows)
+                EXPECT_NE(run.received.find(shown), std::string::npos)
+                    << what << ": " << shown << "\n"
+                    << run.received;
         }
     }
 }

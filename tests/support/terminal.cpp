@@ -15,7 +15,8 @@
 namespace zuk::testing {
 
 terminal_run run_on_terminal(bool zukremap, const std::vector<std::string>& arguments,
-                             const std::string& standard_output, const std::string& program) {
+                             const std::string& standard_output, const std::string& program,
+                             const std::string& diagnostics) {
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) std::abort();
@@ -44,10 +45,18 @@ terminal_run run_on_terminal(bool zukremap, const std::vector<std::string>& argu
             received.append(chunk, static_cast<std::size_t>(got));
         }
     });
-    set_console(terminal);
+    std::FILE* diagnostics_file = nullptr;
+    if (diagnostics.empty()) {
+        set_console(terminal);
+    } else {
+        diagnostics_file = std::fopen(diagnostics.c_str(), "a");
+        if (diagnostics_file == nullptr) std::abort();
+        set_console_apart(terminal, diagnostics_file);
+    }
     const int status = run_named_on_console(
         zukremap, program.empty() ? (zukremap ? "zukremap" : "zukpal") : program, arguments);
     set_console(nullptr);
+    if (diagnostics_file != nullptr) std::fclose(diagnostics_file);
     std::fflush(stderr);
     dup2(saved_error, STDERR_FILENO);
     dup2(saved_output, STDOUT_FILENO);

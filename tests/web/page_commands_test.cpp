@@ -595,6 +595,26 @@ TEST_F(PageCommands, AFaultIsSaidAsZukpalSaysIt) {
     EXPECT_TRUE(testing::read_file(records).empty());
 }
 
+// The page builds its own command lines; one that the parser refuses is said
+// as zukpal says such a line, naming the page's command.
+TEST_F(PageCommands, ALineTheParserRefusesIsSaidWithItsCommand) {
+    const struct {
+        std::vector<std::string> line;
+        std::string said;
+    } cases[] = {
+        {{"page-report", archive, reversed, answer, "--strict"},
+         "ERROR: page-report does not take --strict\n"},
+        {{"page-report", archive}, "ERROR: page-report needs NEWPALETTE\n"},
+        {{"page-report", archive, reversed, answer, "extra"},
+         "ERROR: extra operand extra: page-report takes ARCHIVE NEWPALETTE OUT.json\n"},
+    };
+    for (const auto& c : cases) {
+        const testing::run_result run = page(c.line);
+        EXPECT_EQ(run.status, 2) << c.said;
+        EXPECT_EQ(run.console, c.said);
+    }
+}
+
 TEST_F(PageCommands, OffsetsThatNameNoColourIndexLumpAreRefused) {
     ASSERT_EQ(page({"page-index", archive, answer, records}).status, 0);
     const std::vector<index_record> listed = index_records(testing::read_file(records));

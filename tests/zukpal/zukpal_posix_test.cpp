@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -664,6 +666,90 @@ TEST(CompletionProcess, BashCompletesCommandsOptionsValuesAndFiles) {
         ASSERT_EQ(testing::shell_status("bash " + file + " 2>" + dir.path("errors.txt")), 0)
             << c.words << ": " << testing::file_text(dir.path("errors.txt"));
         EXPECT_EQ(testing::file_text(dir.path("offered.txt")), c.offered + "\n") << c.words;
+    }
+}
+
+// zsh's completion, run as a user's tab runs it: in an interactive zsh on a
+// terminal of its own, whose compadd also notes each word it offers.
+TEST(CompletionProcess, ZshCompletesCommandsOptionsValuesAndOperandsInTheirPlaces) {
+    testing::scratch_dir dir;
+    dir.write("game.zuk", {});
+    dir.write("art.png", {});
+    const std::string offered = dir.path("offered.txt");
+    const std::string script =
+        "zmodload zsh/zpty\n"
+        "zpty z zsh -f -i\n"
+        "zpty -w z 'PROMPT=; fpath=(" ZUK_SOURCE_DIR
+        "/completion $fpath); autoload -Uz compinit; compinit -u -D'\n"
+        "zpty -w z 'compadd () { local -a hits; builtin compadd -O hits \"$@\"; "
+        "(( $#hits )) && print -r -- \"${(j: :)hits}\" >> " +
+        offered +
+        "; builtin compadd \"$@\" }'\n"
+        "zpty -w z 'comppostfuncs=(ended); ended() { print -r -- ended >> " +
+        offered +
+        "; }'\n"
+        "zpty -w -n z \"$1\"$'\\t'\n"
+        "for i in {1..600}; do grep -qx ended " +
+        offered +
+        " 2>/dev/null && break; sleep 0.1; done\n"
+        "zpty -d z\n";
+    const std::string file = dir.write("complete.zsh", testing::text(script));
+    const struct {
+        std::string words;
+        std::string offered;  // the words offered, in order and once each
+    } cases[] = {
+        {"zukpal re", "remap report"},
+        {"zukpal remap --dis", "--distance"},
+        {"zukpal report game.zuk new.mas --distance ", "ciede2000 oklab weighted"},
+        {"zukpal extract game.zuk hero.mxs out.png --png-level ", "0 1 2 3 4 5 6 7 8 9"},
+        {"zukpal list ", "game.zuk"},
+        {"zukpal insert game.zuk HERO.MXS ", "art.png"},
+    };
+    for (const auto& c : cases) {
+        std::remove(offered.c_str());
+        ASSERT_EQ(testing::shell_status("cd '" + dir.path("") + "' && zsh -f " + file + " '" +
+                                        c.words + "' > /dev/null 2>&1"),
+                  0)
+            << c.words;
+        std::istringstream lines(testing::file_text(offered));
+        std::set<std::string> words;
+        bool ended = false;
+        for (std::string word; lines >> word;) {
+            if (word == "ended")
+                ended = true;
+            else
+                words.insert(word);
+        }
+        std::string seen;
+        for (const std::string& word : words) seen.append(seen.empty() ? "" : " ").append(word);
+        EXPECT_TRUE(ended) << c.words << ": the completion never ended";
+        EXPECT_EQ(seen, c.offered) << c.words;
+    }
+}
+
+// fish's completion, by its own complete -C: each word offered, before its tab
+// and description.
+TEST(CompletionProcess, FishCompletesCommandsOptionsAndValues) {
+    testing::scratch_dir dir;
+    testing::scratch_dir state;  // where fish keeps its variables
+    dir.write("game.zuk", {});
+    const struct {
+        std::string words;
+        std::string offered;
+    } cases[] = {
+        {"zukpal re", "remap\nreport\n"},
+        {"zukpal remap --di", "--distance\n--dither\n--dither-lumps\n--dither-method\n"},
+        {"zukpal report game.zuk new.mas --distance ", "ciede2000\noklab\nweighted\n"},
+        {"zukpal list ", "game.zuk\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string line = "cd '" + dir.path("") + "' && XDG_CONFIG_HOME='" + state.path("") +
+                                 "' XDG_DATA_HOME='" + state.path("") +
+                                 "' fish -c \"source '" ZUK_SOURCE_DIR
+                                 "/completion/zukpal.fish'; complete -C '" +
+                                 c.words + "'\" | cut -f 1 > '" + state.path("offered.txt") + "'";
+        ASSERT_EQ(testing::shell_status(line), 0) << c.words;
+        EXPECT_EQ(testing::file_text(state.path("offered.txt")), c.offered) << c.words;
     }
 }
 

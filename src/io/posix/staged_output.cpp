@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "io/checked_calls.h"
 #include "io/output_directory.h"
@@ -107,6 +108,17 @@ int make_temporary(const output_directory* folder, std::string pattern,
     return fd;
 }
 
+// The temporary file made as make_temporary makes it, with the mode of the
+// file it replaces (take_mode), open for writing; null when it can't be.
+std::FILE* open_temporary(const output_directory* folder, std::string pattern,
+                          const struct stat* replaced, std::filesystem::path& temporary,
+                          removal_entry*& removal) {
+    const int fd = make_temporary(folder, std::move(pattern), temporary, removal);
+    if (fd == -1) return nullptr;
+    take_mode(fd, replaced);
+    return stream_of(fd);
+}
+
 }  // namespace
 
 output_place look_at_output(const char* path) {
@@ -144,18 +156,12 @@ output_place look_at_output(const char* path) {
 }
 
 bool staged_output::open(output_place& place) {
-    discard();
-    failure_ = {};
+    start(place.target, nullptr, true);
     if (place.standard_output) {
-        target_ = place.target;
-        directory_ = nullptr;
         stream_ = stdout;
         standard_output_ = true;
         return true;
     }
-    target_ = place.target;
-    directory_ = nullptr;
-    replace_ = true;
     if (place.existing == existing_file::other) {
         const int fd =
             call_fails(io_call::open, target_) ? -1 : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -172,13 +178,8 @@ bool staged_output::open(output_place& place) {
         place.existing == existing_file::regular &&
         (place.file ? fstat(fileno(place.file.get()), &old) : stat(target_.c_str(), &old)) == 0;
     place.file.reset();
-    const int fd = make_temporary(nullptr, temporary_template(target_), temporary_, removal_);
-    if (fd == -1) {
-        failed(io_call::open);
-        return false;
-    }
-    take_mode(fd, replaces ? &old : nullptr);
-    stream_ = stream_of(fd);
+    stream_ = open_temporary(nullptr, temporary_template(target_), replaces ? &old : nullptr,
+                             temporary_, removal_);
     if (stream_ == nullptr) {
         failed(io_call::open);
         discard();
@@ -188,23 +189,14 @@ bool staged_output::open(output_place& place) {
 
 bool staged_output::open_in(const output_directory& directory, const std::string& name,
                             bool replace) {
-    discard();
-    failure_ = {};
-    target_ = name;
-    directory_ = &directory;
-    replace_ = replace;
+    start(name, &directory, replace);
     struct stat old;
     const bool replaces = replace &&
                           fstatat(static_cast<int>(directory.handle()), name.c_str(), &old,
                                   AT_SYMLINK_NOFOLLOW) == 0 &&
                           S_ISREG(old.st_mode);
-    const int fd = make_temporary(&directory, temporary_pattern(name), temporary_, removal_);
-    if (fd == -1) {
-        failed(io_call::open);
-        return false;
-    }
-    take_mode(fd, replaces ? &old : nullptr);
-    stream_ = stream_of(fd);
+    stream_ = open_temporary(&directory, temporary_pattern(name), replaces ? &old : nullptr,
+                             temporary_, removal_);
     if (stream_ == nullptr) {
         failed(io_call::open);
         discard();
@@ -212,20 +204,17 @@ bool staged_output::open_in(const output_directory& directory, const std::string
     return stream_ != nullptr;
 }
 
-bool staged_output::end_temporary(bool keep) {
-    const cleanup_signals_deferred deferred;
-    const bool renaming = keep;
-    if (keep) keep = !call_fails(io_call::rename, target_);
-    if (keep && directory_ != nullptr)
-        keep = directory_->rename_file(temporary_, target_, replace_);
-    if (keep && directory_ == nullptr) keep = std::rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (renaming && !keep) failed(io_call::rename);
-    if (!keep && directory_ != nullptr) directory_->remove_file(temporary_);
-    if (!keep && directory_ == nullptr) unlink(temporary_.c_str());
-    forget_removal(removal_);
-    removal_ = nullptr;
-    temporary_.clear();
-    return keep;
+bool staged_output::rename_temporary() const {
+    if (directory_ != nullptr) return directory_->rename_file(temporary_, target_, replace_);
+    return std::rename(temporary_.c_str(), target_.c_str()) == 0;
+}
+
+void staged_output::remove_temporary() const {
+    if (directory_ != nullptr) {
+        directory_->remove_file(temporary_);
+    } else {
+        unlink(temporary_.c_str());
+    }
 }
 
 }  // namespace zuk

@@ -117,11 +117,8 @@ output_place look_at_output(const char* path) {
 }
 
 bool staged_output::open(output_place& place) {
-    discard();
-    failure_ = {};
+    start(place.target, nullptr, true);
     if (place.standard_output) {
-        target_ = place.target;
-        directory_ = nullptr;
         // Byte for byte: no CR before each line end.
         std::fflush(stdout);
         _setmode(_fileno(stdout), _O_BINARY);
@@ -130,9 +127,6 @@ bool staged_output::open(output_place& place) {
         return true;
     }
     place.file.reset();
-    target_ = place.target;
-    directory_ = nullptr;
-    replace_ = true;
     const std::wstring target = file_path(target_.c_str()).native();
     if (place.existing == existing_file::other) {
         if (call_fails(io_call::open)) {
@@ -176,11 +170,7 @@ bool staged_output::open(output_place& place) {
 
 bool staged_output::open_in(const output_directory& directory, const std::string& name,
                             bool replace) {
-    discard();
-    failure_ = {};
-    target_ = name;
-    directory_ = &directory;
-    replace_ = replace;
+    start(name, &directory, replace);
     const std::wstring wide_name = file_path(name.c_str()).native();
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary =
@@ -206,26 +196,11 @@ bool staged_output::open_in(const output_directory& directory, const std::string
     return false;
 }
 
-bool staged_output::end_temporary(bool keep) {
-    const bool renaming = keep;
-    if (keep) keep = !call_fails(io_call::rename);
-    if (renaming && !keep) failed(io_call::rename);
+bool staged_output::rename_temporary() const {
+    bool renamed = false;
     if (directory_ != nullptr) {
-        const std::string temporary = name_of(temporary_.filename());
-        if (keep) {
-            keep = directory_->rename_file(temporary, target_, replace_);
-            if (!keep) {
-                set_errno_from_last_error();
-                failed(io_call::rename);
-            }
-        }
-        if (!keep) directory_->remove_file(temporary);
-        forget_removal(removal_);
-        removal_ = nullptr;
-        temporary_.clear();
-        return keep;
-    }
-    if (keep) {
+        renamed = directory_->rename_file(name_of(temporary_.filename()), target_, replace_);
+    } else {
         const std::wstring target = file_path(target_.c_str()).native();
         // A read-only file, replaced with --force, must give up the attribute first.
         const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -233,18 +208,19 @@ bool staged_output::end_temporary(bool keep) {
             SetFileAttributesW(target.c_str(),
                                attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
         }
-        keep = MoveFileExW(temporary_.c_str(), target.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!keep) {
-            set_errno_from_last_error();
-            failed(io_call::rename);
-        }
+        renamed = MoveFileExW(temporary_.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     }
-    if (!keep) DeleteFileW(temporary_.c_str());
-    forget_removal(removal_);
-    removal_ = nullptr;
-    temporary_.clear();
-    return keep;
+    if (!renamed) set_errno_from_last_error();
+    return renamed;
+}
+
+void staged_output::remove_temporary() const {
+    if (directory_ != nullptr) {
+        directory_->remove_file(name_of(temporary_.filename()));
+    } else {
+        DeleteFileW(temporary_.c_str());
+    }
 }
 
 }  // namespace zuk
