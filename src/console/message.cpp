@@ -9,12 +9,12 @@
 namespace zuk {
 namespace {
 
-// Formats one value by `spec`, a single conversion that takes it, as printf does.
+// Formats one value by `directive`, a single conversion of printf's that takes it.
 template <typename Value>
-void append_printed(std::string& text, std::string_view spec, Value value) {
+void append_printed(std::string& text, std::string_view directive, Value value) {
     char format[32];
-    const std::size_t size = std::min(spec.size(), sizeof format - 1);
-    std::memcpy(format, spec.data(), size);
+    const std::size_t size = std::min(directive.size(), sizeof format - 1);
+    std::memcpy(format, directive.data(), size);
     format[size] = '\0';
     char shown[64];
     const int length = std::snprintf(shown, sizeof shown, format, value);
@@ -32,42 +32,42 @@ void append_printed(std::string& text, std::string_view spec, Value value) {
 // A conversion of at most a width and the flag '-' (%d, %-14s, %10llu),
 // which is put together by hand, as printf would, without its cost: the
 // lines of list are millions.
-struct simple_spec {
+struct simple_directive {
     bool simple = false;
     bool left = false;
     std::size_t width = 0;
     char letter = 0;
 };
 
-simple_spec simple_spec_of(std::string_view spec) {
-    simple_spec found;
+simple_directive simple_directive_of(std::string_view directive) {
+    simple_directive found;
     std::size_t i = 1;
-    if (i < spec.size() && spec[i] == '-') {
+    if (i < directive.size() && directive[i] == '-') {
         found.left = true;
         ++i;
     }
-    if (i < spec.size() && spec[i] == '0') return found;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9')
-        found.width = found.width * 10 + static_cast<std::size_t>(spec[i++] - '0');
-    while (i < spec.size() && (spec[i] == 'l' || spec[i] == 'z')) ++i;
-    if (i + 1 != spec.size()) return found;
-    found.letter = spec[i];
+    if (i < directive.size() && directive[i] == '0') return found;
+    while (i < directive.size() && directive[i] >= '0' && directive[i] <= '9')
+        found.width = found.width * 10 + static_cast<std::size_t>(directive[i++] - '0');
+    while (i < directive.size() && (directive[i] == 'l' || directive[i] == 'z')) ++i;
+    if (i + 1 != directive.size()) return found;
+    found.letter = directive[i];
     found.simple =
         found.letter == 'd' || found.letter == 'i' || found.letter == 'u' || found.letter == 's';
     return found;
 }
 
-void append_padded(std::string& text, std::string_view value, const simple_spec& spec) {
-    const std::size_t pad = spec.width > value.size() ? spec.width - value.size() : 0;
-    if (!spec.left) text.append(pad, ' ');
+void append_padded(std::string& text, std::string_view value, const simple_directive& directive) {
+    const std::size_t pad = directive.width > value.size() ? directive.width - value.size() : 0;
+    if (!directive.left) text.append(pad, ' ');
     text.append(value);
-    if (spec.left) text.append(pad, ' ');
+    if (directive.left) text.append(pad, ' ');
 }
 
 template <typename Integer>
-void append_integer(std::string& text, std::string_view spec, Integer value) {
-    const simple_spec simple = simple_spec_of(spec);
-    if (!simple.simple || simple.letter == 's') return append_printed(text, spec, value);
+void append_integer(std::string& text, std::string_view directive, Integer value) {
+    const simple_directive simple = simple_directive_of(directive);
+    if (!simple.simple || simple.letter == 's') return append_printed(text, directive, value);
     char digits[24];
     // As printf takes the value: %u as unsigned, %d as signed.
     const auto shown =
@@ -99,25 +99,31 @@ void message::put_message(const message& inner) {
     text_ += inner.text_;
 }
 
-void message::put_value(std::string_view spec, int value) { append_integer(text_, spec, value); }
-void message::put_value(std::string_view spec, unsigned value) {
-    append_integer(text_, spec, value);
+void message::put_value(std::string_view directive, int value) {
+    append_integer(text_, directive, value);
 }
-void message::put_value(std::string_view spec, long value) { append_integer(text_, spec, value); }
-void message::put_value(std::string_view spec, unsigned long value) {
-    append_integer(text_, spec, value);
+void message::put_value(std::string_view directive, unsigned value) {
+    append_integer(text_, directive, value);
 }
-void message::put_value(std::string_view spec, long long value) {
-    append_integer(text_, spec, value);
+void message::put_value(std::string_view directive, long value) {
+    append_integer(text_, directive, value);
 }
-void message::put_value(std::string_view spec, unsigned long long value) {
-    append_integer(text_, spec, value);
+void message::put_value(std::string_view directive, unsigned long value) {
+    append_integer(text_, directive, value);
 }
-void message::put_value(std::string_view spec, double value) { append_printed(text_, spec, value); }
-void message::put_value(std::string_view spec, const char* value) {
-    const simple_spec simple = simple_spec_of(spec);
+void message::put_value(std::string_view directive, long long value) {
+    append_integer(text_, directive, value);
+}
+void message::put_value(std::string_view directive, unsigned long long value) {
+    append_integer(text_, directive, value);
+}
+void message::put_value(std::string_view directive, double value) {
+    append_printed(text_, directive, value);
+}
+void message::put_value(std::string_view directive, const char* value) {
+    const simple_directive simple = simple_directive_of(directive);
     if (simple.simple && simple.letter == 's') return append_padded(text_, value, simple);
-    append_printed(text_, spec, value);
+    append_printed(text_, directive, value);
 }
 
 }  // namespace zuk

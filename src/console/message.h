@@ -210,7 +210,7 @@ class message {
     void put(const char* format, std::size_t& from, const Value& value) {
         const message_formats::conversion c = message_formats::next_conversion(format, from);
         put_fixed(std::string_view(format + from, c.start - from));
-        const std::string_view spec(format + c.start, c.end - c.start);
+        const std::string_view directive(format + c.start, c.end - c.start);
         from = c.end;
         using U = std::remove_cvref_t<Value>;
         if constexpr (std::is_same_v<U, outside>) {
@@ -218,29 +218,29 @@ class message {
         } else if constexpr (std::is_same_v<U, message>) {
             put_message(value);
         } else if constexpr (std::is_same_v<U, std::string>) {
-            put_value(spec, value.c_str());
+            put_value(directive, value.c_str());
         } else if constexpr (std::is_floating_point_v<U>) {
-            put_value(spec, static_cast<double>(value));
+            put_value(directive, static_cast<double>(value));
         } else if constexpr (std::is_integral_v<U>) {
             using promoted = decltype(+std::declval<U>());
-            put_value(spec, static_cast<promoted>(value));
+            put_value(directive, static_cast<promoted>(value));
         } else {
-            put_value(spec, static_cast<const char*>(value));
+            put_value(directive, static_cast<const char*>(value));
         }
     }
     void put_fixed(std::string_view text);
     void put_fixed_as_is(std::string_view text) { text_.append(text); }
     void put_outside(const char* text);
     void put_message(const message& inner);
-    // Formats one value by its conversion `spec`, one of those printf takes for it.
-    void put_value(std::string_view spec, int value);
-    void put_value(std::string_view spec, unsigned value);
-    void put_value(std::string_view spec, long value);
-    void put_value(std::string_view spec, unsigned long value);
-    void put_value(std::string_view spec, long long value);
-    void put_value(std::string_view spec, unsigned long long value);
-    void put_value(std::string_view spec, double value);
-    void put_value(std::string_view spec, const char* value);
+    // Formats one value by its conversion `directive`, one of those printf takes for it.
+    void put_value(std::string_view directive, int value);
+    void put_value(std::string_view directive, unsigned value);
+    void put_value(std::string_view directive, long value);
+    void put_value(std::string_view directive, unsigned long value);
+    void put_value(std::string_view directive, long long value);
+    void put_value(std::string_view directive, unsigned long long value);
+    void put_value(std::string_view directive, double value);
+    void put_value(std::string_view directive, const char* value);
 
     message_kind kind_ = message_kind::note;
     std::string text_;

@@ -189,7 +189,7 @@ std::string bash_script() {
     return out;
 }
 
-// zsh: what completes a value of this kind in an _arguments spec.
+// zsh: what completes a value of this kind in a line of _arguments.
 std::string zsh_action(const option_row& row) {
     const std::string_view values = values_of(row);
     if (!values.empty()) return joined({"(", values, ")"});
@@ -211,7 +211,7 @@ std::string zsh_action(const option_row& row) {
     return " ";
 }
 
-// A text inside the brackets or after the colon of a zsh spec.
+// A text inside the brackets or after the colon of a line of zsh's _arguments.
 std::string zsh_text(std::string_view text) {
     std::string out;
     for (const char c : text) {
