@@ -518,6 +518,16 @@ message folder_is_standard_output(const char* option) {
         "ERROR: %s writes a file for each lump into a folder, which - (standard output) is not\n",
         option};
 }
+message not_an_export_source(const char* path, const char* kind, std::uint64_t bytes) {
+    return {
+        message_kind::fault,
+        "ERROR: %s is %s (%llu bytes), not a MAS palette file or a lump archive; zukpal import %s OUT.mas makes a MAS palette file of it\n",
+        outside(path),
+        kind,
+        static_cast<unsigned long long>(bytes),
+        outside(path)};
+}
+
 message not_an_archive(const char* path, const char* kind, std::uint64_t bytes,
                        const char* command) {
     return {message_kind::fault,

@@ -121,6 +121,9 @@ message unknown_shell(const char* shell);
 message standard_input_twice();
 message archive_read_twice(const char* command);
 message folder_is_standard_output(const char* option);
+// export's source is neither a MAS palette file nor an archive, but another
+// palette file or a picture.
+message not_an_export_source(const char* path, const char* kind, std::uint64_t bytes);
 // A file given where an archive goes, of another kind ("a MAS palette file").
 message not_an_archive(const char* path, const char* kind, std::uint64_t bytes,
                        const char* command);

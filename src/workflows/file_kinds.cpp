@@ -52,15 +52,18 @@ bool walks_as_lumps(std::span<const std::uint8_t> data) {
     return true;
 }
 
-bool archive_is_other_kind(const archive_source& archive, const char* command) {
+namespace {
+
+// The kind the archive is instead, or null.
+const palette_kind_row* other_kind(const archive_source& archive, std::uint64_t& size) {
     std::FILE* file = archive.file.get();
-    if (file == nullptr || !archive.identity.regular) return false;
-    const std::uint64_t size = size_of(file);
+    if (file == nullptr || !archive.identity.regular) return nullptr;
+    size = size_of(file);
     std::vector<std::uint8_t> start(bytes_looked_at);
     io_failure failed;
     start.resize(read_bytes(file, start.data(), start.size(), failed));
     // What cannot be looked at is left to the walk, which says why.
-    if (!seek_input(file, 0) || failed) return false;
+    if (!seek_input(file, 0) || failed) return nullptr;
     const palette_kind_row* kind = size <= bytes_looked_at ? recognised_kind(start) : nullptr;
     if (kind == nullptr) kind = kind_by_start(start);
     // A length says too little: an archive cut short can be 768 or 1543
@@ -68,9 +71,23 @@ bool archive_is_other_kind(const archive_source& archive, const char* command) {
     // archive begins with a lump's name.
     if (kind != nullptr && kind->by == recognised_by::length &&
         (kind->kind != palette_kind::mas || starts_with_a_name(start)))
-        return false;
-    if (kind == nullptr || (size <= bytes_looked_at && walks_as_lumps(start))) return false;
-    write_message(say::not_an_archive(archive.path, kind_text(*kind).c_str(), size, command));
+        return nullptr;
+    if (kind == nullptr || (size <= bytes_looked_at && walks_as_lumps(start))) return nullptr;
+    return kind;
+}
+
+}  // namespace
+
+std::string kind_instead_of_archive(const archive_source& archive, std::uint64_t& size) {
+    const palette_kind_row* kind = other_kind(archive, size);
+    return kind == nullptr ? std::string() : kind_text(*kind);
+}
+
+bool archive_is_other_kind(const archive_source& archive, const char* command) {
+    std::uint64_t size = 0;
+    const std::string kind = kind_instead_of_archive(archive, size);
+    if (kind.empty()) return false;
+    write_message(say::not_an_archive(archive.path, kind.c_str(), size, command));
     return true;
 }
 

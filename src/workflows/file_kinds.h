@@ -18,6 +18,9 @@ bool walks_as_lumps(std::span<const std::uint8_t> data);
 // a lump archive; zukpal list takes an archive"). The archive is read from
 // its start and left there; a pipe is left alone.
 bool archive_is_other_kind(const archive_source& archive, const char* command);
+// The same, with no message: the kind the archive is instead ("a GIMP
+// palette") and its size; empty when it may be an archive.
+std::string kind_instead_of_archive(const archive_source& archive, std::uint64_t& size);
 
 // An archive given where a palette goes: says so. `data` is the file's.
 bool palette_is_an_archive(const char* path, std::span<const std::uint8_t> data);

@@ -13,6 +13,7 @@
 #include "palette/palette_block.h"
 #include "palette/palette_formats.h"
 #include "pictures/png_palette.h"
+#include "workflows/file_kinds.h"
 #include "workflows/new_palette.h"
 #include "workflows/outputs.h"
 #include "workflows/palette_filling.h"
@@ -42,6 +43,11 @@ bool load_export_source(palette_source& source, palette& colours, archive_progre
     if (source.identity.regular) {
         archive_source archive{
             source.path, std::move(source.file), regular_open::ok, source.identity, {}};
+        std::uint64_t bytes = 0;
+        if (const std::string kind = kind_instead_of_archive(archive, bytes); !kind.empty()) {
+            write_message(say::not_an_export_source(source.path, kind.c_str(), bytes));
+            return false;
+        }
         return load_old_palette(archive, colours, progress);
     }
     std::vector<std::uint8_t> data;

@@ -236,6 +236,14 @@ TEST_F(Zukpal, AFileInTheWrongPlaceIsNamedByWhatItIs) {
         {{"remap", gpl, archive, out}, not_an_archive(gpl, "a GIMP palette", 19, "remap")},
         {{"extract", png, "hero.mxs", out},
          not_an_archive(png, "a PNG image", testing::read_file(png).size(), "extract")},
+        {{"export", gpl, out},
+         "ERROR: " + gpl +
+             " is a GIMP palette (19 bytes), not a MAS palette file or a lump archive; zukpal import " +
+             gpl + " OUT.mas makes a MAS palette file of it\n"},
+        {{"export", png, out},
+         "ERROR: " + png + " is a PNG image (" + std::to_string(testing::read_file(png).size()) +
+             " bytes), not a MAS palette file or a lump archive; zukpal import " + png +
+             " OUT.mas makes a MAS palette file of it\n"},
         {{"report", archive, other},
          "ERROR: " + other + " is a lump archive (" + std::to_string(archive_bytes.size()) +
              " bytes), not a palette; zukpal export " + other + " OUT.gpl writes its palette\n"},
