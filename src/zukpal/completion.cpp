@@ -30,12 +30,7 @@ std::string help_line(std::string_view text) {
 }
 
 // A command's summary on one line.
-std::string one_line(const zukpal_command& command) {
-    std::string text = summary_text(command);
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    for (char& c : text) c = c == '\n' ? ' ' : c;
-    return text;
-}
+std::string one_line(const zukpal_command& command) { return help_line(summary_text(command)); }
 
 // A text inside single quotes of a shell word.
 std::string quoted(std::string_view text) {
