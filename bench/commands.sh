@@ -28,7 +28,7 @@ work=$PWD/$build/commands
 
 bash scripts/deps.sh time >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))" --target zukpal zukremap make_bench_archive >/dev/null
+cmake --build "$build" -j "${ZUK_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}" --target zukpal zukremap make_bench_archive >/dev/null
 zukpal=${ZUK_BENCH_ZUKPAL:-$PWD/$build/zukpal}
 zukremap=${ZUK_BENCH_ZUKREMAP:-$PWD/$build/zukremap}
 processors=$(nproc)

@@ -24,7 +24,7 @@ work=$PWD/$build/several
 
 bash scripts/deps.sh imagemagick mate-backgrounds time >/dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DZUK_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zukpal make_bench_archive >/dev/null
+cmake --build "$build" -j "${ZUK_JOBS:-$(nproc)}" --target zukpal make_bench_archive >/dev/null
 zukpal=$PWD/$build/zukpal
 mkdir -p "$work"
 
